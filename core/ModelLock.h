@@ -1,0 +1,34 @@
+// The two locks shared by the GUI thread and the link worker.
+//
+// The model lock guards the records both threads touch (CurGroup, SentGroup,
+// UserGroup, SysData, SentSysData, LampData, DeviceVersion, the request flags,
+// EffEditedFlg). It is recursive because framing code called under it reads
+// back into the model. The queue lock guards the worker's send lists; it is
+// always taken after the model lock, never before, and never held across I/O.
+// Neither may be held across a nested event loop or a blocking signal.
+//
+// Plain std mutexes so that ThreadSanitizer sees every acquire and release.
+#pragma once
+
+#include <mutex>
+
+std::recursive_mutex &ModelMutex();
+std::mutex &QueueMutex();
+
+class ModelLocker
+{
+public:
+    ModelLocker() { ModelMutex().lock(); }
+    ~ModelLocker() { ModelMutex().unlock(); }
+    ModelLocker(const ModelLocker &) = delete;
+    ModelLocker &operator=(const ModelLocker &) = delete;
+};
+
+class QueueLocker
+{
+public:
+    QueueLocker() { QueueMutex().lock(); }
+    ~QueueLocker() { QueueMutex().unlock(); }
+    QueueLocker(const QueueLocker &) = delete;
+    QueueLocker &operator=(const QueueLocker &) = delete;
+};

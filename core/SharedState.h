@@ -1,0 +1,48 @@
+// Selection, display names, request flags and link state shared between the
+// user interface and the link layer. The flags are atomics so that a glance
+// from either thread is well defined; writers still take the model lock so
+// that a flag and the records it describes change together.
+#pragma once
+
+#include "core/DataStruct.h"
+
+#include <QList>
+#include <QString>
+#include <atomic>
+
+using Flag8 = std::atomic<uint8_t>;
+using Flag32 = std::atomic<int32_t>;
+
+extern int32_t SelInCH;  // -1 none
+extern int32_t SelOutCH; // -1 none
+extern int32_t LampData[LampDataCount];
+
+extern QString InCHName[InCHCount];
+extern QString OutCHName[OutCHCount];
+extern QString MixRowName[MixRowCount];
+extern QList<int> ActiveInList;
+extern QList<int> ActiveOutList;
+
+// Whole-device operations, served by the change tracker before any difference.
+extern Flag8 Req_Batch;
+extern Flag8 Req_DownSingle;
+extern Flag8 Req_DownAll;
+extern Flag8 Req_InConfig;
+extern Flag8 Req_OutConfig;
+extern Flag8 Req_DownMCUPreset;
+extern Flag8 Req_UpMCUPreset;
+extern Flag32 Req_PresetNum;
+extern Flag8 Req_GetAllPreset;
+extern Flag8 Req_FactoryReset;
+extern Flag32 Req_DelPreset;
+extern Flag8 Req_SendName;
+
+extern Flag8 EffEditedFlg;
+extern Flag8 PresetTransferFlg;
+extern Flag8 USBConnected;
+extern Flag8 UpgradeBusyFlg;
+extern Flag8 DataLockFlg;
+extern Flag32 LangType; // 1 English, 2 Chinese
+extern Flag8 ShowGuideFlg;
+extern Flag8 DataLoadedFlg;
+extern Flag32 FileLoadBusy;

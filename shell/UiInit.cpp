@@ -1,0 +1,5 @@
+#include "shell/UiInit.h"
+
+void InitUiResources()
+{
+}
