@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int InCHCount = 20;   // 0 optical, 1 coaxial, 2 Bluetooth, 3..18 analogue, 19 spare
+constexpr int InCHCount = 20; // 0 optical, 1 coaxial, 2 Bluetooth, 3..18 analogue, 19 spare
 constexpr int OutCHCount = 16;
 constexpr int InEQBandCount = 10;
 constexpr int OutEQBandCount = 31;
 constexpr int MixRowCount = 24;
-constexpr int PresetCount = 6;   // device presets, groups 1..6
+constexpr int PresetCount = 6; // device presets, groups 1..6
 constexpr int AnalogInCount = 16;
 constexpr int AnalogPairCount = 8;
 constexpr int LampDataCount = 52;
@@ -24,19 +24,19 @@ constexpr uint8_t UnlockedMark = 0x20;
 
 struct EQ_Band
 {
-    int16_t Freq;     // Hz, 20..20000
-    int16_t Gain;     // 480..720, dB = (code - 600) / 10
-    int16_t BW;       // 0..295, width 0.05 + 0.01 x index octaves
+    int16_t Freq; // Hz, 20..20000
+    int16_t Gain; // 480..720, dB = (code - 600) / 10
+    int16_t BW;   // 0..295, width 0.05 + 0.01 x index octaves
     uint8_t Reserved6;
     uint8_t Reserved7;
 };
 
 struct HLPF_Data
 {
-    int16_t HiFreq;   // 20 = high-pass off
-    uint8_t HiType;   // 0 Linkwitz-Riley, 1 Butterworth, 2 Bessel
-    uint8_t HiOct;    // 0..7 = 6..48 dB/oct
-    int16_t LoFreq;   // 20000 = low-pass off
+    int16_t HiFreq; // 20 = high-pass off
+    uint8_t HiType; // 0 Linkwitz-Riley, 1 Butterworth, 2 Bessel
+    uint8_t HiOct;  // 0..7 = 6..48 dB/oct
+    int16_t LoFreq; // 20000 = low-pass off
     uint8_t LoType;
     uint8_t LoOct;
 };
@@ -46,13 +46,13 @@ struct InCH_Data
     EQ_Band EQ[InEQBandCount]; // items 0..9
     uint8_t SoundOn;           // item 10 from here
     uint8_t Phase;
-    int16_t Gain;              // 0..660, dB = code / 10 - 60
+    int16_t Gain; // 0..660, dB = code / 10 - 60
     uint8_t Reserved84[2];
-    uint8_t EQMode;            // 0 PEQ, 1 GEQ
-    uint8_t LinkGroup;         // mirrors InLinkGroup
-    HLPF_Data HLPF;            // item 11
-    uint8_t Reserved96[8];     // item 12
-    uint8_t TextSlot[8];       // item 13; byte 0 of input 0 is a lock marker
+    uint8_t EQMode;        // 0 PEQ, 1 GEQ
+    uint8_t LinkGroup;     // mirrors InLinkGroup
+    HLPF_Data HLPF;        // item 11
+    uint8_t Reserved96[8]; // item 12
+    uint8_t TextSlot[8];   // item 13; byte 0 of input 0 is a lock marker
 };
 
 struct OutCH_Data
@@ -61,18 +61,18 @@ struct OutCH_Data
     uint8_t SoundOn;            // item 31 from here
     uint8_t Phase;
     int16_t Gain;
-    int16_t Delay;              // steps of 1/96 ms, 0..1920
+    int16_t Delay; // steps of 1/96 ms, 0..1920
     uint8_t EQMode;
-    uint8_t LinkGroup;          // mirrors OutLinkGroup
-    HLPF_Data HLPF;             // item 32
+    uint8_t LinkGroup;             // mirrors OutLinkGroup
+    HLPF_Data HLPF;                // item 32
     uint8_t MixLevel[MixRowCount]; // items 33, 34, 35
-    uint8_t TextSlot[8];        // item 36; output 15: lock marker and password
+    uint8_t TextSlot[8];           // item 36; output 15: lock marker and password
 };
 
 struct Group_Head
 {
-    char Name[16];             // GBK, at most 13 bytes used
-    uint8_t Reserved[280];     // never read, sent or stored
+    char Name[16];         // GBK, at most 13 bytes used
+    uint8_t Reserved[280]; // never read, sent or stored
 };
 
 struct Group_Data
@@ -84,15 +84,15 @@ struct Group_Data
 
 struct SYS_Data
 {
-    uint8_t MainSource;        // 0 optical, 1 coaxial, 2 Bluetooth, 3 high level, 4 AUX
-    uint8_t MixSource;         // same codes, 255 none
+    uint8_t MainSource; // 0 optical, 1 coaxial, 2 Bluetooth, 3 high level, 4 AUX
+    uint8_t MixSource;  // same codes, 255 none
     uint8_t SourceEnable[5];
     uint8_t Reserved7;
-    int16_t MasterVolume;      // 0..35
-    uint8_t HiLevelType;       // 0..22, 0 custom
-    uint8_t AUXType;           // 0..4, 0 custom
-    uint8_t OutModeType;       // 0..22, 0 custom
-    uint8_t MainSourceAtten;   // 0, 12, 24, 36 or 120
+    int16_t MasterVolume;    // 0..35
+    uint8_t HiLevelType;     // 0..22, 0 custom
+    uint8_t AUXType;         // 0..4, 0 custom
+    uint8_t OutModeType;     // 0..22, 0 custom
+    uint8_t MainSourceAtten; // 0, 12, 24, 36 or 120
     uint8_t MasterSoundOn;
     uint8_t Reserved15;
     uint8_t HiLevelCHNum;
@@ -106,12 +106,12 @@ struct SYS_Data
     uint8_t InPairHiLevel[AnalogPairCount];
     uint8_t InRole[AnalogInCount];
     uint8_t OutRole[OutCHCount];
-    uint8_t GenType;           // 0 off, 1 pink, 2 white, 3 sine, 4 half-wave sine
-    uint8_t GenVolume;         // 0..60
+    uint8_t GenType;   // 0 off, 1 pink, 2 white, 3 sine, 4 half-wave sine
+    uint8_t GenVolume; // 0..60
     int16_t GenFreq;
     uint16_t GenCHMask;
-    uint8_t Reserved70[10];    // sent with system item 10 (bytes 64..71)
-    uint8_t Reserved80[8];     // never sent
+    uint8_t Reserved70[10]; // sent with system item 10 (bytes 64..71)
+    uint8_t Reserved80[8];  // never sent
     char SerialText[40];
 };
 

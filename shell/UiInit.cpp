@@ -1,5 +1,3 @@
 #include "shell/UiInit.h"
 
-void InitUiResources()
-{
-}
+void InitUiResources() {}
