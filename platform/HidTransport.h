@@ -16,11 +16,11 @@ constexpr uint16_t ProcessorRelease = 0x0200;
 
 struct HidDeviceInfo
 {
-    QString path;          // device node, e.g. /dev/hidraw3
+    QString path; // device node, e.g. /dev/hidraw3
     uint16_t vendorId = 0;
     uint16_t productId = 0;
     uint16_t release = 0;
-    QString usbPort;       // bus-port path of the USB device, stable across re-enumeration
+    QString usbPort; // bus-port path of the USB device, stable across re-enumeration
 };
 
 enum class HidOpenResult
