@@ -119,18 +119,24 @@ struct SYS_Data
 
 // The layout is binding: any drift here breaks the processor and stored files.
 static_assert(sizeof(EQ_Band) == 8);
+static_assert(offsetof(EQ_Band, Gain) == 2 && offsetof(EQ_Band, BW) == 4 &&
+              offsetof(EQ_Band, Reserved6) == 6);
 static_assert(sizeof(HLPF_Data) == 8);
 static_assert(offsetof(HLPF_Data, LoFreq) == 4 && offsetof(HLPF_Data, LoOct) == 7);
+static_assert(offsetof(HLPF_Data, HiType) == 2 && offsetof(HLPF_Data, HiOct) == 3 &&
+              offsetof(HLPF_Data, LoType) == 6);
 static_assert(sizeof(InCH_Data) == 112);
 static_assert(offsetof(InCH_Data, SoundOn) == 80 && offsetof(InCH_Data, Gain) == 82);
 static_assert(offsetof(InCH_Data, EQMode) == 86 && offsetof(InCH_Data, LinkGroup) == 87);
 static_assert(offsetof(InCH_Data, HLPF) == 88 && offsetof(InCH_Data, Reserved96) == 96);
 static_assert(offsetof(InCH_Data, TextSlot) == 104);
+static_assert(offsetof(InCH_Data, Phase) == 81 && offsetof(InCH_Data, Reserved84) == 84);
 static_assert(sizeof(OutCH_Data) == 296);
 static_assert(offsetof(OutCH_Data, SoundOn) == 248 && offsetof(OutCH_Data, Gain) == 250);
 static_assert(offsetof(OutCH_Data, Delay) == 252 && offsetof(OutCH_Data, EQMode) == 254);
 static_assert(offsetof(OutCH_Data, LinkGroup) == 255 && offsetof(OutCH_Data, HLPF) == 256);
 static_assert(offsetof(OutCH_Data, MixLevel) == 264 && offsetof(OutCH_Data, TextSlot) == 288);
+static_assert(offsetof(OutCH_Data, Phase) == 249);
 static_assert(sizeof(Group_Head) == 296);
 static_assert(sizeof(Group_Data) == 7272);
 static_assert(offsetof(Group_Data, In) == 296 && offsetof(Group_Data, Out) == 2536);
@@ -142,6 +148,11 @@ static_assert(offsetof(SYS_Data, InRole) == 32 && offsetof(SYS_Data, OutRole) ==
 static_assert(offsetof(SYS_Data, GenType) == 64 && offsetof(SYS_Data, GenFreq) == 66);
 static_assert(offsetof(SYS_Data, GenCHMask) == 68 && offsetof(SYS_Data, Reserved70) == 70);
 static_assert(offsetof(SYS_Data, Reserved80) == 80 && offsetof(SYS_Data, SerialText) == 88);
+static_assert(offsetof(SYS_Data, MixSource) == 1 && offsetof(SYS_Data, SourceEnable) == 2);
+static_assert(offsetof(SYS_Data, AUXType) == 11 && offsetof(SYS_Data, OutModeType) == 12);
+static_assert(offsetof(SYS_Data, MasterSoundOn) == 14 && offsetof(SYS_Data, AUXCHNum) == 17);
+static_assert(offsetof(SYS_Data, OutCHNum) == 18 && offsetof(SYS_Data, RTAChannel) == 19);
+static_assert(offsetof(SYS_Data, CloseGuideFlg) == 22 && offsetof(SYS_Data, GenVolume) == 65);
 
 // Global tuning instances (zero at start, filled by InitDefaultData).
 extern Group_Data CurGroup;               // live tuning; the only one the UI edits

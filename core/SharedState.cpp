@@ -9,6 +9,8 @@ QString OutCHName[OutCHCount];
 QString MixRowName[MixRowCount];
 QList<int> ActiveInList;
 QList<int> ActiveOutList = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+int32_t CurSourceID = 0;
+int32_t InputModeType = 0;
 
 Flag8 Req_Batch{0};
 Flag8 Req_DownSingle{0};

@@ -23,6 +23,10 @@ extern QString MixRowName[MixRowCount];
 extern QList<int> ActiveInList;
 extern QList<int> ActiveOutList;
 
+// Source shown as playing (0..4), and the main-source choice waiting to be applied (GUI thread).
+extern int32_t CurSourceID;
+extern int32_t InputModeType;
+
 // Whole-device operations, served by the change tracker before any difference.
 extern Flag8 Req_Batch;
 extern Flag8 Req_DownSingle;

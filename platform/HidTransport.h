@@ -55,6 +55,7 @@ public:
     // Drops input reports that arrived but were not read.
     virtual void purge() = 0;
     // Ends a pending read or write with Cancelled; safe from any thread.
+    // Sticky: every later read and write answers Cancelled until open().
     virtual void cancel() = 0;
     virtual void close() = 0;
 };

@@ -1,0 +1,227 @@
+#include "core/BufDataProce.h"
+
+#include "core/ModelLock.h"
+
+#include <algorithm>
+#include <cstring>
+
+FrameFixedBytes SendHead = {{0x7C, 0x7C, 0x7C, 0xEE}, 0x01};
+
+void InitFrameHead()
+{
+    SendHead = FrameFixedBytes{{0x7C, 0x7C, 0x7C, 0xEE}, 0x01};
+}
+
+namespace {
+
+constexpr int HeaderSize = 14;
+
+bool ValidGroup(int group)
+{
+    return group >= 0 && group < GroupCount;
+}
+
+Group_Data &PresetOrLive(int group)
+{
+    return group == 0 ? CurGroup : UserGroup[group - 1];
+}
+
+// Copies the data of a write into dst (length bytes, zero filled). False when
+// the header names nothing that exists.
+bool FillWriteData(const FrameHeader &h, uint8_t *dst)
+{
+    if (!ValidGroup(h.group)) return false;
+    const int n = h.length;
+    if (h.cls == ClassInput) {
+        if (h.type >= InCHCount) return false;
+        if (n == int(sizeof(InCH_Data))) {
+            std::memcpy(dst, &PresetOrLive(h.group).In[h.type], n);
+            return true;
+        }
+        if (h.item >= InItemCount || n > 8) return false;
+        std::memcpy(dst, reinterpret_cast<const uint8_t *>(&SentGroup.In[h.type]) + 8 * h.item, n);
+        return true;
+    }
+    if (h.cls == ClassOutput) {
+        if (h.type >= OutCHCount) return false;
+        if (n == int(sizeof(OutCH_Data))) {
+            std::memcpy(dst, &PresetOrLive(h.group).Out[h.type], n);
+            return true;
+        }
+        if (h.item >= OutItemCount || n > 8) return false;
+        std::memcpy(dst, reinterpret_cast<const uint8_t *>(&SentGroup.Out[h.type]) + 8 * h.item, n);
+        return true;
+    }
+    if (h.cls == ClassSystem) {
+        const auto *sys = reinterpret_cast<const uint8_t *>(&SentSysData);
+        int from = -1;
+        int size = 0;
+        switch (h.type) {
+        case SysName: {
+            // 15 name bytes and a closing 0
+            const Group_Data &g = PresetOrLive(h.group);
+            std::memcpy(dst, g.Head.Name, std::min(n, 15));
+            return true;
+        }
+        case SysSources:
+            from = 0, size = 8;
+            break;
+        case SysVolume:
+            from = 8, size = 8;
+            break;
+        case SysLayout:
+            from = 16, size = 48;
+            break;
+        case SysGenerator:
+            from = 64, size = 8;
+            break;
+        default:
+            return true; // factory reset and loader commands carry zeros
+        }
+        std::memcpy(dst, sys + from, std::min(n, size));
+        return true;
+    }
+    return true;
+}
+
+} // namespace
+
+BufDataProce::BufDataProce(QObject *parent) : QObject(parent) {}
+
+QByteArray BufDataProce::BuildFrame(const FrameHeader &head, const QByteArray &firmware)
+{
+    const int n = head.length;
+    if (n + FrameOverhead > PacketCapacity) return QByteArray();
+    QByteArray frame(n + FrameOverhead, '\0');
+    auto *p = reinterpret_cast<uint8_t *>(frame.data());
+    std::memcpy(p, SendHead.Sync, 4);
+    p[4] = head.command;
+    p[5] = SendHead.Device;
+    p[6] = head.group;
+    p[7] = head.cls;
+    p[8] = head.type;
+    p[9] = head.item;
+    p[12] = uint8_t(n & 0xFF);
+    p[13] = uint8_t(n >> 8);
+    uint8_t *data = p + HeaderSize;
+
+    const bool firmwareType = head.cls == ClassSystem && (head.type == FwStart || head.type == FwMcuChunk ||
+                                                          head.type == FwEnd || head.type == FwDspChunk);
+    if (head.command == CmdWrite) {
+        if (firmwareType) {
+            std::memcpy(data, firmware.constData(), std::min(n, int(firmware.size())));
+        } else {
+            ModelLocker lock;
+            if (!FillWriteData(head, data)) return QByteArray();
+        }
+    } else if (!ValidGroup(head.group)) {
+        return QByteArray();
+    }
+
+    uint8_t sum = 0;
+    for (int i = 4; i < HeaderSize + n; ++i) sum ^= p[i];
+    p[HeaderSize + n] = sum;
+    p[HeaderSize + n + 1] = 0xAA;
+    return frame;
+}
+
+void BufDataProce::SetPacket(const QByteArray &packet, int len)
+{
+    m_len = std::clamp(std::min(len, int(packet.size())), 0, PacketCapacity);
+    std::memcpy(m_packet, packet.constData(), m_len);
+    m_pos = 0;
+}
+
+bool BufDataProce::NextReport()
+{
+    if (m_pos >= m_len) return false;
+    std::memset(m_tx, 0, sizeof m_tx);
+    const int chunk = std::min(HidReportSize - 1, m_len - m_pos);
+    std::memcpy(m_tx + 1, m_packet + m_pos, chunk);
+    m_pos += chunk;
+    return true;
+}
+
+ReplyEffect ClassifyReply(uint8_t status, uint8_t cls)
+{
+    switch (status) {
+    case StatusData:
+        return (cls == ClassInput || cls == ClassOutput || cls == ClassSystem) ? ReplyEffect::StoreAndPop
+                                                                               : ReplyEffect::Consume;
+    case StatusAck:
+        return ReplyEffect::Pop;
+    case StatusNotTaken:
+        return ReplyEffect::KeepWaiting;
+    default:
+        return ReplyEffect::Resend;
+    }
+}
+
+void ReplyCollector::Clear()
+{
+    Restart();
+    m_syncCount = 0;
+}
+
+void ReplyCollector::Restart()
+{
+    m_count = 0;
+    m_expected = 0;
+    m_length = 0;
+    m_started = false;
+    m_ready = false;
+}
+
+// Checks a frame whose expected count has been collected.
+bool ReplyCollector::Finish()
+{
+    const int n = m_length;
+    uint8_t sum = 0;
+    for (int i = 1; i <= n + 10; ++i) sum ^= m_buf[i];
+    if (m_buf[n + 12] != 0xAA || sum != m_buf[n + 11]) return false;
+    m_ready = true;
+    return true;
+}
+
+bool ReplyCollector::Feed(const uint8_t *payload, int size)
+{
+    if (m_ready) Clear();
+    for (int i = 0; i < size; ++i) {
+        const uint8_t b = payload[i];
+        if (!m_started) {
+            if (b == 0x7C) {
+                ++m_syncCount;
+            } else if (b == 0xEE && m_syncCount == 3) {
+                m_syncCount = 0;
+                m_started = true;
+                m_buf[0] = b;
+                m_count = 1;
+            } else {
+                m_syncCount = 0;
+            }
+            continue;
+        }
+        m_buf[m_count++] = b;
+        if (m_expected == 0 && m_count > 12) {
+            m_length = m_buf[9] | (m_buf[10] << 8);
+            if (m_length > MaxDataLength) {
+                Restart(); // cannot be held: drop it and look for the next sync
+                continue;
+            }
+            m_expected = m_length + 13;
+        }
+        if (m_expected != 0 && m_count == m_expected) {
+            if (Finish()) return true;
+            Restart();
+        }
+    }
+    return false;
+}
+
+bool TakeUpgradeReply(const uint8_t *payload, int cmd, ReplyCollector &c)
+{
+    static constexpr uint8_t sync[4] = {0x7C, 0x7C, 0x7C, 0xEE};
+    if (std::memcmp(payload, sync, 4) != 0 || payload[8] != cmd) return false;
+    c.Clear();
+    return c.Feed(payload) && c.Type() == cmd;
+}

@@ -1,0 +1,413 @@
+#include "core/ChannelOps.h"
+
+#include "core/DataStruct.h"
+#include "core/Defaults.h"
+#include "core/ModelLock.h"
+#include "core/SpeakerRoles.h"
+#include "core/Units.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MaxTemplate = TemplateCount - 1;
+constexpr int MaxAUXTemplate = AUXTemplateCount - 1;
+constexpr int FirstAnalogIn = 3;
+constexpr int LinkedInCount = InCHCount - 1; // input 19 never follows a link
+
+// The role crossover presets, indexed by role code 0..31.
+constexpr HLPF_Data XOff{20, 0, 0, 20000, 0, 0};
+constexpr HLPF_Data XTweeter{5000, 0, 1, 20000, 0, 0};
+constexpr HLPF_Data XMid{250, 0, 1, 5000, 0, 1};
+constexpr HLPF_Data XWoofer{50, 0, 2, 250, 0, 1};
+constexpr HLPF_Data XMidTweeter{600, 2, 7, 20000, 2, 7};
+constexpr HLPF_Data XMidWoofer{50, 0, 2, 5000, 0, 1};
+constexpr HLPF_Data XCentreTweeter{5000, 0, 1, 20000, 0, 1};
+constexpr HLPF_Data XCentre{200, 0, 7, 5000, 0, 1};
+constexpr HLPF_Data XSub{21, 0, 7, 50, 0, 7};
+constexpr HLPF_Data XSurround{250, 0, 1, 20000, 0, 0};
+constexpr HLPF_Data RoleFilter[RoleCount] = {
+    XOff,           XTweeter, XMid,           XWoofer,     XMidTweeter, XMidWoofer, XOff,       // 0..6
+    XTweeter,       XMid,     XWoofer,        XMidTweeter, XMidWoofer,  XOff,                   // 7..12
+    XTweeter,       XWoofer,  XOff,           XTweeter,    XWoofer,     XOff,                   // 13..18
+    XCentreTweeter, XCentre,  XCentreTweeter, XSub,        XSub,        XSub,                   // 19..24
+    XMid,           XMid,     XSurround,      XSurround,   XCentre,     XMidWoofer, XMidWoofer, // 25..31
+};
+
+// A role above 31 leaves the crossover as it is.
+void RoleHLPF(int32_t role, HLPF_Data &f)
+{
+    if (role >= 0 && role < RoleCount) f = RoleFilter[role];
+}
+
+bool IsSubRole(int role)
+{
+    return role == 22 || role == 23 || role == 24;
+}
+
+// Sets row 8 + i for every analogue input whose role is in position group g.
+bool RouteGroupInputs(OutCH_Data &out, int g)
+{
+    bool any = false;
+    for (int i = 0; i < AnalogInCount; ++i) {
+        if (RolePosGroups[g].contains(SysData.InRole[i])) {
+            out.MixLevel[8 + i] = 100;
+            any = true;
+        }
+    }
+    return any;
+}
+
+template <typename Ch, int Bands>
+void ApplyLinkedPaste(Ch &c, const Ch &target, const int (&dG)[Bands], int dHi, int dLo, int dGain,
+                      const uint8_t *set)
+{
+    if (set[0]) {
+        for (int j = 0; j < Bands; ++j) {
+            c.EQ[j].Freq = target.EQ[j].Freq;
+            c.EQ[j].BW = target.EQ[j].BW;
+            c.EQ[j].Gain = int16_t(std::clamp(c.EQ[j].Gain + dG[j], BandGainMin, BandGainMax));
+        }
+    }
+    if (set[1]) {
+        c.HLPF.HiType = target.HLPF.HiType;
+        c.HLPF.HiOct = target.HLPF.HiOct;
+        c.HLPF.LoType = target.HLPF.LoType;
+        c.HLPF.LoOct = target.HLPF.LoOct;
+        const int oldLo = c.HLPF.LoFreq;
+        const int hi = std::min(std::clamp(c.HLPF.HiFreq + dHi, FreqMin, FreqMax), oldLo);
+        const int lo = std::max(std::clamp(c.HLPF.LoFreq + dLo, FreqMin, FreqMax), hi);
+        c.HLPF.HiFreq = int16_t(hi);
+        c.HLPF.LoFreq = int16_t(lo);
+    }
+    if (set[2]) c.SoundOn = target.SoundOn;
+    if (set[3]) c.Phase = target.Phase;
+    if (set[4]) c.Gain = int16_t(std::clamp(c.Gain + dGain, CHGainMin, CHGainMax));
+}
+
+template <typename Ch, int Bands>
+void PasteInto(Ch &target, const Ch &clip, int (&dG)[Bands], int &dHi, int &dLo, int &dGain)
+{
+    for (int j = 0; j < Bands; ++j) dG[j] = clip.EQ[j].Gain - target.EQ[j].Gain;
+    dHi = clip.HLPF.HiFreq - target.HLPF.HiFreq;
+    dLo = clip.HLPF.LoFreq - target.HLPF.LoFreq;
+    dGain = clip.Gain - target.Gain;
+
+    // The link group must agree with the link table, and the text slot holds
+    // the lock marker and password: neither may come from the clipboard.
+    const uint8_t group = target.LinkGroup;
+    uint8_t text[sizeof target.TextSlot];
+    std::copy(std::begin(target.TextSlot), std::end(target.TextSlot), text);
+    target = clip;
+    target.LinkGroup = group;
+    std::copy(std::begin(text), std::end(text), target.TextSlot);
+}
+
+// A clipboard that was never filled is all zero bytes (no valid channel is):
+// pasting it would wipe the channel with out-of-range codes.
+template <typename Ch> bool IsEmptyClip(const Ch &clip)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(&clip);
+    return std::all_of(bytes, bytes + sizeof clip, [](uint8_t b) { return b == 0; });
+}
+
+template <typename Ch, int Bands> bool AnyBandNotFlat(const Ch &c)
+{
+    for (int j = 0; j < Bands; ++j) {
+        if (c.EQ[j].Gain != BandGainFlat) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Apply_HiLevelType()
+{
+    ModelLocker lock;
+    if (!SysData.SourceEnable[3]) {
+        SysData.HiLevelType = 0;
+        SysData.HiLevelCHNum = 0;
+        return;
+    }
+    // A code from a file or the processor beyond the templates counts as custom.
+    if (SysData.HiLevelType > MaxTemplate) SysData.HiLevelType = 0;
+    const int t = SysData.HiLevelType;
+    if (t == 0) {
+        const int n = std::min<int>(SysData.HiLevelCHNum, AnalogInCount);
+        SysData.HiLevelCHNum = uint8_t(n);
+        for (int i = 0; i < n; ++i) SysData.InRole[i] = 0;
+        for (int k = 0; k < n / 2; ++k) SysData.InPairHiLevel[k] = 1;
+        return;
+    }
+    const QList<int> &roles = TemplateRoles[t];
+    const int n = HiLevelCHCount[t];
+    for (int i = 0; i < n; ++i) SysData.InRole[i] = uint8_t(i < roles.size() ? roles[i] : 0);
+    SysData.HiLevelCHNum = uint8_t(n);
+    for (int k = 0; k < n / 2; ++k) SysData.InPairHiLevel[k] = 1;
+}
+
+void Apply_AUXType()
+{
+    ModelLocker lock;
+    if (SysData.HiLevelCHNum >= AnalogInCount) {
+        SysData.AUXCHNum = 0;
+        return;
+    }
+    const bool hiPresent = SysData.SourceEnable[3] != 0;
+    const int s = hiPresent ? SysData.HiLevelCHNum : 0;
+    for (int k = hiPresent ? SysData.HiLevelCHNum / 2 : 0; k < AnalogPairCount; ++k)
+        SysData.InPairHiLevel[k] = 0;
+
+    if (SysData.AUXType > MaxAUXTemplate) SysData.AUXType = 0;
+    const int t = SysData.AUXType;
+    const int room = AnalogInCount - s; // roles never go past InRole[15]
+    int n;
+    if (t == 0) {
+        n = std::min<int>(SysData.AUXCHNum, room);
+        for (int i = 0; i < n; ++i) SysData.InRole[s + i] = 0;
+    } else {
+        n = std::min(AUXCHCount[t], room);
+        const QList<int> &roles = AUXTemplateRoles[t];
+        for (int i = 0; i < n; ++i) SysData.InRole[s + i] = uint8_t(roles[i]);
+    }
+    SysData.AUXCHNum = uint8_t(n);
+    for (int i = s + n; i < AnalogInCount; ++i) SysData.InRole[i] = 0;
+}
+
+bool Check_InPair_Template(int32_t pair)
+{
+    if (pair < 0 || pair >= AnalogPairCount) return false;
+    ModelLocker lock;
+    const bool hi = SysData.InPairHiLevel[pair] != 0;
+    if (SysData.SourceEnable[3] && SysData.HiLevelType != 0 && hi) return true;
+    return SysData.SourceEnable[4] && SysData.AUXType != 0 && !hi;
+}
+
+void Apply_OutModeType()
+{
+    ModelLocker lock;
+    const int t = SysData.OutModeType;
+    if (t >= 1 && t <= MaxTemplate) {
+        const QList<int> &roles = TemplateRoles[t];
+        SysData.OutCHNum = uint8_t(roles.size());
+        for (int ch = 0; ch < OutCHCount; ++ch)
+            SysData.OutRole[ch] = uint8_t(ch < roles.size() ? roles[ch] : 0);
+    } else if (t == 0) {
+        for (auto &role : SysData.OutRole) role = 0;
+    } else {
+        for (int ch = std::min<int>(SysData.OutCHNum, OutCHCount); ch < OutCHCount; ++ch)
+            SysData.OutRole[ch] = 0;
+    }
+    for (auto &out : CurGroup.Out) out = OutCHDefault;
+    for (int ch = 0; ch < OutCHCount; ++ch) {
+        SetOutHLPF_ByRole(ch);
+        SetOutMix_ByRole(ch);
+    }
+    SentSysData = SysData;
+    SentGroup = CurGroup;
+}
+
+void SetInHLPF_ByRole(int32_t i)
+{
+    if (i < 0 || i >= AnalogInCount) return;
+    ModelLocker lock;
+    RoleHLPF(SysData.InRole[i], CurGroup.In[FirstAnalogIn + i].HLPF);
+}
+
+void SetOutHLPF_ByRole(int32_t ch)
+{
+    if (ch < 0 || ch >= OutCHCount) return;
+    ModelLocker lock;
+    RoleHLPF(SysData.OutRole[ch], CurGroup.Out[ch].HLPF);
+}
+
+void SetOutMix_ByRole(int32_t ch)
+{
+    if (ch < 0 || ch >= OutCHCount) return;
+    ModelLocker lock;
+    OutCH_Data &out = CurGroup.Out[ch];
+    for (auto &level : out.MixLevel) level = 0;
+    const int r = SysData.OutRole[ch];
+    if (r == 0) return;
+    const int g = RolePosGroupOf(r);
+    if (g < 0) return;
+
+    switch (g) {
+    case 0:
+    case 2:
+    case 7:
+        for (int row : {0, 2, 4}) out.MixLevel[row] = 100;
+        break;
+    case 1:
+    case 3:
+    case 8:
+        for (int row : {1, 3, 5}) out.MixLevel[row] = 100;
+        break;
+    default:
+        for (int row = 0; row < 6; ++row) out.MixLevel[row] = 100;
+        break;
+    }
+
+    bool any = false;
+    for (int i = 0; i < AnalogInCount; ++i) {
+        const int in = SysData.InRole[i];
+        if (in == r || (IsSubRole(in) && IsSubRole(r))) {
+            out.MixLevel[8 + i] = 100;
+            any = true;
+        }
+    }
+    if (any) return;
+    if (RouteGroupInputs(out, g)) return;
+
+    switch (g) {
+    case 2:
+        RouteGroupInputs(out, 0);
+        break;
+    case 3:
+        RouteGroupInputs(out, 1);
+        break;
+    case 4:
+    case 5:
+        RouteGroupInputs(out, 0);
+        RouteGroupInputs(out, 1);
+        break;
+    case 6:
+        RouteGroupInputs(out, 2);
+        RouteGroupInputs(out, 3);
+        break;
+    case 7:
+        if (!RouteGroupInputs(out, 2)) RouteGroupInputs(out, 0);
+        break;
+    case 8:
+        if (!RouteGroupInputs(out, 3)) RouteGroupInputs(out, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Check_Role_Pair(int32_t roleA, int32_t roleB)
+{
+    for (const QList<int> &group : RoleKindGroups) {
+        if (group.contains(roleA) && group.contains(roleB)) return true;
+    }
+    return false;
+}
+
+bool Check_InCH_Pair(int32_t ch)
+{
+    if (ch < FirstAnalogIn || ch >= FirstAnalogIn + AnalogInCount) return false;
+    ModelLocker lock;
+    const int k = (ch - FirstAnalogIn) / 2;
+    const bool hi = SysData.InPairHiLevel[k] != 0;
+    const bool fixed = hi ? SysData.HiLevelType != 0 : SysData.AUXType != 0;
+    if (!fixed) return false;
+    const int partner = (ch % 2) ? ch + 1 : ch - 1;
+    return Check_Role_Pair(SysData.InRole[ch - FirstAnalogIn], SysData.InRole[partner - FirstAnalogIn]);
+}
+
+QList<int> Get_HiLevel_InCHList()
+{
+    ModelLocker lock;
+    QList<int> list;
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        if (SysData.InPairHiLevel[k]) list << 2 * k + 3 << 2 * k + 4;
+    }
+    return list;
+}
+
+QList<int> Get_AUX_InCHList()
+{
+    ModelLocker lock;
+    QList<int> list;
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        if (!SysData.InPairHiLevel[k]) list << 2 * k + 3 << 2 * k + 4;
+    }
+    return list;
+}
+
+void Clear_InLink()
+{
+    ModelLocker lock;
+    for (int ch = 0; ch < InCHCount; ++ch) {
+        CurGroup.In[ch].LinkGroup = 0;
+        InLinkGroup[ch] = 0;
+    }
+}
+
+void Clear_OutLink()
+{
+    ModelLocker lock;
+    for (int ch = 0; ch < OutCHCount; ++ch) {
+        CurGroup.Out[ch].LinkGroup = 0;
+        OutLinkGroup[ch] = 0;
+    }
+}
+
+bool Copy_CHData(int32_t type, int32_t ch)
+{
+    ModelLocker lock;
+    if (type == CHKindIn) {
+        if (ch < 0 || ch >= InCHCount) return false;
+        InCHClip = CurGroup.In[ch];
+    } else {
+        if (ch < 0 || ch >= OutCHCount) return false;
+        OutCHClip = CurGroup.Out[ch];
+    }
+    return true;
+}
+
+bool Paste_CHData(int32_t type, int32_t ch)
+{
+    ModelLocker lock;
+    int dHi = 0, dLo = 0, dGain = 0;
+    if (type == CHKindIn) {
+        if (ch < 0 || ch >= InCHCount || IsEmptyClip(InCHClip)) return false;
+        InCH_Data &target = CurGroup.In[ch];
+        int dG[InEQBandCount];
+        PasteInto(target, InCHClip, dG, dHi, dLo, dGain);
+        const int group = InLinkGroup[ch];
+        if (group == 0) return true;
+        for (int c = 0; c < LinkedInCount; ++c) {
+            if (c == ch || InLinkGroup[c] != group) continue;
+            ApplyLinkedPaste(CurGroup.In[c], target, dG, dHi, dLo, dGain, InLinkSet);
+        }
+    } else {
+        if (ch < 0 || ch >= OutCHCount || IsEmptyClip(OutCHClip)) return false;
+        OutCH_Data &target = CurGroup.Out[ch];
+        const int dDelay = OutCHClip.Delay - target.Delay;
+        int dG[OutEQBandCount];
+        PasteInto(target, OutCHClip, dG, dHi, dLo, dGain);
+        const int group = OutLinkGroup[ch];
+        if (group == 0) return true;
+        for (int c = 0; c < OutCHCount; ++c) {
+            if (c == ch || OutLinkGroup[c] != group) continue;
+            OutCH_Data &o = CurGroup.Out[c];
+            ApplyLinkedPaste(o, target, dG, dHi, dLo, dGain, OutLinkSet);
+            if (OutLinkSet[5]) o.Delay = int16_t(std::clamp(o.Delay + dDelay, 0, int(MaxDelaySteps)));
+        }
+    }
+    return true;
+}
+
+bool Check_EQ_NotFlat(int32_t ch, int32_t type)
+{
+    ModelLocker lock;
+    if (type == CHKindOut) {
+        if (ch < 0 || ch >= OutCHCount) return false;
+        return AnyBandNotFlat<OutCH_Data, OutEQBandCount>(CurGroup.Out[ch]);
+    }
+    if (ch < 0 || ch >= InCHCount) return false;
+    return AnyBandNotFlat<InCH_Data, InEQBandCount>(CurGroup.In[ch]);
+}
+
+bool Check_ByPassEQ_NotFlat(int32_t ch, int32_t type)
+{
+    ModelLocker lock;
+    if (type == CHKindOut) {
+        if (ch < 0 || ch >= OutCHCount) return false;
+        return AnyBandNotFlat<OutCH_Data, OutEQBandCount>(SwitchMemGroup.Out[ch]);
+    }
+    if (ch < 0 || ch >= InCHCount) return false;
+    return AnyBandNotFlat<InCH_Data, InEQBandCount>(SwitchMemGroup.In[ch]);
+}

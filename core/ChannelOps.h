@@ -1,0 +1,38 @@
+// Channel routing, role defaults and link operations over CurGroup and
+// SysData. They never talk to the processor: callers set the request flags
+// (or copy the model into the shadows) to have the result sent. Each takes the
+// model lock itself; callers that chain several hold it around the chain.
+#pragma once
+
+#include <QList>
+#include <cstdint>
+
+constexpr int32_t CHKindIn = 3;  // the processor's input class
+constexpr int32_t CHKindOut = 4; // the processor's output class
+
+void Apply_HiLevelType();
+void Apply_AUXType();
+bool Check_InPair_Template(int32_t pair);
+void Apply_OutModeType();
+
+void SetInHLPF_ByRole(int32_t i); // crossover of analogue input 3 + i from InRole[i]
+void SetOutHLPF_ByRole(int32_t ch);
+void SetOutMix_ByRole(int32_t ch);
+
+bool Check_Role_Pair(int32_t roleA, int32_t roleB);
+bool Check_InCH_Pair(int32_t ch); // ch 3..18
+
+QList<int> Get_HiLevel_InCHList();
+QList<int> Get_AUX_InCHList();
+
+void Clear_InLink();
+void Clear_OutLink();
+
+// type 3 = input, anything else an output. False for a channel out of range,
+// and Paste_CHData is false while the clipboard of that kind was never filled.
+bool Copy_CHData(int32_t type, int32_t ch);
+bool Paste_CHData(int32_t type, int32_t ch);
+
+// type 4 = output, anything else an input.
+bool Check_EQ_NotFlat(int32_t ch, int32_t type);
+bool Check_ByPassEQ_NotFlat(int32_t ch, int32_t type);

@@ -1,0 +1,665 @@
+#include "core/DataCommunication.h"
+
+#include "core/GlobalStrings.h"
+#include "core/LinkState.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMutexLocker>
+#include <algorithm>
+#include <cstring>
+
+QList<QByteArray> SendPackList;
+QList<int> SendSeqList;
+QList<int> SendCmdList;
+
+void AppendSendPacket(const QByteArray &packet, int seq)
+{
+    QueueLocker lock;
+    SendPackList.append(packet);
+    SendSeqList.append(seq);
+}
+
+void AppendUpgradePacket(const QByteArray &packet, int cmd)
+{
+    QueueLocker lock;
+    SendPackList.append(packet);
+    SendCmdList.append(cmd);
+}
+
+void ClearSendQueue()
+{
+    QueueLocker lock;
+    SendPackList.clear();
+    SendSeqList.clear();
+    SendCmdList.clear();
+}
+
+int SendQueueSize()
+{
+    QueueLocker lock;
+    return SendPackList.size();
+}
+
+DataCommunication::DataCommunication(std::unique_ptr<HidTransport> device, QObject *parent)
+    : QThread(parent), m_tracker(new BufDataProce), m_device(std::move(device))
+{
+    // Emitted in the worker thread, so these run queued in the GUI thread.
+    connect(m_tracker, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID);
+    connect(m_tracker, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID);
+    connect(m_tracker, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID);
+    connect(m_tracker, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile);
+    connect(m_tracker, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms);
+    connect(m_tracker, &BufDataProce::setConfigFlg, this, &DataCommunication::SetCHType_Config);
+    connect(m_tracker, &BufDataProce::setDownMCUPreset, this, qOverload<>(&DataCommunication::DownMCUPreset));
+    connect(m_tracker, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset);
+    connect(m_tracker, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID);
+    m_stepClock.start();
+}
+
+DataCommunication::~DataCommunication()
+{
+    m_pause = true;
+    requestInterruption();
+    if (m_device) m_device->cancel();
+    quit();
+    // A worker blocked in a blocking-queued ReOpenUSB needs this thread's
+    // event loop to get out of it.
+    while (!wait(50))
+        if (m_awaitingReopen && QThread::currentThread() == thread()) QCoreApplication::processEvents();
+    if (m_device && m_device->isOpen()) {
+        m_device->close();
+        USBOpenFlg = 0;
+    }
+    delete m_tracker;
+}
+
+// ---------------------------------------------------------------- control
+
+bool DataCommunication::StartHandshake()
+{
+    FrameHeader h;
+    h.command = CmdRead;
+    h.cls = ClassSystem;
+    h.type = SysIdent;
+    const QByteArray frame = BufDataProce::BuildFrame(h);
+    QueueLocker lock;
+    SendPackList.clear();
+    SendSeqList.clear();
+    SendCmdList.clear();
+    SendPackList.append(frame);
+    SendSeqList.append(0);
+    m_phase = Phase::Identifying;
+    return true;
+}
+
+bool DataCommunication::QueueReadOut()
+{
+    m_packetCount = 0;
+    QueueReadPacket(ClassSystem, SysBlock, 0, 0, NextSeq());
+    QueueReadPacket(ClassSystem, SysItem18, 0, 0, NextSeq());
+    for (int g = 0; g < GroupCount; ++g) QueueReadPacket(ClassSystem, SysName, 0, g, NextSeq());
+    for (int ch = 0; ch < InCHCount; ++ch) QueueReadPacket(ClassInput, ch, ItemWhole, 0, NextSeq());
+    for (int ch = 0; ch < OutCHCount; ++ch) QueueReadPacket(ClassOutput, ch, ItemWhole, 0, NextSeq());
+    QueueLocker lock;
+    m_phase = Phase::ReadingOut;
+    return true;
+}
+
+void DataCommunication::StopComm()
+{
+    ClearSendQueue();
+    m_pause = true;
+    requestInterruption();
+    if (m_device) m_device->cancel();
+    {
+        std::lock_guard<std::mutex> lock(m_framingMutex); // no lost wake-up
+    }
+    m_framed.notify_all();
+}
+
+bool DataCommunication::StopAndClose(int waitMs)
+{
+    StopComm();
+    if (QThread::currentThread() == this || !wait(waitMs)) return false;
+    if (m_device && m_device->isOpen()) m_device->close();
+    USBOpenFlg = 0;
+    return true;
+}
+
+int DataCommunication::GetProcessMax() const
+{
+    return m_packetCount + (PresetTransferFlg ? 37 : 0);
+}
+
+void DataCommunication::MarkCustomName()
+{
+    bool renamed = false;
+    {
+        ModelLocker lock;
+        if (EffEditedFlg) {
+            EffEditedFlg = 0;
+            std::memset(CurGroup.Head.Name, 0, 14);
+            QStringToBuf(CurGroup.Head.Name, 14, CustomName);
+            Req_SendName = 1;
+            renamed = true;
+        }
+    }
+    if (renamed) emit updateEffName();
+}
+
+void DataCommunication::SendMasterSoundOn(int on)
+{
+    ModelLocker lock;
+    const int seq = NextSeq();
+    SentSysData.MasterSoundOn = uint8_t(on);
+    QueueWritePacket(ClassSystem, SysVolume, 0, 0, false, seq);
+}
+
+bool DataCommunication::QueueWritePacket(int cls, int chOrType, int item, int group, bool whole, int seq)
+{
+    FrameHeader h;
+    h.command = CmdWrite;
+    h.group = uint8_t(group);
+    h.cls = uint8_t(cls);
+    h.type = uint8_t(chOrType);
+    h.item = uint8_t(item);
+    if (cls == ClassInput)
+        h.length = whole ? sizeof(InCH_Data) : 8;
+    else if (cls == ClassOutput)
+        h.length = whole ? sizeof(OutCH_Data) : 8;
+    else if (cls == ClassSystem)
+        h.length = (chOrType == SysLayout || chOrType == SysItem18) ? 48 : chOrType == SysName ? 16 : 8;
+    else
+        h.length = 8;
+    if (group < 0 || group >= GroupCount || chOrType < 0 || chOrType > 255 || item < 0 || item > 255)
+        return false;
+    ModelLocker lock; // the data are copied from the records
+    const QByteArray frame = BufDataProce::BuildFrame(h);
+    if (frame.isEmpty()) return false;
+    AppendSendPacket(frame, seq);
+    return true;
+}
+
+bool DataCommunication::QueueReadPacket(int cls, int chOrType, int item, int group, int seq)
+{
+    if (group < 0 || group >= GroupCount || chOrType < 0 || chOrType > 255 || item < 0 || item > 255)
+        return false;
+    FrameHeader h;
+    h.command = CmdRead;
+    h.group = uint8_t(group);
+    h.cls = uint8_t(cls);
+    h.type = uint8_t(chOrType);
+    h.item = uint8_t(item);
+    h.length = 8;
+    const QByteArray frame = BufDataProce::BuildFrame(h);
+    if (frame.isEmpty()) return false;
+    AppendSendPacket(frame, seq);
+    return true;
+}
+
+// ---------------------------------------------------------------- framing slots
+
+void DataCommunication::FramingDone()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_framingMutex);
+        m_framing = false;
+    }
+    m_framed.notify_all();
+}
+
+void DataCommunication::SendSYSID(int mID)
+{
+    if (mID == SysLevels)
+        QueueReadPacket(ClassSystem, SysLevels, 0, 0, 0);
+    else
+        QueueWritePacket(ClassSystem, mID, 0, 0, false, 0);
+}
+
+void DataCommunication::SendOutDataID(int nChannelID, int nDataID)
+{
+    ModelLocker lock;
+    QueueWritePacket(ClassOutput, nChannelID, nDataID, 0, false, 0);
+    MarkCustomName();
+}
+
+void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
+{
+    ModelLocker lock;
+    QueueWritePacket(ClassInput, nChannelID, nDataID, 0, false, 0);
+    MarkCustomName();
+}
+
+void DataCommunication::DelPGGroupID(int mPGID)
+{
+    if (mPGID < 1 || mPGID > PresetCount) return; // no such preset
+    QueueWritePacket(ClassSystem, SysName, 0, mPGID, false, 0);
+}
+
+void DataCommunication::DownPresetFile()
+{
+    bool transfer = false;
+    {
+        ModelLocker lock;
+        transfer = PresetTransferFlg;
+        if (!transfer) {
+            m_packetCount = 0;
+            SendMasterSoundOn(0);
+        }
+        auto wholeTuning = [this](int group) {
+            for (int ch = 0; ch < InCHCount; ++ch)
+                QueueWritePacket(ClassInput, ch, 0, group, true, NextSeq());
+            for (int ch = 0; ch < OutCHCount; ++ch)
+                QueueWritePacket(ClassOutput, ch, 0, group, true, NextSeq());
+        };
+        if (Req_DownSingle) {
+            Req_DownSingle = 0;
+            wholeTuning(0);
+        }
+        if (Req_DownAll) {
+            Req_DownAll = 0;
+            for (int type : {int(SysSources), int(SysVolume), int(SysLayout), int(SysGenerator)})
+                QueueWritePacket(ClassSystem, type, 0, 0, false, NextSeq());
+            wholeTuning(0);
+            for (int g = 1; g <= PresetCount; ++g) {
+                QueueWritePacket(ClassSystem, SysName, 0, g, false, NextSeq());
+                wholeTuning(g);
+            }
+        }
+        SendMasterSoundOn(1);
+        if (transfer) PresetTransferFlg = 0;
+    }
+    if (!transfer) emit sendDownPresetFile(true);
+}
+
+void DataCommunication::GetAllUserProgroms()
+{
+    m_packetCount = 0;
+    for (int g = 1; g <= PresetCount; ++g) {
+        for (int ch = 0; ch < InCHCount; ++ch) QueueReadPacket(ClassInput, ch, ItemWhole, g, NextSeq());
+        for (int ch = 0; ch < OutCHCount; ++ch) QueueReadPacket(ClassOutput, ch, ItemWhole, g, NextSeq());
+    }
+    emit sendDownPresetFile(false);
+}
+
+void DataCommunication::SetCHType_Config(int type)
+{
+    {
+        ModelLocker lock;
+        m_packetCount = 0;
+        SendMasterSoundOn(0);
+        QueueWritePacket(ClassSystem, SysSources, 0, 0, false, NextSeq());
+        QueueWritePacket(ClassSystem, SysLayout, 0, 0, false, NextSeq());
+        if (type == 3) {
+            for (int ch = 0; ch < InCHCount; ++ch) QueueWritePacket(ClassInput, ch, 0, 0, true, NextSeq());
+            for (int ch = 0; ch < OutCHCount; ++ch)
+                for (int item = 33; item <= 35; ++item)
+                    QueueWritePacket(ClassOutput, ch, item, 0, false, NextSeq());
+        } else {
+            for (int ch = 0; ch < OutCHCount; ++ch) QueueWritePacket(ClassOutput, ch, 0, 0, true, NextSeq());
+        }
+        SendMasterSoundOn(1);
+    }
+    emit showProcessBar();
+}
+
+void DataCommunication::DownMCUPreset(bool nFlag)
+{
+    const int p = Req_PresetNum;
+    if (p < 0 || p > PresetCount) return; // no such preset
+    {
+        ModelLocker lock;
+        m_packetCount = 0;
+        if (nFlag && p != 0) {
+            QueueWritePacket(ClassSystem, SysName, 0, p, false, NextSeq());
+            QueueWritePacket(ClassSystem, SysName, 0, 0, false, NextSeq());
+        } else {
+            SendMasterSoundOn(0);
+            if (p != 0) QueueWritePacket(ClassSystem, SysName, 0, p, false, NextSeq());
+        }
+        for (int ch = 0; ch < InCHCount; ++ch) QueueWritePacket(ClassInput, ch, 0, p, true, NextSeq());
+        for (int ch = 0; ch < OutCHCount; ++ch) QueueWritePacket(ClassOutput, ch, 0, p, true, NextSeq());
+        if (!(nFlag && p != 0)) SendMasterSoundOn(1);
+    }
+    emit showProcessBar();
+    if (p != 0) emit updateEffName();
+}
+
+void DataCommunication::DownMCUPreset()
+{
+    DownMCUPreset(true);
+}
+
+void DataCommunication::UpMCUPreset()
+{
+    const int p = Req_PresetNum;
+    if (p < 0 || p > PresetCount) return; // no such preset
+    {
+        ModelLocker lock;
+        m_packetCount = 0;
+        if (p != 0) SendMasterSoundOn(0);
+        for (int ch = 0; ch < InCHCount; ++ch) QueueReadPacket(ClassInput, ch, 0, p, NextSeq());
+        for (int ch = 0; ch < OutCHCount; ++ch) QueueReadPacket(ClassOutput, ch, 0, p, NextSeq());
+        if (p != 0) {
+            QueueWritePacket(ClassSystem, SysName, 0, 0, false, NextSeq());
+            if (!PresetTransferFlg) SendMasterSoundOn(1);
+        }
+    }
+    emit showProcessBar();
+    emit updateEffName();
+}
+
+// ---------------------------------------------------------------- thread
+
+void DataCommunication::run()
+{
+    while (!isInterruptionRequested()) {
+        if (USBConnected && !m_pause && !m_lost) {
+            if (UpgradeModeFlg)
+                UpgradeStep();
+            else
+                SendStep();
+        } else {
+            msleep(2); // idle: nothing to do until stopped
+        }
+        m_stepMutex.lock();
+        m_stepMutex.unlock();
+    }
+    UpgradeCurCmd = 0; // no upgrade command is in progress any more
+}
+
+bool DataCommunication::Stopping() const
+{
+    return isInterruptionRequested() || m_pause;
+}
+
+void DataCommunication::Pause(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!Stopping()) {
+        const qint64 left = ms - t.elapsed();
+        if (left <= 0) break;
+        msleep(std::min<qint64>(left, 20));
+    }
+}
+
+int DataCommunication::ElapsedMs() const
+{
+    return int(m_stepClock.elapsed());
+}
+
+// One loss, one signal; the worker then sends nothing more until stopped.
+void DataCommunication::ReportLinkLost()
+{
+    if (Stopping()) return;                // asked to stop: the owner knows already
+    if (UpgradeModeFlg) UpgradeCurCmd = 0; // the upgrade has failed: no command is in progress
+    if (!m_lost.exchange(true)) emit USB_Closed();
+}
+
+void DataCommunication::SendStep()
+{
+    QMutexLocker lock(&m_stepMutex);
+    m_stepClock.restart();
+    if (SendHeadPacket()) WaitReply();
+    msleep(StepPauseMs);
+}
+
+bool DataCommunication::SendHeadPacket()
+{
+    if (!m_device || !m_device->isOpen() || !USBOpenFlg) return false;
+    QByteArray head;
+    Phase phase;
+    {
+        QueueLocker lock;
+        phase = m_phase;
+        if (!SendPackList.isEmpty())
+            head = SendPackList.first();
+        else if (phase == Phase::ReadingOut)
+            m_phase = phase = Phase::Running; // the whole tuning is in
+    }
+    if (phase == Phase::Idle) return false; // no handshake asked for yet
+    if (head.isEmpty()) {
+        if (phase == Phase::Identifying) {
+            // The handshake went without an identification: not our processor.
+            ReportLinkLost();
+            return false;
+        }
+        if (phase != Phase::Running) return false;
+        head = TrackNextChange();
+        if (head.isEmpty()) return false;
+    }
+    m_tracker->SetPacket(head, head.size());
+    while (m_tracker->NextReport()) {
+        const int left = StepLimitMs - ElapsedMs();
+        const HidIoResult r = m_device->write(m_tracker->TxReport(), std::clamp(left, 1, WriteLimitMs));
+        if (r == HidIoResult::Cancelled) return false;
+        if (r != HidIoResult::Ok || !USBOpenFlg) {
+            ReportLinkLost();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Asks the tracker for the next change and waits (bounded) for the GUI thread
+// to frame it, so that an edit goes out in this step rather than the next.
+// Returns the new head packet, or nothing when it is not there yet.
+QByteArray DataCommunication::TrackNextChange()
+{
+    {
+        std::unique_lock<std::mutex> lock(m_framingMutex);
+        if (m_framing) {
+            // An earlier result is still waiting for the GUI thread.
+            m_framed.wait_for(lock, std::chrono::milliseconds(StepPauseMs), [this] { return !m_framing; });
+            return QByteArray();
+        }
+        m_framing = true;
+    }
+    m_tracker->NextChange();
+    // Queued behind the framing slots the tracker's signals queued.
+    QMetaObject::invokeMethod(this, "FramingDone", Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(m_framingMutex);
+    if (!m_framed.wait_for(lock, std::chrono::milliseconds(FramingWaitMs), [this] { return !m_framing; }))
+        return QByteArray();
+    lock.unlock();
+    QueueLocker queue;
+    return SendPackList.isEmpty() ? QByteArray() : SendPackList.first();
+}
+
+void DataCommunication::WaitReply()
+{
+    m_collector.Clear();
+    std::memset(m_rx, 0, sizeof m_rx);
+    for (;;) {
+        if (Stopping() || !USBOpenFlg) return;
+        const int left = StepLimitMs - ElapsedMs();
+        if (left <= 0) {
+            ReportLinkLost(); // no reply within the step limit
+            return;
+        }
+        const HidIoResult r = m_device->read(m_rx, std::min(ReadLimitMs, left));
+        switch (r) {
+        case HidIoResult::Cancelled:
+            return;
+        case HidIoResult::Error:
+            ReportLinkLost();
+            return;
+        case HidIoResult::Timeout:
+            m_device->purge();
+            ReportLinkLost();
+            return;
+        case HidIoResult::Ok:
+            break;
+        }
+        if (HandleReport(m_rx)) return;
+    }
+}
+
+bool DataCommunication::HandleReport(const uint8_t *report)
+{
+    return m_collector.Feed(report + 1) && CheckReply();
+}
+
+bool DataCommunication::CheckReply()
+{
+    int seq = 0;
+    {
+        QueueLocker lock;
+        if (!SendSeqList.isEmpty()) seq = SendSeqList.first();
+    }
+    if (seq > 0) emit submitPersent(seq);
+    const ReplyEffect effect = ClassifyReply(m_collector.Status(), m_collector.Class());
+    switch (effect) {
+    case ReplyEffect::KeepWaiting:
+        m_collector.Clear();
+        return false;
+    case ReplyEffect::StoreAndPop:
+        DispatchReply();
+        PopHeadPacket();
+        break;
+    case ReplyEffect::Pop:
+        PopHeadPacket();
+        break;
+    case ReplyEffect::Consume:
+    case ReplyEffect::Resend:
+        break;
+    }
+    m_collector.Clear();
+    return true;
+}
+
+void DataCommunication::PopHeadPacket()
+{
+    QueueLocker lock;
+    if (!SendPackList.isEmpty()) SendPackList.removeFirst();
+    if (!SendSeqList.isEmpty()) SendSeqList.removeFirst();
+    if (!SendCmdList.isEmpty()) SendCmdList.removeFirst();
+}
+
+void DataCommunication::DispatchReply()
+{
+    switch (m_collector.Class()) {
+    case ClassInput:
+        SaveInputReply();
+        break;
+    case ClassOutput:
+        SaveOutputReply();
+        break;
+    case ClassSystem:
+        SaveSystemReply();
+        break;
+    default:
+        break;
+    }
+}
+
+// Channel replies land in the preset slot (whole-record read of a preset) or
+// in the live tuning and its shadow (everything else). Only records that
+// exist are written, and never more than the record holds.
+void DataCommunication::SaveInputReply()
+{
+    const int ch = m_collector.Type();
+    const int g = m_collector.Group();
+    if (ch >= InCHCount || g >= GroupCount) {
+        qWarning() << "Link: reply for input" << ch << "of group" << g << "ignored";
+        return;
+    }
+    const int n = std::min(m_collector.Length(), int(sizeof(InCH_Data)));
+    ModelLocker lock;
+    if (m_collector.Item() == ItemWhole && g > 0) {
+        std::memcpy(&UserGroup[g - 1].In[ch], m_collector.Data(), n);
+    } else {
+        std::memcpy(&CurGroup.In[ch], m_collector.Data(), n);
+        std::memcpy(&SentGroup.In[ch], m_collector.Data(), n);
+    }
+}
+
+void DataCommunication::SaveOutputReply()
+{
+    const int ch = m_collector.Type();
+    const int g = m_collector.Group();
+    const int item = m_collector.Item();
+    if (ch >= OutCHCount || g >= GroupCount) {
+        qWarning() << "Link: reply for output" << ch << "of group" << g << "ignored";
+        return;
+    }
+    const int n = std::min(m_collector.Length(), int(sizeof(OutCH_Data)));
+    {
+        ModelLocker lock;
+        if (item == ItemWhole && g > 0) {
+            std::memcpy(&UserGroup[g - 1].Out[ch], m_collector.Data(), n);
+        } else {
+            std::memcpy(&CurGroup.Out[ch], m_collector.Data(), n);
+            std::memcpy(&SentGroup.Out[ch], m_collector.Data(), n);
+        }
+    }
+    if (ch != OutCHCount - 1) return;
+    if (item == ItemWhole && g == PresetCount)
+        emit readOutAllData();
+    else if (item != ItemWhole || g == 0)
+        emit reDataOver();
+}
+
+void DataCommunication::SaveSystemReply()
+{
+    const int n = m_collector.Length();
+    const uint8_t *data = m_collector.Data();
+    switch (m_collector.Type()) {
+    case SysLevels: {
+        {
+            ModelLocker lock;
+            const int count = std::min(n, LampDataCount);
+            for (int i = 0; i < count; ++i) LampData[i] = data[i];
+        }
+        emit reLampDataOver();
+        break;
+    }
+    case SysBlock: {
+        ModelLocker lock;
+        std::memcpy(&SysData, data, std::min(n, 80));
+        SentSysData = SysData;
+        break;
+    }
+    case SysName: {
+        const int g = m_collector.Group();
+        if (g >= GroupCount) break;
+        ModelLocker lock;
+        char *name = (g == 0 ? CurGroup : UserGroup[g - 1]).Head.Name;
+        const int count = std::min(n, 13);
+        std::memcpy(name, data, count);
+        std::memset(name + count, 0, 15 - count); // a name keeps 13 characters at most
+        break;
+    }
+    case SysIdent:
+        CheckIdentification();
+        break;
+    default:
+        break; // item 18 and anything else: nothing to keep
+    }
+}
+
+void DataCommunication::CheckIdentification()
+{
+    const uint8_t *data = m_collector.Data();
+    const int max = std::min(m_collector.Length(), 11);
+    int len = 0;
+    while (len < max && data[len] != 0) ++len;
+    const QString id = QString::fromLatin1(reinterpret_cast<const char *>(data), len);
+    bool match = false;
+    {
+        ModelLocker lock;
+        match = id.size() >= 9 && id.left(9) == DeviceIDExpect.left(9);
+        DeviceVersion = match ? id : QString();
+    }
+    if (!match) {
+        qWarning() << "Link: device identified as" << id << "- not the processor";
+        ReportLinkLost();
+        return;
+    }
+    QueueReadOut();
+    emit showProcessBar();
+}

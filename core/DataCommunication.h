@@ -1,0 +1,194 @@
+// The link worker: one thread per connected processor that drains the send
+// queue one packet at a time, writes it as HID reports, waits for the reply
+// and stores what it carries. The object itself lives in the GUI thread, so
+// the framing slots below run there; run() is the worker thread.
+//
+// Use (the main window's part):
+//     auto device = CreateHidTransport();        // or a test's transport
+//     if (device->open(path) == HidOpenResult::Ok) {
+//         USBOpenFlg = 1; USBConnected = 1;
+//         auto *w = new DataCommunication(std::move(device));
+//         ... connect the signals, finished() to deleteLater() ...
+//         w->StartHandshake();                   // before start(): nothing
+//         w->start(QThread::TimeCriticalPriority);   // goes out unidentified
+//     }
+//     ... on USB_Closed or removal: w->StopAndClose();
+//
+// Upgrade mode (UpgradeModeFlg set before start, no handshake): the worker
+// sends the connect pattern, the loader command, waits for the restart and
+// emits ReOpenUSB; the receiver calls ReOpenDevice(), and the worker goes on
+// once that has run (connect it queued or blocking-queued; queued cannot
+// deadlock against a GUI thread that is waiting for the worker to stop).
+//
+// The worker owns the open transport it is given and is the only one that
+// reads and writes it. The device is closed only after the thread has left
+// its loop: by StopAndClose() once the thread has finished, or else by the
+// destructor after joining it.
+#pragma once
+
+#include "core/BufDataProce.h"
+#include "platform/HidTransport.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+// The send queue: three lists used as one, guarded by the queue lock.
+extern QList<QByteArray> SendPackList; // framed packets, head first
+extern QList<int> SendSeqList;         // normal mode: progress number (0 = not counted)
+extern QList<int> SendCmdList;         // upgrade mode: command type of each packet
+
+// Queue helpers; each takes the queue lock itself.
+void AppendSendPacket(const QByteArray &packet, int seq);
+void AppendUpgradePacket(const QByteArray &packet, int cmd);
+void ClearSendQueue();
+int SendQueueSize();
+
+class DataCommunication : public QThread
+{
+    Q_OBJECT
+public:
+    // Time limits of the normal link.
+    static constexpr int StepLimitMs = 5000;  // from the first report written to the reply
+    static constexpr int ReadLimitMs = 3000;  // one report read
+    static constexpr int WriteLimitMs = 1000; // one report written
+    static constexpr int StepPauseMs = 3;
+    static constexpr int FramingWaitMs = 50; // for the GUI thread to frame a tracker result
+
+    explicit DataCommunication(std::unique_ptr<HidTransport> device, QObject *parent = nullptr);
+    ~DataCommunication() override;
+
+    // Clears the queue and queues the identification read. Nothing else is
+    // sent before the processor has identified itself and been read out.
+    bool StartHandshake();
+    // The full read-out, numbered 1..45.
+    bool QueueReadOut();
+    // Empties the queue, pauses the steps, asks the thread to end and cancels
+    // pending I/O. Safe from any thread.
+    void StopComm();
+    // StopComm, then waits (bounded) for the thread and closes the device.
+    // False when the thread did not end in time; the destructor then closes it.
+    bool StopAndClose(int waitMs = 2 * StepLimitMs);
+    int GetProcessMax() const;
+    void MarkCustomName();
+    void SendMasterSoundOn(int on);
+    bool QueueWritePacket(int cls, int chOrType, int item, int group, bool whole, int seq);
+    bool QueueReadPacket(int cls, int chOrType, int item, int group, int seq);
+
+    // Hands one received report to the reply collector and acts on a whole
+    // reply (stores it, removes or keeps the head packet). True when the reply
+    // ends the wait for the packet sent.
+    bool HandleReport(const uint8_t *report);
+
+    // Upgrade mode: time limits of the loader's replies, and the restart wait.
+    static constexpr int LoaderRestartMs = 5000;
+    static constexpr int ReopenWaitMs = 10000;
+    static constexpr int ConnectPatternMs = 1000;
+    static constexpr int ConnectReportMs = 20;
+    static int UpgradeLimitMs(int cmd);
+
+    // Upgrade queueing, one call per empty queue (see UpgradeTransfer.cpp).
+    void QueueConnectPacket();
+    void QueueDSPImage();
+    void QueueMCUImage();
+    // GUI thread, while the worker waits after ReOpenUSB: closes the device and
+    // opens the same processor again (same USB port, else the only one
+    // present). Does nothing outside that wait. False when none opens.
+    bool ReOpenDevice(const QString &usbPort, const QString &path);
+
+    BufDataProce *Tracker() const { return m_tracker; }
+    // Whether a link loss has been reported (once per worker).
+    bool LinkLost() const { return m_lost; }
+
+public slots:
+    void SendSYSID(int mID);
+    void SendOutDataID(int nChannelID, int nDataID);
+    void SendMusicDataID(int nChannelID, int nDataID);
+    void DelPGGroupID(int mPGID);
+    void DownPresetFile();
+    void GetAllUserProgroms();
+    void SetCHType_Config(int type);
+    void DownMCUPreset(bool nFlag);
+    void DownMCUPreset();
+    void UpMCUPreset();
+
+signals:
+    void USB_Closed();
+    void showProcessBar();
+    void submitPersent(int value);
+    void reLampDataOver();
+    void reDataOver();
+    void readOutAllData();
+    void sendDownPresetFile(bool down);
+    void updateEffName();
+    void showHexProcess(const QString &text);
+    void ReOpenUSB();
+    void closeUpDateHex();
+
+protected:
+    void run() override;
+
+private:
+    // Where the link stands; the tracker runs only once the processor has
+    // identified itself and its whole tuning has been read.
+    enum class Phase
+    {
+        Idle,
+        Identifying,
+        ReadingOut,
+        Running,
+    };
+
+    Q_INVOKABLE void FramingDone();
+    void ReportLinkLost();
+    int ElapsedMs() const;
+    bool Stopping() const;
+    void Pause(int ms);
+
+    void SendStep();
+    bool SendHeadPacket();
+    QByteArray TrackNextChange();
+    void WaitReply();
+    bool CheckReply();
+    void DispatchReply();
+    void SaveInputReply();
+    void SaveOutputReply();
+    void SaveSystemReply();
+    void CheckIdentification();
+    void PopHeadPacket();
+    int NextSeq() { return ++m_packetCount; }
+
+    // Firmware upgrade mode (UpgradeTransfer.cpp).
+    void UpgradeStep();
+    bool SendUpgradePacket();
+    void WaitUpgradeReply();
+    bool UpgradeReply();
+    void LoaderRestart();
+    void LoaderGone();
+    void QueueUpgradePacket(int type, int length, const QByteArray &data);
+
+    BufDataProce *m_tracker;
+    std::unique_ptr<HidTransport> m_device;
+    ReplyCollector m_collector;
+    uint8_t m_rx[HidReportSize] = {};
+    std::atomic<bool> m_pause{false};
+    std::atomic<bool> m_lost{false};
+    bool m_framing = false; // a tracker result waits to be framed; m_framingMutex
+    std::mutex m_framingMutex;
+    std::condition_variable m_framed;
+    std::atomic<Phase> m_phase{Phase::Idle};
+    std::atomic<int> m_packetCount{0};
+    int m_cmd = 0; // upgrade command being sent
+    std::atomic<bool> m_awaitingReopen{false};
+    bool m_reopenDone = false; // m_framingMutex
+    bool m_reopenOk = false;
+    QElapsedTimer m_stepClock;
+    QMutex m_stepMutex;
+};

@@ -1,0 +1,282 @@
+#include "core/GlobalStrings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTextCodec>
+#include <cstring>
+
+const QString BrandName = QStringLiteral("KAVREN");
+const QString ModelName = QStringLiteral("TRV-M42");
+const QString OrgName = BrandName + QLatin1Char(' ') + ModelName;
+const QString WebAddr = QStringLiteral("www.kavren.example");
+const QString PCVersion = QStringLiteral("PPKX-EX1.10");
+const QString DeviceIDExpect = QStringLiteral("TRV-M42-DSP");
+const QString FileClientBrand = QStringLiteral("2");
+const QString CustomName = QStringLiteral("Custom");
+QString DeviceVersion;
+
+QString ThemePath = QStringLiteral(":/Theme/");
+QString ThemePublicPath;
+QString ThemeOutputPath;
+QString ThemeInputPath;
+
+const QString SingleFileExt = QStringLiteral(".jssh");
+const QString SingleFileFilter = QStringLiteral("Config Files (*.jssh)");
+const QString AllFileExt = QStringLiteral(".jsah");
+const QString AllFileFilter = QStringLiteral("Config Files (*.jsah)");
+const QString DSPTag = QStringLiteral("WDSP");
+const QString MCUTag = QStringLiteral("WMCU");
+const QString SpinFocusInStyle = QStringLiteral("background:transparent");
+const QString SpinFocusOutStyle = QStringLiteral("background:transparent");
+const QString BandRowColor[BandRowColorCount] = {
+    QStringLiteral("#364656"), QStringLiteral("#6ba19c"), QStringLiteral("#21dbc7"),
+    QStringLiteral("#1b2732"), QStringLiteral("#487573"),
+};
+
+QString InLinkSetText = QStringLiteral("014");
+QString OutLinkSetText = QStringLiteral("014");
+QString HexFilePath;
+QString HexDirPath;
+
+namespace {
+
+const char *const AppSetting = "Setting";
+const char *const AppPCFile = "PC_File";
+const char *const AppSetLink = "SetLink";
+const char *const AppUSB = "USB";
+const char *const AppSheet = "CP_Tabel";
+const char *const AppSheetRows = "CP_CurDataTable";
+const char *const DefaultLinkText = "014";
+
+QTextCodec *Gbk()
+{
+    static QTextCodec *const codec = QTextCodec::codecForName("GBK");
+    return codec;
+}
+
+// Every store lives under the one organisation; QSettings picks the native format.
+class Store : public QSettings
+{
+public:
+    explicit Store(const char *app) : QSettings(OrgName, QString::fromLatin1(app)) {}
+};
+
+} // namespace
+
+const SettingsEntry SettingsTable[] = {
+    {"Setting", "Lang", "0"},
+    {"Setting", "CloseGuideFlg", "false"},
+    {"Setting", "MQ_Flag", "false"},
+    {"PC_File", "Hex_Name", ""},
+    {"PC_File", "Hex_Path", ""},
+    {"PC_File", "Preset_Path", "/"},
+    {"SetLink", "BOOL_SetLink", "false"},
+    {"SetLink", "SetInputLink", "014"},
+    {"SetLink", "SetOutputLink", "014"},
+    {"USB", "Path", nullptr},
+    {"USB", "Name", nullptr},
+    {"CP_Tabel", "CFP_Title", ""},
+    {"CP_Tabel", "SYS_Link_Title", ""},
+    {"CP_Tabel", "PDF_Path", ""},
+    {"CP_Tabel", "Car_Title", ""},
+};
+const int SettingsTableCount = int(sizeof SettingsTable / sizeof SettingsTable[0]);
+
+int ReadLangSetting()
+{
+    return Store(AppSetting).value("Lang", 0).toInt();
+}
+
+void WriteLangSetting(int lang)
+{
+    Store(AppSetting).setValue("Lang", lang);
+}
+
+bool ReadCloseGuideFlg()
+{
+    return Store(AppSetting).value("CloseGuideFlg", false).toBool();
+}
+
+void WriteCloseGuideFlg(bool closed)
+{
+    Store(AppSetting).setValue("CloseGuideFlg", closed);
+}
+
+bool ReadMarqueeFlag()
+{
+    return Store(AppSetting).value("MQ_Flag", false).toBool();
+}
+
+void WriteMarqueeFlag(bool on)
+{
+    Store(AppSetting).setValue("MQ_Flag", on);
+}
+
+void ReadHexFileSettings()
+{
+    Store s(AppPCFile);
+    HexFilePath = s.value("Hex_Name", QString()).toString();
+    HexDirPath = s.value("Hex_Path", QString()).toString();
+    if (HexDirPath.isEmpty()) HexDirPath = QDir::currentPath();
+}
+
+void WriteHexFileSettings(const QString &filePath, const QString &dirPath)
+{
+    Store s(AppPCFile);
+    s.setValue("Hex_Name", filePath);
+    s.setValue("Hex_Path", dirPath);
+}
+
+QString ReadPresetPath()
+{
+    return Store(AppPCFile).value("Preset_Path", QStringLiteral("/")).toString();
+}
+
+void WritePresetPath(const QString &dirPath)
+{
+    Store(AppPCFile).setValue("Preset_Path", dirPath);
+}
+
+void ParseLinkSetText(const QString &text, uint8_t set[LinkSetCount])
+{
+    for (int i = 0; i < LinkSetCount; ++i) set[i] = 0;
+    for (const QChar c : text) {
+        // Only the digits 0..5 name an entry; anything else must not switch on the EQ link.
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('5')) set[c.unicode() - '0'] = 1;
+    }
+}
+
+QString LinkSetToText(const uint8_t set[LinkSetCount])
+{
+    QString text;
+    for (int i = 0; i < LinkSetCount; ++i) {
+        if (set[i]) text += QChar('0' + i);
+    }
+    return text;
+}
+
+void ReadLinkSettings()
+{
+    Store s(AppSetLink);
+    const bool inForce = s.value("BOOL_SetLink", false).toBool();
+    InLinkSetText = s.value("SetInputLink", QString()).toString();
+    if (!inForce && InLinkSetText.isEmpty()) s.setValue("SetInputLink", DefaultLinkText);
+    OutLinkSetText = s.value("SetOutputLink", QString()).toString();
+    if (!inForce && OutLinkSetText.isEmpty()) s.setValue("SetOutputLink", DefaultLinkText);
+    const QString def = QString::fromLatin1(DefaultLinkText);
+    ParseLinkSetText(inForce ? InLinkSetText : def, InLinkSet);
+    ParseLinkSetText(inForce ? OutLinkSetText : def, OutLinkSet);
+}
+
+void WriteLinkSettings()
+{
+    Store s(AppSetLink);
+    s.setValue("SetInputLink", InLinkSetText);
+    s.setValue("SetOutputLink", OutLinkSetText);
+    s.setValue("BOOL_SetLink", true);
+}
+
+QString ReadUSBClaim()
+{
+    return Store(AppUSB).value("Path", QString()).toString();
+}
+
+bool WriteUSBClaim(const QString &path)
+{
+    Store s(AppUSB);
+    s.setValue("Path", path);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+void RemoveUSBClaim()
+{
+    Store s(AppUSB);
+    if (s.contains("Path")) s.remove("Path");
+}
+
+void WriteUSBNotFound()
+{
+    Store s(AppUSB);
+    s.clear();
+    s.setValue("Name", ModelName);
+}
+
+QString ReadSheetValue(const QString &key)
+{
+    return Store(AppSheet).value(key, QString()).toString();
+}
+
+void WriteSheetValue(const QString &key, const QString &value)
+{
+    Store(AppSheet).setValue(key, value);
+}
+
+QStringList ReadSheetRow(int row)
+{
+    return Store(AppSheetRows).value(QString::number(row)).toStringList();
+}
+
+void WriteSheetRow(int row, const QStringList &cells)
+{
+    Store(AppSheetRows).setValue(QString::number(row), cells);
+}
+
+QString BufToQString(const char *buf, int size)
+{
+    if (!buf || size <= 0) return QString();
+    QByteArray bytes(buf, size);
+    bytes[size - 1] = 0;
+    const int end = bytes.indexOf('\0');
+    return Gbk()->toUnicode(bytes.constData(), end).trimmed();
+}
+
+QByteArray QStringToGBK(const QString &text)
+{
+    return Gbk()->fromUnicode(text);
+}
+
+bool QStringToBuf(char *dst, int size, const QString &text)
+{
+    if (!dst || size <= 0) return false;
+    const QByteArray b = QStringToGBK(text);
+    if (b.size() >= size) return false;
+    std::memcpy(dst, b.constData(), size_t(b.size()));
+    std::memset(dst + b.size(), 0, size_t(size - b.size()));
+    return true;
+}
+
+QString CutQString_ByBytes(const QString &text, int maxBytes)
+{
+    const QByteArray b = QStringToGBK(text);
+    if (b.size() <= maxBytes) return text;
+    if (maxBytes <= 0) return QString();
+    // Walk whole characters (one byte below 0x80, two from a lead byte on) so
+    // that a two-byte character never ends up halved.
+    int end = 0;
+    while (end < maxBytes) {
+        const int len = uint8_t(b[end]) < 0x80 ? 1 : 2;
+        if (end + len > maxBytes) break;
+        end += len;
+    }
+    return Gbk()->toUnicode(b.constData(), end);
+}
+
+double Str_To_Num(const QString &text)
+{
+    const QByteArray bytes = QStringToGBK(text);
+    QByteArray kept;
+    for (const char c : bytes) {
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-') kept += c;
+    }
+    if (kept.isEmpty()) return 0.0;
+    bool ok = false;
+    const double v = kept.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+bool IsDirExist(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}

@@ -1,0 +1,289 @@
+// Firmware transfer: the worker's upgrade mode. Every command is one report;
+// the loader answers each one, within a time limit per command, before the
+// next goes out.
+#include "core/DataCommunication.h"
+#include "core/LinkState.h"
+#include "core/ModelLock.h"
+#include "core/UpgradeData.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <cstring>
+
+int DataCommunication::UpgradeLimitMs(int cmd)
+{
+    switch (cmd) {
+    case FwEnterLoader:
+        return 5000;
+    case FwErase:
+        return 40000;
+    case FwStart:
+        return 10000;
+    case FwDspChunk:
+        return 10000;
+    case FwMcuChunk:
+    case FwEnd:
+    default:
+        return 2000;
+    }
+}
+
+void DataCommunication::QueueUpgradePacket(int type, int length, const QByteArray &data)
+{
+    FrameHeader h;
+    h.command = CmdWrite;
+    h.cls = ClassSystem;
+    h.type = uint8_t(type);
+    h.length = uint16_t(length);
+    AppendUpgradePacket(BufDataProce::BuildFrame(h, data), type);
+}
+
+// Not a frame: a placeholder whose bytes are the pattern itself.
+void DataCommunication::QueueConnectPacket()
+{
+    QByteArray pattern;
+    for (int i = 0; i < (HidReportSize - 1) / 2; ++i) pattern.append(char(0x43)).append(char(0x11));
+    AppendUpgradePacket(pattern, FwConnect);
+}
+
+void DataCommunication::QueueDSPImage()
+{
+    switch (DSPUpgradeState) {
+    case 0:
+        QueueUpgradePacket(FwEnterLoader, 16, QByteArray());
+        QueueUpgradePacket(FwErase, 16, QByteArray());
+        DSPUpgradeState = 1;
+        break;
+    case 1: {
+        bool last = false;
+        QueueUpgradePacket(FwDspChunk, DspChunkSize, TakeDspChunk(DSPImage, UpgradeAddr, last));
+        if (!last) break;
+        if (MCUImage.isEmpty()) {
+            QueueUpgradePacket(FwEnd, 1, QByteArray(1, char(MCUCheckByte)));
+            DSPUpgradeState = 4;
+        } else {
+            DSPUpgradeState = 3; // the controller image follows with its own sequence
+        }
+        break;
+    }
+    case 2:
+        QueueUpgradePacket(FwEnd, 1, QByteArray(1, char(MCUCheckByte)));
+        DSPUpgradeState = 4;
+        break;
+    default:
+        break;
+    }
+}
+
+void DataCommunication::QueueMCUImage()
+{
+    for (;;) {
+        switch (MCUUpgradeState) {
+        case 0:
+            QueueUpgradePacket(FwEnterLoader, 16, QByteArray());
+            MCUUpgradeState = 1;
+            break;
+        case 1:
+            QueueUpgradePacket(FwStart, 4, TakeMcuStart(MCUImage));
+            MCUUpgradeState = 2;
+            break;
+        case 2: {
+            bool last = false;
+            QueueUpgradePacket(FwMcuChunk, McuChunkSize, TakeMcuChunk(MCUImage, last));
+            if (!last) return; // one full chunk per call
+            MCUUpgradeState = 3;
+            break;
+        }
+        case 3:
+            QueueUpgradePacket(FwEnd, 1, QByteArray(1, char(MCUCheckByte)));
+            MCUUpgradeState = 4;
+            return;
+        default:
+            return;
+        }
+    }
+}
+
+void DataCommunication::UpgradeStep()
+{
+    m_stepClock.restart();
+    if (SendUpgradePacket()) WaitUpgradeReply();
+}
+
+bool DataCommunication::SendUpgradePacket()
+{
+    if (!m_device || !m_device->isOpen() || !USBOpenFlg) {
+        Pause(10);
+        return false;
+    }
+    auto head = [this](int &cmd) {
+        QueueLocker lock;
+        if (SendCmdList.isEmpty()) return QByteArray();
+        cmd = SendCmdList.first();
+        return SendPackList.first();
+    };
+    int cmd = 0;
+    QByteArray packet = head(cmd);
+    if (packet.isEmpty()) {
+        if (UpgradeConnectFlg) {
+            UpgradeConnectFlg = 0;
+            QueueConnectPacket();
+        } else if (!DSPImage.isEmpty()) {
+            QueueDSPImage();
+        } else if (!MCUImage.isEmpty()) {
+            QueueMCUImage();
+        }
+        packet = head(cmd);
+        if (packet.isEmpty()) {
+            Pause(50);
+            return false;
+        }
+    }
+    m_cmd = cmd;
+    UpgradeCurCmd = cmd;
+
+    if (cmd == FwConnect) {
+        // The pattern about every 20 ms for a second; nothing answers it.
+        uint8_t tx[HidReportSize] = {};
+        std::memcpy(tx + 1, packet.constData(), std::min(int(packet.size()), HidReportSize - 1));
+        while (!Stopping() && USBOpenFlg) {
+            QElapsedTimer t;
+            t.start();
+            if (m_device->write(tx, ConnectReportMs) == HidIoResult::Cancelled) return false;
+            emit showHexProcess(tr("连接Usb"));
+            if (ElapsedMs() > ConnectPatternMs) {
+                PopHeadPacket();
+                return false;
+            }
+            Pause(int(std::max<qint64>(0, ConnectReportMs - t.elapsed())));
+        }
+        return false;
+    }
+
+    m_tracker->SetPacket(packet, packet.size());
+    if (!m_tracker->NextReport()) return false;
+    // A failed write is not reported by itself: the wait runs into its limit.
+    if (m_device->write(m_tracker->TxReport(), WriteLimitMs) == HidIoResult::Cancelled) return false;
+    // The restarting processor may vanish as soon as it has the loader
+    // command; its wait then goes on to the restart handling.
+    return USBOpenFlg || cmd == FwEnterLoader;
+}
+
+void DataCommunication::WaitUpgradeReply()
+{
+    const int limit = UpgradeLimitMs(m_cmd);
+    const bool loader = m_cmd == FwEnterLoader;
+    if (m_cmd == FwErase) emit showHexProcess(tr("擦除中..."));
+    for (;;) {
+        if (Stopping()) return;
+        if (!USBOpenFlg) {
+            // The handle went away: during the loader command that is the
+            // processor restarting, otherwise the link is lost.
+            if (loader)
+                LoaderGone();
+            else
+                ReportLinkLost();
+            return;
+        }
+        const int left = limit - ElapsedMs();
+        if (left <= 0) {
+            ReportLinkLost(); // no reply within the command's limit: the upgrade failed
+            return;
+        }
+        const HidIoResult r = m_device->read(m_rx, std::min(1000, left));
+        if (r == HidIoResult::Cancelled) return;
+        if (r == HidIoResult::Timeout) continue;
+        if (r == HidIoResult::Error) {
+            if (loader)
+                LoaderGone(); // gone before its reply reached us: it restarts
+            else
+                ReportLinkLost();
+            return;
+        }
+        if (!TakeUpgradeReply(m_rx + 1, m_cmd, m_collector)) {
+            qWarning() << "Upgrade: unexpected report while waiting for command" << m_cmd;
+            ReportLinkLost();
+            return;
+        }
+        if (!UpgradeReply()) continue; // not taken: its real reply follows
+        if (loader) LoaderRestart();
+        return;
+    }
+}
+
+bool DataCommunication::UpgradeReply()
+{
+    const ReplyEffect effect = ClassifyReply(m_collector.Status(), m_collector.Class());
+    if (effect == ReplyEffect::KeepWaiting) {
+        m_collector.Clear();
+        return false;
+    }
+    int headCmd = -1;
+    {
+        QueueLocker lock;
+        if (!SendCmdList.isEmpty()) headCmd = SendCmdList.first();
+    }
+    emit submitPersent(NextSeq());
+    if (headCmd == FwEnd) {
+        emit submitPersent(UpgradePackCount);
+        UpgradeCurCmd = 0;
+        emit closeUpDateHex();
+    }
+    if (effect == ReplyEffect::StoreAndPop || effect == ReplyEffect::Pop) PopHeadPacket();
+    m_collector.Clear();
+    return true;
+}
+
+// The processor went away during the loader command without a reply: it took
+// the command and restarts, so the command is done as if acknowledged.
+void DataCommunication::LoaderGone()
+{
+    emit submitPersent(NextSeq());
+    PopHeadPacket();
+    LoaderRestart();
+}
+
+// The processor restarts into its loader: give it time, then have the GUI
+// thread re-open it and go on only once that has happened.
+void DataCommunication::LoaderRestart()
+{
+    Pause(LoaderRestartMs);
+    if (Stopping()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_framingMutex);
+        m_reopenDone = false;
+        m_reopenOk = false;
+    }
+    m_awaitingReopen = true;
+    emit ReOpenUSB();
+    bool ok = false;
+    {
+        std::unique_lock<std::mutex> lock(m_framingMutex);
+        m_framed.wait_for(lock, std::chrono::milliseconds(ReopenWaitMs),
+                          [this] { return m_reopenDone || isInterruptionRequested() || m_pause; });
+        ok = m_reopenOk;
+    }
+    m_awaitingReopen = false;
+    if (!ok) ReportLinkLost();
+}
+
+bool DataCommunication::ReOpenDevice(const QString &usbPort, const QString &path)
+{
+    if (!UpgradeModeFlg || !m_awaitingReopen || Stopping() || !m_device) return false;
+    m_device->close();
+    USBOpenFlg = 0;
+    const QList<HidDeviceInfo> present = m_device->enumerate(ProcessorVendorId, ProcessorProductId);
+    const int i = ChooseSameProcessor(present, usbPort, path);
+    const bool ok = i >= 0 && m_device->open(present[i].path) == HidOpenResult::Ok;
+    if (ok) {
+        USBOpenFlg = 1;
+        CurUSBPath = present[i].path;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_framingMutex);
+        m_reopenDone = true;
+        m_reopenOk = ok;
+    }
+    m_framed.notify_all();
+    return ok;
+}

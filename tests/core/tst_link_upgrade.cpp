@@ -1,0 +1,125 @@
+// Firmware transfer through the real worker thread against the simulated
+// processor's loader: complete controller and DSP upgrades, the re-open of the
+// same processor after its restart, and unplugging during the transfer.
+#include "UpgradeHarness.h"
+#include "support/SimProcessor.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <atomic>
+
+class TestLinkUpgrade : public QObject
+{
+    Q_OBJECT
+private slots:
+    void controllerUpgrade();
+    void dspUpgradeOfTheSecondProcessor();
+    void unplugDuringTheTransfer();
+    void removalDuringTheLoaderCommand();
+};
+
+void TestLinkUpgrade::controllerUpgrade()
+{
+    SimProcessor sim;
+    const QByteArray image = Pattern(4 + 48 * 20 + 17, 5);
+    LoadMcu(image);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
+    QVERIFY(up.done->wait(20000));
+    QTRY_VERIFY(sim.firmwareComplete());
+    QCOMPARE(sim.mcuImage(), image + QByteArray(48 - 17, '\xFF'));
+    QCOMPARE(sim.mcuCheckByte(), int(MCUCheckByte));
+    QCOMPARE(sim.loaderEntries(), 1);
+    QCOMPARE(up.reopened, 1);
+    QCOMPARE(up.closed->count(), 0);
+    // Replies: 54, 55, 21 chunks, 57; then the total.
+    QCOMPARE(up.progress->at(up.progress->count() - 2).first().toInt(), 24);
+    QCOMPARE(up.progress->last().first().toInt(), UpgradePackCount);
+    // The connect pattern about every 20 ms for a second, with its text.
+    QVERIFY2(sim.connectPatternReports() >= 35 && sim.connectPatternReports() <= 60,
+             qPrintable(QString::number(sim.connectPatternReports())));
+    QVERIFY(up.Texts().contains(QStringLiteral("连接Usb")));
+    QVERIFY(!up.Texts().contains(QStringLiteral("擦除中...")));
+    QVERIFY(up.Stop());
+    QCOMPARE(sim.openHandles(), 0);
+}
+
+void TestLinkUpgrade::dspUpgradeOfTheSecondProcessor()
+{
+    SimProcessor first(QStringLiteral("/dev/hidraw-sim0"), QStringLiteral("1-1"));
+    SimProcessor second(QStringLiteral("/dev/hidraw-sim1"), QStringLiteral("1-2"));
+    for (SimProcessor *s : {&first, &second}) s->setReportTimeUs(0);
+    second.setRestartPath(QStringLiteral("/dev/hidraw-sim7")); // a new node after the restart
+    const QByteArray image = Pattern(DspImageSize, 1);
+    LoadDsp(image);
+    UpgradeDevList = QStringList{first.path(), second.path()};
+    UpgradeDevIndex = 1;
+    Upgrade up(SimProcessor::makeTransport({&first, &second}), UpgradeDevList[UpgradeDevIndex],
+               second.usbPort(), Qt::QueuedConnection);
+    QVERIFY(up.done->wait(60000));
+    QTRY_VERIFY(second.firmwareComplete());
+    QCOMPARE(second.erases(), 1);
+    QCOMPARE(second.dspChunks(), 5958);
+    QCOMPARE(second.dspFlash().left(DspImageSize), image);
+    QCOMPARE(first.loaderEntries(), 0);
+    QCOMPARE(first.frames().size(), 0);
+    QCOMPARE(CurUSBPath, QStringLiteral("/dev/hidraw-sim7"));
+    QCOMPARE(up.closed->count(), 0);
+    QVERIFY(up.Texts().contains(QStringLiteral("擦除中...")));
+    QCOMPARE(up.progress->last().first().toInt(), UpgradePackCount);
+    QCOMPARE(up.progress->at(up.progress->count() - 2).first().toInt(), 1 + 1 + 5958 + 1);
+    QVERIFY(up.Stop());
+    QCOMPARE(first.openHandles() + second.openHandles(), 0);
+}
+
+void TestLinkUpgrade::unplugDuringTheTransfer()
+{
+    SimProcessor sim;
+    sim.setReportTimeUs(0);
+    std::atomic<int> chunks{0};
+    sim.setFrameObserver([&](const SimFrame &f) {
+        if (f.cls == 9 && f.type == 56 && ++chunks == 10) sim.unplug();
+    });
+    LoadMcu(Pattern(4 + 48 * 100, 2));
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
+    QVERIFY(up.closed->wait(15000));
+    QElapsedTimer t;
+    t.start();
+    QTest::qWait(300);
+    QCOMPARE(up.closed->count(), 1);
+    QCOMPARE(up.done->count(), 0);
+    QVERIFY(up.Stop());
+    QVERIFY(t.elapsed() < 1000);
+    QVERIFY(up.finished); // no thread left running
+    QCOMPARE(sim.openHandles(), 0);
+    QCOMPARE(int(USBOpenFlg), 0);
+    QCOMPARE(int(UpgradeCurCmd), 0); // a later removal is not read as a loader restart
+    sim.setFrameObserver(nullptr);
+}
+
+void TestLinkUpgrade::removalDuringTheLoaderCommand()
+{
+    // The removal notice of the restarting processor comes before its reply:
+    // the main window only clears USBOpenFlg, and the worker goes on to the
+    // restart handling instead of idling without a handle.
+    SimProcessor sim;
+    sim.setReplyDelayMs(3000);
+    sim.setFrameObserver([&](const SimFrame &f) {
+        if (f.cls != 9 || f.type != 54) return;
+        sim.setReplyDelayMs(0);
+        if (ClassifyRemoval() == RemovalAction::LoaderRestart) USBOpenFlg = 0;
+    });
+    const QByteArray image = Pattern(4 + 48 * 2, 8);
+    LoadMcu(image);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
+    QVERIFY(up.done->wait(20000));
+    QCOMPARE(up.reopened, 1);
+    QCOMPARE(up.closed->count(), 0);
+    QCOMPARE(sim.mcuImage(), image);
+    QCOMPARE(sim.loaderEntries(), 1); // the loader command is not sent again
+    QCOMPARE(up.progress->last().first().toInt(), UpgradePackCount);
+    QVERIFY(up.Stop());
+    sim.setFrameObserver(nullptr);
+}
+
+QTEST_GUILESS_MAIN(TestLinkUpgrade)
+#include "tst_link_upgrade.moc"

@@ -1,0 +1,395 @@
+// The link worker through its real thread against the simulated processor:
+// connect and read-out, edits reaching the processor, the preset read, link
+// loss of every kind, not-taken replies and stopping.
+#include "QueuedSpy.h"
+#include "core/DataCommunication.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/LinkState.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "support/SimProcessor.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <cstring>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(SimProcessor &)>)
+
+namespace {
+
+using Fault = std::function<void(SimProcessor &)>;
+
+void Fill(void *p, int size, int seed)
+{
+    auto *b = static_cast<uint8_t *>(p);
+    for (int i = 0; i < size; ++i) b[i] = uint8_t(i * 31 + seed);
+}
+
+// A processor whose tuning differs from the program's defaults everywhere.
+void LoadProcessor(SimProcessor &sim)
+{
+    static Group_Data g;
+    for (int n = 0; n <= PresetCount; ++n) {
+        Fill(&g, sizeof g, 17 * n + 3);
+        std::memset(g.Head.Name, 0, sizeof g.Head.Name);
+        std::memcpy(g.Head.Name, QStringLiteral("Preset%1").arg(n).toLatin1().constData(), 7);
+        sim.setGroup(n, g);
+    }
+    SYS_Data s;
+    Fill(&s, sizeof s, 5);
+    sim.setSystem(s);
+    QByteArray levels(LampDataCount, '\0');
+    for (int i = 0; i < levels.size(); ++i) levels[i] = char(i + 1);
+    sim.setLevels(levels);
+    // Only the first 9 characters have to match.
+    sim.setIdentification((DeviceIDExpect.left(9) + "V2").toLatin1());
+}
+
+bool ChannelsEqual(const Group_Data &a, const Group_Data &b)
+{
+    return std::memcmp(&a.In, &b.In, sizeof a.In) == 0 && std::memcmp(&a.Out, &b.Out, sizeof a.Out) == 0;
+}
+
+bool LiveMatches(const SimProcessor &sim)
+{
+    const Group_Data dev = sim.group(0);
+    ModelLocker lock;
+    return ChannelsEqual(dev, CurGroup);
+}
+
+int CountFrames(const SimProcessor &sim, int command, int cls, int type, int item)
+{
+    int n = 0;
+    for (const SimFrame &f : sim.frames())
+        if (f.command == command && f.cls == cls && f.type == type && f.item == item) ++n;
+    return n;
+}
+
+// Plays the main window: opens the device, wires and starts the worker,
+// stops it and closes the device.
+class Link
+{
+public:
+    explicit Link(SimProcessor &sim) : m_sim(sim)
+    {
+        auto device = sim.makeTransport();
+        QCOMPARE(device->open(sim.path()), HidOpenResult::Ok);
+        USBOpenFlg = 1;
+        USBConnected = 1;
+        worker = new DataCommunication(std::move(device));
+        closed = std::make_unique<QueuedSpy>(worker, &DataCommunication::USB_Closed);
+        dataOver = std::make_unique<QueuedSpy>(worker, &DataCommunication::reDataOver);
+        progress = std::make_unique<QueuedSpy>(worker, &DataCommunication::submitPersent);
+        lamps = std::make_unique<QueuedSpy>(worker, &DataCommunication::reLampDataOver);
+        bar = std::make_unique<QueuedSpy>(worker, &DataCommunication::showProcessBar);
+    }
+    ~Link() { Stop(); }
+
+    void Start(bool handshakeFirst = true)
+    {
+        if (handshakeFirst) worker->StartHandshake();
+        worker->start(QThread::TimeCriticalPriority);
+    }
+    bool ReadOut()
+    {
+        Start();
+        return dataOver->wait(5000) || dataOver->count() > 0;
+    }
+    bool Stop()
+    {
+        if (!worker) return true;
+        const bool closedNow = worker->StopAndClose();
+        USBConnected = 0;
+        delete worker;
+        worker = nullptr;
+        return closedNow;
+    }
+
+    DataCommunication *worker = nullptr;
+    std::unique_ptr<QueuedSpy> closed, dataOver, progress, lamps, bar;
+
+private:
+    SimProcessor &m_sim;
+};
+
+// A device whose read ignores cancel() and takes 1.5 s: closing it while the
+// worker is inside the read would be a use of a closed handle.
+struct StubbornState
+{
+    std::atomic<bool> open{true};
+    std::atomic<bool> inRead{false};
+    std::atomic<bool> closedDuringIo{false};
+};
+
+class StubbornTransport : public HidTransport
+{
+public:
+    explicit StubbornTransport(std::shared_ptr<StubbornState> s) : m_s(std::move(s)) {}
+    QList<HidDeviceInfo> enumerate(uint16_t, uint16_t) override { return {}; }
+    HidOpenResult open(const QString &) override { return HidOpenResult::Ok; }
+    bool isOpen() const override { return m_s->open; }
+    HidIoResult write(const uint8_t *, int) override { return HidIoResult::Ok; }
+    HidIoResult read(uint8_t *, int) override
+    {
+        m_s->inRead = true;
+        QThread::msleep(1500);
+        m_s->inRead = false;
+        return HidIoResult::Timeout;
+    }
+    void purge() override {}
+    void cancel() override {}
+    void close() override
+    {
+        if (m_s->inRead) m_s->closedDuringIo = true;
+        m_s->open = false;
+    }
+
+private:
+    std::shared_ptr<StubbornState> m_s;
+};
+
+} // namespace
+
+class TestLinkWorker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void connectReadsOutWithoutWriting();
+    void editsReachTheProcessor();
+    void readAllPresets();
+    void wrongIdentification();
+    void linkLoss_data();
+    void linkLoss();
+    void notTakenIsWaitedOut();
+    void stopEndsAPendingWait();
+    void closeWaitsForTheThread();
+};
+
+void TestLinkWorker::init()
+{
+    InitDefaultData();
+    ClearSendQueue();
+    ModelLocker lock;
+    DeviceVersion.clear();
+    Req_GetAllPreset = 0;
+    Req_SendName = 0;
+    EffEditedFlg = 0;
+    PresetTransferFlg = 0;
+}
+
+void TestLinkWorker::cleanup()
+{
+    USBConnected = 0;
+    USBOpenFlg = 0;
+}
+
+void TestLinkWorker::connectReadsOutWithoutWriting()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    const Group_Data before = sim.group(0);
+    Link link(sim);
+
+    // A running worker sends nothing before the handshake is asked for.
+    link.Start(false);
+    QTest::qWait(50);
+    QVERIFY(sim.frames().isEmpty());
+    link.worker->StartHandshake();
+    QVERIFY(link.dataOver->wait(5000));
+    QCOMPARE(link.dataOver->count(), 1);
+    QCOMPARE(link.bar->count(), 1);
+    QCOMPARE(link.progress->last().first().toInt(), 45);
+    QCOMPARE(link.worker->GetProcessMax(), 45);
+
+    const QList<SimFrame> frames = sim.frames();
+    QVERIFY(frames.size() >= 46);
+    QCOMPARE(int(frames[0].cls), 9);
+    QCOMPARE(int(frames[0].type), 4);
+    for (int i = 0; i < 46; ++i) QCOMPARE(int(frames[i].command), int(CmdRead));
+
+    {
+        ModelLocker lock;
+        QVERIFY(ChannelsEqual(CurGroup, before));
+        QVERIFY(ChannelsEqual(SentGroup, before));
+        const SYS_Data sys = sim.system();
+        QCOMPARE(std::memcmp(&SysData, &sys, 80), 0);
+        QCOMPARE(std::memcmp(&SentSysData, &SysData, sizeof SysData), 0);
+        QCOMPARE(QByteArray(CurGroup.Head.Name), QByteArray("Preset0"));
+        QCOMPARE(QByteArray(UserGroup[5].Head.Name), QByteArray("Preset6"));
+        QCOMPARE(DeviceVersion, DeviceIDExpect.left(9) + "V2");
+    }
+
+    // The idle link then polls levels and writes nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(link.lamps->count() >= 5, 3000);
+    for (const SimFrame &f : sim.frames()) QCOMPARE(int(f.command), int(CmdRead));
+    QCOMPARE(LampData[0], 1);
+    QCOMPARE(LampData[51], 52);
+    QVERIFY(ChannelsEqual(sim.group(0), before));
+    QCOMPARE(link.closed->count(), 0);
+}
+
+void TestLinkWorker::editsReachTheProcessor()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    Link link(sim);
+    QVERIFY(link.ReadOut());
+    sim.clearFrames();
+    {
+        ModelLocker lock;
+        CurGroup.Out[3].EQ[7].Gain = 700; // renames the tuning
+        CurGroup.Out[3].MixLevel[9] = 42;
+        CurGroup.In[5].Gain = 321;
+        CurGroup.In[5].TextSlot[0] = LockedMark;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(LiveMatches(sim), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(0).Head.Name), CustomName.toLatin1(), 3000);
+
+    QStringList writes;
+    for (const SimFrame &f : sim.frames())
+        if (f.command == CmdWrite) writes << QString("%1 %2 %3").arg(f.cls).arg(f.type).arg(f.item);
+    QCOMPARE(writes, (QStringList{"3 5 10", "3 5 13", "4 3 7", "9 0 0", "4 3 34", "9 0 0"}));
+    QCOMPARE(link.closed->count(), 0);
+}
+
+void TestLinkWorker::readAllPresets()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    Link link(sim);
+    QueuedSpy all(link.worker, &DataCommunication::readOutAllData);
+    QueuedSpy down(link.worker, &DataCommunication::sendDownPresetFile);
+    QVERIFY(link.ReadOut());
+    {
+        ModelLocker lock;
+        std::memset(UserGroup, 0, sizeof UserGroup);
+        Req_GetAllPreset = 1;
+    }
+    QVERIFY(all.wait(10000));
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(down.first().first().toBool(), false);
+    QCOMPARE(link.progress->last().first().toInt(), 216);
+    ModelLocker lock;
+    for (int g = 1; g <= PresetCount; ++g)
+        QVERIFY2(ChannelsEqual(UserGroup[g - 1], sim.group(g)), qPrintable(QString::number(g)));
+    QVERIFY(ChannelsEqual(CurGroup, sim.group(0))); // the live tuning is untouched
+    QCOMPARE(link.closed->count(), 0);
+}
+
+void TestLinkWorker::wrongIdentification()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    sim.setIdentification("ABC-OTHER-1");
+    const Group_Data defaults = CurGroup;
+    Link link(sim);
+    link.Start();
+    QVERIFY(link.closed->wait(5000));
+    QTest::qWait(200);
+    QCOMPARE(link.closed->count(), 1);
+    QCOMPARE(sim.frames().size(), 1); // the handshake, nothing else
+    QCOMPARE(SendQueueSize(), 0);
+    ModelLocker lock;
+    QVERIFY(DeviceVersion.isEmpty());
+    QVERIFY(ChannelsEqual(CurGroup, defaults));
+}
+
+void TestLinkWorker::linkLoss_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("withinMs");
+    QTest::newRow("unplugged") << Fault([](SimProcessor &s) { s.unplug(); }) << 500;
+    QTest::newRow("silent") << Fault([](SimProcessor &s) { s.setReplyFault(SimReplyFault::Silence); })
+                            << 3500;
+    QTest::newRow("garbage") << Fault([](SimProcessor &s) { s.setReplyFault(SimReplyFault::Garbage); })
+                             << 3500;
+    QTest::newRow("truncated reply") << Fault([](SimProcessor &s) {
+        s.setReplyFault(SimReplyFault::Truncated);
+    }) << 3500;
+    QTest::newRow("endless random reports, no reply") << Fault([](SimProcessor &s) {
+        s.setReplyFault(SimReplyFault::Silence);
+        s.setBabble(true);
+    }) << 5500;
+    QTest::newRow("hung write") << Fault([](SimProcessor &s) { s.setWriteStall(true); }) << 1500;
+    QTest::newRow("not taken, never answered")
+        << Fault([](SimProcessor &s) { s.setNotTaken(1000, -1); }) << 3500;
+}
+
+void TestLinkWorker::linkLoss()
+{
+    QFETCH(Fault, fault);
+    QFETCH(int, withinMs);
+    SimProcessor sim;
+    LoadProcessor(sim);
+    Link link(sim);
+    QVERIFY(link.ReadOut());
+    QElapsedTimer t;
+    t.start();
+    fault(sim);
+    QVERIFY(link.closed->wait(withinMs + 1000));
+    QVERIFY2(t.elapsed() <= withinMs, qPrintable(QString::number(t.elapsed())));
+    QTest::qWait(300);
+    QCOMPARE(link.closed->count(), 1);
+    QVERIFY(link.Stop()); // joined and closed within its bound
+    QCOMPARE(sim.openHandles(), 0);
+}
+
+void TestLinkWorker::notTakenIsWaitedOut()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    Link link(sim);
+    QVERIFY(link.ReadOut());
+    QTRY_VERIFY(link.lamps->count() > 0);
+    // Enough for the write to meet one, whatever level reads are ahead of it.
+    sim.setNotTaken(3, 300);
+    {
+        ModelLocker lock;
+        CurGroup.Out[0].Gain = 55;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(LiveMatches(sim), 3000);
+    QTest::qWait(100);
+    QCOMPARE(CountFrames(sim, CmdWrite, 4, 0, 31), 1); // no resend
+    QCOMPARE(link.closed->count(), 0);
+}
+
+void TestLinkWorker::stopEndsAPendingWait()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    Link link(sim);
+    QVERIFY(link.ReadOut());
+    sim.setReplyFault(SimReplyFault::Silence);
+    QTest::qWait(300); // the worker sits in a read now
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(link.Stop());
+    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(link.closed->count(), 0); // a requested stop is no link loss
+    QCOMPARE(sim.openHandles(), 0);
+    QCOMPARE(int(USBOpenFlg), 0);
+}
+
+void TestLinkWorker::closeWaitsForTheThread()
+{
+    auto state = std::make_shared<StubbornState>();
+    USBOpenFlg = 1;
+    USBConnected = 1;
+    auto *worker = new DataCommunication(std::make_unique<StubbornTransport>(state));
+    worker->StartHandshake();
+    worker->start();
+    QTRY_VERIFY(state->inRead);
+    QVERIFY(!worker->StopAndClose(200)); // the thread is still inside the read
+    QVERIFY(state->open);
+    delete worker; // joins, then closes
+    QVERIFY(!state->open);
+    QVERIFY(!state->closedDuringIo);
+}
+
+QTEST_GUILESS_MAIN(TestLinkWorker)
+#include "tst_link_worker.moc"
