@@ -4,6 +4,7 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TsanQtSync.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -46,6 +47,7 @@ int SendQueueSize()
 DataCommunication::DataCommunication(std::unique_ptr<HidTransport> device, QObject *parent)
     : QThread(parent), m_tracker(new BufDataProce), m_device(std::move(device))
 {
+    InstallTsanQtSync();
     // Emitted in the worker thread, so these run queued in the GUI thread.
     connect(m_tracker, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID);
     connect(m_tracker, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID);

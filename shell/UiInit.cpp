@@ -1,3 +1,10 @@
 #include "shell/UiInit.h"
 
-void InitUiResources() {}
+#include <QtGlobal>
+
+void InitUiResources()
+{
+    // Names given to rcc in cmake/Resources.cmake.
+    Q_INIT_RESOURCE(trv_theme);
+    Q_INIT_RESOURCE(trv_language);
+}

@@ -227,8 +227,11 @@ void TestLinkWorker::connectReadsOutWithoutWriting()
     // The idle link then polls levels and writes nothing.
     QTRY_VERIFY_WITH_TIMEOUT(link.lamps->count() >= 5, 3000);
     for (const SimFrame &f : sim.frames()) QCOMPARE(int(f.command), int(CmdRead));
-    QCOMPARE(LampData[0], 1);
-    QCOMPARE(LampData[51], 52);
+    {
+        ModelLocker lock;
+        QCOMPARE(LampData[0], 1);
+        QCOMPARE(LampData[51], 52);
+    }
     QVERIFY(ChannelsEqual(sim.group(0), before));
     QCOMPARE(link.closed->count(), 0);
 }

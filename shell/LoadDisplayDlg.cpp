@@ -1,0 +1,137 @@
+#include "shell/LoadDisplayDlg.h"
+
+#include "ui_LoadDisplayDlg.h"
+
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "shell/ShellState.h"
+
+#include <QHideEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+
+LoadDisplayDlg::LoadDisplayDlg(QWidget *parent) : QDialog(parent), ui(new Ui::LoadDisplayDlg), watchdog(this)
+{
+    if (objectName().isEmpty()) setObjectName("LoadDisplayDlg");
+    ui->setupUi(this);
+    resize(1280, 720);
+    ui->QLoading_widget->setFixedSize(200, 200);
+    setWindowTitle(tr("数据加载中"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
+    watchdog.setSingleShot(true);
+    // Five seconds without a reply: the transfer is over, whatever became of it.
+    connect(&watchdog, &QTimer::timeout, this, &QWidget::hide);
+}
+
+LoadDisplayDlg::~LoadDisplayDlg()
+{
+    delete ui;
+}
+
+QCustomProgressbar *LoadDisplayDlg::indicator() const
+{
+    return ui->QLoading_widget;
+}
+
+void LoadDisplayDlg::SetShadeRect(QRect rect)
+{
+    shade = rect;
+    setGeometry(rect);
+}
+
+void LoadDisplayDlg::setMaxRange(int maxPos)
+{
+    maximum = maxPos;
+    ui->QLoading_widget->setMaximum(maxPos);
+}
+
+void LoadDisplayDlg::setPersent(int mPos)
+{
+    if (isHidden() || (fade && mPos != maximum)) {
+        // A fade-out left the window transparent (or is under way); a new
+        // transfer must be seen.
+        stopFade();
+        setWindowOpacity(1.0);
+        if (isHidden()) show();
+    }
+    if (mPos == 1) {
+        LoadingFlg = 1;
+        emit resetMQ();
+    }
+    ui->QLoading_widget->setValue(mPos);
+    watchdog.start(WatchdogMs);
+    if (mPos == maximum) {
+        {
+            ModelLocker lock;
+            if (FileLoadBusy) FileLoadBusy = 0;
+        }
+        if (DataLockFlg)
+            QTimer::singleShot(LockedCloseDelayMs, this, &LoadDisplayDlg::HideLoadDisplay);
+        else
+            HideLoadDisplay();
+    }
+}
+
+void LoadDisplayDlg::stopFade()
+{
+    if (fade) fade->stop(); // deletes itself later
+    fade = nullptr;
+}
+
+void LoadDisplayDlg::HideLoadDisplay()
+{
+    watchdog.stop();
+    if (isHidden() || fade) return; // already hidden or fading out
+    auto *anim = new QPropertyAnimation(this, "windowOpacity", this);
+    anim->setDuration(FadeOutMs);
+    anim->setStartValue(1.0);
+    anim->setEndValue(0.0);
+    connect(anim, &QPropertyAnimation::finished, this, &LoadDisplayDlg::HideWidget);
+    fade = anim;
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void LoadDisplayDlg::HideWidget()
+{
+    hide(); // hideEvent ends the transfer state
+    if (ShowGuideFlg && GuideInStepFlg) emit showOutputModeDlg();
+}
+
+void LoadDisplayDlg::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous()) return; // minimised with the main window: the transfer goes on
+    // Every way out (the normal end, the watchdog, a dropped link, a close)
+    // ends the transfer state, or the running light and file loads stay blocked.
+    watchdog.stop();
+    stopFade();
+    LoadingFlg = 0;
+    {
+        ModelLocker lock;
+        FileLoadBusy = 0;
+    }
+    emit resetMQ();
+}
+
+void LoadDisplayDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setWindowTitle(tr("数据加载中"));
+    }
+}
+
+void LoadDisplayDlg::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::transparent);
+    painter.setBrush(QColor("#000000"));
+    painter.setOpacity(0.6);
+    painter.drawRect(QRect(0, 0, shade.width(), shade.height()));
+    painter.end();
+    QDialog::paintEvent(event);
+}

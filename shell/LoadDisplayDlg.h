@@ -1,0 +1,56 @@
+// Dimmed overlay with the progress ring that covers the main window while the
+// link worker transfers a whole tuning.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+class QCustomProgressbar;
+class QPropertyAnimation;
+
+namespace Ui {
+class LoadDisplayDlg;
+}
+
+class LoadDisplayDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit LoadDisplayDlg(QWidget *parent = nullptr);
+    ~LoadDisplayDlg() override;
+
+    void SetShadeRect(QRect rect);
+    QRect shadeRect() const { return shade; }
+    int maxRange() const { return maximum; }
+    QCustomProgressbar *indicator() const;
+    bool watchdogActive() const { return watchdog.isActive(); }
+
+    static constexpr int WatchdogMs = 5000;
+    static constexpr int FadeOutMs = 200;
+    static constexpr int LockedCloseDelayMs = 300;
+
+public slots:
+    void setMaxRange(int maxPos);
+    void setPersent(int mPos);
+    void HideLoadDisplay();
+    void HideWidget();
+
+signals:
+    void resetMQ();
+    void showOutputModeDlg();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void stopFade();
+
+    Ui::LoadDisplayDlg *ui; // owned
+    int maximum = 0;
+    QRect shade;
+    QTimer watchdog;
+    QPointer<QPropertyAnimation> fade;
+};

@@ -1,0 +1,179 @@
+#include "shell/QMsgBox.h"
+
+#include "ui_QMsgBox.h"
+
+#include "core/GlobalStrings.h"
+
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QTimer>
+
+bool ShowMsgBox(const QString &text, int kind, int buttons, int msec)
+{
+    QMsgBox box(nullptr, text, kind, buttons, msec);
+    return box.exec() == QDialog::Accepted;
+}
+
+QMsgBox::QMsgBox(QWidget *parent, const QString &msgText, int msgKind, int msgButtons, int msgMsec)
+    : QDialog(parent), ui(new Ui::QMsgBox), buttons(msgButtons), msec(msgMsec), kind(msgKind), text(msgText)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    retranslate();
+    ui->QMsg_ICON->setPixmap(QPixmap(ThemePath + kindIcon(kind)));
+
+    switch (buttons) {
+    case 0:
+        ui->QB_skip->hide();
+        ui->QB_cancel->hide();
+        break;
+    case 1:
+    case 4:
+        ui->QB_skip->hide();
+        break;
+    case 6:
+        ui->QB_cancel->hide();
+        ui->QB_next->hide();
+        break;
+    case 3:
+    default:
+        break;
+    }
+    // Processor and file texts reach the box too; never take them as markup.
+    ui->QMSG_content->setTextFormat(Qt::PlainText);
+    ui->QMSG_content->setText(text);
+
+    // A negative time starts no timer, like 0.
+    if (msec > 0) QTimer::singleShot(msec, this, &QWidget::close);
+
+    ui->QB_next->setShortcut(QKeySequence(Qt::Key_Enter));
+    auto *returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    connect(returnKey, &QShortcut::activated, this, &QMsgBox::on_QB_next_clicked);
+}
+
+QMsgBox::~QMsgBox()
+{
+    delete ui;
+}
+
+QString QMsgBox::kindTitle(int kind)
+{
+    switch (kind) {
+    case 2:
+        return tr("提示");
+    case 3:
+        return tr("错误");
+    case 4:
+        return tr("固件更新失败");
+    case 5:
+        return tr("固件更新成功");
+    case 6:
+        return tr("USB连接已断开");
+    default:
+        return tr("警告");
+    }
+}
+
+QString QMsgBox::kindIcon(int kind)
+{
+    switch (kind) {
+    case 2:
+        return "MsgBox/Info_ico";
+    case 3:
+        return "MsgBox/Error_ico";
+    case 4:
+        return "MsgBox/Upgrade_fail";
+    case 5:
+        return "MsgBox/Upgrade_success";
+    case 6:
+        return "MsgBox/CloseUSB";
+    default:
+        return "MsgBox/Warn_ico";
+    }
+}
+
+void QMsgBox::retranslate()
+{
+    const QString title = kindTitle(kind);
+    ui->QWidget_Title_Label->setText(title);
+    setWindowTitle(title);
+    switch (buttons) {
+    case 0:
+        ui->QB_next->setText(tr("确定"));
+        break;
+    case 1:
+        ui->QB_cancel->setText(tr("取消"));
+        ui->QB_next->setText(tr("确定"));
+        break;
+    case 3:
+        ui->QB_skip->setText(tr("忽略"));
+        ui->QB_cancel->setText(tr("取消"));
+        ui->QB_next->setText(tr("确定"));
+        break;
+    case 4:
+        ui->QB_cancel->setText(tr("否"));
+        ui->QB_next->setText(tr("是"));
+        break;
+    case 6:
+        ui->QB_skip->setText(tr("退出"));
+        break;
+    default:
+        break; // three blank buttons
+    }
+}
+
+void QMsgBox::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
+}
+
+void QMsgBox::on_QB_CloseDlg_clicked()
+{
+    close();
+}
+
+void QMsgBox::on_QB_skip_clicked()
+{
+    close();
+}
+
+void QMsgBox::on_QB_next_clicked()
+{
+    accept();
+}
+
+void QMsgBox::on_QB_cancel_clicked()
+{
+    reject();
+}
+
+void QMsgBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->localPos().toPoint().y() <= 24) {
+        dragging = true;
+        const QPoint offset = event->globalPos() - pos();
+        dragX = offset.x();
+        dragY = offset.y();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void QMsgBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragging && event->buttons() != Qt::NoButton) {
+        move(event->globalPos() - QPoint(dragX, dragY));
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void QMsgBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}

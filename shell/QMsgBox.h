@@ -1,0 +1,49 @@
+// The program's own message box. Every message goes through ShowMsgBox; kind
+// picks title and icon, buttons one of the fixed button sets, msec > 0 closes
+// the box by itself after that time.
+#pragma once
+
+#include <QDialog>
+
+// True only for OK / Yes and for Return; false for every other way out.
+bool ShowMsgBox(const QString &text, int kind, int buttons, int msec);
+
+namespace Ui {
+class QMsgBox;
+}
+
+class QMsgBox : public QDialog
+{
+    Q_OBJECT
+public:
+    QMsgBox(QWidget *parent, const QString &text, int kind, int buttons, int msec);
+    ~QMsgBox() override;
+
+    // Title of a kind (translated in the context QMsgBox) and its icon's picture name.
+    static QString kindTitle(int kind);
+    static QString kindIcon(int kind);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_QB_CloseDlg_clicked();
+    void on_QB_skip_clicked();
+    void on_QB_next_clicked();
+    void on_QB_cancel_clicked();
+
+private:
+    void retranslate();
+
+    Ui::QMsgBox *ui; // owned
+    int buttons;
+    int msec;
+    int kind;
+    QString text;
+    bool dragging = false;
+    int dragX = 0;
+    int dragY = 0;
+};

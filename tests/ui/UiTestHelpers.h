@@ -1,0 +1,100 @@
+// Small helpers of the widget tests.
+#pragma once
+
+#include "core/GlobalStrings.h"
+#include "shell/Theme.h"
+#include "shell/UiInit.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+// Loads the resources and the default theme, as the program does at start.
+inline void LoadDefaultTheme()
+{
+    InitUiResources();
+    int32_t id = 0;
+    applyThemeStyle(id);
+}
+
+// Runs action on the next modal window that opens (a message box, a warning)
+// from inside its own event loop, once that window is active (shortcuts and
+// keys need it). A window that is still open after timeoutMs is rejected, so
+// that a failing test ends instead of hanging.
+inline void OnNextModal(std::function<void(QWidget *)> action, int timeoutMs = 3000)
+{
+    auto *poll = new QTimer;
+    auto elapsed = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs]() {
+        *elapsed += 10;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (*elapsed > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
+            if (modal) modal->close();
+            return;
+        }
+        if (!modal || !modal->isVisible()) return;
+        if (QApplication::activeWindow() != modal) {
+            QApplication::setActiveWindow(modal);
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        action(modal);
+    });
+    poll->start(10);
+}
+
+// Number of pixels of img within tolerance of colour.
+inline int CountColour(const QImage &img, const QColor &colour, int tolerance = 8)
+{
+    int n = 0;
+    const QImage rgb = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QColor c = QColor::fromRgba(rgb.pixel(x, y));
+            if (c.alpha() > 200 && std::abs(c.red() - colour.red()) <= tolerance &&
+                std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
+                ++n;
+        }
+    }
+    return n;
+}
+
+// Bounding box of the pixels where a and b differ (null when equal).
+inline QRect DiffBox(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int j = 0; j < std::min(x.height(), y.height()); ++j)
+        for (int i = 0; i < std::min(x.width(), y.width()); ++i)
+            if (x.pixel(i, j) != y.pixel(i, j)) box |= QRect(i, j, 1, 1);
+    return box;
+}
+
+// A wheel turn over the middle of w. Returns whether w took it: an ignored
+// turn goes on to the parent (the pane scrolls).
+inline bool SendWheel(QWidget *w, int delta)
+{
+    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(pos, w->mapToGlobal(pos.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    e.ignore();
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+}
+
+// Saves a grab for a look by eye when TRV_SAVE_GRABS names a folder.
+inline void MaybeSaveGrab(QWidget *w, const QString &name)
+{
+    const QByteArray dir = qgetenv("TRV_SAVE_GRABS");
+    if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}

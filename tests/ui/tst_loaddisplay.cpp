@@ -1,0 +1,224 @@
+// The loading overlay and its progress ring.
+#include "shell/LoadDisplayDlg.h"
+#include "shell/ShellState.h"
+#include "ui/UiTestHelpers.h"
+#include "widgets/QCustomProgressbar.h"
+
+#include "core/SharedState.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestLoadDisplay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { LoadDefaultTheme(); }
+    void init()
+    {
+        LoadingFlg = 0;
+        FileLoadBusy = 0;
+        DataLockFlg = 0;
+        ShowGuideFlg = 0;
+        GuideInStepFlg = 0;
+    }
+
+    void closesAfterLastStep();
+    void lockedWaitsBeforeClosing();
+    void watchdogEndsTransfer();
+    void everyHidePathEndsTransfer();
+    void stepWhileHiddenShowsAgain();
+    void guideGoesOnOnlyAfterNormalEnd();
+    void ringAngle_data();
+    void ringAngle();
+    void ringDrawsPictures();
+};
+
+void TestLoadDisplay::closesAfterLastStep()
+{
+    LoadDisplayDlg dlg;
+    QCOMPARE(dlg.size(), QSize(1280, 720));
+    QCOMPARE(dlg.indicator()->size(), QSize(200, 200));
+    QSignalSpy reset(&dlg, &LoadDisplayDlg::resetMQ);
+    dlg.setMaxRange(45);
+    FileLoadBusy = 1;
+    dlg.setPersent(1);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(int(LoadingFlg), 1);
+    QCOMPARE(reset.count(), 1);
+    for (int i = 2; i <= 44; ++i) dlg.setPersent(i);
+    QTest::qWait(300);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(int(FileLoadBusy), 1);
+
+    dlg.setPersent(45);
+    QCOMPARE(int(FileLoadBusy), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+    QCOMPARE(int(LoadingFlg), 0);
+    QCOMPARE(reset.count(), 2);
+    QVERIFY(!dlg.watchdogActive());
+    QTRY_COMPARE(dlg.indicator()->value(), 0);
+}
+
+void TestLoadDisplay::lockedWaitsBeforeClosing()
+{
+    DataLockFlg = 1;
+    LoadDisplayDlg dlg;
+    dlg.setMaxRange(3);
+    for (int i = 1; i <= 3; ++i) dlg.setPersent(i);
+    QTest::qWait(100);
+    // Neither the overlay nor the ring has moved yet.
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.windowOpacity(), 1.0);
+    QCOMPARE(dlg.indicator()->value(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.indicator()->value(), 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+
+    // Unlocked, the ring falls back at once (50 ms).
+    DataLockFlg = 0;
+    QCustomProgressbar ring;
+    ring.setMaximum(10);
+    ring.setValue(10);
+    QTest::qWait(150);
+    QCOMPARE(ring.value(), 0);
+}
+
+void TestLoadDisplay::watchdogEndsTransfer()
+{
+    LoadDisplayDlg dlg;
+    QSignalSpy reset(&dlg, &LoadDisplayDlg::resetMQ);
+    dlg.setMaxRange(45);
+    FileLoadBusy = 1;
+    for (int i = 1; i <= 44; ++i) dlg.setPersent(i);
+    QTest::qWait(4000);
+    QVERIFY(dlg.isVisible());
+    dlg.setPersent(44); // a late reply restarts the watchdog
+    QTest::qWait(4000);
+    QVERIFY(dlg.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 2000);
+    // Without these the running light and every later file load stay blocked.
+    QCOMPARE(int(LoadingFlg), 0);
+    QCOMPARE(int(FileLoadBusy), 0);
+    QCOMPARE(reset.count(), 2);
+}
+
+void TestLoadDisplay::everyHidePathEndsTransfer()
+{
+    for (int path = 0; path < 3; ++path) {
+        LoadDisplayDlg dlg;
+        QSignalSpy reset(&dlg, &LoadDisplayDlg::resetMQ);
+        dlg.setMaxRange(10);
+        FileLoadBusy = 1;
+        dlg.setPersent(1);
+        if (path == 0)
+            dlg.hide(); // the link dropped
+        else if (path == 1)
+            dlg.close();
+        else
+            dlg.reject();
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(int(LoadingFlg), 0);
+        QCOMPARE(int(FileLoadBusy), 0);
+        QCOMPARE(reset.count(), 2);
+        QVERIFY(!dlg.watchdogActive());
+    }
+}
+
+void TestLoadDisplay::stepWhileHiddenShowsAgain()
+{
+    LoadDisplayDlg dlg;
+    dlg.setMaxRange(2);
+    dlg.setPersent(1);
+    dlg.setPersent(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+    QCOMPARE(dlg.windowOpacity(), 0.0);
+    // The next transfer's first reply: seen, not a transparent window over the main one.
+    dlg.setPersent(1);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.windowOpacity(), 1.0);
+    QCOMPARE(int(LoadingFlg), 1);
+
+    // A new transfer starting during the fade-out keeps the overlay up.
+    dlg.setPersent(2);
+    QTest::qWait(50);
+    dlg.setPersent(1);
+    QTest::qWait(400);
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.windowOpacity(), 1.0);
+    dlg.setPersent(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+}
+
+void TestLoadDisplay::guideGoesOnOnlyAfterNormalEnd()
+{
+    ShowGuideFlg = 1;
+    GuideInStepFlg = 1;
+    LoadDisplayDlg dlg;
+    QSignalSpy next(&dlg, &LoadDisplayDlg::showOutputModeDlg);
+    dlg.setMaxRange(2);
+    dlg.setPersent(1);
+    dlg.hide();
+    QCOMPARE(next.count(), 0);
+    dlg.setPersent(1);
+    dlg.setPersent(2);
+    QTRY_COMPARE_WITH_TIMEOUT(next.count(), 1, 1000);
+
+    GuideInStepFlg = 0;
+    dlg.setPersent(1);
+    dlg.setPersent(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+    QCOMPARE(next.count(), 1);
+}
+
+void TestLoadDisplay::ringAngle_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("angle");
+    QTest::newRow("start") << 0 << 45 << 0;
+    QTest::newRow("one step of 45") << 1 << 45 << 8;
+    QTest::newRow("half") << 50 << 100 << 180;
+    QTest::newRow("complete") << 45 << 45 << 360;
+    QTest::newRow("beyond the end") << 50 << 45 << 360;
+    QTest::newRow("zero maximum") << 5 << 0 << 0;
+    QTest::newRow("negative maximum") << 5 << -3 << 0;
+}
+
+void TestLoadDisplay::ringAngle()
+{
+    QFETCH(int, value);
+    QFETCH(int, maximum);
+    QFETCH(int, angle);
+    QCustomProgressbar ring;
+    ring.resize(200, 200);
+    ring.setMaximum(maximum);
+    ring.setValue(value);
+    QCOMPARE(ring.angle(), angle);
+    QVERIFY(!ring.grab().isNull()); // painting must not divide by zero either
+}
+
+void TestLoadDisplay::ringDrawsPictures()
+{
+    QCustomProgressbar ring;
+    ring.resize(200, 200);
+    ring.setMaximum(4);
+    const QImage back = QPixmap(ThemePath + "Processbar/progress_back.png").toImage();
+    const QImage front = QPixmap(ThemePath + "Processbar/progress_front.png").toImage();
+    QVERIFY(!back.isNull() && !front.isNull());
+    // A point on the ring just right of twelve o'clock and one just left of it.
+    const QPoint rightOfTop(110, 8), leftOfTop(90, 8);
+    QVERIFY(front.pixel(rightOfTop) != back.pixel(rightOfTop));
+
+    ring.setValue(0);
+    QImage img = ring.grab().toImage();
+    QCOMPARE(img.pixel(rightOfTop), back.pixel(rightOfTop));
+
+    ring.setValue(1); // a quarter, clockwise from twelve
+    img = ring.grab().toImage();
+    QCOMPARE(img.pixel(rightOfTop), front.pixel(rightOfTop));
+    QCOMPARE(img.pixel(leftOfTop), back.pixel(leftOfTop));
+    QCOMPARE(img.pixel(8, 100), back.pixel(8, 100)); // nine o'clock still dark
+}
+
+QTEST_MAIN(TestLoadDisplay)
+#include "tst_loaddisplay.moc"
