@@ -222,6 +222,10 @@ bool TakeUpgradeReply(const uint8_t *payload, int cmd, ReplyCollector &c)
 {
     static constexpr uint8_t sync[4] = {0x7C, 0x7C, 0x7C, 0xEE};
     if (std::memcmp(payload, sync, 4) != 0 || payload[8] != cmd) return false;
+    // Only the frame that starts at byte 0: a broken one there is not made
+    // good by another frame further on in the report.
+    const int n = payload[12] | (payload[13] << 8);
+    if (n + FrameOverhead > HidReportSize - 1) return false;
     c.Clear();
-    return c.Feed(payload) && c.Type() == cmd;
+    return c.Feed(payload, n + FrameOverhead) && c.Length() == n && c.Type() == cmd;
 }

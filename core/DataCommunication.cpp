@@ -71,6 +71,7 @@ DataCommunication::~DataCommunication()
     // event loop to get out of it.
     while (!wait(50))
         if (m_awaitingReopen && QThread::currentThread() == thread()) QCoreApplication::processEvents();
+    (void)m_runExited.load(std::memory_order_acquire);
     if (m_device && m_device->isOpen()) {
         m_device->close();
         USBOpenFlg = 0;
@@ -126,6 +127,7 @@ bool DataCommunication::StopAndClose(int waitMs)
 {
     StopComm();
     if (QThread::currentThread() == this || !wait(waitMs)) return false;
+    (void)m_runExited.load(std::memory_order_acquire);
     if (m_device && m_device->isOpen()) m_device->close();
     USBOpenFlg = 0;
     return true;
@@ -371,6 +373,7 @@ void DataCommunication::run()
         m_stepMutex.unlock();
     }
     UpgradeCurCmd = 0; // no upgrade command is in progress any more
+    m_runExited.store(true, std::memory_order_release);
 }
 
 bool DataCommunication::Stopping() const

@@ -187,6 +187,9 @@ private:
     std::atomic<int> m_packetCount{0};
     int m_cmd = 0; // upgrade command being sent
     std::atomic<bool> m_awaitingReopen{false};
+    // Set as run() returns; read after the join, so the joining thread sees
+    // every write of the worker even when QThread::wait() returned at once.
+    std::atomic<bool> m_runExited{false};
     bool m_reopenDone = false; // m_framingMutex
     bool m_reopenOk = false;
     QElapsedTimer m_stepClock;

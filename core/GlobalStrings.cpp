@@ -160,11 +160,20 @@ void ReadLinkSettings()
 {
     Store s(AppSetLink);
     const bool inForce = s.value("BOOL_SetLink", false).toBool();
-    InLinkSetText = s.value("SetInputLink", QString()).toString();
-    if (!inForce && InLinkSetText.isEmpty()) s.setValue("SetInputLink", DefaultLinkText);
-    OutLinkSetText = s.value("SetOutputLink", QString()).toString();
-    if (!inForce && OutLinkSetText.isEmpty()) s.setValue("SetOutputLink", DefaultLinkText);
     const QString def = QString::fromLatin1(DefaultLinkText);
+    // An absent text reads as "014", and an empty one not in force becomes the
+    // "014" written for it: the link dialog stores both texts when it saves one
+    // side, and an empty text would then switch the other side's links off.
+    auto readText = [&](const char *key) {
+        QString text = s.value(key, def).toString();
+        if (!inForce && (text.isEmpty() || !s.contains(key))) {
+            s.setValue(key, def);
+            text = def;
+        }
+        return text;
+    };
+    InLinkSetText = readText("SetInputLink");
+    OutLinkSetText = readText("SetOutputLink");
     ParseLinkSetText(inForce ? InLinkSetText : def, InLinkSet);
     ParseLinkSetText(inForce ? OutLinkSetText : def, OutLinkSet);
 }
@@ -252,13 +261,17 @@ QString CutQString_ByBytes(const QString &text, int maxBytes)
     const QByteArray b = QStringToGBK(text);
     if (b.size() <= maxBytes) return text;
     if (maxBytes <= 0) return QString();
-    // Walk whole characters (one byte below 0x80, two from a lead byte on) so
-    // that a two-byte character never ends up halved.
+    // Walk whole characters by their own encoded length, so that a two-byte
+    // character never ends up halved. The byte value alone cannot tell:
+    // GBK has single-byte characters above 0x7F (0x80 is the euro sign).
     int end = 0;
-    while (end < maxBytes) {
-        const int len = uint8_t(b[end]) < 0x80 ? 1 : 2;
+    for (int i = 0; i < text.size();) {
+        const int units =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+        const int len = Gbk()->fromUnicode(text.constData() + i, units).size();
         if (end + len > maxBytes) break;
         end += len;
+        i += units;
     }
     return Gbk()->toUnicode(b.constData(), end);
 }

@@ -223,13 +223,18 @@ bool DataCommunication::UpgradeReply()
         QueueLocker lock;
         if (!SendCmdList.isEmpty()) headCmd = SendCmdList.first();
     }
-    emit submitPersent(NextSeq());
-    if (headCmd == FwEnd) {
-        emit submitPersent(UpgradePackCount);
-        UpgradeCurCmd = 0;
-        emit closeUpDateHex();
+    // Only a reply that takes the command counts: one the loader did not
+    // accept leaves the command to be sent again, and for the end command it
+    // must not report a completed upgrade (nor report it twice).
+    if (effect == ReplyEffect::StoreAndPop || effect == ReplyEffect::Pop) {
+        emit submitPersent(NextSeq());
+        if (headCmd == FwEnd) {
+            emit submitPersent(UpgradePackCount);
+            UpgradeCurCmd = 0;
+            emit closeUpDateHex();
+        }
+        PopHeadPacket();
     }
-    if (effect == ReplyEffect::StoreAndPop || effect == ReplyEffect::Pop) PopHeadPacket();
     m_collector.Clear();
     return true;
 }

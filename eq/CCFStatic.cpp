@@ -51,7 +51,12 @@ CCFStatic::CCFStatic(QWidget *parent)
     const char *texts[9] = {"+12", "+9", "+6", "+3", "0", "-3", "-6", "-9", "-12"};
     for (int i = 0; i < 9; ++i) dBText[i] = QString::fromLatin1(texts[i]);
 
-    for (Circlewidget *ring : {bandRing, hpfRing, lpfRing}) ring->setGeometry(QRect());
+    for (Circlewidget *ring : {bandRing, hpfRing, lpfRing}) {
+        ring->setGeometry(QRect());
+        // A ring covers its handle's neighbourhood; without tracking, Qt drops the moves
+        // over it and hover would stop there. With it they pass on to the graph.
+        ring->setMouseTracking(true);
+    }
     hpfRing->SetRingColor(HPFRingColor);
     lpfRing->SetRingColor(LPFRingColor);
     hpfRing->setCursor(Qt::SizeHorCursor);

@@ -12,7 +12,6 @@ constexpr float SampleRate = 96000.0f;
 constexpr double EvalFactor = 6.2831852;      // w = EvalFactor x f / SampleRate
 constexpr double DesignFactor = 6.544985e-05; // w0 = DesignFactor x f
 constexpr double HalfLn2 = 0.34657359;
-constexpr double DBPerNeper = 4.342944819032518; // 10 / ln 10
 constexpr int SlopeCount = 8;
 constexpr int SlotCount = 4;
 constexpr int BWIndexMax = QTableCount - 1;
@@ -62,9 +61,9 @@ void AddSection(double *row, const Biquad &q)
         const double imN = q.b0 * s - q.b2 * s;
         const double reD = c + q.a1 + q.a2 * c;
         const double imD = s - q.a2 * s;
-        // 20 log10 sqrt(x) taken as (10 / ln 10) ln x: the same value to the last bits, at a
-        // fraction of the cost of log10 and sqrt on every point of every row.
-        row[i] += DBPerNeper * std::log((reN * reN + imN * imN) / (reD * reD + imD * imD));
+        // As written, 20 log10 sqrt(x): (10 / ln 10) ln x differs in the last bits at
+        // about four points in ten.
+        row[i] += 20.0 * std::log10(std::sqrt((reN * reN + imN * imN) / (reD * reD + imD * imD)));
     }
 }
 
@@ -394,7 +393,8 @@ void EQFilter::CalcFilterRow(double *row, bool highPass, int freq, int type, int
                           : highPass  ? BesselHPDesign
                                       : BesselLPDesign;
     const Design &d = table[slope];
-    const double w0 = DesignFactor * freq / d.factor;
+    // The design frequency is divided first: (6.544985e-05 x f) / factor rounds differently.
+    const double w0 = DesignFactor * (freq / d.factor);
     for (const Section &sec : d.slot) {
         Biquad q;
         if (SectionBiquad(sec, highPass, w0, q)) AddSection(row, q);

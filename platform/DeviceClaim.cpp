@@ -5,30 +5,55 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString ClaimFolder()
+QString ClaimPrefix()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) dir = QDir::tempPath();
-    return dir;
+    // The runtime folder is the user's own. The shared temporary folder is a
+    // last resort: names there carry the user id, so that another user's file
+    // of the same name cannot keep us off.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!dir.isEmpty()) return dir + QStringLiteral("/trv-m42-device-");
+    return QDir::tempPath() + QStringLiteral("/trv-m42-%1-device-").arg(::getuid());
 }
 
-// Opens (creating) the lock file and tries the lock; -1 when it is held
-// elsewhere or the file cannot be had. Sets busy when somebody holds it.
-int TryLock(const QString &file, bool &busy)
+// Open file description locks: like flock() one per open file, so two claim
+// objects of one process keep each other off, and unlike flock() they can be
+// tested without being taken (a look must never make a claim fail).
+struct flock WholeFile(short type)
 {
-    busy = false;
+    struct flock l = {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    return l;
+}
+
+int OpenLockFile(const QString &file)
+{
     const QByteArray name = QFile::encodeName(file);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never follow a link planted in place of the file, never block on a fifo.
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        busy = errno == EWOULDBLOCK;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Opens (creating) the lock file and takes the lock; -1 when it is held
+// elsewhere or the file cannot be had.
+int TryLock(const QString &file)
+{
+    const int fd = OpenLockFile(file);
+    if (fd < 0) return -1;
+    struct flock l = WholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
         ::close(fd);
         return -1;
     }
@@ -46,8 +71,7 @@ QString DeviceClaim::LockFileFor(const QString &path)
 {
     const QByteArray hash =
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return ClaimFolder() + QStringLiteral("/trv-m42-device-") + QString::fromLatin1(hash) +
-           QStringLiteral(".lock");
+    return ClaimPrefix() + QString::fromLatin1(hash) + QStringLiteral(".lock");
 }
 
 bool DeviceClaim::claim(const QString &path)
@@ -55,8 +79,7 @@ bool DeviceClaim::claim(const QString &path)
     if (fd_ >= 0 && path == path_) return true;
     release();
     if (path.isEmpty()) return false;
-    bool busy = false;
-    const int fd = TryLock(LockFileFor(path), busy);
+    const int fd = TryLock(LockFileFor(path));
     if (fd < 0) return false;
     // Who holds it, for a person looking at the folder.
     const QByteArray note = path.toUtf8() + ' ' + QByteArray::number(qint64(::getpid())) + '\n';
@@ -73,8 +96,7 @@ void DeviceClaim::release()
     if (fd_ < 0) return;
     // The file stays: removing it could race with a copy that just opened it
     // and let two copies lock two different files of the same name.
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
+    ::close(fd_); // drops the lock
     fd_ = -1;
     path_.clear();
 }
@@ -83,11 +105,10 @@ bool DeviceClaim::isClaimedByOther(const QString &path) const
 {
     if (path.isEmpty()) return false;
     if (fd_ >= 0 && path == path_) return false;
-    bool busy = false;
-    const int fd = TryLock(LockFileFor(path), busy);
-    if (fd >= 0) {
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
-    }
-    return busy;
+    const int fd = OpenLockFile(LockFileFor(path));
+    if (fd < 0) return false;
+    struct flock l = WholeFile(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }

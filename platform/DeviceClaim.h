@@ -1,6 +1,6 @@
 // Keeps a second running copy of the program off a processor this copy uses.
-// A claim is an exclusive flock() on a small file in the user's runtime
-// folder, named after a hash of the device path. The kernel drops the lock
+// A claim is an exclusive lock (open file description lock) on a small file
+// in the user's runtime folder, named after a hash of the device path. The kernel drops the lock
 // when the holder exits in any way, so a copy that crashed leaves no claim
 // behind that could block the next start.
 #pragma once

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -56,6 +57,10 @@ QList<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_t prod
         if (!d->path) continue;
         HidDeviceInfo info;
         info.path = QString::fromLocal8Bit(d->path);
+        // hidapi lists a node once per top-level collection; we open nodes.
+        if (std::any_of(list.cbegin(), list.cend(),
+                        [&](const HidDeviceInfo &o) { return o.path == info.path; }))
+            continue;
         info.vendorId = d->vendor_id;
         info.productId = d->product_id;
         info.release = d->release_number;
@@ -179,9 +184,11 @@ HidOpenResult HidapiTransport::open(const QString &path)
         uint64_t v;
         while (::read(cancelFd, &v, sizeof v) > 0) {}
     }
-    w = std::make_shared<Writer>();
-    w->fd = wf;
-    writer = std::thread([st = w] { st->loop(); });
+    auto ws = std::make_shared<Writer>();
+    ws->fd = wf;
+    writer = std::thread([ws] { ws->loop(); });
+    std::lock_guard<std::mutex> lk(writerMutex);
+    w = std::move(ws);
     return HidOpenResult::Ok;
 }
 
@@ -256,9 +263,12 @@ void HidapiTransport::cancel()
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(cancelFd, &one, sizeof one);
     }
-    // The writer state is only replaced by open()/close() on the owning
-    // thread, never while another thread may cancel.
-    if (auto st = w) {
+    std::shared_ptr<Writer> st;
+    {
+        std::lock_guard<std::mutex> lk(writerMutex);
+        st = w;
+    }
+    if (st) {
         std::lock_guard<std::mutex> lk(st->m);
         st->cv.notify_all();
     }
@@ -280,6 +290,7 @@ void HidapiTransport::stopWriter()
         writer.detach();
     else
         writer.join();
+    std::lock_guard<std::mutex> lk(writerMutex);
     w.reset();
 }
 

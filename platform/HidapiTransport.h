@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 class HidapiTransport : public HidTransport
@@ -49,6 +50,8 @@ private:
     std::atomic<bool> cancelled{false};
     // Shared with the writer thread, which may outlive a close() while the
     // kernel still holds a write of a hung device.
+    // Replaced only by open()/close(); cancel() may copy it from any thread.
     std::shared_ptr<Writer> w;
+    std::mutex writerMutex;
     std::thread writer;
 };

@@ -27,6 +27,8 @@ ComBoxBtn::ComBoxBtn(QWidget *parent) : QComboBox(parent)
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignCenter);
     setLineEdit(edit);
+    // The field only shows texts; Return in it must not add one to the list.
+    setInsertPolicy(QComboBox::NoInsert);
     connect(edit, &PopupLineEdit::clicked, this, &ComBoxBtn::popupTop);
     setItemDelegate(new ComboBoxDelegate(this));
     setMaxVisibleItems(20);

@@ -150,7 +150,7 @@ int32_t NumSpin::valueFromTyped(const QString &text) const
 
 void NumSpin::commitText()
 {
-    QSpinBox::setValue(valueFromTyped(lineEdit()->text()));
+    QSpinBox::setValue(valueFromText(lineEdit()->text()));
     emit spinValue_Changed();
 }
 
@@ -223,5 +223,8 @@ QString NumSpin::textFromValue(int value) const
 
 int NumSpin::valueFromText(const QString &text) const
 {
+    // A shown cm or inch figure stands for several steps: taking back the
+    // untouched text (focus in and out, Return) must not move the value.
+    if (text == displayText(value())) return value();
     return valueFromTyped(text);
 }

@@ -4,9 +4,12 @@
 #include "platform/DeviceClaim.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -77,6 +80,8 @@ class TestDeviceClaim : public QObject
     Q_OBJECT
 private slots:
     void withinOneProcess();
+    void lookingNeverTakes();
+    void plantedLinkIsNotFollowed();
     void anotherCopyHoldsThePath();
     void crashedCopyLeavesNoClaim();
 };
@@ -109,6 +114,48 @@ void TestDeviceClaim::withinOneProcess()
         QVERIFY(a.isClaimedByOther(p));
     }
     QVERIFY(!a.isClaimedByOther(p)); // released by the destructor
+}
+
+void TestDeviceClaim::lookingNeverTakes()
+{
+    // Another copy asking whether a path is free must not make our claim of
+    // that free path fail at the same moment.
+    const QString p = TestPath("probe");
+    std::atomic<bool> done{false};
+    std::thread prober([&] {
+        DeviceClaim other;
+        while (!done) other.isClaimedByOther(p);
+    });
+    DeviceClaim mine;
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (!mine.claim(p)) ++refused;
+        mine.release();
+    }
+    done = true;
+    prober.join();
+    QCOMPARE(refused, 0);
+}
+
+void TestDeviceClaim::plantedLinkIsNotFollowed()
+{
+    // A link in place of the lock file must not get some other file truncated.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("victim"));
+    QFile f(target);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+    f.close();
+    const QString p = TestPath("link");
+    const QString lock = DeviceClaim::LockFileFor(p);
+    QFile::remove(lock);
+    QVERIFY(QFile::link(target, lock));
+    DeviceClaim mine;
+    mine.claim(p);
+    mine.release();
+    QFile::remove(lock);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("keep"));
 }
 
 void TestDeviceClaim::anotherCopyHoldsThePath()

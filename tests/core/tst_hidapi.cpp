@@ -237,6 +237,15 @@ void TestHidapi::everyWaitIsBounded()
     clock.restart();
     QCOMPARE(t.write(r, 20), HidIoResult::Timeout); // the stuck report still goes first
     QVERIFY(clock.elapsed() < 500);
+    // A write waiting on the stuck one ends soon after cancel from another thread.
+    clock.restart();
+    std::thread writeCanceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        t.cancel();
+    });
+    QCOMPARE(t.write(r, 3000), HidIoResult::Cancelled);
+    writeCanceller.join();
+    QVERIFY(clock.elapsed() < 1000);
     // Closing with a report stuck in flight returns at once.
     clock.restart();
     t.close();

@@ -16,6 +16,7 @@ private slots:
     void dspUpgradeOfTheSecondProcessor();
     void unplugDuringTheTransfer();
     void removalDuringTheLoaderCommand();
+    void endCommandRefusedIsSentAgain();
 };
 
 void TestLinkUpgrade::controllerUpgrade()
@@ -117,6 +118,35 @@ void TestLinkUpgrade::removalDuringTheLoaderCommand()
     QCOMPARE(sim.mcuImage(), image);
     QCOMPARE(sim.loaderEntries(), 1); // the loader command is not sent again
     QCOMPARE(up.progress->last().first().toInt(), UpgradePackCount);
+    QVERIFY(up.Stop());
+    sim.setFrameObserver(nullptr);
+}
+
+void TestLinkUpgrade::endCommandRefusedIsSentAgain()
+{
+    // The loader answers the first end command with a status it does not
+    // take: that is no completion; the command goes again and only its
+    // acknowledgement completes the upgrade, once.
+    SimProcessor sim;
+    sim.setReportTimeUs(0);
+    std::atomic<int> chunks{0};
+    sim.setFrameObserver([&](const SimFrame &f) {
+        if (f.cls == 9 && f.type == 56 && ++chunks == 2) sim.setReplyFault(SimReplyFault::WrongStatus, 1);
+    });
+    LoadMcu(Pattern(4 + 48 * 2, 4));
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
+    QVERIFY(up.done->wait(20000));
+    QTest::qWait(300);
+    QCOMPARE(up.done->count(), 1);
+    int ends = 0;
+    for (const SimFrame &f : sim.frames())
+        if (f.cls == 9 && f.type == 57) ++ends;
+    QCOMPARE(ends, 2);
+    QVERIFY(sim.firmwareComplete());
+    // Replies taken: 54, 55, 2 chunks, 57; then the total.
+    QCOMPARE(up.progress->at(up.progress->count() - 2).first().toInt(), 5);
+    QCOMPARE(up.progress->last().first().toInt(), UpgradePackCount);
+    QCOMPARE(up.closed->count(), 0);
     QVERIFY(up.Stop());
     sim.setFrameObserver(nullptr);
 }

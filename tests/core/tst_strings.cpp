@@ -137,6 +137,9 @@ void TestStrings::cutByBytes_data()
     QTest::newRow("mixed, cut after it") << QString::fromUtf8("a中bc") << 4 << QString::fromUtf8("a中b");
     // A trail byte in the ASCII range must not be taken for a character.
     QTest::newRow("trail byte in ascii range") << QString::fromUtf8("丂丂") << 3 << QString::fromUtf8("丂");
+    // The euro sign is one GBK byte above 0x7F, not the lead byte of a pair.
+    QTest::newRow("single byte above 0x7F") << QString::fromUtf8("€中a") << 3 << QString::fromUtf8("€中");
+    QTest::newRow("outside the BMP is one character") << QString::fromUtf8("😀ab") << 1 << "?";
     QTest::newRow("zero") << "abc" << 0 << "";
 }
 
@@ -227,17 +230,23 @@ void TestStrings::linkSettings_data()
     QTest::addColumn<QVariant>("outText");
     QTest::addColumn<QList<int>>("inSet");
     QTest::addColumn<QList<int>>("outSet");
-    QTest::addColumn<QString>("storedIn"); // SetInputLink afterwards
+    QTest::addColumn<QString>("storedIn");  // SetInputLink afterwards
+    QTest::addColumn<QStringList>("texts"); // InLinkSetText, OutLinkSetText afterwards
     const QList<int> def{1, 1, 0, 0, 1, 0};
-    QTest::newRow("nothing stored") << QVariant() << QVariant() << QVariant() << def << def << "014";
+    // A first start must not leave empty texts: saving one side of the link
+    // dialog stores both, and an empty one would switch the other side off.
+    QTest::newRow("nothing stored") << QVariant() << QVariant() << QVariant() << def << def << "014"
+                                    << QStringList{"014", "014"};
     QTest::newRow("texts without the switch")
-        << QVariant() << QVariant("235") << QVariant("5") << def << def << "235";
-    QTest::newRow("switch off") << QVariant(false) << QVariant("3") << QVariant() << def << def << "3";
+        << QVariant() << QVariant("235") << QVariant("5") << def << def << "235" << QStringList{"235", "5"};
+    QTest::newRow("switch off") << QVariant(false) << QVariant("3") << QVariant("") << def << def << "3"
+                                << QStringList{"3", "014"};
     QTest::newRow("switch on") << QVariant(true) << QVariant("235") << QVariant("5")
-                               << QList<int>{0, 0, 1, 1, 0, 1} << QList<int>{0, 0, 0, 0, 0, 1} << "235";
+                               << QList<int>{0, 0, 1, 1, 0, 1} << QList<int>{0, 0, 0, 0, 0, 1} << "235"
+                               << QStringList{"235", "5"};
     QTest::newRow("switch on, garbage")
         << QVariant(true) << QVariant("zz9") << QVariant("") << QList<int>{0, 0, 0, 0, 0, 0}
-        << QList<int>{0, 0, 0, 0, 0, 0} << "zz9";
+        << QList<int>{0, 0, 0, 0, 0, 0} << "zz9" << QStringList{"zz9", ""};
 }
 
 void TestStrings::linkSettings()
@@ -248,6 +257,7 @@ void TestStrings::linkSettings()
     QFETCH(QList<int>, inSet);
     QFETCH(QList<int>, outSet);
     QFETCH(QString, storedIn);
+    QFETCH(QStringList, texts);
     {
         QSettings s(OrgName, "SetLink");
         if (inForce.isValid()) s.setValue("BOOL_SetLink", inForce);
@@ -255,7 +265,9 @@ void TestStrings::linkSettings()
         if (outText.isValid()) s.setValue("SetOutputLink", outText);
     }
     for (auto &v : InLinkSet) v = 1;
+    InLinkSetText = OutLinkSetText = "x";
     ReadLinkSettings();
+    QCOMPARE((QStringList{InLinkSetText, OutLinkSetText}), texts);
     QList<int> in, out;
     for (int i = 0; i < LinkSetCount; ++i) {
         in << InLinkSet[i];

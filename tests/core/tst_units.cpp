@@ -15,6 +15,7 @@ private slots:
     void eqFreqTable_data();
     void eqFreqTable();
     void tablesAreOrdered();
+    void tablesFollowTheirFormulas();
     void qToBWIndex_data();
     void qToBWIndex();
     void freqToIndex_data();
@@ -89,6 +90,23 @@ void TestUnits::tablesAreOrdered()
     QCOMPARE(RTAFreqTable[RTABandCount - 1], 20000);
     // The analyzer bands are the output equaliser's default third-octave bands.
     for (int b = 0; b < RTABandCount; ++b) QCOMPARE(RTAFreqTable[b], int(OutCHDefault.EQ[b].Freq));
+}
+
+// Every entry, not only the listed ones: a mistyped digit anywhere shows here.
+void TestUnits::tablesFollowTheirFormulas()
+{
+    for (int i = 0; i < QTableCount; ++i) {
+        const double p = std::pow(2.0, 0.05 + 0.01 * i);
+        const double q = std::round(std::sqrt(p) / (p - 1.0) * 1000.0) / 1000.0;
+        QVERIFY2(std::fabs(QTable[i] - q) < 1e-9, qPrintable(QString("QTable[%1]").arg(i)));
+    }
+    const QList<int> exceptions{16, 72, 76, 99, 105, 137, 138, 139, 140, 142, 182, 192, 217, 222, 240};
+    for (int i = 0; i < EQFreqCount; ++i) {
+        if (exceptions.contains(i)) continue;
+        const double f = 1000.0 * std::pow(2.0, (i - EQFreqIndex1k) / 24.0);
+        const double hz = f < 100.0 ? std::round(f * 10.0) / 10.0 : std::round(f);
+        QVERIFY2(std::fabs(EQFreqTable[i] - hz) < 1e-9, qPrintable(QString("EQFreqTable[%1]").arg(i)));
+    }
 }
 
 void TestUnits::qToBWIndex_data()

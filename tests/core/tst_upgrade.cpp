@@ -230,6 +230,10 @@ void TestUpgrade::loaderReply_data()
     QByteArray bad = Reply(0x51, 56);
     bad[bad.size() - 2] = char(bad[bad.size() - 2] ^ 0x40);
     QTest::newRow("bad checksum") << Payload(bad) << 56 << false;
+    QByteArray badAck = Reply(0x51, 54);
+    badAck[badAck.size() - 1] = char(0x55);
+    QTest::newRow("broken ack at byte 0, good one after it")
+        << Payload(badAck + Reply(0x51, 54)) << 54 << false;
     QTest::newRow("connect pattern echo")
         << QByteArray::fromHex(QByteArray("4311").repeated(32)) << 54 << false;
 }

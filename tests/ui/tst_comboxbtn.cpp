@@ -101,6 +101,12 @@ void TestComBoxBtn::shownTextStaysUntilChoice()
     QCOMPARE(box.lineEdit()->text(), QString::fromUtf8("空"));
     QCOMPARE(box.currentIndex(), 1);
     QCOMPARE(index.count(), 0);
+    // Return in the field takes no text into the list (the crossover's "空"
+    // must not become a filter type).
+    QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+    QCOMPARE(box.count(), 3);
+    QCOMPARE(box.currentIndex(), 1);
+    QCOMPARE(index.count(), 0);
     box.setCurrentIndex(1); // the same index again writes its text back
     QCOMPARE(box.lineEdit()->text(), QString("BW"));
 }

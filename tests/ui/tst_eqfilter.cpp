@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 
+Q_DECLARE_METATYPE(HLPF_Data)
+
 namespace {
 
 const QRect Plot500(EQPlotLeft, EQPlotTop, 500, 300);
@@ -81,6 +83,20 @@ FilterRow CrossoverRow(bool highPass, int freq, int type, int slope)
     return r;
 }
 
+// One section as the engine is to evaluate it: normalised by a0, at
+// w = 6.2831852 f / 96000 on every grid point, 20 log10 of the magnitude.
+void AddSectionAsWritten(double *row, double b0, double b1, double b2, double a0, double a1, double a2)
+{
+    b0 /= a0, b1 /= a0, b2 /= a0, a1 /= a0, a2 /= a0;
+    for (int i = 0; i < EQFreqCount; ++i) {
+        const double w = 6.2831852 * EQFreqTable[i] / 96000.0f;
+        const double reN = b0 * std::cos(w) + b1 + b2 * std::cos(w),
+                     imN = b0 * std::sin(w) - b2 * std::sin(w);
+        const double reD = std::cos(w) + a1 + a2 * std::cos(w), imD = std::sin(w) - a2 * std::sin(w);
+        row[i] += 20.0 * std::log10(std::sqrt((reN * reN + imN * imN) / (reD * reD + imD * imD)));
+    }
+}
+
 double MaxAbs(const double *row)
 {
     double m = 0.0;
@@ -101,6 +117,8 @@ private slots:
     void flatChannelIsExactlyZero();
     void peakingBand_data();
     void peakingBand();
+    void rowsToTheLastBit_data();
+    void rowsToTheLastBit();
     void crossover_data();
     void crossover();
     void butterworthMatchesBilinearPrototype_data();
@@ -187,6 +205,56 @@ void TestEQFilter::peakingBand()
     // Only this band's row and the sum carry it.
     QCOMPARE(MaxAbs(f.Response[3]), 0.0);
     QCOMPARE(f.Response[0][gridIndex], row[gridIndex]);
+}
+
+void TestEQFilter::rowsToTheLastBit_data()
+{
+    QTest::addColumn<int>("row"); // 1 high-pass, 2 low-pass, 3 + 4 band 4
+    QTest::addColumn<HLPF_Data>("xover");
+    QTest::newRow("peaking band") << 7 << HLPF_Data{20, 1, 1, 20000, 1, 1};
+    QTest::newRow("LR 18 dB high-pass") << 1 << HLPF_Data{700, 0, 2, 20000, 1, 1};
+    QTest::newRow("Bessel 12 dB high-pass") << 1 << HLPF_Data{700, 2, 1, 20000, 1, 1};
+    QTest::newRow("Bessel 12 dB low-pass") << 2 << HLPF_Data{20, 1, 1, 700, 2, 1};
+}
+
+void TestEQFilter::rowsToTheLastBit()
+{
+    // The curves are the written formulas to the bit: constants, order of the
+    // operations and of the sums (a rewrite that only agrees to 1e-15 fails).
+    QFETCH(int, row);
+    QFETCH(HLPF_Data, xover);
+    CurGroup.Out[0].EQ[4] = {1000, 565, 133, 0, 0};
+    CurGroup.Out[0].HLPF = xover;
+    EQFilter f;
+    f.UpdateCurve(Plot500, 0, CHKindOut);
+
+    double expected[EQFreqCount] = {};
+    if (row == 7) {
+        const double A = std::pow(10.0, -3.5 / 40.0), N = 0.05 + 0.01 * 133, w0 = 6.544985e-05 * 1000.0;
+        const double alpha = std::sin(w0) * std::sinh(0.34657359 * N * w0 / std::sin(w0));
+        AddSectionAsWritten(expected, 1 + alpha * A, -2 * std::cos(w0), 1 - alpha * A, 1 + alpha / A,
+                            -2 * std::cos(w0), 1 - alpha / A);
+    } else if (xover.HiType == 0) {
+        // First-order section, then d = 0.70422535211, at 700 Hz itself.
+        const double w0 = 6.544985e-05 * 700, K = std::tan(w0 / 2), c = std::cos(w0);
+        const double alpha = std::sin(w0) * 0.70422535211;
+        AddSectionAsWritten(expected, 1, -1, 0, K + 1, K - 1, 0);
+        AddSectionAsWritten(expected, (1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    } else if (row == 1) {
+        const double w0 = 6.544985e-05 * (700 / 1.2683112435), c = std::cos(w0);
+        const double alpha = std::sin(w0) * 0.70422535;
+        AddSectionAsWritten(expected, (1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    } else {
+        const double w0 = 6.544985e-05 * (700 / 1.3616541287), K = std::tan(w0 / 2), K2 = K * K;
+        const double A = 1.0, B = 0.3333333333;
+        AddSectionAsWritten(expected, K2, 2 * K2, K2, K2 + A * K + B, 2 * (K2 - B), K2 - A * K + B);
+    }
+    for (int i = 0; i < EQFreqCount; ++i) {
+        QVERIFY2(f.Response[row][i] == expected[i], qPrintable(QString("point %1: %2 against %3")
+                                                                   .arg(i)
+                                                                   .arg(f.Response[row][i], 0, 'g', 17)
+                                                                   .arg(expected[i], 0, 'g', 17)));
+    }
 }
 
 void TestEQFilter::crossover_data()

@@ -305,6 +305,21 @@ void TestGraph::dragThroughTheRing()
     QCOMPARE(int(CurGroup.Out[0].EQ[band].Gain), 600 + 10 * int(PosY_To_dB(150 + 50, 300)));
     QVERIFY(spy.count() >= 2);
     QCOMPARE(g.w.Engine().ActiveHandle, -1);
+
+    // Hover also sees through the ring: a neighbour inside the ring's square,
+    // then empty plot inside it, are found without a button held.
+    CurGroup.Out[0].EQ[5] = {1000, 600, 133, 0, 0};
+    CurGroup.Out[0].EQ[6] = {1250, 600, 133, 0, 0};
+    g.w.SelectHandle(-1);
+    const QPoint a = Centre(g.w.Engine().HandleRect[5]), b = Centre(g.w.Engine().HandleRect[6]);
+    QTest::mouseMove(win, a);
+    QCOMPARE(g.w.SelectedHandle(), 5);
+    QCOMPARE(g.w.childAt(b), g.w.BandRing());
+    QTest::mouseMove(win, b);
+    QCOMPARE(g.w.SelectedHandle(), 6);
+    g.w.setCursor(Qt::SizeHorCursor);
+    QTest::mouseMove(win, b + QPoint(0, -18)); // inside the ring, on no handle
+    QCOMPARE(g.w.cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestGraph::pressActsOnHandleUnderPointer()

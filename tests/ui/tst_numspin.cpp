@@ -31,6 +31,8 @@ private slots:
     void showsValue();
     void takesTypedText_data();
     void takesTypedText();
+    void committingShownTextKeepsValue_data();
+    void committingShownTextKeepsValue();
     void stepsOnGrid_data();
     void stepsOnGrid();
     void outOfRangeWarnsAndClamps();
@@ -122,6 +124,41 @@ void TestNumSpin::takesTypedText()
     box.commitText();
     QCOMPARE(box.value(), value);
     QCOMPARE(changed.count(), 1);
+}
+
+void TestNumSpin::committingShownTextKeepsValue_data()
+{
+    // Focus in and out without typing commits the text the box shows; that
+    // must give back the value, also where the unit is coarser than a step.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("min");
+    QTest::addColumn<int>("max");
+    QTest::newRow("Q") << 0 << 0 << 0.0 << 0 << 295;
+    QTest::newRow("band gain") << 2 << 600 << 10.0 << 480 << 720;
+    QTest::newRow("ms") << 4 << 0 << 0.0 << 0 << 1920;
+    QTest::newRow("cm") << 5 << 0 << 0.0 << 0 << 1920;
+    QTest::newRow("inch") << 6 << 0 << 0.0 << 0 << 1920;
+    QTest::newRow("frequency") << 7 << 0 << 0.0 << 20 << 20000;
+    QTest::newRow("volume") << 10 << 60 << 0.0 << 0 << 60;
+}
+
+void TestNumSpin::committingShownTextKeepsValue()
+{
+    QFETCH(int, type);
+    QFETCH(int, offset);
+    QFETCH(double, scale);
+    QFETCH(int, min);
+    QFETCH(int, max);
+    NumSpin box;
+    Configure(box, type, offset, scale, min, max);
+    for (int v = min; v <= max; ++v) {
+        box.setValue(v);
+        box.commitText();
+        QVERIFY2(box.value() == v,
+                 qPrintable(QString("%1 shown as %2 became %3").arg(v).arg(box.text()).arg(box.value())));
+    }
 }
 
 void TestNumSpin::stepsOnGrid_data()

@@ -141,6 +141,8 @@ void TestTheme::namedPicturesExist_data()
         {"MsgBox/Upgrade_fail", icon},
         {"MsgBox/Upgrade_success", icon},
         {"MsgBox/CloseUSB", icon},
+        {"Sound/DelayDlg_BG", QSize(840, 660)},
+        {"Sound/Delay_Uint_ico", QSize(10, 6)},
         {"Processbar/progress_back", QSize(200, 200)},
         {"Processbar/progress_front", QSize(200, 200)},
         {"Menu_ico/mix_ico", menu},

@@ -140,6 +140,8 @@ void TestThemeLook::imageButtonAndLabels()
                   Picture("Public/Btn_Normal")) > 0.7);
     QVERIFY(CountColour(frame->grab().toImage(), QColor("#3599ff"), 30) > 100);
     QVERIFY(CountColour(source->grab().toImage(), QColor("#24f0db"), 40) > 5); // the playing flag
+    // A label's caption is light on the dark panel before any colour is set.
+    QVERIFY(CountColour(source->grab().toImage().copy(0, 0, 40, 40), QColor("#c0c9d1"), 40) > 3);
 }
 
 void TestThemeLook::valueWidgets()
