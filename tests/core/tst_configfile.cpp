@@ -82,12 +82,21 @@ QJsonObject Wrap(const char *key, const QJsonValue &v)
     return o;
 }
 
+// One array holding one value; brace initialisation of a single QJsonArray
+// copies it on some compilers instead of nesting it.
+QJsonArray Nest(const QJsonValue &inner)
+{
+    QJsonArray a;
+    a.append(inner);
+    return a;
+}
+
 QJsonObject MinimalGroup()
 {
     QJsonObject g;
     g.insert("group_name", Values({65, 66}));
-    g.insert("music", Wrap("music", QJsonArray{Values({1, 2, 3})}));
-    g.insert("output", Wrap("output", QJsonArray{Values({9})}));
+    g.insert("music", Wrap("music", Nest(Values({1, 2, 3}))));
+    g.insert("output", Wrap("output", Nest(Values({9}))));
     return g;
 }
 
@@ -112,7 +121,7 @@ QJsonObject MinimalComplete()
 {
     QJsonObject root = MinimalHead("complete");
     root.insert("system", Values({7, 8}));
-    root.insert("data", QJsonArray{MinimalGroup()});
+    root.insert("data", Nest(MinimalGroup()));
     return root;
 }
 
