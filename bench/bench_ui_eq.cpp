@@ -48,8 +48,23 @@ int main(int argc, char **argv)
 
     auto *engine = new EQFilter;
     const QRect plot(46, 10, 500, 300);
-    const double update = MicrosPerCall(1000, [&] { engine->UpdateCurve(plot, 0, CHKindOut); });
-    const double calc = MicrosPerCall(1000, [&] { engine->CalcCurves(); });
+    // Every row computed afresh, as on opening a channel.
+    const double update = MicrosPerCall(1000, [&] {
+        for (auto &from : engine->RowFrom) from.valid = false;
+        engine->UpdateCurve(plot, 0, CHKindOut);
+    });
+    // A drag step: one band's gain changes between two refreshes.
+    int step = 0;
+    const double dragged = MicrosPerCall(1000, [&] {
+        EQ_Band &b = CurGroup.Out[0].EQ[(step / 2) % OutEQBandCount];
+        b.Gain = int16_t(b.Gain + ((step & 1) ? -10 : 10));
+        ++step;
+        engine->UpdateCurve(plot, 0, CHKindOut);
+    });
+    const double calc = MicrosPerCall(1000, [&] {
+        for (auto &from : engine->RowFrom) from.valid = false;
+        engine->CalcCurves();
+    });
     const double button =
         MicrosPerCall(1000, [&] { engine->UpdateCurve(QRect(0, 0, 59, 23), 0, CHKindOut); });
     // A strip button of a typical output: three bands in use, the rest flat.
@@ -75,9 +90,11 @@ int main(int argc, char **argv)
     std::printf(
         "UpdateCurve, 31 bands, both filters 48 dB/Oct: %8.1f us per call (goal < 100 us, %.2f of it)\n",
         update, update / 100.0);
-    std::printf("CalcCurves alone (one drag step):               %8.1f us per call\n", calc);
-    std::printf("UpdateCurve for a 60 x 24 strip button:         %8.1f us per call\n", button);
-    std::printf("Same, 3 bands in use and 28 flat:              %8.1f us per call\n", typical);
+    std::printf("  the same after one band changed (drag step): %8.1f us per call (%.2f of the goal)\n",
+                dragged, dragged / 100.0);
+    std::printf("CalcCurves alone, every row afresh:             %8.1f us per call\n", calc);
+    std::printf("Strip button 60 x 24, refreshed unchanged:      %8.1f us per call\n", button);
+    std::printf("Same, 3 bands in use and 28 flat, unchanged:   %8.1f us per call\n", typical);
     std::printf(
         "Graph paint 570 x 339, all handles, 1 selected: %8.1f us per frame (goal < 4000 us, %.2f of it)\n",
         paint, paint / 4000.0);

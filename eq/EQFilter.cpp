@@ -366,6 +366,7 @@ void EQFilter::CalcCurves()
 void EQFilter::CalcPeakCurve(int band)
 {
     if (!IsBand(band)) return;
+    if (RowIsCurrent(3 + band, BandFreq[band], BandGain[band], BandBW[band])) return;
     double *row = Response[3 + band];
     std::fill(row, row + EQFreqCount, 0.0);
     // At 0 dB numerator and denominator are the same numbers: every point is exactly 0.
@@ -401,13 +402,23 @@ void EQFilter::CalcFilterRow(double *row, bool highPass, int freq, int type, int
     }
 }
 
+bool EQFilter::RowIsCurrent(int row, int a, int b, int c)
+{
+    RowInputs &from = RowFrom[row];
+    if (from.valid && from.a == a && from.b == b && from.c == c) return true;
+    from = {a, b, c, true};
+    return false;
+}
+
 void EQFilter::CalcHPFCurve()
 {
+    if (RowIsCurrent(1, HiFreq, HiType, HiOct)) return;
     CalcFilterRow(Response[1], true, HiFreq, HiType, HiOct);
 }
 
 void EQFilter::CalcLPFCurve()
 {
+    if (RowIsCurrent(2, LoFreq, LoType, LoOct)) return;
     CalcFilterRow(Response[2], false, LoFreq, LoType, LoOct);
 }
 

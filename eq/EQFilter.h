@@ -35,6 +35,7 @@ public:
     void ReadChannelData();
     void CalcCurves();
     void CalcPeakCurve(int band);
+    bool RowIsCurrent(int row, int a, int b, int c);
     void CalcHPFCurve();
     void CalcLPFCurve();
 
@@ -80,6 +81,14 @@ public:
     int PlotWidth = 0;
     int PlotHeight = 0;
     double Response[EQResponseRows][EQFreqCount]; // 0 total, 1 high-pass, 2 low-pass, 3 + j band j
+    // The values each filter and band row was last computed from: a drag step
+    // changes one of them, so only that row is computed again.
+    struct RowInputs
+    {
+        int a = 0, b = 0, c = 0;
+        bool valid = false;
+    };
+    RowInputs RowFrom[EQResponseRows];
     int DragDX = 0;
     int DragDY = 0;
     int Kind = 0;

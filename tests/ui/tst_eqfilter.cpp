@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 Q_DECLARE_METATYPE(HLPF_Data)
 
@@ -119,6 +120,7 @@ private slots:
     void peakingBand();
     void rowsToTheLastBit_data();
     void rowsToTheLastBit();
+    void keptRowsFollowEveryChange();
     void crossover_data();
     void crossover();
     void butterworthMatchesBilinearPrototype_data();
@@ -215,6 +217,44 @@ void TestEQFilter::rowsToTheLastBit_data()
     QTest::newRow("LR 18 dB high-pass") << 1 << HLPF_Data{700, 0, 2, 20000, 1, 1};
     QTest::newRow("Bessel 12 dB high-pass") << 1 << HLPF_Data{700, 2, 1, 20000, 1, 1};
     QTest::newRow("Bessel 12 dB low-pass") << 2 << HLPF_Data{20, 1, 1, 700, 2, 1};
+}
+
+// A row is only computed again when its inputs change: after each kind of
+// edit, the engine that kept its rows must agree exactly with a fresh one.
+void TestEQFilter::keptRowsFollowEveryChange()
+{
+    OutCH_Data &o = CurGroup.Out[2];
+    for (int j = 0; j < OutEQBandCount; ++j) o.EQ[j].Gain = int16_t(600 + ((j * 29) % 120) - 60);
+    o.HLPF = {120, 1, 3, 9000, 0, 5};
+    const QRect plot(EQPlotLeft, EQPlotTop, 500, 300);
+    EQFilter kept;
+    kept.UpdateCurve(plot, 2, CHKindOut);
+
+    const std::function<void()> edits[] = {
+        [&] { o.EQ[4].Gain = 700; },    [&] { o.EQ[4].Freq = 3150; }, [&] { o.EQ[4].BW = 40; },
+        [&] { o.EQ[4].Gain = 600; }, // back to flat: the row must become zero again
+        [&] { o.HLPF.HiFreq = 300; },   [&] { o.HLPF.HiType = 2; },   [&] { o.HLPF.HiOct = 7; },
+        [&] { o.HLPF.LoFreq = 20000; }, // low-pass off
+        [&] { o.HLPF.LoType = 1; },     [&] { o.HLPF.LoOct = 0; },
+    };
+    int n = 0;
+    for (const auto &edit : edits) {
+        edit();
+        kept.UpdateCurve(plot, 2, CHKindOut);
+        EQFilter fresh;
+        fresh.UpdateCurve(plot, 2, CHKindOut);
+        for (int r = 0; r < 3 + OutEQBandCount; ++r)
+            for (int i = 0; i < EQFreqCount; ++i)
+                QVERIFY2(kept.Response[r][i] == fresh.Response[r][i],
+                         qPrintable(QString("edit %1, row %2, point %3").arg(n).arg(r).arg(i)));
+        ++n;
+    }
+    // Another channel through the same engine.
+    kept.UpdateCurve(plot, 5, CHKindOut);
+    EQFilter fresh;
+    fresh.UpdateCurve(plot, 5, CHKindOut);
+    for (int r = 0; r < 3 + OutEQBandCount; ++r)
+        for (int i = 0; i < EQFreqCount; ++i) QCOMPARE(kept.Response[r][i], fresh.Response[r][i]);
 }
 
 void TestEQFilter::rowsToTheLastBit()
