@@ -1,5 +1,6 @@
 // The response engine against independent oracles, and the handle geometry
 // and drag operations on a 500 x 300 plot.
+#include "EQTestModel.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
@@ -19,26 +20,6 @@ const QRect Plot500(EQPlotLeft, EQPlotTop, 500, 300);
 constexpr double TwoPi = 6.283185307179586;
 
 const char *TypeName[3] = {"LR", "BW", "Bessel"};
-
-// Every channel flat with its default bands, both filters off, nothing linked.
-void FlatModel()
-{
-    InitDefaultData();
-    for (int ch = 0; ch < InCHCount; ++ch) {
-        CurGroup.In[ch].HLPF = {20, 1, 1, 20000, 1, 1};
-        for (EQ_Band &b : CurGroup.In[ch].EQ) b.Gain = 600;
-    }
-    for (int ch = 0; ch < OutCHCount; ++ch) {
-        CurGroup.Out[ch].HLPF = {20, 1, 1, 20000, 1, 1};
-        for (EQ_Band &b : CurGroup.Out[ch].EQ) b.Gain = 600;
-    }
-    DefGroup = CurGroup;
-    SwitchMemGroup = CurGroup;
-    std::fill(std::begin(InLinkGroup), std::end(InLinkGroup), 0);
-    std::fill(std::begin(OutLinkGroup), std::end(OutLinkGroup), 0);
-    std::fill(std::begin(InLinkSet), std::end(InLinkSet), 0);
-    std::fill(std::begin(OutLinkSet), std::end(OutLinkSet), 0);
-}
 
 void LinkOutputs(std::initializer_list<int> chs, int entry)
 {

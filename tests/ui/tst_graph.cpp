@@ -1,5 +1,6 @@
 // The response graph widget: plot and grid, what a selection draws, the ring
 // animation, the smoothing, and editing with the mouse.
+#include "EQTestModel.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
@@ -14,22 +15,6 @@
 namespace {
 
 const QRect Graph570(0, 0, 570, 339);
-
-void FlatModel()
-{
-    InitDefaultData();
-    for (int ch = 0; ch < InCHCount; ++ch) {
-        CurGroup.In[ch].HLPF = {20, 1, 1, 20000, 1, 1};
-        for (EQ_Band &b : CurGroup.In[ch].EQ) b.Gain = 600;
-    }
-    for (int ch = 0; ch < OutCHCount; ++ch) {
-        CurGroup.Out[ch].HLPF = {20, 1, 1, 20000, 1, 1};
-        for (EQ_Band &b : CurGroup.Out[ch].EQ) b.Gain = 600;
-    }
-    DefGroup = CurGroup;
-    std::fill(std::begin(OutLinkGroup), std::end(OutLinkGroup), 0);
-    std::fill(std::begin(OutLinkSet), std::end(OutLinkSet), 0);
-}
 
 void Move(QWidget *w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton)
 {
