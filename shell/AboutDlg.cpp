@@ -69,28 +69,16 @@ void AboutDlg::on_QB_CloseDlg_clicked()
 
 void AboutDlg::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && event->pos().y() <= 24) {
-        dragging = true;
-        pressX = event->pos().x();
-        pressY = event->pos().y();
-        event->accept();
-        return;
-    }
-    QDialog::mousePressEvent(event);
+    if (!drag.press(this, event)) QDialog::mousePressEvent(event);
 }
 
 void AboutDlg::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging && event->buttons() != Qt::NoButton) {
-        move(event->globalPos() - QPoint(pressX, pressY));
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
+    if (!drag.move(this, event)) QDialog::mouseMoveEvent(event);
 }
 
 void AboutDlg::mouseReleaseEvent(QMouseEvent *event)
 {
-    dragging = false;
+    drag.release();
     QDialog::mouseReleaseEvent(event);
 }

@@ -2,6 +2,8 @@
 // name, or the serial number when the processor's serial text names the model.
 #pragma once
 
+#include "shell/TitleDrag.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -30,8 +32,6 @@ private slots:
 private:
     void fillLabels();
 
-    Ui::AboutDlg *ui; // owned
-    bool dragging = false;
-    int pressX = 0;
-    int pressY = 0;
+    Ui::AboutDlg *ui;   // owned
+    TitleDrag drag{24}; // the top 25 pixels move the window
 };

@@ -151,29 +151,16 @@ void QMsgBox::on_QB_cancel_clicked()
 
 void QMsgBox::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && event->localPos().toPoint().y() <= 24) {
-        dragging = true;
-        const QPoint offset = event->globalPos() - pos();
-        dragX = offset.x();
-        dragY = offset.y();
-        event->accept();
-        return;
-    }
-    QDialog::mousePressEvent(event);
+    if (!drag.press(this, event)) QDialog::mousePressEvent(event);
 }
 
 void QMsgBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging && event->buttons() != Qt::NoButton) {
-        move(event->globalPos() - QPoint(dragX, dragY));
-        event->accept();
-        return;
-    }
-    QDialog::mouseMoveEvent(event);
+    if (!drag.move(this, event)) QDialog::mouseMoveEvent(event);
 }
 
 void QMsgBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    dragging = false;
+    drag.release();
     QDialog::mouseReleaseEvent(event);
 }

@@ -3,6 +3,8 @@
 // the box by itself after that time.
 #pragma once
 
+#include "shell/TitleDrag.h"
+
 #include <QDialog>
 
 // True only for OK / Yes and for Return; false for every other way out.
@@ -43,7 +45,5 @@ private:
     int msec;
     int kind;
     QString text;
-    bool dragging = false;
-    int dragX = 0;
-    int dragY = 0;
+    TitleDrag drag{24}; // the top 25 pixels move the window
 };
