@@ -390,6 +390,23 @@ bool Paste_CHData(int32_t type, int32_t ch)
     return true;
 }
 
+QList<int> LinkedChannels(int32_t kind, int32_t ch, int32_t param)
+{
+    QList<int> out;
+    if (param < 0 || param >= LinkSetCount) return out;
+    ModelLocker lock;
+    if (kind == CHKindIn) {
+        if (ch < 0 || ch >= InCHCount || InLinkGroup[ch] == 0 || !InLinkSet[param]) return out;
+        for (int c = 0; c < LinkedInCount; ++c)
+            if (c != ch && InLinkGroup[c] == InLinkGroup[ch]) out.append(c);
+    } else if (kind == CHKindOut) {
+        if (ch < 0 || ch >= OutCHCount || OutLinkGroup[ch] == 0 || !OutLinkSet[param]) return out;
+        for (int c = 0; c < OutCHCount; ++c)
+            if (c != ch && OutLinkGroup[c] == OutLinkGroup[ch]) out.append(c);
+    }
+    return out;
+}
+
 bool Check_EQ_NotFlat(int32_t ch, int32_t type)
 {
     ModelLocker lock;

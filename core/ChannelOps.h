@@ -25,6 +25,24 @@ bool Check_InCH_Pair(int32_t ch); // ch 3..18
 QList<int> Get_HiLevel_InCHList();
 QList<int> Get_AUX_InCHList();
 
+// Link-set entries: what linked channels share.
+enum LinkParam : int32_t
+{
+    LinkEQ = 0,
+    LinkXover = 1,
+    LinkMute = 2,
+    LinkPhase = 3,
+    LinkGain = 4,
+    LinkDelay = 5
+};
+
+// The channels that follow an edit of channel ch (kind CHKindIn or CHKindOut)
+// for link-set entry param: same non-zero link group, not ch itself, the entry
+// set; inputs 0..18 (input 19 never follows), outputs 0..15, ascending. Empty
+// for a channel out of range. The caller holds the model lock when it then
+// writes the channels.
+QList<int> LinkedChannels(int32_t kind, int32_t ch, int32_t param);
+
 void Clear_InLink();
 void Clear_OutLink();
 

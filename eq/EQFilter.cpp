@@ -15,8 +15,6 @@ constexpr double HalfLn2 = 0.34657359;
 constexpr int SlopeCount = 8;
 constexpr int SlotCount = 4;
 constexpr int BWIndexMax = QTableCount - 1;
-constexpr int LinkEQ = 0;
-constexpr int LinkXover = 1;
 
 // Normalised biquad (a0 = 1).
 struct Biquad
@@ -208,20 +206,9 @@ int ClampInt(int v, int lo, int hi)
     return std::min(std::max(v, lo), hi);
 }
 
-// Channels that follow an edit of channel ch of the given kind for link-set entry.
 template <typename F> void ForEachLinked(int kind, int ch, int entry, F f)
 {
-    if (kind == CHKindIn) {
-        if (ch < 0 || ch >= InCHCount || InLinkGroup[ch] == 0 || !InLinkSet[entry]) return;
-        for (int b = 0; b < InCHCount - 1; ++b) {
-            if (b != ch && InLinkGroup[b] == InLinkGroup[ch]) f(b);
-        }
-    } else if (kind == CHKindOut) {
-        if (ch < 0 || ch >= OutCHCount || OutLinkGroup[ch] == 0 || !OutLinkSet[entry]) return;
-        for (int b = 0; b < OutCHCount; ++b) {
-            if (b != ch && OutLinkGroup[b] == OutLinkGroup[ch]) f(b);
-        }
-    }
+    for (int b : LinkedChannels(kind, ch, entry)) f(b);
 }
 
 EQ_Band *BandsOf(Group_Data &g, int kind, int ch)

@@ -54,6 +54,8 @@ private slots:
     void inputPairRules();
     void channelLists();
     void clearLinks();
+    void linkedChannels_data();
+    void linkedChannels();
     void pasteFollowsLinks();
     void pasteKeepsLinkGroupAndLock();
     void pasteOutputDelayAndClamps();
@@ -328,6 +330,41 @@ void TestChannelOps::clearLinks()
     QCOMPARE(OutLinkGroup[5], 5);
     Clear_OutLink();
     for (int ch = 0; ch < OutCHCount; ++ch) QVERIFY(OutLinkGroup[ch] == 0 && CurGroup.Out[ch].LinkGroup == 0);
+}
+
+void TestChannelOps::linkedChannels_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("ch");
+    QTest::addColumn<int>("param");
+    QTest::addColumn<QList<int>>("expected");
+    // Inputs 2, 5, 19 share group 3 and input 7 has group 4; outputs 0, 9, 15 share group 1.
+    QTest::newRow("input gain: group without itself, never input 19")
+        << int(CHKindIn) << 5 << int(LinkGain) << QList<int>{2};
+    QTest::newRow("input 19 edited: the others follow it")
+        << int(CHKindIn) << 19 << int(LinkGain) << QList<int>{2, 5};
+    QTest::newRow("input entry not set") << int(CHKindIn) << 5 << int(LinkMute) << QList<int>{};
+    QTest::newRow("input alone in its group") << int(CHKindIn) << 7 << int(LinkGain) << QList<int>{};
+    QTest::newRow("input group 0 never links") << int(CHKindIn) << 0 << int(LinkGain) << QList<int>{};
+    QTest::newRow("output delay, ascending") << int(CHKindOut) << 9 << int(LinkDelay) << QList<int>{0, 15};
+    QTest::newRow("output entry not set") << int(CHKindOut) << 9 << int(LinkPhase) << QList<int>{};
+    QTest::newRow("channel out of range") << int(CHKindOut) << 16 << int(LinkDelay) << QList<int>{};
+    QTest::newRow("negative channel") << int(CHKindIn) << -1 << int(LinkGain) << QList<int>{};
+    QTest::newRow("entry out of range") << int(CHKindOut) << 9 << 6 << QList<int>{};
+}
+
+void TestChannelOps::linkedChannels()
+{
+    QFETCH(int, kind);
+    QFETCH(int, ch);
+    QFETCH(int, param);
+    QFETCH(QList<int>, expected);
+    InLinkGroup[2] = InLinkGroup[5] = InLinkGroup[19] = 3;
+    InLinkGroup[7] = 4;
+    OutLinkGroup[0] = OutLinkGroup[9] = OutLinkGroup[15] = 1;
+    InLinkSet[LinkGain] = 1;
+    OutLinkSet[LinkDelay] = 1;
+    QCOMPARE(LinkedChannels(kind, ch, param), expected);
 }
 
 void TestChannelOps::pasteFollowsLinks()
