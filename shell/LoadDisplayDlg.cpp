@@ -4,7 +4,7 @@
 
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "shell/ShellState.h"
+#include "core/WindowState.h"
 
 #include <QHideEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "widgets/NumLabel.h"
 
 #include "core/GlobalStrings.h"
-#include "shell/ShellState.h"
+#include "core/WindowState.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 // The loading overlay and its progress ring.
+#include "core/WindowState.h"
 #include "shell/LoadDisplayDlg.h"
-#include "shell/ShellState.h"
 #include "ui/UiTestHelpers.h"
 #include "widgets/QCustomProgressbar.h"
 

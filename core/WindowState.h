@@ -1,0 +1,54 @@
+// State that the windows share with each other and with the main window: the
+// running light, the guide's progress, the lock's password copy, the delay
+// unit, the analyzer's shape. GUI thread only (the worker never reads these);
+// writers that change them together with the tuning hold the model lock.
+#pragma once
+
+#include "core/SharedState.h"
+
+#include <QString>
+#include <cstdint>
+
+extern Flag8 LoadingFlg;     // the loading overlay shows a transfer; no running light meanwhile
+extern Flag8 GuideInStepFlg; // the guide's input step has just run; the overlay then opens the output step
+
+// Data lock: the marker byte of input 0 and output 15, and the password copy.
+// LockedMark and UnlockedMark are in DataStruct.h beside the records that carry them.
+constexpr int LockPwdLength = 6;
+extern int32_t LockPwdCopy[LockPwdLength]; // each a signed byte widened to int
+extern uint8_t KeyStatus;                  // 1: the main window's key filter works
+
+// Running light.
+extern uint8_t MarqueeOffFlg;   // the running lights are switched off ("Setting"/"MQ_Flag")
+extern QString MarqueeLitImage; // ThemePublicPath + "Point_Sel"
+extern QString MarqueeDimImage; // ThemePublicPath + "Point_Normal"
+constexpr int MarqueeTail = 3;  // dots lit at once: step - 2, step - 1 and step
+
+// Set-up guide.
+extern uint8_t GuideByMenuFlg;
+extern uint8_t ToCustomFlg;
+extern uint8_t HiAUXSkipFlg;
+extern uint8_t CustomSkipFlg;
+extern uint8_t OutModeSkipFlg;
+extern uint8_t OutModePrevFlg;
+extern uint8_t InModeChangedFlg;
+extern uint8_t WizardClosedFlg;
+extern uint8_t HiLevelConfigFlg;  // at least one visible analogue pair is high level
+extern uint8_t AUXConfigFlg;      // ... is AUX
+extern uint8_t KeepInputSetupFlg; // the input-type page was opened by the user, not by a source change
+extern int32_t PendHiLevelType;
+extern int32_t PendAUXType;
+extern int32_t PendOutMode;
+
+// DelayUnit, the display unit of every delay text, is in Units.h.
+
+// x of the strip columns, written by the strips after layout, read by the header rows.
+constexpr int StripColumnCount = 8;
+extern int32_t InColumnX[StripColumnCount];
+extern int32_t OutColumnX[StripColumnCount];
+
+// Analyzer: docked (0) or a large window of its own (1), maximised when built,
+// following the selected output strip. Not saved.
+extern uint8_t RTALargeMode;
+extern uint8_t RTAMaxFlg;
+extern uint8_t RTABinding;

@@ -1,4 +1,0 @@
-#include "shell/ShellState.h"
-
-Flag8 LoadingFlg{0};
-Flag8 GuideInStepFlg{0};
