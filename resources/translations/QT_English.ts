@@ -186,6 +186,17 @@
     </message>
 </context>
 <context>
+    <name>FramelessFrame</name>
+    <message>
+        <source>最大化</source>
+        <translation>maximize</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>reduction</translation>
+    </message>
+</context>
+<context>
     <name>LoadDisplayDlg</name>
     <message>
         <source>数据加载中</source>

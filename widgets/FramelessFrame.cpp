@@ -1,0 +1,194 @@
+#include "widgets/FramelessFrame.h"
+
+#include "widgets/myPushButton.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+QRect PrimaryAvailable()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1280, 720);
+}
+
+} // namespace
+
+FramelessFrame::FramelessFrame(QWidget *window, const Options &options)
+    : QObject(window), win(window), opt(options), normalGeom(window->geometry())
+{
+    if (opt.resizable) win->setMouseTracking(true);
+    win->installEventFilter(this);
+}
+
+void FramelessFrame::SetWindowFlags(QWidget *window)
+{
+    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+}
+
+bool FramelessFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != win) return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        return press(static_cast<QMouseEvent *>(event));
+    case QEvent::MouseMove:
+        return move(static_cast<QMouseEvent *>(event));
+    case QEvent::MouseButtonRelease:
+        release();
+        return false;
+    case QEvent::MouseButtonDblClick:
+        return doubleClick(static_cast<QMouseEvent *>(event));
+    case QEvent::LanguageChange:
+        if (onLanguageChange) onLanguageChange();
+        return false;
+    case QEvent::Show:
+        if (!maximised) normalGeom = win->geometry();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool FramelessFrame::edgeTest(const QPoint &g)
+{
+    const QPoint tl = win->mapToGlobal(QPoint(0, 0));
+    const QPoint br = win->mapToGlobal(QPoint(win->width() - 1, win->height() - 1));
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (g.x() >= br.x() - 6 && g.x() <= br.x() && g.y() >= br.y() - 6 && g.y() <= br.y()) {
+        edgeRegion = BottomRight;
+        shape = Qt::SizeFDiagCursor;
+    } else if (g.x() >= tl.x() && g.x() <= tl.x() + 2) {
+        edgeRegion = LeftEdge;
+        shape = Qt::SizeHorCursor;
+    } else if (g.x() >= br.x() - 2 && g.x() <= br.x()) {
+        edgeRegion = RightEdge;
+        shape = Qt::SizeHorCursor;
+    } else if (g.y() >= tl.y() && g.y() <= tl.y() + 2) {
+        edgeRegion = TopEdge;
+        shape = Qt::SizeVerCursor;
+    } else if (g.y() >= br.y() - 2 && g.y() <= br.y()) {
+        edgeRegion = BottomEdge;
+        shape = Qt::SizeVerCursor;
+    } else {
+        edgeRegion = NoEdge;
+    }
+    win->setCursor(shape);
+    return edgeRegion != NoEdge;
+}
+
+bool FramelessFrame::press(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) return false;
+    const QPoint local = event->pos();
+    const QPoint g = event->globalPos();
+    bool taken = false;
+    const int right = win->width() - 1 - opt.titleSideInset;
+    if (local.x() >= opt.titleSideInset && local.x() <= right && local.y() >= opt.titleTop &&
+        local.y() <= opt.titleBottom) {
+        maximiseCount = 0;
+        moving = true;
+        pressPos = win->pos();
+        pressPoint = g;
+        const int screenW = std::max(1, PrimaryAvailable().width());
+        restoreOffset = int(double(win->minimumWidth()) * (double(g.x()) / double(screenW)));
+        taken = true;
+    }
+    if (opt.resizable && !maximised && edgeTest(g)) {
+        resizing = true;
+        moving = false; // an edge press resizes; it never also moves
+        taken = true;
+    }
+    // The window's own handler still sees the press (focus, closing pop-ups).
+    Q_UNUSED(taken);
+    return false;
+}
+
+bool FramelessFrame::move(QMouseEvent *event)
+{
+    const QPoint g = event->globalPos();
+    if (opt.resizable && !maximised) {
+        if (resizing && edgeRegion != NoEdge && (event->buttons() & Qt::LeftButton)) {
+            const QPoint tl = win->mapToGlobal(QPoint(0, 0));
+            const QPoint br = win->mapToGlobal(QPoint(win->width() - 1, win->height() - 1));
+            QRect r(tl, br);
+            switch (edgeRegion) {
+            case TopEdge:
+                if (br.y() - g.y() > win->minimumHeight()) r.setTop(g.y());
+                break;
+            case LeftEdge:
+                if (br.x() - g.x() > win->minimumWidth()) r.setLeft(g.x());
+                break;
+            case BottomEdge:
+                r.setBottom(g.y() - 1);
+                break;
+            case RightEdge:
+                r.setRight(g.x() - 1);
+                break;
+            case BottomRight:
+                r.setRight(g.x() - 1);
+                r.setBottom(g.y() - 1);
+                break;
+            case NoEdge:
+                break;
+            }
+            win->setGeometry(r);
+            return true;
+        }
+        if (!resizing && event->buttons() == Qt::NoButton) edgeTest(g);
+    }
+    if (!moving || !(event->buttons() & Qt::LeftButton)) return false;
+    if (maximiseCount == 0) {
+        if (maximised) {
+            // Restore by dragging: the minimum size under the cursor, at the same relative x.
+            win->resize(win->minimumSize());
+            win->move(pressPoint.x() - restoreOffset, pressPoint.y() - 2);
+            maximised = false;
+            pressPos = win->pos();
+            if (maxButton) maxButton->setSelected(false, true);
+        } else {
+            win->move(pressPos + (g - pressPoint));
+        }
+        if (opt.resizable && g.y() <= PrimaryAvailable().top() + 3) {
+            toggleMaximised();
+            ++maximiseCount;
+        }
+    }
+    return true;
+}
+
+void FramelessFrame::release()
+{
+    moving = false;
+    resizing = false;
+    if (edgeRegion != NoEdge) win->setCursor(Qt::ArrowCursor);
+}
+
+bool FramelessFrame::doubleClick(QMouseEvent *event)
+{
+    if (!opt.resizable) return false;
+    const int y = event->pos().y();
+    if (y < opt.doubleClickTop || y > opt.doubleClickBottom) return false;
+    toggleMaximised();
+    return true;
+}
+
+void FramelessFrame::toggleMaximised()
+{
+    if (maximised) {
+        win->setGeometry(normalGeom);
+        if (maxButton) maxButton->setToolTip(tr("最大化"));
+    } else {
+        normalGeom = win->geometry();
+        win->setGeometry(PrimaryAvailable());
+        if (maxButton) maxButton->setToolTip(tr("还原"));
+    }
+    maximised = !maximised;
+    if (maxButton) maxButton->setSelected(maximised, true);
+}
