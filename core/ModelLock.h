@@ -15,11 +15,22 @@
 std::recursive_mutex &ModelMutex();
 std::mutex &QueueMutex();
 
+// How deep the calling thread holds the model lock (0: not at all).
+int &ModelLockDepth();
+
 class ModelLocker
 {
 public:
-    ModelLocker() { ModelMutex().lock(); }
-    ~ModelLocker() { ModelMutex().unlock(); }
+    ModelLocker()
+    {
+        ModelMutex().lock();
+        ++ModelLockDepth();
+    }
+    ~ModelLocker()
+    {
+        --ModelLockDepth();
+        ModelMutex().unlock();
+    }
     ModelLocker(const ModelLocker &) = delete;
     ModelLocker &operator=(const ModelLocker &) = delete;
 };
@@ -32,3 +43,14 @@ public:
     QueueLocker(const QueueLocker &) = delete;
     QueueLocker &operator=(const QueueLocker &) = delete;
 };
+
+inline bool ModelLockHeldHere()
+{
+    return ModelLockDepth() > 0;
+}
+
+// Called before anything that runs a nested event loop (a message box, a
+// dialog's exec(), a warning): holding the model lock there stops the link.
+// With TRV_LOCK_CHECKS (every build but Release) a violation aborts with the
+// place named; otherwise it is logged.
+void AssertNoModelLock(const char *where);
