@@ -11,6 +11,12 @@
 #include <QWidgetAction>
 
 namespace {
+// Re-applying an unchanged style sheet repolishes the button; a refresh of all strips would pay it 35 times.
+void SetSheet(QWidget *w, const QString &sheet)
+{
+    if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+}
+
 QString FontRule()
 {
     return LangType == 1 ? QStringLiteral("font-size:9px;") : QStringLiteral("font-size:12px;");
@@ -113,7 +119,7 @@ void CH_Map_Button::updateTypeText()
         if (table[CHIndex] >= RoleCount) table[CHIndex] = 0;
         curRole = table[CHIndex];
     }
-    setStyleSheet(FontRule());
+    SetSheet(this, FontRule());
     setText(captions[curRole]);
 }
 
@@ -122,19 +128,15 @@ void CH_Map_Button::setPlainLook(bool mFlag)
     plainFlag = mFlag;
     if (mFlag) {
         setCursor(Qt::ArrowCursor);
-        setStyleSheet("background:transparent;border:none;");
+        SetSheet(this, "background:transparent;border:none;");
         setText(QString());
         return;
     }
     setCursor(Qt::PointingHandCursor);
-    const QString font = LangType == 1 ? "9px" : "12px";
-    setStyleSheet(
-        "QPushButton#QB_CH_TypeName{border:1px solid #4b6272;background-color:#1c252c;color:#cdd6e1;"
-        "font-size:" +
-        font +
-        ";}"
-        "QPushButton#QB_CH_TypeName:hover{border:1px solid #3599ff;color:#3caaff;}"
-        "QPushButton#QB_CH_TypeName:disabled{border:1px solid #2f3b42;color:#68829e;}");
+    // The framed look is the theme's rule for QB_CH_TypeName (border #4b6272, face #1c252c,
+    // text #cdd6e1, hover #3599ff / #3caaff, disabled #2f3b42 / #68829e); only the font size
+    // is the button's own. The same sheet as updateTypeText's, so a refresh never repolishes.
+    SetSheet(this, FontRule());
 }
 
 void CH_Map_Button::setLocked(bool mFlag)

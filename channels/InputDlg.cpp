@@ -12,6 +12,7 @@
 #include "core/Units.h"
 #include "core/WindowState.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -383,7 +384,7 @@ void InputDlg::ResetMarqueePoints()
 
 QRect InputDlg::DotsRect(int step) const
 {
-    return StripPaint::WindowRect(InMarqueePoints, step);
+    return StripPaint::WindowRect(this, InMarqueePoints, step);
 }
 
 void InputDlg::SetMarqueeStep(int mStep)
@@ -402,7 +403,7 @@ QList<int> InputDlg::LitDots() const
                                ReadStripValues(CHKindIn, mRoute).soundOn);
 }
 
-void InputDlg::paintEvent(QPaintEvent *)
+void InputDlg::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     bool soundOn;
@@ -410,7 +411,7 @@ void InputDlg::paintEvent(QPaintEvent *)
         ModelLocker lock;
         soundOn = mRoute >= 0 && mRoute < InCHCount && CurGroup.In[mRoute].SoundOn != 0;
     }
-    StripPaint::DrawDots(p, InMarqueePoints, marqueeStep, InMarqueeSplit, soundOn);
+    StripPaint::DrawDots(p, event->rect(), InMarqueePoints, marqueeStep, InMarqueeSplit, soundOn);
     if (!firstStripFlg) StripPaint::DrawDot(p, QPoint(width() - 6, 3), false);
     if (!lastStripFlg) StripPaint::DrawDot(p, QPoint(width() - 6, height() - 5), false);
 }

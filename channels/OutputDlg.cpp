@@ -11,6 +11,7 @@
 #include "core/Units.h"
 #include "core/WindowState.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -330,8 +331,8 @@ void OutputDlg::SetMarqueeStep(int mStep)
     // A step of -1 always darkens; an output without a role shows no light.
     if (mStep >= 0 && ReadStripValues(CHKindOut, mRoute).role == 0) return;
     if (mStep == marqueeStep) return;
-    const QRect dirty = StripPaint::WindowRect(OutMarqueePoints, marqueeStep) |
-                        StripPaint::WindowRect(OutMarqueePoints, mStep);
+    const QRect dirty = StripPaint::WindowRect(this, OutMarqueePoints, marqueeStep) |
+                        StripPaint::WindowRect(this, OutMarqueePoints, mStep);
     marqueeStep = mStep;
     if (!dirty.isEmpty()) update(dirty);
 }
@@ -342,7 +343,7 @@ QList<int> OutputDlg::LitDots() const
                                ReadStripValues(CHKindOut, mRoute).soundOn);
 }
 
-void OutputDlg::paintEvent(QPaintEvent *)
+void OutputDlg::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     bool soundOn;
@@ -350,7 +351,7 @@ void OutputDlg::paintEvent(QPaintEvent *)
         ModelLocker lock;
         soundOn = mRoute >= 0 && mRoute < OutCHCount && CurGroup.Out[mRoute].SoundOn != 0;
     }
-    StripPaint::DrawDots(p, OutMarqueePoints, marqueeStep, OutMarqueeSplit, soundOn);
+    StripPaint::DrawDots(p, event->rect(), OutMarqueePoints, marqueeStep, OutMarqueeSplit, soundOn);
     if (!firstStripFlg) StripPaint::DrawDot(p, QPoint(0, 2), false);
     if (!lastStripFlg) StripPaint::DrawDot(p, QPoint(0, height() - 7), false);
 }

@@ -3,6 +3,7 @@
 #include "core/WindowState.h"
 
 #include <QPainter>
+#include <QWidget>
 
 namespace {
 struct CachedPixmap
@@ -62,16 +63,22 @@ void DrawDot(QPainter &p, const QPoint &at, bool lit)
     if (!pm.isNull()) p.drawPixmap(QRect(at, QSize(DotSize, DotSize)), pm);
 }
 
-void DrawDots(QPainter &p, const QList<QPoint> &points, int step, int split, bool soundOn)
+void DrawDots(QPainter &p, const QRect &area, const QList<QPoint> &points, int step, int split, bool soundOn)
 {
-    for (int i = 0; i < points.size(); ++i) DrawDot(p, points[i], DotLit(i, step, split, soundOn));
+    for (int i = 0; i < points.size(); ++i)
+        if (area.intersects(QRect(points[i], QSize(DotSize, DotSize))))
+            DrawDot(p, points[i], DotLit(i, step, split, soundOn));
 }
 
-QRect WindowRect(const QList<QPoint> &points, int step)
+QRect WindowRect(const QWidget *strip, const QList<QPoint> &points, int step)
 {
     QRect r;
-    for (int i = std::max(0, step - MarqueeTail + 1); i <= step && i < points.size(); ++i)
-        r |= QRect(points[i], QSize(DotSize, DotSize));
+    for (int i = std::max(0, step - MarqueeTail + 1); i <= step && i < points.size(); ++i) {
+        const QRect dot(points[i], QSize(DotSize, DotSize));
+        const bool hidden = strip && strip->childAt(dot.topLeft()) && strip->childAt(dot.bottomRight()) &&
+                            strip->childAt(dot.topRight()) && strip->childAt(dot.bottomLeft());
+        if (!hidden) r |= dot;
+    }
     return r;
 }
 

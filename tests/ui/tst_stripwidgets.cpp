@@ -388,7 +388,7 @@ void TestStripWidgets::inputRunningLight()
     }
     s.SetMarqueeStep(-1);
     QVERIFY(s.LitDots().isEmpty());
-    QCOMPARE(StripPaint::WindowRect(InMarqueePoints, -1), QRect());
+    QCOMPARE(StripPaint::WindowRect(nullptr, InMarqueePoints, -1), QRect());
 }
 
 void TestStripWidgets::outputRunningLight()
