@@ -9,6 +9,7 @@
 #include "ui/StripFixture.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <cstring>
 
@@ -32,6 +33,8 @@ private slots:
     void invalidRolesAndUnboundButtons();
     void lockRefusesEveryEdit();
     void strictControlsFollowRole();
+    void pairLookAndRoleLocks();
+    void languageChangeRebuildsMenus();
     void grabs();
 
 private:
@@ -365,6 +368,84 @@ void TestStrips::strictControlsFollowRole()
     QVERIFY(!f->out[0]->RoleButton()->isEnabled());
 }
 
+void TestStrips::pairLookAndRoleLocks()
+{
+    // Analogue pair 1 (inputs 5 and 6) is high level under a template, with a
+    // full-range pair of roles: the pair caption takes the role buttons' place.
+    SysData.HiLevelType = 1;
+    SysData.HiLevelCHNum = 4;
+    SysData.InPairHiLevel[1] = 1;
+    SysData.InRole[2] = 6;
+    SysData.InRole[3] = 12;
+    // Pair 2 (inputs 7 and 8): template, but roles of different kinds.
+    SysData.InPairHiLevel[2] = 1;
+    SysData.InRole[4] = 1;
+    SysData.InRole[5] = 9;
+    f->RefreshAll();
+    QVERIFY(f->in[5]->RoleButton()->IsPlain());
+    QVERIFY(f->in[5]->RoleButton()->text().isEmpty());
+    QVERIFY(!f->in[7]->RoleButton()->IsPlain());
+    QVERIFY(f->in[7]->RoleButton()->IsLocked()); // a template fixes the roles
+    QCOMPARE(f->in[7]->RoleButton()->text(), RoleCaption(1, "CH_Map_Button"));
+    // After a custom input layout only a link locks the role button, once.
+    for (InputDlg *s : f->in) s->customLayoutFlg = true;
+    f->in[7]->UpdateAllCtrls();
+    QVERIFY(!f->in[7]->RoleButton()->IsLocked());
+    QVERIFY(!f->in[7]->customLayoutFlg);
+    f->in[7]->UpdateAllCtrls();
+    QVERIFY(f->in[7]->RoleButton()->IsLocked());
+    // Hidden strips are locked whatever the layout.
+    SysData.HiLevelType = 0;
+    f->in[9]->customLayoutFlg = false;
+    f->in[9]->hide();
+    f->in[9]->UpdateAllCtrls();
+    QVERIFY(f->in[9]->RoleButton()->IsLocked());
+
+    // Output template: a same-kind pair shows plain, another pair framed and disabled.
+    SysData.OutModeType = 2;
+    SysData.OutRole[0] = 6;
+    SysData.OutRole[1] = 12;
+    SysData.OutRole[2] = 1;
+    SysData.OutRole[3] = 9;
+    f->RefreshAll();
+    QVERIFY(f->out[0]->RoleButton()->IsPlain());
+    QVERIFY(!f->out[2]->RoleButton()->IsPlain());
+    QVERIFY(!f->out[2]->RoleButton()->isEnabled());
+}
+
+void TestStrips::languageChangeRebuildsMenus()
+{
+    LangType = 1;
+    SetLanguage::instance()->setLanguage(1);
+    for (InputDlg *s : f->in) s->Retranslate();
+    for (OutputDlg *s : f->out) s->Retranslate();
+    CH_Map_Button *b = f->out[0]->RoleButton();
+    QCOMPARE(b->text(), QString("FL-Tweeter"));
+    QCOMPARE(b->RoleMenu()->actions().at(0)->text(), QString("NULL"));
+    QMenu *front = b->RoleMenu()->actions().at(1)->menu();
+    QCOMPARE(b->RoleMenu()->actions().at(1)->text(), QString("Front"));
+    QCOMPARE(front->findChild<QLabel *>("MyQMenuTitle")->text(), QString("Left"));
+    QCOMPARE(b->RoleAction(1)->text(), QString("Tweeter"));
+    QCOMPARE(b->RoleAction(11)->text(), QString("Midrange Woofer"));
+    QCOMPARE(f->in[0]->LinkButton()->LinkMenu()->findChild<QLabel *>("LinkActLabel1")->text(),
+             QString("Link 1"));
+    // A click after the rebuild opens one menu and a choice arrives once.
+    QSignalSpy changed(b, &CH_Map_Button::eqChanged);
+    int opened = 0;
+    OnNextPopup([&](QMenu *) {
+        ++opened;
+        b->RoleAction(2)->trigger();
+    });
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTRY_COMPARE(changed.count(), 1);
+    QTest::qWait(50);
+    QCOMPARE(opened, 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(SysData.OutRole[0], uint8_t(2));
+    LangType = 2;
+    SetLanguage::instance()->setLanguage(2);
+}
+
 void TestStrips::grabs()
 {
     const QString dir = "/tmp/grabs-strips";
@@ -393,6 +474,18 @@ void TestStrips::grabs()
         // The pictures took: the mute and phase buttons and the lit dots are on screen.
         QVERIFY(CountColour(img, QColor("#24f0db"), 20) > 100);
         QCOMPARE(f->in[3]->PhaseButton()->size(), QSize(36, 20));
+        // The role menu with its front submenu, and the link menu.
+        const QString suffix = lang == 1 ? "-en.png" : "-zh.png";
+        CH_Map_Button *role = f->out[0]->RoleButton();
+        role->PrepareMenu();
+        QMenu *front = role->RoleMenu()->actions().at(1)->menu();
+        for (QMenu *m : {role->RoleMenu(), front, f->in[5]->LinkButton()->LinkMenu()}) {
+            m->ensurePolished();
+            m->adjustSize();
+        }
+        QVERIFY(role->RoleMenu()->grab().save(dir + "/rolemenu" + suffix));
+        QVERIFY(front->grab().save(dir + "/rolemenu-front" + suffix));
+        QVERIFY(f->in[5]->LinkButton()->LinkMenu()->grab().save(dir + "/linkmenu" + suffix));
         QCOMPARE(f->in[3]->MuteButton()->size(), QSize(26, 22));
     }
     LangType = 2;
