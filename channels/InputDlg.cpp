@@ -209,11 +209,12 @@ bool InputDlg::UpdatePairLook()
 
 void InputDlg::UpdateTypeLock()
 {
+    if (!IsAnalog()) return; // the digital inputs have no role
     bool locked = true;
     if (!isHidden()) {
         ModelLocker lock;
         const int k = (mRoute - FirstAnalogIn) / 2;
-        if (k >= 0 && k < AnalogPairCount && SysData.InPairHiLevel[k] != 0)
+        if (SysData.InPairHiLevel[k] != 0)
             locked = SysData.HiLevelCHNum != 0 && SysData.HiLevelType != 0;
         else
             locked = SysData.AUXCHNum != 0 && SysData.AUXType != 0;

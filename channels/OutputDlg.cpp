@@ -162,6 +162,7 @@ void OutputDlg::UpdateDelayCtrls()
 
 void OutputDlg::UpdateTypeLock()
 {
+    if (mRoute < 0 || mRoute >= OutCHCount) return;
     int mode, role, partnerRole, group;
     {
         ModelLocker lock;
