@@ -218,6 +218,37 @@ void drawFlag(QPainter &p, const Picture &pic)
     p.drawLine(QPointF(pic.w * 0.2, pic.h * 0.05), QPointF(pic.w * 0.2, pic.h * 0.95));
 }
 
+// Loudspeaker in a rounded box (mute button); the muted one is crossed out.
+void drawSpeaker(QPainter &p, const Picture &pic, bool muted)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke.darker(170), 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 3, 3);
+    const qreal u = std::min(pic.w, pic.h) / 22.0;
+    const qreal cx = pic.w / 2.0 - 3 * u, cy = pic.h / 2.0;
+    QPainterPath body;
+    body.moveTo(cx - 5 * u, cy - 3 * u);
+    body.lineTo(cx - 2 * u, cy - 3 * u);
+    body.lineTo(cx + 2 * u, cy - 7 * u);
+    body.lineTo(cx + 2 * u, cy + 7 * u);
+    body.lineTo(cx - 2 * u, cy + 3 * u);
+    body.lineTo(cx - 5 * u, cy + 3 * u);
+    body.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    p.drawPath(body);
+    p.setPen(QPen(pic.stroke, 1.4 * u, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    if (muted) {
+        p.drawLine(QPointF(cx + 5 * u, cy - 3 * u), QPointF(cx + 10 * u, cy + 3 * u));
+        p.drawLine(QPointF(cx + 10 * u, cy - 3 * u), QPointF(cx + 5 * u, cy + 3 * u));
+    } else {
+        p.drawArc(QRectF(cx - 1 * u, cy - 5 * u, 10 * u, 10 * u), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(cx - 4 * u, cy - 8 * u, 16 * u, 16 * u), -50 * 16, 100 * 16);
+    }
+}
+
 bool draw(const Picture &pic, const QString &file)
 {
     QImage img(pic.w, pic.h, QImage::Format_ARGB32_Premultiplied);
@@ -256,6 +287,10 @@ bool draw(const Picture &pic, const QString &file)
         drawFrameSection(p, pic, false, true);
     else if (s == "flag")
         drawFlag(p, pic);
+    else if (s == "speaker")
+        drawSpeaker(p, pic, false);
+    else if (s == "speaker_off")
+        drawSpeaker(p, pic, true);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;

@@ -166,6 +166,61 @@
         <source>后右中低</source>
         <translation>RR-M &amp;&amp; WF</translation>
     </message>
+    <message>
+        <source>高频</source>
+        <translation>Tweeter</translation>
+    </message>
+    <message>
+        <source>中频</source>
+        <translation>Midrange</translation>
+    </message>
+    <message>
+        <source>低频</source>
+        <translation>Woofer</translation>
+    </message>
+    <message>
+        <source>中低频</source>
+        <translation>Midrange Woofer</translation>
+    </message>
+    <message>
+        <source>全频</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>前置</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>后置</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>中置</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>环绕</source>
+        <translation>Surround</translation>
+    </message>
+</context>
+<context>
+    <name>CustomButton</name>
+    <message>
+        <source>联调 </source>
+        <translation>Link </translation>
+    </message>
+    <message>
+        <source>取消联调</source>
+        <translation>Unlink</translation>
+    </message>
 </context>
 <context>
     <name>DataCommunication</name>
@@ -197,6 +252,17 @@
     </message>
 </context>
 <context>
+    <name>InputDlg</name>
+    <message>
+        <source>正+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>反-</source>
+        <translation>-</translation>
+    </message>
+</context>
+<context>
     <name>LoadDisplayDlg</name>
     <message>
         <source>数据加载中</source>
@@ -212,6 +278,17 @@
     <message>
         <source>Pos数据错误！</source>
         <translation>Pos data error!</translation>
+    </message>
+</context>
+<context>
+    <name>OutputDlg</name>
+    <message>
+        <source>正+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>反-</source>
+        <translation>-</translation>
     </message>
 </context>
 <context>
