@@ -249,6 +249,62 @@ void drawSpeaker(QPainter &p, const Picture &pic, bool muted)
     }
 }
 
+// Check box indicator: a rounded box, with a tick in the stroke colour when on.
+void drawCheck(QPainter &p, const Picture &pic, bool on)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 2, 2);
+    if (!on) return;
+    QPainterPath tick;
+    tick.moveTo(pic.w * 0.22, pic.h * 0.52);
+    tick.lineTo(pic.w * 0.42, pic.h * 0.72);
+    tick.lineTo(pic.w * 0.78, pic.h * 0.3);
+    p.setPen(QPen(pic.stroke, std::max(1.5, pic.w / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+}
+
+// USB button: a round badge carrying the USB trident in the stroke colour.
+void drawUsb(QPainter &p, const Picture &pic)
+{
+    const qreal a = std::min(pic.w, pic.h);
+    const QRectF r(1, 1, a - 2, a - 2);
+    p.setPen(QPen(pic.stroke.darker(130), 1));
+    p.setBrush(pic.fill);
+    p.drawEllipse(r);
+    const qreal cx = a / 2.0;
+    const qreal top = a * 0.2;
+    const qreal bottom = a * 0.72;
+    const qreal lw = std::max(1.5, a / 16.0);
+    p.setPen(QPen(pic.stroke, lw, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(cx, top + a * 0.06), QPointF(cx, bottom));
+    // Left branch ends in a circle, right branch in a square.
+    QPainterPath left;
+    left.moveTo(cx, a * 0.6);
+    left.lineTo(cx - a * 0.2, a * 0.47);
+    left.lineTo(cx - a * 0.2, a * 0.4);
+    p.drawPath(left);
+    QPainterPath right;
+    right.moveTo(cx, a * 0.53);
+    right.lineTo(cx + a * 0.19, a * 0.42);
+    right.lineTo(cx + a * 0.19, a * 0.36);
+    p.drawPath(right);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    p.drawEllipse(QPointF(cx - a * 0.2, a * 0.36), a * 0.05, a * 0.05);
+    p.drawRect(QRectF(cx + a * 0.15, a * 0.28, a * 0.08, a * 0.08));
+    p.drawEllipse(QPointF(cx, bottom + a * 0.03), a * 0.07, a * 0.07);
+    QPainterPath head;
+    head.moveTo(cx, top - a * 0.02);
+    head.lineTo(cx - a * 0.07, top + a * 0.1);
+    head.lineTo(cx + a * 0.07, top + a * 0.1);
+    head.closeSubpath();
+    p.drawPath(head);
+}
+
 bool draw(const Picture &pic, const QString &file)
 {
     QImage img(pic.w, pic.h, QImage::Format_ARGB32_Premultiplied);
@@ -291,6 +347,12 @@ bool draw(const Picture &pic, const QString &file)
         drawSpeaker(p, pic, false);
     else if (s == "speaker_off")
         drawSpeaker(p, pic, true);
+    else if (s == "check")
+        drawCheck(p, pic, false);
+    else if (s == "check_on")
+        drawCheck(p, pic, true);
+    else if (s == "usb")
+        drawUsb(p, pic);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;

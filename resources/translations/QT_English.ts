@@ -37,6 +37,89 @@
     </message>
 </context>
 <context>
+    <name>CH_LinkDlg</name>
+    <message>
+        <source>前左</source>
+        <translation>FL</translation>
+    </message>
+    <message>
+        <source>前右</source>
+        <translation>FR</translation>
+    </message>
+    <message>
+        <source>后左</source>
+        <translation>RL</translation>
+    </message>
+    <message>
+        <source>后右</source>
+        <translation>RR</translation>
+    </message>
+    <message>
+        <source>前</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>左超低</source>
+        <translation>L-Sub </translation>
+    </message>
+    <message>
+        <source>右超低</source>
+        <translation>R-Sub</translation>
+    </message>
+    <message>
+        <source>左环绕</source>
+        <translation>LS</translation>
+    </message>
+    <message>
+        <source>右环绕</source>
+        <translation>RS</translation>
+    </message>
+    <message>
+        <source>后</source>
+        <translation>Rear</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>NULL</translation>
+    </message>
+    <message>
+        <source>高频</source>
+        <translation>Tweeter</translation>
+    </message>
+    <message>
+        <source>中频</source>
+        <translation>Midrange</translation>
+    </message>
+    <message>
+        <source>低频</source>
+        <translation>Woofer</translation>
+    </message>
+    <message>
+        <source>中高频</source>
+        <translation>M&amp;T</translation>
+    </message>
+    <message>
+        <source>中低频</source>
+        <translation>M&amp;WF</translation>
+    </message>
+    <message>
+        <source>全频</source>
+        <translation>Full</translation>
+    </message>
+    <message>
+        <source>中置</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>超低</source>
+        <translation>Sub</translation>
+    </message>
+    <message>
+        <source>环绕</source>
+        <translation>SUR</translation>
+    </message>
+</context>
+<context>
     <name>CH_Map_Button</name>
     <message>
         <source>空</source>
@@ -263,10 +346,78 @@
     </message>
 </context>
 <context>
+    <name>InputTitleDlg</name>
+    <message>
+        <source>输入类型</source>
+        <translation>Input mode</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>联调</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>分频器</source>
+        <translation>X-Over</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>音量(dB)</source>
+        <translation>Vol (dB)</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>数据已加密!</source>
+        <translation>The data is locked!</translation>
+    </message>
+</context>
+<context>
     <name>LoadDisplayDlg</name>
     <message>
         <source>数据加载中</source>
         <translation>Data processing</translation>
+    </message>
+</context>
+<context>
+    <name>Msg_LinkCH_Dlg</name>
+    <message>
+        <source>联调</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>联调前需要同步左右通道的数据，
+前选择同步方式：</source>
+        <translation>The left and right channels must be brought in step before linking.
+Choose how:</translation>
+    </message>
+    <message>
+        <source>从左复制到右</source>
+        <translation>Copy left to right</translation>
+    </message>
+    <message>
+        <source>从右复制到左</source>
+        <translation>Copy right to left</translation>
+    </message>
+    <message>
+        <source>不复制</source>
+        <translation>No copy</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Yes</translation>
     </message>
 </context>
 <context>
@@ -289,6 +440,45 @@
     <message>
         <source>反-</source>
         <translation>-</translation>
+    </message>
+</context>
+<context>
+    <name>OutputTitleDlg</name>
+    <message>
+        <source>静音</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>延时</source>
+        <translation>TCR</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>音量(dB)</source>
+        <translation>Vol(dB)</translation>
+    </message>
+    <message>
+        <source>分频器</source>
+        <translation>X-Over</translation>
+    </message>
+    <message>
+        <source>输出类型</source>
+        <translation>Output mode</translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>联调</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>数据已加密!</source>
+        <translation>The data is locked!</translation>
     </message>
 </context>
 <context>
@@ -347,6 +537,53 @@
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>SetLinkDlg</name>
+    <message>
+        <source>请设置需要联调的功能</source>
+        <translation>Please set up the function that need to be tuned</translation>
+    </message>
+    <message>
+        <source>通道EQ</source>
+        <translation>Channel EQ</translation>
+    </message>
+    <message>
+        <source>分频器</source>
+        <translation>X-Over</translation>
+    </message>
+    <message>
+        <source>通道静音</source>
+        <translation>Channel mute</translation>
+    </message>
+    <message>
+        <source>通道相位</source>
+        <translation>Channel phase</translation>
+    </message>
+    <message>
+        <source>通道音量</source>
+        <translation>Channel volume</translation>
+    </message>
+    <message>
+        <source>通道延时</source>
+        <translation>Channel delay</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>输入联调设置</source>
+        <translation>Input link settings</translation>
+    </message>
+    <message>
+        <source>输出联调设置</source>
+        <translation>Output link settings</translation>
     </message>
 </context>
 </TS>
