@@ -31,3 +31,6 @@ int32_t OutColumnX[StripColumnCount] = {};
 uint8_t RTALargeMode = 0;
 uint8_t RTAMaxFlg = 0;
 uint8_t RTABinding = 0;
+
+QList<QPoint> MainMarqueePoints;
+QList<QPoint> MixMarqueePoints;

@@ -52,3 +52,11 @@ extern int32_t OutColumnX[StripColumnCount];
 extern uint8_t RTALargeMode;
 extern uint8_t RTAMaxFlg;
 extern uint8_t RTABinding;
+
+// Master pane's share of the running light: the dots of its main path and of
+// the mix-source loop, rebuilt before every paint; the marquee timer reads the
+// length of the main path.
+#include <QList>
+#include <QPoint>
+extern QList<QPoint> MainMarqueePoints;
+extern QList<QPoint> MixMarqueePoints;
