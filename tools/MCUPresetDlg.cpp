@@ -188,6 +188,12 @@ void MCUPreset_Load_Save_Dlg::mouseMoveEvent(QMouseEvent *event)
 MCUPresetDlg::MCUPresetDlg(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
+    setAttribute(Qt::WA_StyledBackground); // the theme gives the pane its panel colour
+}
+
+MCUPresetDlg::~MCUPresetDlg()
+{
+    ClosePresetDlg(); // the preset window has no parent
 }
 
 void MCUPresetDlg::Retranslate()

@@ -62,6 +62,7 @@ class MCUPresetDlg : public QWidget
     Q_OBJECT
 public:
     explicit MCUPresetDlg(QWidget *parent = nullptr);
+    ~MCUPresetDlg() override;
 
     void Retranslate();
     void UpdatePresetNames();
