@@ -44,11 +44,12 @@ inline QByteArray Gbk(const QString &s)
     return QTextCodec::codecForName("GBK")->fromUnicode(s);
 }
 
-// Output and input names as the main window sets them (translated).
+// Input and output names in the current language, as the main window sets them.
 inline void FillChannelNames()
 {
-    InCHName[0] = QCoreApplication::translate("Zentor", "光纤");
-    InCHName[1] = QCoreApplication::translate("Zentor", "同轴");
-    InCHName[2] = QCoreApplication::translate("Zentor", "蓝牙");
+    const bool zh = LangType == 2;
+    InCHName[0] = zh ? QString::fromUtf8("光纤") : QString("Optical");
+    InCHName[1] = zh ? QString::fromUtf8("同轴") : QString("Coaxial");
+    InCHName[2] = zh ? QString::fromUtf8("蓝牙") : QString("Bluetooth");
     for (int i = 0; i < OutCHCount; ++i) OutCHName[i] = QString("CH%1").arg(i + 1);
 }
