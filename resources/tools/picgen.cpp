@@ -302,19 +302,19 @@ void drawThumb(QPainter &p, const Picture &pic)
 // caption's "left|right" words at both ends.
 void drawGroove(QPainter &p, const Picture &pic)
 {
-    const qreal yc = pic.h * 0.4;
+    const qreal yc = pic.h * 0.3;
     p.setPen(Qt::NoPen);
     p.setBrush(pic.fill);
     p.drawRoundedRect(QRectF(4, yc - 2, pic.w - 8, 4), 2, 2);
     p.setPen(QPen(pic.stroke.darker(170), 1));
     for (int k = 0; k <= 6; ++k) {
         const qreal x = 9 + (pic.w - 19) * k / 6.0;
-        p.drawLine(QPointF(x, yc + 4), QPointF(x, yc + (k % 3 == 0 ? 8 : 6)));
+        p.drawLine(QPointF(x, yc + 3), QPointF(x, yc + (k % 3 == 0 ? 6 : 5)));
     }
     const QStringList words = pic.caption.split('|');
     p.setPen(pic.stroke);
-    p.setFont(captionFont(9));
-    const QRectF band(2, yc + 6, pic.w - 4, pic.h - yc - 6);
+    p.setFont(captionFont(10));
+    const QRectF band(2, yc + 4, pic.w - 4, pic.h - yc - 5);
     if (!words.isEmpty()) p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, words.first());
     if (words.size() > 1) p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, words.last());
 }
