@@ -78,8 +78,10 @@ void Run(const char *cache, RTADlg &rta, MainGain_Dlg &master)
     SetLevels(137);
     rta.UpdateLampData();
     Flush();
-    const double reply = BestMicros(200, [&] { FallStep(rta); }, [&] { rta.UpdateLampData(); });
-    const double fall = BestMicros(200, [&] { rta.UpdateLampData(); }, [&] { FallStep(rta); });
+    const double reply = BestMicros(
+        200, [&] { FallStep(rta); }, [&] { rta.UpdateLampData(); });
+    const double fall = BestMicros(
+        200, [&] { rta.UpdateLampData(); }, [&] { FallStep(rta); });
     master.ResetMarqueePoints();
     int step = 0;
     const double marquee = BestMicros(

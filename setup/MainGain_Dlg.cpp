@@ -32,8 +32,8 @@ MainGain_Dlg::MainGain_Dlg(QWidget *parent) : QWidget(parent)
     ui.QSlider_MainVol->setSingleStep(1);
     const QString dir = ThemePath + "MainGain/";
     // The button's selected flag is "sound on": the muted look shows unselected.
-    ui.QButton_GainMute->setPixmaps(dir + "Main_Mute_Sel", dir + "Main_Mute_Sel_Focus", dir + "Main_Mute_Normal",
-                                    dir + "Main_Mute_Focus", QString(), QString());
+    ui.QButton_GainMute->setPixmaps(dir + "Main_Mute_Sel", dir + "Main_Mute_Sel_Focus",
+                                    dir + "Main_Mute_Normal", dir + "Main_Mute_Focus", QString(), QString());
     litDot = Dot(ThemePublicPath + "Point_Sel");
     dimDot = Dot(ThemePublicPath + "Point_Normal");
     UpdateCtrls();
@@ -68,7 +68,8 @@ void MainGain_Dlg::UpdateCtrls()
         ModelLocker lock;
         CurSourceID = SysData.MainSource;
         // Optical and coaxial never play together.
-        if ((SysData.MainSource == 0 && SysData.MixSource == 1) || (SysData.MainSource == 1 && SysData.MixSource == 0))
+        if ((SysData.MainSource == 0 && SysData.MixSource == 1) ||
+            (SysData.MainSource == 1 && SysData.MixSource == 0))
             SysData.MixSource = NoMixSource;
         main = SysData.MainSource;
         volume = SysData.MasterVolume;

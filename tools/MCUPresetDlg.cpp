@@ -23,7 +23,8 @@ MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget *parent) : QDialog(pare
     frame = new FramelessFrame(this, o);
     mPrefix = tr("预置");
     mButtons = {ui.QB_UserID1, ui.QB_UserID2, ui.QB_UserID3, ui.QB_UserID4, ui.QB_UserID5, ui.QB_UserID6};
-    for (myPushButton *b : mButtons) connect(b, &QPushButton::clicked, this, &MCUPreset_Load_Save_Dlg::OnClickPresetBtn);
+    for (myPushButton *b : mButtons)
+        connect(b, &QPushButton::clicked, this, &MCUPreset_Load_Save_Dlg::OnClickPresetBtn);
     UpdatePresetNames();
 }
 
@@ -171,16 +172,6 @@ void MCUPreset_Load_Save_Dlg::mousePressEvent(QMouseEvent *event)
         return;
     }
     QDialog::mousePressEvent(event);
-}
-
-void MCUPreset_Load_Save_Dlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    QDialog::mouseReleaseEvent(event);
-}
-
-void MCUPreset_Load_Save_Dlg::mouseMoveEvent(QMouseEvent *event)
-{
-    QDialog::mouseMoveEvent(event);
 }
 
 // ---------------------------------------------------------------- pane

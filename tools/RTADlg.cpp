@@ -20,14 +20,14 @@ int32_t RTALMD = 0;
 
 namespace {
 
-const char *const AxisTexts[RTADlg::AxisLabelCount] = {"20",  "50", "100", "200", "500",
-                                                      "1K", "2K", "5K",  "10K", "20K"};
+const char *const AxisTexts[RTADlg::AxisLabelCount] = {"20", "50", "100", "200", "500",
+                                                       "1K", "2K", "5K",  "10K", "20K"};
 // The bars the axis texts stand under.
 constexpr int AxisBars[RTADlg::AxisLabelCount] = {0, 4, 7, 10, 14, 17, 20, 24, 27, 30};
 const char *const BandNames[RTADlg::BandCount] = {
-    "20Hz",   "25Hz",   "32Hz",   "40Hz",   "50Hz",   "63Hz",    "80Hz",    "100Hz",
-    "125Hz",  "160Hz",  "200Hz",  "250Hz",  "315Hz",  "400Hz",   "500Hz",   "630Hz",
-    "800Hz",  "1000Hz", "1250Hz", "1600Hz", "2000Hz", "2500Hz",  "3150Hz",  "4000Hz",
+    "20Hz",   "25Hz",   "32Hz",   "40Hz",    "50Hz",    "63Hz",    "80Hz",   "100Hz",
+    "125Hz",  "160Hz",  "200Hz",  "250Hz",   "315Hz",   "400Hz",   "500Hz",  "630Hz",
+    "800Hz",  "1000Hz", "1250Hz", "1600Hz",  "2000Hz",  "2500Hz",  "3150Hz", "4000Hz",
     "5000Hz", "6300Hz", "8000Hz", "10000Hz", "12500Hz", "16000Hz", "20000Hz"};
 
 constexpr int LargeMinWidth = 725;
@@ -67,12 +67,13 @@ RTADlg::RTADlg(QWidget *parent) : QWidget(parent), mLarge(RTALargeMode != 0)
     slider->setValue(RTAGain, false);
     connect(slider, &PixmapSlider::valueChanged, this, &RTADlg::SLOT_RTADB);
 
-    ui.QBtn_max_RTA->setPixmaps(ThemePublicPath + "Main/Main_max_Normal", ThemePublicPath + "Main/Main_max_Focus",
+    ui.QBtn_max_RTA->setPixmaps(ThemePublicPath + "Main/Main_max_Normal",
+                                ThemePublicPath + "Main/Main_max_Focus",
                                 ThemePublicPath + "Main/Main_max_Sel_Normal",
                                 ThemePublicPath + "Main/Main_max_Sel_Focus", QString(), QString());
     ui.QBtn_max_RTA->setSelected(false, false);
-    ui.QB_Binding->setPixmaps(ThemePath + "RTA/Btn_Normal", ThemePath + "RTA/Btn_Normal", ThemePath + "RTA/Btn_Sel",
-                              ThemePath + "RTA/Btn_Sel", QString(), QString());
+    ui.QB_Binding->setPixmaps(ThemePath + "RTA/Btn_Normal", ThemePath + "RTA/Btn_Normal",
+                              ThemePath + "RTA/Btn_Sel", ThemePath + "RTA/Btn_Sel", QString(), QString());
     ui.QB_Binding->setTextColors(QColor("#4f5257"), QColor("#4f5257"), QColor("#fff"), QColor("#fff"));
 
     auto *barLayout = new QHBoxLayout(ui.QWidget_RTABarRect);
@@ -266,7 +267,8 @@ void RTADlg::UpdateFreqText_Postion()
 
 bool RTADlg::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (watched == this &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         // Presses that the slider passed on neither move nor maximise the window.
         const auto *m = static_cast<QMouseEvent *>(event);
         if (ui.QSlider_RTADB->isVisible() && ui.QSlider_RTADB->geometry().contains(m->pos())) return true;

@@ -50,7 +50,8 @@ void SaveDlg::SetPresetNum(int n)
     // Offered as it stands; the byte limit applies once the user edits it.
     mEditText = name;
     ui.QEdit_Name->setText(name);
-    connect(ui.QEdit_Name, &QLineEdit::textChanged, this, &SaveDlg::SLOT_CheckEditLimit, Qt::UniqueConnection);
+    connect(ui.QEdit_Name, &QLineEdit::textChanged, this, &SaveDlg::SLOT_CheckEditLimit,
+            Qt::UniqueConnection);
 }
 
 void SaveDlg::SLOT_CheckEditLimit(const QString &str)

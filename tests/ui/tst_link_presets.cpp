@@ -21,7 +21,10 @@ struct PresetWindow
         QApplication::setActiveWindow(win);
         QVERIFY(QTest::qWaitForWindowActive(win));
     }
-    myPushButton *button(int n) const { return win->findChild<myPushButton *>(QString("QB_UserID%1").arg(n)); }
+    myPushButton *button(int n) const
+    {
+        return win->findChild<myPushButton *>(QString("QB_UserID%1").arg(n));
+    }
     MCUPresetDlg pane;
     MCUPreset_Load_Save_Dlg *win = nullptr;
 };

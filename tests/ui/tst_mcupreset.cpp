@@ -99,13 +99,16 @@ void TestMCUPreset::init()
     InitDefaultData();
     ClearRequests();
     ModelLocker lock;
-    for (int i = 0; i < PresetCount; ++i) SetName(UserGroup[i].Head.Name, QString("P%1").arg(i + 1).toLatin1());
-    SetName(UserGroup[1].Head.Name, QByteArray(15, ' '));       // blanks: no name
-    SetName(UserGroup[2].Head.Name, QByteArray());               // zeros: no name
+    for (int i = 0; i < PresetCount; ++i)
+        SetName(UserGroup[i].Head.Name, QString("P%1").arg(i + 1).toLatin1());
+    SetName(UserGroup[1].Head.Name, QByteArray(15, ' '));              // blanks: no name
+    SetName(UserGroup[2].Head.Name, QByteArray());                     // zeros: no name
     SetName(UserGroup[3].Head.Name, Gbk(QString::fromUtf8("前声场"))); // Chinese
     SetName(CurGroup.Head.Name, "Live");
-    for (int i = 0; i < int(sizeof SentGroup.In); ++i) reinterpret_cast<uint8_t *>(SentGroup.In)[i] = uint8_t(i * 7);
-    for (int i = 0; i < int(sizeof SentGroup.Out); ++i) reinterpret_cast<uint8_t *>(SentGroup.Out)[i] = uint8_t(i * 3);
+    for (int i = 0; i < int(sizeof SentGroup.In); ++i)
+        reinterpret_cast<uint8_t *>(SentGroup.In)[i] = uint8_t(i * 7);
+    for (int i = 0; i < int(sizeof SentGroup.Out); ++i)
+        reinterpret_cast<uint8_t *>(SentGroup.Out)[i] = uint8_t(i * 3);
     USBConnected = 1;
 }
 

@@ -141,7 +141,7 @@ void TestRtaBar::painting()
     QImage img = bar.grab().toImage();
     // Bottom half filled, green at the bottom; nothing above it.
     QCOMPARE(img.pixelColor(3, 118).green() > 200 && img.pixelColor(3, 118).red() < 40, true);
-    QCOMPARE(img.pixelColor(3, 61).red() > 200, true);  // yellow at the middle
+    QCOMPARE(img.pixelColor(3, 61).red() > 200, true);   // yellow at the middle
     QVERIFY(img.pixelColor(3, 30) != QColor("#ffffff")); // no peak line while level == peak
     // Let the level fall below the peak: the white line stands at the peak.
     QTRY_VERIFY_WITH_TIMEOUT(bar.level() <= 20, 1000);
@@ -196,7 +196,8 @@ void TestRtaBar::sliderDrag()
 {
     GainSlider g;
     QSignalSpy changed(&g.s, &PixmapSlider::valueChanged);
-    Mouse(&g.s, QEvent::MouseButtonPress, QPoint(77, 10), Qt::LeftButton, Qt::LeftButton); // 2 px right of centre
+    Mouse(&g.s, QEvent::MouseButtonPress, QPoint(77, 10), Qt::LeftButton,
+          Qt::LeftButton); // 2 px right of centre
     QCOMPARE(changed.count(), 0);
     Mouse(&g.s, QEvent::MouseMove, QPoint(300, 10), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(g.s.value(), 60);

@@ -120,7 +120,7 @@ void TestRtaDlg::levelReplySetsBars()
     Host h;
     QVector<int> l(LampDataCount, 0);
     for (int i = 0; i < 31; ++i) l[i] = 58 + 2 * i; // values 1, 3, 5 ... and beyond 60
-    l[31] = 255;                                     // not a band
+    l[31] = 255;                                    // not a band
     Levels(l, LampDataCount);
     h.rta->UpdateLampData();
     for (int i = 0; i < 31; ++i) {
@@ -186,6 +186,7 @@ void TestRtaDlg::sensitivity()
     auto *box = h.child<ComBoxBtn>("QCom_LMD");
     QCOMPARE(box->count(), 3);
     QCOMPARE(box->itemText(1), QString("中"));
+    QVERIFY(box->width() >= 64);
     box->setCurrentIndex(2);
     QCOMPARE(RTALMD, 2);
     QCOMPARE(h.rta->bar(0)->levelInterval(), 420);
@@ -360,10 +361,12 @@ void TestRtaDlg::looks()
             h.rta->UpdateLampData();
             QTest::qWait(80);
             Levels(QVector<int>(LampDataCount, 0), LampDataCount);
-            QCOMPARE(h.child<QLabel>("label_LMD")->text(), lang == 2 ? QString("灵敏度") : QString("Sensitivity"));
+            QCOMPARE(h.child<QLabel>("label_LMD")->text(),
+                     lang == 2 ? QString("灵敏度") : QString("Sensitivity"));
             QCOMPARE(static_cast<QAbstractButton *>(h.child<myPushButton>("QB_Binding"))->text(),
                      lang == 2 ? QString("绑定") : QString("Binding"));
-            const QString name = QString("RTADlg_%1_%2").arg(large ? "large" : "docked", lang == 2 ? "zh" : "en");
+            const QString name =
+                QString("RTADlg_%1_%2").arg(large ? "large" : "docked", lang == 2 ? "zh" : "en");
             if (large)
                 MaybeSaveGrab(h.rta, name);
             else

@@ -65,13 +65,16 @@ void TestSaveDlg::editKeepsThirteenBytes_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("13 ASCII stay") << "ABCDEFGHIJKLM" << "ABCDEFGHIJKLM";
-    QTest::newRow("14 ASCII: 13") << "ABCDEFGHIJKLMN" << "ABCDEFGHIJKLM";
+    QTest::newRow("13 ASCII stay") << "ABCDEFGHIJKLM"
+                                   << "ABCDEFGHIJKLM";
+    QTest::newRow("14 ASCII: 13") << "ABCDEFGHIJKLMN"
+                                  << "ABCDEFGHIJKLM";
     QTest::newRow("6 Chinese and 1 ASCII stay") << Zh7.left(6) + "A" << Zh7.left(6) + "A";
     QTest::newRow("7 Chinese: 6, never half of one") << Zh7 << Zh7.left(6);
     QTest::newRow("1 ASCII and 7 Chinese: 1 and 6") << "A" + Zh7 << "A" + Zh7.left(6);
     QTest::newRow("mixed cut before a Chinese") << "AB" + Zh7 << "AB" + Zh7.left(5);
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSaveDlg::editKeepsThirteenBytes()
@@ -171,7 +174,8 @@ void TestSaveDlg::keysConfirmAndCancel()
         {"Return", [](SaveDlg &d) { QTest::keyClick(&d, Qt::Key_Return); }, QDialog::Accepted},
         {"keypad Enter", [](SaveDlg &d) { QTest::keyClick(&d, Qt::Key_Enter, Qt::KeypadModifier); },
          QDialog::Accepted},
-        {"cancel", [](SaveDlg &d) { QTest::mouseClick(Button(d, "QB_skip"), Qt::LeftButton); }, QDialog::Rejected},
+        {"cancel", [](SaveDlg &d) { QTest::mouseClick(Button(d, "QB_skip"), Qt::LeftButton); },
+         QDialog::Rejected},
         {"close", [](SaveDlg &d) { QTest::mouseClick(Button(d, "QB_CloseDlg"), Qt::LeftButton); },
          QDialog::Rejected},
     };
@@ -197,7 +201,8 @@ void TestSaveDlg::storedNameReading_data()
     QTest::addColumn<QByteArray>("field"); // 16 bytes, followed by 'Z' bytes
     QTest::addColumn<QString>("shown");
     QTest::newRow("short") << QByteArray("abc").leftJustified(16, '\0') << "abc";
-    QTest::newRow("no terminator: 15 bytes, never the 16th or beyond") << QByteArray(16, 'A') << QString(15, 'A');
+    QTest::newRow("no terminator: 15 bytes, never the 16th or beyond")
+        << QByteArray(16, 'A') << QString(15, 'A');
     QTest::newRow("7 Chinese, 1 ASCII") << (Gbk(Zh7) + "AB") << Zh7 + "A";
     QTest::newRow("a character cut by the 15-byte limit is left out") << (Gbk(Zh7) + Gbk(Zh7.left(1))) << Zh7;
     QTest::newRow("blanks") << QByteArray(15, ' ') + '\0' << "";
