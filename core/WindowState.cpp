@@ -37,3 +37,5 @@ int32_t InMarqueeSplit = 0;
 int32_t &InMarqueeStopIndex = InMarqueeSplit;
 QList<QPoint> OutMarqueePoints;
 int32_t OutMarqueeSplit = 0;
+QList<QPoint> MainMarqueePoints;
+QList<QPoint> MixMarqueePoints;

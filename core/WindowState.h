@@ -64,3 +64,10 @@ extern int32_t InMarqueeSplit;
 extern int32_t &InMarqueeStopIndex; // the same list end under the main window's name
 extern QList<QPoint> OutMarqueePoints;
 extern int32_t OutMarqueeSplit;
+// Master pane's share of the running light: the dots of its main path and of
+// the mix-source loop, rebuilt before every paint; the marquee timer reads the
+// length of the main path.
+#include <QList>
+#include <QPoint>
+extern QList<QPoint> MainMarqueePoints;
+extern QList<QPoint> MixMarqueePoints;

@@ -305,6 +305,74 @@ void drawUsb(QPainter &p, const Picture &pic)
     p.drawPath(head);
 }
 
+// Window-state icons of the title buttons; the caption names the glyph:
+// max (one frame), restore (two frames), undock (frame with an arrow out),
+// dock (frame with an arrow in).
+void drawWinIcon(QPainter &p, const Picture &pic)
+{
+    if (pic.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pic.fill);
+        p.drawRoundedRect(QRectF(0, 0, pic.w, pic.h), 2, 2);
+    }
+    const qreal a = std::min(pic.w, pic.h);
+    const qreal m = a * 0.25;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(pic.stroke, 1.5));
+    const QString &g = pic.caption;
+    if (g == "restore") {
+        p.drawRect(QRectF(m + 3, m, a - 2 * m - 3, a - 2 * m - 3));
+        p.drawRect(QRectF(m, m + 3, a - 2 * m - 3, a - 2 * m - 3));
+    } else if (g == "undock" || g == "dock") {
+        p.drawRect(QRectF(m, m + 2, a - 2 * m - 2, a - 2 * m - 2));
+        const QPointF inner(a / 2.0, a / 2.0 + 1);
+        const QPointF outer(a - m + 1, m - 1);
+        const QPointF from = g == "undock" ? inner : outer;
+        const QPointF to = g == "undock" ? outer : inner;
+        p.drawLine(from, to);
+        const QPointF d = (from - to) / 3.0;
+        p.drawLine(to, to + QPointF(d.x(), 0));
+        p.drawLine(to, to + QPointF(0, d.y()));
+    } else {
+        p.drawRect(QRectF(m, m, a - 2 * m, a - 2 * m));
+        p.drawLine(QPointF(m, m + 1.5), QPointF(a - m, m + 1.5));
+    }
+}
+
+// Slider handle: a rounded bar with a grip line.
+void drawThumb(QPainter &p, const Picture &pic)
+{
+    QLinearGradient g(0, 0, pic.w, 0);
+    g.setColorAt(0, pic.fill.lighter(130));
+    g.setColorAt(1, pic.fill);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0.5, 0.5, pic.w - 1, pic.h - 1), 2, 2);
+    p.setPen(QPen(pic.stroke.darker(150), 1));
+    p.drawLine(QPointF(pic.w / 2.0, 4), QPointF(pic.w / 2.0, pic.h - 4));
+}
+
+// Slider groove with its scale: a track in the middle, ticks below it and the
+// caption's "left|right" words at both ends.
+void drawGroove(QPainter &p, const Picture &pic)
+{
+    const qreal yc = pic.h * 0.3;
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(QRectF(4, yc - 2, pic.w - 8, 4), 2, 2);
+    p.setPen(QPen(pic.stroke.darker(170), 1));
+    for (int k = 0; k <= 6; ++k) {
+        const qreal x = 9 + (pic.w - 19) * k / 6.0;
+        p.drawLine(QPointF(x, yc + 3), QPointF(x, yc + (k % 3 == 0 ? 6 : 5)));
+    }
+    const QStringList words = pic.caption.split('|');
+    p.setPen(pic.stroke);
+    p.setFont(captionFont(10));
+    const QRectF band(2, yc + 4, pic.w - 4, pic.h - yc - 5);
+    if (!words.isEmpty()) p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, words.first());
+    if (words.size() > 1) p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, words.last());
+}
+
 bool draw(const Picture &pic, const QString &file)
 {
     QImage img(pic.w, pic.h, QImage::Format_ARGB32_Premultiplied);
@@ -353,6 +421,12 @@ bool draw(const Picture &pic, const QString &file)
         drawCheck(p, pic, true);
     else if (s == "usb")
         drawUsb(p, pic);
+    else if (s == "winicon")
+        drawWinIcon(p, pic);
+    else if (s == "thumb")
+        drawThumb(p, pic);
+    else if (s == "groove")
+        drawGroove(p, pic);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;

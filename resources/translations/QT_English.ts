@@ -388,6 +388,83 @@
     </message>
 </context>
 <context>
+    <name>MainGain_Dlg</name>
+    <message>
+        <source>主音源</source>
+        <translation>Main source</translation>
+    </message>
+    <message>
+        <source>辅助音源</source>
+        <translation>Mix source</translation>
+    </message>
+    <message>
+        <source>总音量</source>
+        <translation>Master Volume</translation>
+    </message>
+    <message>
+        <source>高电平</source>
+        <translation>Hi.level</translation>
+    </message>
+    <message>
+        <source>低电平</source>
+        <translation>AUX</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>MCUPreset_Load_Save_Dlg</name>
+    <message>
+        <source>注：鼠标右键可删除内置音效。</source>
+        <translation>Note: The right mouse button can delete the preset.</translation>
+    </message>
+    <message>
+        <source>预置</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>调用音效</source>
+        <translation>Call preset</translation>
+    </message>
+    <message>
+        <source>保存音效</source>
+        <translation>Store preset</translation>
+    </message>
+    <message>
+        <source>未连接设备！</source>
+        <translation>Unconnected device!</translation>
+    </message>
+    <message>
+        <source>是否删除第</source>
+        <translation>Do you delete the </translation>
+    </message>
+    <message>
+        <source>组预置场景？</source>
+        <translation>preset scene?</translation>
+    </message>
+    <message>
+        <source>未找到设备！</source>
+        <translation>No devices found!</translation>
+    </message>
+</context>
+<context>
+    <name>MCUPresetDlg</name>
+    <message>
+        <source>预置音效</source>
+        <translation>Preset sound</translation>
+    </message>
+    <message>
+        <source>调用</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>存储</source>
+        <translation>Store</translation>
+    </message>
+</context>
+<context>
     <name>Msg_LinkCH_Dlg</name>
     <message>
         <source>联调</source>
@@ -537,6 +614,68 @@ Choose how:</translation>
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>RTADlg</name>
+    <message>
+        <source>绑定</source>
+        <translation>Binding</translation>
+    </message>
+    <message>
+        <source>信号增益</source>
+        <translation>Signal gain</translation>
+    </message>
+    <message>
+        <source>灵敏度</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>mid</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>跟随</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <source>固定</source>
+        <translation>Fixed</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDlg</name>
+    <message>
+        <source>请输入场景名</source>
+        <translation>Please enter the preset name</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Store</translation>
+    </message>
+    <message>
+        <source>序号:</source>
+        <translation>No.:</translation>
+    </message>
+    <message>
+        <source>名称不能为空！</source>
+        <translation>The name cannot be empty! </translation>
+    </message>
+    <message>
+        <source>字符长度错误！</source>
+        <translation>Character Length Error!</translation>
     </message>
 </context>
 <context>
