@@ -4,6 +4,7 @@
 #include "SheetTestModel.h"
 #include "core/GlobalStrings.h"
 #include "sheet/CPFMenuItem.h"
+#include "sheet/ConfigPrint_Dlg.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
 #include "widgets/myPushButton.h"
@@ -473,7 +474,9 @@ void TestSheetForm::rowsSurviveARestart()
         f->Save_CurData();
         QCOMPARE(saved.count(), 1);
     }
-    auto again = NewSheet(); // a new sheet reads the settings again
+    // A new sheet window reads the settings again.
+    ConfigPrint_Dlg window;
+    PrintForm *again = window.sheet();
     QCOMPARE(again->priceModel()->rowCount(), 20);
     for (int k = 0; k < 20; ++k)
         for (int c = 0; c < 6; ++c) QCOMPARE(Text(*again, k, c), rows[k][c]);

@@ -3,6 +3,7 @@
 // stores nothing, the file dialog's default suffix, the printout's pages, and
 // the sheet window's buttons, Return key and saved notice.
 #include "SheetTestModel.h"
+#include "core/ModelLock.h"
 #include "sheet/ConfigPrint_Dlg.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
@@ -19,7 +20,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -85,6 +89,7 @@ private slots:
     void cancelledExportDoesNothing();
     void dialogAddsThePdfSuffix();
     void printoutHasTwoPages();
+    void pagesPaintWithoutTheModelLock();
     void windowButtonsAndKeys();
     void savedNoticeShowsForTwoSeconds();
     void windowMaximisesAndRestores();
@@ -229,6 +234,30 @@ void TestSheetOutput::printoutHasTwoPages()
     QCOMPARE(p2.toImage().pixelColor(500, 2900), QColor(Qt::white));
     QVERIFY(PrintForm::Print_Pages(printer, p1, p2));
     QCOMPARE(ReadPdf(dir.filePath("print.pdf")).pages, 2);
+}
+
+void TestSheetOutput::pagesPaintWithoutTheModelLock()
+{
+    // The sheet copies the model once; while the link worker holds the lock
+    // (here for up to 2 s), painting and exporting go on.
+    PrintForm f(nullptr);
+    f.show();
+    std::atomic<bool> held{false}, done{false};
+    std::thread worker([&]() {
+        ModelLocker lock;
+        held = true;
+        for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    while (!held) std::this_thread::yield();
+    QTemporaryDir dir;
+    QElapsedTimer t;
+    t.start();
+    const bool ok = f.Write_PDF(dir.filePath("locked.pdf"));
+    const qint64 ms = t.elapsed();
+    done = true;
+    worker.join();
+    QVERIFY(ok);
+    QVERIFY2(ms < 1000, qPrintable(QString("%1 ms").arg(ms)));
 }
 
 void TestSheetOutput::windowButtonsAndKeys()

@@ -347,6 +347,29 @@ void TestSheetPage::grabsInBothLanguages()
         PrintForm *f = dlg.sheet();
         SaveGrab(f, "page1_" + tag, QRect(0, 0, 1005, 1450));
         SaveGrab(f, "page2_" + tag, QRect(0, 1460, 1005, 1300));
+        // Every role caption fits the boxes of the connection page and the map.
+        for (const char *name : {"CFP_Out_TypeName_0", "CFP_CarMapType_0"}) {
+            auto *box = f->findChild<SheetRoleBox *>(name);
+            box->ensurePolished();
+            const QFontMetrics fm(box->font());
+            for (int r = 0; r < 32; ++r) {
+                const QString caption = RoleCaption(r, "CH_Map_Button");
+                QVERIFY2(fm.horizontalAdvance(caption) <= box->width() - 2,
+                         qPrintable(QString("%1 in %2 (%3)").arg(caption, name, tag)));
+            }
+        }
+        // The value menu under a brand cell.
+        SheetStore::SaveItemValue("DSP", f->columnName(1), "TRV-M42 / rev B");
+        SheetStore::SaveItemValue("DSP", f->columnName(1), QString::fromUtf8("卡文 KX-8 ### 八通道"));
+        QSize menuSize;
+        OnNextPopup([&menuSize, tag](QMenu *m) {
+            menuSize = m->size();
+            SaveGrab(m, "menu_" + tag);
+            m->close();
+        });
+        f->Show_ValueMenu("DSP", 0, 1);
+        QVERIFY(menuSize.width() >= 120);
+        QCOMPARE(menuSize.height() >= 60, true);
         if (lang == 1) {
             QCOMPARE(dlg.form().QBtn_OutputPDF->text(), QString("Export PDF"));
             QCOMPARE(f->columnName(1), QString("Brand/Model"));
