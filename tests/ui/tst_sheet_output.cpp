@@ -280,6 +280,19 @@ void TestSheetOutput::windowButtonsAndKeys()
     QCOMPARE(SheetStore::ReadItemValues(f->priceModel()->index(2, 0).data().toString(), f->columnName(1)),
              (QStringList{QString(), "AMP-X"}));
 
+    // Print first remembers too; a cancelled print dialog prints nothing and says nothing.
+    f->priceModel()->setData(f->priceModel()->index(3, 1), "SPK-Y", Qt::EditRole);
+    QString dialogClass;
+    OnNextModal([&dialogClass](QWidget *w) {
+        dialogClass = w->metaObject()->className();
+        w->close();
+    });
+    QTest::mouseClick(dlg.form().QBtn_Print_Submit, Qt::LeftButton);
+    QCOMPARE(dialogClass, QString("QPrintDialog"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(SheetStore::ReadItemValues(f->priceModel()->index(3, 0).data().toString(), f->columnName(1)),
+             (QStringList{QString(), "SPK-Y"}));
+
     // Return walks the quotation cells.
     QTableView *view = f->form().CFP_tableView;
     view->setCurrentIndex(f->priceModel()->index(4, 2));
