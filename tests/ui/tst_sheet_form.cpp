@@ -9,7 +9,9 @@
 #include "sheet/SheetStore.h"
 #include "widgets/myPushButton.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -93,6 +95,7 @@ private slots:
     void storingTwiceAddsNothing();
     void valueMenuOffersChoosesAndForgets();
     void nameMenuListsItemsAndForgetsGroups();
+    void longListOpensBesideTheColumn();
     void rowsSurviveARestart();
     void titlesSurviveAndClearForgetsAll();
 };
@@ -446,11 +449,41 @@ void TestSheetForm::nameMenuListsItemsAndForgetsGroups()
     QVERIFY(names.contains(QString::fromUtf8("旧项目/A")));
     QVERIFY(!SheetStore::ItemNames().contains(QString::fromUtf8("旧项目/A")));
     QCOMPARE(SheetStore::ItemNames().size(), 14);
-    // Without a column title a value cannot be forgotten.
+    // Without a column title a value cannot be forgotten, and the sheet says so.
     auto fresh = NewSheet();
+    QVERIFY(!fresh->Del_ItemValue("x"));
     QString message;
     CloseNextMessage(&message);
-    QVERIFY(!fresh->Del_ItemValue("x"));
+    QMetaObject::invokeMethod(fresh.get(), "On_DelMenu_Item", Q_ARG(QString, "x"));
+    QCOMPARE(message, QString::fromUtf8("删除失败"));
+}
+
+void TestSheetForm::longListOpensBesideTheColumn()
+{
+    auto f = NewSheet();
+    QTableView *view = f->form().CFP_tableView;
+    // Put the quotation table's first row near the top of the screen.
+    f->move(0, -view->y());
+    const int available = QGuiApplication::primaryScreen()->availableGeometry().height();
+    const QPoint under = view->viewport()->mapToGlobal(
+        QPoint(view->columnViewportPosition(1), view->rowViewportPosition(0) + 30));
+    QVERIFY(under.y() < available / 2);
+    const QString item = Text(*f, 0, 0);
+    const int fit = (available - under.y()) / 30;
+    for (const int count : {2, fit + 1}) {
+        SheetStore::DelItemGroup(item);
+        for (int k = 0; k < count; ++k)
+            SheetStore::SaveItemValue(item, f->columnName(1), QString("v%1").arg(k));
+        QPoint at;
+        OnNextPopup([&at](QMenu *m) {
+            at = m->pos();
+            m->close();
+        });
+        f->Show_ValueMenu(item, 0, 1);
+        const int expectedX = under.x() + (count > 2 ? view->columnWidth(1) : 0);
+        QVERIFY2(at.x() == expectedX,
+                 qPrintable(QString("%1 entries: x %2, expected %3").arg(count).arg(at.x()).arg(expectedX)));
+    }
 }
 
 void TestSheetForm::rowsSurviveARestart()
