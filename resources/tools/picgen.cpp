@@ -373,6 +373,159 @@ void drawGroove(QPainter &p, const Picture &pic)
     if (words.size() > 1) p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, words.last());
 }
 
+// Car seen from above, front at the top: body, glass, wheels and mirrors.
+void drawCarTop(QPainter &p, const Picture &pic)
+{
+    const qreal w = pic.w, h = pic.h;
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    for (const qreal y : {h * 0.17, h * 0.74}) {
+        p.drawRoundedRect(QRectF(w * 0.02, y, w * 0.1, h * 0.13), 4, 4);
+        p.drawRoundedRect(QRectF(w * 0.88, y, w * 0.1, h * 0.13), 4, 4);
+    }
+    QPainterPath body;
+    body.moveTo(w * 0.5, h * 0.01);
+    body.cubicTo(w * 0.95, h * 0.01, w * 0.92, h * 0.08, w * 0.92, h * 0.2);
+    body.lineTo(w * 0.92, h * 0.88);
+    body.cubicTo(w * 0.92, h * 0.98, w * 0.8, h * 0.99, w * 0.5, h * 0.99);
+    body.cubicTo(w * 0.2, h * 0.99, w * 0.08, h * 0.98, w * 0.08, h * 0.88);
+    body.lineTo(w * 0.08, h * 0.2);
+    body.cubicTo(w * 0.08, h * 0.08, w * 0.05, h * 0.01, w * 0.5, h * 0.01);
+    p.setPen(QPen(pic.stroke, 2.5));
+    p.setBrush(pic.fill);
+    p.drawPath(body);
+    // mirrors
+    p.drawEllipse(QRectF(w * 0.0, h * 0.3, w * 0.1, h * 0.04));
+    p.drawEllipse(QRectF(w * 0.9, h * 0.3, w * 0.1, h * 0.04));
+    // windscreen and rear window
+    const QColor glass = pic.stroke.lighter(260);
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(glass);
+    QPainterPath front;
+    front.moveTo(w * 0.18, h * 0.33);
+    front.quadTo(w * 0.5, h * 0.25, w * 0.82, h * 0.33);
+    front.lineTo(w * 0.74, h * 0.42);
+    front.quadTo(w * 0.5, h * 0.38, w * 0.26, h * 0.42);
+    front.closeSubpath();
+    p.drawPath(front);
+    QPainterPath rear;
+    rear.moveTo(w * 0.24, h * 0.82);
+    rear.quadTo(w * 0.5, h * 0.86, w * 0.76, h * 0.82);
+    rear.lineTo(w * 0.8, h * 0.9);
+    rear.quadTo(w * 0.5, h * 0.94, w * 0.2, h * 0.9);
+    rear.closeSubpath();
+    p.drawPath(rear);
+    // roof outline and seats
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(w * 0.24, h * 0.43, w * 0.52, h * 0.38), 10, 10);
+    p.setBrush(pic.stroke.lighter(330));
+    for (const qreal y : {h * 0.47, h * 0.62})
+        for (const qreal x : {w * 0.3, w * 0.54}) p.drawRoundedRect(QRectF(x, y, w * 0.16, h * 0.09), 5, 5);
+    // bonnet line
+    p.drawLine(QPointF(w * 0.5, h * 0.05), QPointF(w * 0.5, h * 0.24));
+}
+
+// The processor from above: inputs on the left connector, outputs on the
+// right one, a pad at each terminal the sheet's lines end on.
+void drawProcessor(QPainter &p, const Picture &pic)
+{
+    const QColor pad("#c0c9d1");
+    p.setPen(QPen(pic.stroke, 2));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(QRectF(62, 90, 283, 390), 12, 12);
+    p.setPen(QPen(QColor("#364656"), 1));
+    p.setBrush(QColor("#1b2732"));
+    p.drawRoundedRect(QRectF(8, 126, 60, 298), 4, 4);
+    p.drawRoundedRect(QRectF(339, 140, 62, 230), 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pad);
+    for (int k = 0; k < 16; ++k) {
+        const qreal y = (k % 2 == 0 ? 146 : 140) + 13.2 * k;
+        p.drawEllipse(QPointF(k % 2 == 0 ? 24 : 52, y), 3, 3);
+    }
+    for (const qreal y : {372.0, 380.0, 408.0}) p.drawEllipse(QPointF(38, y), 3, 3);
+    for (int q = 0; q < 16; ++q) {
+        const qreal y = (q % 2 == 1 ? 156 : 163) + 13.3 * q;
+        p.drawEllipse(QPointF(q % 2 == 1 ? 350 : 372, y), 3, 3);
+    }
+    p.setPen(pic.stroke);
+    p.setFont(captionFont(11, true));
+    p.drawText(QRectF(8, 100, 60, 20), Qt::AlignCenter, "IN");
+    p.drawText(QRectF(339, 114, 62, 20), Qt::AlignCenter, "OUT");
+    QLinearGradient line(0, 0, pic.w, 0);
+    line.setColorAt(0, QColor("#24f0db"));
+    line.setColorAt(1, QColor("#3599ff"));
+    p.fillRect(QRectF(90, 300, 226, 2), line);
+    p.setPen(QColor("#c0c9d1"));
+    p.setFont(captionFont(26, true));
+    p.drawText(QRectF(62, 240, 283, 56), Qt::AlignCenter, pic.caption);
+}
+
+// Loudspeaker: a cone in a frame. facing: 0 up (output symbol), 1 left
+// side of the car, 2 right side, 3 centre, 4 subwoofer box.
+void drawSpeakerTop(QPainter &p, const Picture &pic, int facing)
+{
+    const qreal w = pic.w, h = pic.h;
+    const QRectF box(1, 1, w - 2, h - 2);
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(facing == 4 ? pic.stroke.lighter(300) : QColor("#ffffff"));
+    p.drawRoundedRect(box, 5, 5);
+    const qreal d = std::min(w, h) * (facing == 4 ? 0.78 : 0.7);
+    QPointF c(w / 2, h / 2);
+    if (facing == 1) c.rx() += w * 0.08;
+    if (facing == 2) c.rx() -= w * 0.08;
+    QRadialGradient g(c, d / 2);
+    g.setColorAt(0, pic.fill.lighter(160));
+    g.setColorAt(1, pic.fill);
+    p.setBrush(g);
+    p.drawEllipse(c, d / 2, d / 2);
+    p.setBrush(pic.stroke);
+    p.drawEllipse(c, d / 7, d / 7);
+    if (facing == 1 || facing == 2) {
+        const qreal x = facing == 1 ? 4 : w - 4;
+        p.setPen(QPen(pic.fill, 2));
+        p.drawLine(QPointF(x, h * 0.25), QPointF(x, h * 0.75));
+    }
+}
+
+// Source icon of the connection page: a ring with the source's short name
+// and a stub to the right edge, where the source's lines start. The ring
+// stays small so that the close-set digital icons do not overlap.
+void drawSourceIcon(QPainter &p, const Picture &pic)
+{
+    const qreal d = std::min(pic.w, pic.h) * 0.62;
+    const QRectF r((pic.w - d) / 2, (pic.h - d) / 2, d, d);
+    p.setPen(QPen(pic.stroke, 2));
+    p.drawLine(QPointF(r.right(), pic.h / 2.0), QPointF(pic.w - 2, pic.h / 2.0));
+    p.setBrush(pic.fill);
+    p.drawEllipse(r);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(r.adjusted(4, 4, -4, -4));
+    drawCaption(p, r, pic, int(d * 0.26), true);
+}
+
+// Maximise (one window) or restore (two stacked windows) glyph.
+void drawMaxBox(QPainter &p, const Picture &pic, bool restore)
+{
+    if (pic.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pic.fill);
+        p.drawRoundedRect(QRectF(0, 0, pic.w, pic.h), 2, 2);
+    }
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(Qt::NoBrush);
+    const qreal m = pic.w * 0.25;
+    if (!restore) {
+        p.drawRect(QRectF(m, m, pic.w - 2 * m, pic.h - 2 * m));
+        return;
+    }
+    const qreal s = pic.w * 0.42;
+    p.drawRect(QRectF(m + 3, m - 1, s, s));
+    p.setBrush(pic.fill.alpha() > 0 ? pic.fill : QColor("#0e1215"));
+    p.drawRect(QRectF(m - 1, m + 3, s, s));
+}
+
 bool draw(const Picture &pic, const QString &file)
 {
     QImage img(pic.w, pic.h, QImage::Format_ARGB32_Premultiplied);
@@ -427,6 +580,26 @@ bool draw(const Picture &pic, const QString &file)
         drawThumb(p, pic);
     else if (s == "groove")
         drawGroove(p, pic);
+    else if (s == "car_top")
+        drawCarTop(p, pic);
+    else if (s == "processor")
+        drawProcessor(p, pic);
+    else if (s == "speaker_top")
+        drawSpeakerTop(p, pic, 0);
+    else if (s == "speaker_l")
+        drawSpeakerTop(p, pic, 1);
+    else if (s == "speaker_r")
+        drawSpeakerTop(p, pic, 2);
+    else if (s == "speaker_c")
+        drawSpeakerTop(p, pic, 3);
+    else if (s == "speaker_sub")
+        drawSpeakerTop(p, pic, 4);
+    else if (s == "source")
+        drawSourceIcon(p, pic);
+    else if (s == "max_box")
+        drawMaxBox(p, pic, false);
+    else if (s == "restore_box")
+        drawMaxBox(p, pic, true);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;

@@ -37,6 +37,20 @@
     </message>
 </context>
 <context>
+    <name>AMP_Button</name>
+    <message>
+        <source>功放</source>
+        <translation>Amplifier</translation>
+    </message>
+</context>
+<context>
+    <name>CarForm</name>
+    <message>
+        <source>喇叭分布图</source>
+        <translation>Speaker map</translation>
+    </message>
+</context>
+<context>
     <name>CH_LinkDlg</name>
     <message>
         <source>前左</source>
@@ -292,6 +306,41 @@
     <message>
         <source>环绕</source>
         <translation>Surround</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigPrint_Dlg</name>
+    <message>
+        <source>输出配置拓扑图</source>
+        <translation>Output configuration topology</translation>
+    </message>
+    <message>
+        <source>打印配置单</source>
+        <translation>Print configuration sheet</translation>
+    </message>
+    <message>
+        <source>清空存储</source>
+        <translation>Clear store</translation>
+    </message>
+    <message>
+        <source>存储配置表</source>
+        <translation>Save config</translation>
+    </message>
+    <message>
+        <source>保存(Ctrl+S)</source>
+        <translation>Save(Ctrl+S)</translation>
+    </message>
+    <message>
+        <source>已保存！</source>
+        <translation>Saved!</translation>
+    </message>
+    <message>
+        <source>导出PDF</source>
+        <translation>Export PDF</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
     </message>
 </context>
 <context>
@@ -559,6 +608,185 @@ Choose how:</translation>
     </message>
 </context>
 <context>
+    <name>PrintForm</name>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>品牌/型号</source>
+        <translation>Brand/Model</translation>
+    </message>
+    <message>
+        <source>数量</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>单价</source>
+        <translation>Price</translation>
+    </message>
+    <message>
+        <source>小计</source>
+        <translation>Subtotal</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>主机</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>功放</source>
+        <translation>Amplifier</translation>
+    </message>
+    <message>
+        <source>喇叭</source>
+        <translation>Horn</translation>
+    </message>
+    <message>
+        <source>线材</source>
+        <translation>Wire</translation>
+    </message>
+    <message>
+        <source>分频器</source>
+        <translation>X-Over</translation>
+    </message>
+    <message>
+        <source>隔音</source>
+        <translation>Sound insulation</translation>
+    </message>
+    <message>
+        <source>模具</source>
+        <translation>Mold</translation>
+    </message>
+    <message>
+        <source>电瓶</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>中间继电器</source>
+        <translation>Intermediate relay</translation>
+    </message>
+    <message>
+        <source>低音箱体</source>
+        <translation>Low speaker body</translation>
+    </message>
+    <message>
+        <source>有源低音</source>
+        <translation>Active bass</translation>
+    </message>
+    <message>
+        <source>超低音</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>人工费</source>
+        <translation>Labor fee</translation>
+    </message>
+    <message>
+        <source>(元)</source>
+        <translation> (Dollar)</translation>
+    </message>
+    <message>
+        <source>客户</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>业务员</source>
+        <translation>Salesman</translation>
+    </message>
+    <message>
+        <source>车型</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>改装意向</source>
+        <translation>Refit intention</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>图示</source>
+        <translation>Icon</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>汉兰达三分频改装····</source>
+        <translation>Highlander three-way conversion ····</translation>
+    </message>
+    <message>
+        <source>李明</source>
+        <translation>Jack Lee</translation>
+    </message>
+    <message>
+        <source>张伟</source>
+        <translation>Tom Chang</translation>
+    </message>
+    <message>
+        <source>汉兰达</source>
+        <translation>Highlander</translation>
+    </message>
+    <message>
+        <source>最多不可超过20行！</source>
+        <translation>No more than 20 rows!</translation>
+    </message>
+    <message>
+        <source>配置信息已保存！</source>
+        <translation>The configuration information has been saved!</translation>
+    </message>
+    <message>
+        <source>存储数据已清空!</source>
+        <translation>The stored data has been emptied!</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Failed to delete</translation>
+    </message>
+    <message>
+        <source>导出PDF文件</source>
+        <translation>Export PDF file</translation>
+    </message>
+    <message>
+        <source>Text Files (*.pdf)</source>
+        <translation>PDF Files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>成功导出PDF文件！</source>
+        <translation>Successfully export PDF files!</translation>
+    </message>
+    <message>
+        <source>无法写入PDF文件！</source>
+        <translation>The PDF file cannot be written!</translation>
+    </message>
+    <message>
+        <source>无法打印配置单！</source>
+        <translation>The sheet cannot be printed!</translation>
+    </message>
+    <message>
+        <source>配置表</source>
+        <translation>Configuration table</translation>
+    </message>
+    <message>
+        <source>总价：</source>
+        <translation>Total:</translation>
+    </message>
+    <message>
+        <source>汽车音响配置报价单</source>
+        <translation>Car audio configuration quotation</translation>
+    </message>
+    <message>
+        <source>系统连接图</source>
+        <translation>System connection diagram</translation>
+    </message>
+</context>
+<context>
     <name>QCustomProgressbar</name>
     <message>
         <source>数据处理中</source>
@@ -723,6 +951,13 @@ Choose how:</translation>
     <message>
         <source>输出联调设置</source>
         <translation>Output link settings</translation>
+    </message>
+</context>
+<context>
+    <name>SPK_Button</name>
+    <message>
+        <source>喇叭</source>
+        <translation>Horn</translation>
     </message>
 </context>
 </TS>
