@@ -14,7 +14,9 @@
 
 namespace {
 
-// Text colours of a row (indexes into BandRowColor, which another file initialises).
+// Text colours of a row: idle, highlighted, focused, disabled, highlighted in
+// graphic mode. Lighter than the dark theme's first choice (#364656 on
+// #06101c hardly reads on a laptop screen); the focus colour is the theme's.
 enum RowColour
 {
     IdleColour,
@@ -24,9 +26,10 @@ enum RowColour
     GraphicLitColour
 };
 
-const QString &Colour(RowColour c)
+QString Colour(RowColour c)
 {
-    return BandRowColor[c];
+    static const char *const colours[] = {"#7d8d9d", "#a3d9d2", "#21dbc7", "#3b4a59", "#6fa8a4"};
+    return QString::fromLatin1(colours[c]);
 }
 
 void SetUpSpin(NumSpin *spin, int type, int min, int max, int step)
