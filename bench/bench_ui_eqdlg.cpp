@@ -21,7 +21,8 @@
 
 namespace {
 
-void Send(QWidget *w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::MouseButton button = Qt::NoButton)
+void Send(QWidget *w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
+          Qt::MouseButton button = Qt::NoButton)
 {
     QMouseEvent e(type, p, w->mapToGlobal(p), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
@@ -50,7 +51,8 @@ int main(int argc, char **argv)
     int32_t theme = 0;
     applyThemeStyle(theme);
     InitDefaultData();
-    for (int j = 0; j < OutEQBandCount; ++j) CurGroup.Out[0].EQ[j].Gain = int16_t(600 + ((j * 37) % 200) - 100);
+    for (int j = 0; j < OutEQBandCount; ++j)
+        CurGroup.Out[0].EQ[j].Gain = int16_t(600 + ((j * 37) % 200) - 100);
     CurGroup.Out[0].HLPF = {80, 0, 7, 12000, 2, 7};
     OutLinkGroup[0] = OutLinkGroup[1] = 1;
     OutLinkSet[LinkEQ] = 1;
@@ -86,8 +88,9 @@ int main(int argc, char **argv)
                             CurGroup.Out[1].EQ[band].Freq == CurGroup.Out[0].EQ[band].Freq;
 
     std::printf("(best of 9 rounds; 31-band output, both filters 48 dB/Oct, one linked output)\n");
-    std::printf("EQ dialog drag step, event to model, graph and row:  %8.1f us (goal < 2000 us, %.2f of it)\n",
-                handler, handler / 2000.0);
+    std::printf(
+        "EQ dialog drag step, event to model, graph and row:  %8.1f us (goal < 2000 us, %.2f of it)\n",
+        handler, handler / 2000.0);
     std::printf("  the same with the graph repainted at once:         %8.1f us (%.2f of the goal)\n", painted,
                 painted / 2000.0);
     std::printf("  row and linked output in step after the drag:      %s\n", rowFollows ? "yes" : "NO");

@@ -48,8 +48,8 @@ void SetUpSpin(NumSpin *spin, int type, int min, int max, int step)
 
 EQBandRow::EQBandRow(int k, QWidget *parent) : QWidget(parent), kind(k) {}
 
-void EQBandRow::SetupControls(NumLabel *number, NumSpin *freq, NumSpin *q, NumSpin *gain, myPushButton *bypass,
-                              const QString &bypassHover)
+void EQBandRow::SetupControls(NumLabel *number, NumSpin *freq, NumSpin *q, NumSpin *gain,
+                              myPushButton *bypass, const QString &bypassHover)
 {
     numberLabel = number;
     freqSpin = freq;
@@ -119,7 +119,8 @@ void EQBandRow::UpdateByPassBtn()
     bool active = false;
     {
         ModelLocker lock;
-        if (const EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex)) active = bands[bandIndex].Gain != BandGainFlat;
+        if (const EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex))
+            active = bands[bandIndex].Gain != BandGainFlat;
     }
     byPass->setSelected(active, true);
 }
@@ -148,13 +149,15 @@ void EQBandRow::CommitCopied(NumSpin *spin, bool bandwidth)
         if (!bands) return;
         int16_t &field = bandwidth ? bands[bandIndex].BW : bands[bandIndex].Freq;
         if (field == v) return;
-        if (EditsLocked()) revert = field;
-        else field = int16_t(v);
+        if (EditsLocked())
+            revert = field;
+        else
+            field = int16_t(v);
         if (revert < 0)
-        for (int k : LinkedChannels(kind, channelIndex, LinkEQ)) {
-            EQ_Band &o = BandsOf(CurGroup, kind, k)[bandIndex];
-            (bandwidth ? o.BW : o.Freq) = int16_t(v);
-        }
+            for (int k : LinkedChannels(kind, channelIndex, LinkEQ)) {
+                EQ_Band &o = BandsOf(CurGroup, kind, k)[bandIndex];
+                (bandwidth ? o.BW : o.Freq) = int16_t(v);
+            }
     }
     if (revert >= 0) {
         spin->setValue(revert); // locked: the box goes back to the stored value

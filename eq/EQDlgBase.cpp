@@ -89,14 +89,14 @@ void EQDlgBase::Init(const Widgets &widgets)
     graphRect = w.graph->geometry();
 
     const QString pub = ThemePublicPath;
-    w.max->setPixmaps(pub + "Use_Max_Normal", pub + "Use_Max_Focus", pub + "Use_Max_Sel", pub + "Use_Max_Sel_Focus",
-                      QString(), QString());
+    w.max->setPixmaps(pub + "Use_Max_Normal", pub + "Use_Max_Focus", pub + "Use_Max_Sel",
+                      pub + "Use_Max_Sel_Focus", QString(), QString());
     w.bypassAll->setPixmaps(pub + "EQ/ByPass_Normal", pub + "EQ/ByPass_Focus", pub + "EQ/ByPass_Sel",
                             pub + "EQ/ByPass_Sel_Focus", QString(), QString());
     w.bypassAll->setTextColors(QColor("#ffffff"), QColor("#3b9df7"), QColor("#fff"), QColor());
     w.bypassAll->setTextLeft(17);
-    w.reset->setPixmaps(pub + "EQ/ResetByPass_Normal", pub + "EQ/ResetByPass_Focus", pub + "EQ/ResetByPass_Normal",
-                        QString(), QString(), QString());
+    w.reset->setPixmaps(pub + "EQ/ResetByPass_Normal", pub + "EQ/ResetByPass_Focus",
+                        pub + "EQ/ResetByPass_Normal", QString(), QString(), QString());
     w.reset->setTextColors(QColor("#ffffff"), QColor("#3b9df7"), QColor("#ffffff"), QColor());
     w.reset->setTextLeft(17);
     SetButtonTexts();

@@ -78,9 +78,9 @@ void RememberXoverFreq(int kind, int ch, bool hp)
 }
 
 HLPFDlgBase::HLPFDlgBase(int k, QWidget *parent)
-    : QDialog(parent), kind(k), hiItem(k == CHKindIn ? InEQBandCount : OutEQBandCount), bothItem(k == CHKindIn ? 0 : 4)
-{
-}
+    : QDialog(parent), kind(k), hiItem(k == CHKindIn ? InEQBandCount : OutEQBandCount),
+      bothItem(k == CHKindIn ? 0 : 4)
+{}
 
 QString HLPFDlgBase::Text(int id) const
 {
@@ -98,8 +98,8 @@ void HLPFDlgBase::Init(const Widgets &widgets)
     graphRect = w.graph->geometry();
 
     const QString pub = ThemePublicPath;
-    w.max->setPixmaps(pub + "Use_Max_Normal", pub + "Use_Max_Focus", pub + "Use_Max_Sel", pub + "Use_Max_Sel_Focus",
-                      QString(), QString());
+    w.max->setPixmaps(pub + "Use_Max_Normal", pub + "Use_Max_Focus", pub + "Use_Max_Sel",
+                      pub + "Use_Max_Sel_Focus", QString(), QString());
     for (int i = 0; i < 2; ++i) {
         // Selected: the filter is off.
         w.toggle[i]->setPixmaps(pub + "EQ/HLPFreq_Open", pub + "EQ/HLPFreq_Open", pub + "EQ/HLPFreq_Close",
@@ -279,7 +279,8 @@ void HLPFDlgBase::TypeChosen(bool hp, int index)
         if (index == stored) return;
         if (!EditsLocked()) {
             stored = uint8_t(index);
-            for (int k : LinkedChannels(kind, channel, LinkXover)) TypeOf(*HLPFOf(CurGroup, kind, k), hp) = stored;
+            for (int k : LinkedChannels(kind, channel, LinkXover))
+                TypeOf(*HLPFOf(CurGroup, kind, k), hp) = stored;
         }
     }
     if (EditsLocked()) {
@@ -299,7 +300,8 @@ void HLPFDlgBase::SlopeChosen(bool hp, int index)
         if (index == stored) return;
         if (!EditsLocked()) {
             stored = uint8_t(index);
-            for (int k : LinkedChannels(kind, channel, LinkXover)) SlopeOf(*HLPFOf(CurGroup, kind, k), hp) = stored;
+            for (int k : LinkedChannels(kind, channel, LinkXover))
+                SlopeOf(*HLPFOf(CurGroup, kind, k), hp) = stored;
         }
     }
     ShowBoxes(hp);
@@ -316,7 +318,8 @@ void HLPFDlgBase::SwitchClicked(bool hp)
     {
         ModelLocker lock;
         HLPF_Data &x = *HLPFOf(CurGroup, kind, channel);
-        const int remembered = std::clamp(int(FreqOf(*HLPFOf(SwitchMemGroup, kind, channel), hp)), FreqMin, FreqMax);
+        const int remembered =
+            std::clamp(int(FreqOf(*HLPFOf(SwitchMemGroup, kind, channel), hp)), FreqMin, FreqMax);
         if (off && remembered == offFreq) return; // nothing to bring back
         if (off) {
             FreqOf(x, hp) = int16_t(LimitByOther(x, hp, remembered));

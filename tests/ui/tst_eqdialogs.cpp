@@ -94,9 +94,28 @@ private slots:
     void byPassAllRoundTrip();
     void resetClearsTheMemories();
     void flatLabelIsNeverStale();
+    void damagedValueWarnsWithoutTheLock();
     void frameMovesResizesAndMaximises_data();
     void frameMovesResizesAndMaximises();
 };
+
+void TestEQDialogs::damagedValueWarnsWithoutTheLock()
+{
+    CurGroup.Out[0].EQ[2].Freq = 25000; // from a damaged file
+    bool warned = false;
+    bool lockHeld = true;
+    OnNextModal([&](QWidget *box) {
+        warned = true;
+        lockHeld = ModelLockHeldHere();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    auto d = Open(CHKindOut, 0);
+    QVERIFY(d);
+    QVERIFY(warned);
+    QVERIFY(!lockHeld);
+    QCOMPARE(d->Row(2)->FreqSpin()->value(), int(FreqMax));
+    QCOMPARE(int(CurGroup.Out[0].EQ[2].Freq), 25000); // kept until the box commits
+}
 
 void TestEQDialogs::rowAndHandleEditTheSameBand_data()
 {

@@ -63,7 +63,8 @@ void TestLinkEQDlg::editsReachTheProcessor()
     USBConnected = 1;
     auto *worker = new DataCommunication(std::move(device));
     bool readOut = false;
-    connect(worker, &DataCommunication::reDataOver, this, [&] { readOut = true; }, Qt::QueuedConnection);
+    connect(
+        worker, &DataCommunication::reDataOver, this, [&] { readOut = true; }, Qt::QueuedConnection);
     worker->StartHandshake();
     worker->start(QThread::TimeCriticalPriority);
     QTRY_VERIFY_WITH_TIMEOUT(readOut, 5000);
