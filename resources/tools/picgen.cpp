@@ -526,6 +526,41 @@ void drawMaxBox(QPainter &p, const Picture &pic, bool restore)
     p.drawRect(QRectF(m - 1, m + 3, s, s));
 }
 
+// Maximise (one box) and restore (two boxes) symbols of the title row.
+void drawWindowBox(QPainter &p, const Picture &pic, bool restore)
+{
+    if (pic.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pic.fill);
+        p.drawRoundedRect(QRectF(0, 0, pic.w, pic.h), 2, 2);
+    }
+    const qreal m = pic.w * 0.27;
+    const qreal pen = std::max(1.5, pic.w / 11.0);
+    p.setPen(QPen(pic.stroke, pen));
+    p.setBrush(Qt::NoBrush);
+    if (!restore) {
+        p.drawRect(QRectF(m, m, pic.w - 2 * m, pic.h - 2 * m));
+        return;
+    }
+    const qreal s = pic.w - 2 * m - 2;
+    p.drawRect(QRectF(m + 3, m - 1, s, s));
+    p.setBrush(pic.fill.alpha() > 0 ? pic.fill : QColor("#0d0d0d"));
+    p.drawRect(QRectF(m - 1, m + 3, s, s));
+}
+
+// Wide button whose caption the widget draws; a small lamp sits in its left 17 px.
+void drawLeadButton(QPainter &p, const Picture &pic)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 4, 4);
+    const qreal d = 6;
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    p.drawEllipse(QRectF(9 - d / 2 + 1, pic.h / 2.0 - d / 2, d, d));
+}
+
 bool draw(const Picture &pic, const QString &file)
 {
     QImage img(pic.w, pic.h, QImage::Format_ARGB32_Premultiplied);
@@ -600,6 +635,12 @@ bool draw(const Picture &pic, const QString &file)
         drawMaxBox(p, pic, false);
     else if (s == "restore_box")
         drawMaxBox(p, pic, true);
+    else if (s == "maximise")
+        drawWindowBox(p, pic, false);
+    else if (s == "restore")
+        drawWindowBox(p, pic, true);
+    else if (s == "lead_button")
+        drawLeadButton(p, pic);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;

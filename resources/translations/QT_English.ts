@@ -384,6 +384,57 @@
     </message>
 </context>
 <context>
+    <name>Input_HLPFDlg</name>
+    <message>
+        <source>输入分频器:</source>
+        <translation>Input X-Over:</translation>
+    </message>
+    <message>
+        <source>输入分频器</source>
+        <translation>Input X-Over</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>NULL</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>HPF</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>LPF</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>Link-Ril</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butter-W</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+</context>
+<context>
     <name>InputDlg</name>
     <message>
         <source>正+</source>
@@ -392,6 +443,80 @@
     <message>
         <source>反-</source>
         <translation>-</translation>
+    </message>
+</context>
+<context>
+    <name>InputEQDlg</name>
+    <message>
+        <source>输入EQ:</source>
+        <translation>Input EQ:</translation>
+    </message>
+    <message>
+        <source>输入EQ</source>
+        <translation>Input EQ</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>Bypass</translation>
+    </message>
+    <message>
+        <source>图示均衡</source>
+        <translation>G.EQ Mode</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>P.EQ Mode</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>Disable EQ</translation>
+    </message>
+    <message>
+        <source>恢复均衡</source>
+        <translation>Enable EQ</translation>
+    </message>
+    <message>
+        <source>重置均衡</source>
+        <translation>Reset EQ</translation>
+    </message>
+    <message>
+        <source>是否直通所有均衡?</source>
+        <translation>Disable EQ?</translation>
+    </message>
+    <message>
+        <source>是否恢复所有均衡?</source>
+        <translation>Enable EQ?</translation>
+    </message>
+    <message>
+        <source>确认重置所有均衡？</source>
+        <translation>Resetting the EQ will erase all settings.
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>确认PEQ转GEQ模式？</source>
+        <translation>Switch from P.EQ to G.EQ?
+( All settings will be lost )</translation>
+    </message>
+    <message>
+        <source>确认GEQ转PEQ模式？</source>
+        <translation>Switch from G.EQ to P.EQ?
+( All settings will be lost )</translation>
     </message>
 </context>
 <context>
@@ -558,6 +683,57 @@ Choose how:</translation>
     </message>
 </context>
 <context>
+    <name>Output_HLPFDlg</name>
+    <message>
+        <source>输出分频器:</source>
+        <translation>Output X-Over:</translation>
+    </message>
+    <message>
+        <source>输出分频器</source>
+        <translation>Output X-Over</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>NULL</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>高通</source>
+        <translation>HPF</translation>
+    </message>
+    <message>
+        <source>低通</source>
+        <translation>LPF</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>斜率</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
+        <source>宁克-锐</source>
+        <translation>Link-Ril</translation>
+    </message>
+    <message>
+        <source>巴特沃斯</source>
+        <translation>Butter-W</translation>
+    </message>
+    <message>
+        <source>贝塞尔</source>
+        <translation>Bessel</translation>
+    </message>
+</context>
+<context>
     <name>OutputDlg</name>
     <message>
         <source>正+</source>
@@ -566,6 +742,80 @@ Choose how:</translation>
     <message>
         <source>反-</source>
         <translation>-</translation>
+    </message>
+</context>
+<context>
+    <name>OutputEQDlg</name>
+    <message>
+        <source>输出EQ:</source>
+        <translation>Output EQ:</translation>
+    </message>
+    <message>
+        <source>输出EQ</source>
+        <translation>Output EQ</translation>
+    </message>
+    <message>
+        <source>标号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Freq.</translation>
+    </message>
+    <message>
+        <source>Q值</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>增益</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>直通</source>
+        <translation>Bypass</translation>
+    </message>
+    <message>
+        <source>图示均衡</source>
+        <translation>G.EQ Mode</translation>
+    </message>
+    <message>
+        <source>参量均衡</source>
+        <translation>P.EQ Mode</translation>
+    </message>
+    <message>
+        <source>直通均衡</source>
+        <translation>Disable EQ</translation>
+    </message>
+    <message>
+        <source>恢复均衡</source>
+        <translation>Enable EQ</translation>
+    </message>
+    <message>
+        <source>重置均衡</source>
+        <translation>Reset EQ</translation>
+    </message>
+    <message>
+        <source>是否直通所有均衡?</source>
+        <translation>Disable EQ?</translation>
+    </message>
+    <message>
+        <source>是否恢复所有均衡?</source>
+        <translation>Enable EQ?</translation>
+    </message>
+    <message>
+        <source>确认重置所有均衡？</source>
+        <translation>Resetting the EQ will erase all settings.
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>确认PEQ转GEQ模式？</source>
+        <translation>Switch from P.EQ to G.EQ?
+( All settings will be lost )</translation>
+    </message>
+    <message>
+        <source>确认GEQ转PEQ模式？</source>
+        <translation>Switch from G.EQ to P.EQ?
+( All settings will be lost )</translation>
     </message>
 </context>
 <context>
