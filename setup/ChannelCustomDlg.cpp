@@ -18,6 +18,15 @@ int TemplateCH(const QList<int> &table, int t)
     return t > 0 && t < table.size() ? table[t] : 0;
 }
 
+// The shown text is what counts; the list's index follows it when the list
+// holds it, so that picking any other entry reports a change.
+void ShowText(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    if (i >= 0) box->setCurrentIndex(i);
+    box->setCurrentText(text);
+}
+
 } // namespace
 
 ChannelCustomDlg::ChannelCustomDlg(QWidget *parent) : QDialog(parent)
@@ -51,7 +60,7 @@ void ChannelCustomDlg::SetCustomType(int mType)
             w->hide();
         ui.QCombo_Out_CH->clear();
         for (int n = 1; n <= OutCHCount; ++n) ui.QCombo_Out_CH->addItem(QString::number(n));
-        ui.QCombo_Out_CH->setCurrentText(QString::number(outCount));
+        ShowText(ui.QCombo_Out_CH, QString::number(outCount));
         connect(ui.QCombo_Out_CH, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &ChannelCustomDlg::OutIndexChanged, Qt::UniqueConnection);
         return;
@@ -95,8 +104,8 @@ void ChannelCustomDlg::SetCustomType(int mType)
     // Odd counts from a file cannot be chosen: show the pair below.
     hiCount &= ~1;
     auxCount &= ~1;
-    ui.QCombo_Hilevel_CH->setCurrentText(QString::number(hiCount));
-    ui.QCombo_AUX_CH->setCurrentText(QString::number(auxCount));
+    ShowText(ui.QCombo_Hilevel_CH, QString::number(hiCount));
+    ShowText(ui.QCombo_AUX_CH, QString::number(auxCount));
     if (ShowGuideFlg) ui.QB_next->setText(tr("下一步"));
 
     connect(ui.QCombo_Hilevel_CH, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -117,7 +126,7 @@ void ChannelCustomDlg::RefillKeepingText(QComboBox *box, int max, void (ChannelC
     const QString keep = box->currentText();
     disconnect(box, nullptr, this, nullptr);
     FillEven(box, max);
-    box->setCurrentText(keep);
+    ShowText(box, keep);
     connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot, Qt::UniqueConnection);
 }
 

@@ -4,12 +4,13 @@
 // connects its signals; until it exists, the tests do.
 #pragma once
 
+#include "setup/AudioMix.h"
+#include "setup/AudioSetDlg.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
-class AudioMix;
-class AudioSetDlg;
 class QDialog;
 class SetOutputModeDlg;
 
