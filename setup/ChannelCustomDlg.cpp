@@ -113,8 +113,23 @@ void ChannelCustomDlg::SetCustomType(int mType)
     connect(ui.QCombo_AUX_CH, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &ChannelCustomDlg::AUXIndexChanged, Qt::UniqueConnection);
 
-    const bool hiShown = ph == 0;
-    const bool auxShown = pa == 0;
+    // A kind the processor does not have offers no count.
+    bool hiExists, auxExists;
+    {
+        ModelLocker lock;
+        hiExists = SysData.SourceEnable[3] != 0;
+        auxExists = SysData.SourceEnable[4] != 0;
+    }
+    if (!hiExists) {
+        ui.QHiCustomTies->hide();
+        ui.QCombo_Hilevel_CH->hide();
+    }
+    if (!auxExists) {
+        ui.QLoCustomTies->hide();
+        ui.QCombo_AUX_CH->hide();
+    }
+    const bool hiShown = ph == 0 && hiExists;
+    const bool auxShown = pa == 0 && auxExists;
     if (hiShown != auxShown)
         (hiShown ? ui.horizontalLayout_Hi : ui.horizontalLayout_AUX)->setContentsMargins(0, 0, 0, 28);
     else if (hiShown)

@@ -86,7 +86,15 @@ HiAUX_SelectDlg::HiAUX_SelectDlg(QWidget *parent) : QDialog(parent)
         setAutoFillBackground(true);
         setFixedSize(bg.size());
     }
+    // The form is laid out for the larger picture: keep its right edge on ours.
+    ui.QB_CloseDlg->move(width() - 28, ui.QB_CloseDlg->y());
+    ui.QB_minimize->move(width() - 52, ui.QB_minimize->y());
+    for (QWidget *w : {static_cast<QWidget *>(ui.HiLevelScrollArea), static_cast<QWidget *>(ui.AUXScrollArea),
+                       ui.layoutWidget})
+        w->resize(width() - w->x() - 20, w->height());
 
+    // Without an AUX row the AUX selection stays as stored.
+    selAUX = storedAUX;
     const QString custom = ThemePath + "SetCHType/Custom";
     if (hiPresent) {
         auto *row = new QHBoxLayout(ui.HiLevelScrollAreaContents);
@@ -118,8 +126,7 @@ HiAUX_SelectDlg::HiAUX_SelectDlg(QWidget *parent) : QDialog(parent)
         row->addStretch();
         auxBar = ui.AUXScrollArea->horizontalScrollBar();
         auxBar->setCursor(Qt::PointingHandCursor);
-        selAUX = storedAUX;
-        if (hiPresent) LimitHiLevelTypes(selAUX);
+        if (hiPresent) LimitHiLevelTypes(storedAUX);
         LimitAUXTypes(hiPresent ? selHi : 0);
     }
     retranslateTiles();
@@ -177,6 +184,9 @@ void HiAUX_SelectDlg::retranslateTiles()
         ui.Qlabel_Hilevel_Text->setText(tr("高电平输入"));
         ui.Qlabel_AUX_Text->setText(tr("低电平输入"));
     }
+    // Chinese runs down one character a line; the English picture is wider.
+    for (QLabel *label : {ui.Qlabel_Hilevel_Text, ui.Qlabel_AUX_Text})
+        label->setGeometry(42 - (english ? 18 : 8), label->y(), english ? 36 : 16, label->height());
     SetNextButtonText(selHi, effectiveAUX());
 }
 
@@ -264,6 +274,14 @@ void HiAUX_SelectDlg::wheelEvent(QWheelEvent *event)
     if (hiPresent && ui.HiLevelScrollAreaContents->hasFocus()) ScrollRow(hiBar, delta);
     if (auxPresent && ui.AUXScrollAreaContents->hasFocus()) ScrollRow(auxBar, delta);
     event->accept();
+}
+
+void HiAUX_SelectDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Bring the stored templates into view.
+    if (hiPresent) ui.HiLevelScrollArea->ensureWidgetVisible(hiTiles[selHi], 0, 0);
+    if (auxPresent) ui.AUXScrollArea->ensureWidgetVisible(auxTiles[selAUX], 0, 0);
 }
 
 void HiAUX_SelectDlg::changeEvent(QEvent *event)

@@ -78,6 +78,12 @@ void SetOutputModeDlg::retranslateTiles()
     SetNextCaption();
 }
 
+void SetOutputModeDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ui.OutModeTypeScrollArea->ensureWidgetVisible(tiles[selMode], 0, 0);
+}
+
 void SetOutputModeDlg::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
