@@ -25,8 +25,8 @@ AudioMix::AudioMix(QWidget *parent) : QDialog(parent)
     // group cannot be left with none checked, which an unknown stored code needs.
     radios = new QButtonGroup(this);
     radios->setExclusive(false);
-    for (QRadioButton *r : {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel, ui.QRadio_AUX,
-                            ui.QRadio_OFF}) {
+    for (QRadioButton *r :
+         {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel, ui.QRadio_AUX, ui.QRadio_OFF}) {
         r->setAutoExclusive(false);
         radios->addButton(r);
     }
@@ -37,7 +37,8 @@ AudioMix::AudioMix(QWidget *parent) : QDialog(parent)
 
 void AudioMix::CheckRadio(int code)
 {
-    QRadioButton *const byCode[] = {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel, ui.QRadio_AUX};
+    QRadioButton *const byCode[] = {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel,
+                                    ui.QRadio_AUX};
     QRadioButton *target = code == MixOff ? ui.QRadio_OFF : (code >= 0 && code < 5 ? byCode[code] : nullptr);
     for (QAbstractButton *b : radios->buttons()) b->setChecked(b == target);
 }
@@ -61,7 +62,8 @@ void AudioMix::UpdateSourceStates()
         std::copy(std::begin(SysData.SourceEnable), std::end(SysData.SourceEnable), enable);
     }
     const int c = CurSourceID;
-    QRadioButton *const radio[] = {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel, ui.QRadio_AUX};
+    QRadioButton *const radio[] = {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel,
+                                   ui.QRadio_AUX};
     NumLabel *const caption[] = {ui.AudioMix_opt_text, ui.AudioMix_coa_text, ui.AudioMix_ble_text,
                                  ui.AudioMix_hilevel_text, ui.AudioMix_aux_text};
     for (int k = 0; k < 5; ++k) {
@@ -129,7 +131,8 @@ void AudioMix::closeLater()
 {
     close();
     // The receiver deletes the dialog: let this slot return first.
-    QMetaObject::invokeMethod(this, [this]() { emit closeDlg(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this]() { emit closeDlg(); }, Qt::QueuedConnection);
 }
 
 void AudioMix::on_QRadio_OPT_clicked()

@@ -99,7 +99,8 @@ bool AudioSetDlg::IsSourceUnconfigured(int source)
 
 void AudioSetDlg::emitLater(void (AudioSetDlg::*signal)())
 {
-    QMetaObject::invokeMethod(this, [this, signal]() { emit(this->*signal)(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, signal]() { emit(this->*signal)(); }, Qt::QueuedConnection);
 }
 
 void AudioSetDlg::revertChoice()
@@ -109,7 +110,8 @@ void AudioSetDlg::revertChoice()
         ModelLocker lock;
         main = SysData.MainSource;
     }
-    if (InputModeType >= 0 && InputModeType < buttons.size()) buttons[InputModeType]->setSelected(false, true);
+    if (InputModeType >= 0 && InputModeType < buttons.size())
+        buttons[InputModeType]->setSelected(false, true);
     if (main < buttons.size()) buttons[main]->setSelected(true, true);
     InputModeType = main;
 }
@@ -134,8 +136,9 @@ void AudioSetDlg::On_Source_Clicked()
             const bool hi = i == 3;
             if (DataLockFlg) {
                 AssertNoModelLock("AudioSetDlg::On_Source_Clicked");
-                ShowMsgBox(hi ? tr("数据已加密！请解密后配置高电平通道。") : tr("数据已加密！请解密后配置低电平通道。"), 1,
-                           0, 2200);
+                ShowMsgBox(hi ? tr("数据已加密！请解密后配置高电平通道。")
+                              : tr("数据已加密！请解密后配置低电平通道。"),
+                           1, 0, 2200);
                 revertChoice();
                 return;
             }

@@ -55,8 +55,9 @@ void ChannelCustomDlg::SetCustomType(int mType)
             ModelLocker lock;
             outCount = SysData.OutCHNum;
         }
-        for (QWidget *w : {static_cast<QWidget *>(ui.QHiCustomTies), static_cast<QWidget *>(ui.QCombo_Hilevel_CH),
-                           static_cast<QWidget *>(ui.QLoCustomTies), static_cast<QWidget *>(ui.QCombo_AUX_CH)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(ui.QHiCustomTies), static_cast<QWidget *>(ui.QCombo_Hilevel_CH),
+              static_cast<QWidget *>(ui.QLoCustomTies), static_cast<QWidget *>(ui.QCombo_AUX_CH)})
             w->hide();
         ui.QCombo_Out_CH->clear();
         for (int n = 1; n <= OutCHCount; ++n) ui.QCombo_Out_CH->addItem(QString::number(n));
@@ -164,7 +165,8 @@ void ChannelCustomDlg::Channel_Hilevel_Changed(const QString &chIndex)
 {
     hiCount = chIndex.toInt();
     if (PendAUXType == 0)
-        RefillKeepingText(ui.QCombo_AUX_CH, 2 * ((MaxAnalog - hiCount) / 2), &ChannelCustomDlg::AUXIndexChanged);
+        RefillKeepingText(ui.QCombo_AUX_CH, 2 * ((MaxAnalog - hiCount) / 2),
+                          &ChannelCustomDlg::AUXIndexChanged);
 }
 
 void ChannelCustomDlg::Channel_AUX_Changed(const QString &chIndex)
@@ -201,8 +203,11 @@ void ChannelCustomDlg::on_QB_next_clicked()
         ModelLocker lock;
         SysData.HiLevelType = uint8_t(ph);
         SysData.AUXType = uint8_t(pa);
-        if (ph == 0) SysData.HiLevelCHNum = uint8_t(std::clamp(ui.QCombo_Hilevel_CH->currentText().toInt(), 0, MaxAnalog));
-        if (pa == 0) SysData.AUXCHNum = uint8_t(std::clamp(ui.QCombo_AUX_CH->currentText().toInt(), 0, MaxAnalog));
+        if (ph == 0)
+            SysData.HiLevelCHNum =
+                uint8_t(std::clamp(ui.QCombo_Hilevel_CH->currentText().toInt(), 0, MaxAnalog));
+        if (pa == 0)
+            SysData.AUXCHNum = uint8_t(std::clamp(ui.QCombo_AUX_CH->currentText().toInt(), 0, MaxAnalog));
         if (ph != 0) SysData.HiLevelCHNum = uint8_t(TemplateCH(HiLevelTypeCHNum, ph));
         if (pa != 0) SysData.AUXCHNum = uint8_t(TemplateCH(AUXTypeCHNum, pa));
         hi = SysData.SourceEnable[3] ? SysData.HiLevelCHNum : 0;

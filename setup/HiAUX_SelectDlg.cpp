@@ -78,7 +78,8 @@ HiAUX_SelectDlg::HiAUX_SelectDlg(QWidget *parent) : QDialog(parent)
     }
 
     // Background picture; the window takes its size.
-    const QPixmap bg(ThemePath + (hiPresent && auxPresent ? "SetCHType/Hi_AUX_BG" : "SetCHType/Hi_Or_AUX_BG"));
+    const QPixmap bg(ThemePath +
+                     (hiPresent && auxPresent ? "SetCHType/Hi_AUX_BG" : "SetCHType/Hi_Or_AUX_BG"));
     if (!bg.isNull()) {
         QPalette pal = palette();
         pal.setBrush(QPalette::Window, QBrush(bg));
@@ -102,7 +103,8 @@ HiAUX_SelectDlg::HiAUX_SelectDlg(QWidget *parent) : QDialog(parent)
         row->setContentsMargins(4, 0, 4, 0);
         for (int t = 0; t < TemplateCount; ++t) {
             const QString base = t == 0 ? custom : ThemePath + "SetCHType/CHType" + QString::number(t);
-            hiTiles << makeTile(ui.HiLevelScrollAreaContents, base, QString(), "HiLevelType" + QString::number(t));
+            hiTiles << makeTile(ui.HiLevelScrollAreaContents, base, QString(),
+                                "HiLevelType" + QString::number(t));
             connect(hiTiles[t], &QPushButton::clicked, this, &HiAUX_SelectDlg::HiLevel_TypeSelect_Func);
             connect(hiTiles[t], &myPushButton::mouseEntered, this, &HiAUX_SelectDlg::HileveType_mouseEnterd);
         }
@@ -172,7 +174,8 @@ void HiAUX_SelectDlg::retranslateTiles()
 {
     const bool english = LangType == 1;
     for (int t = 0; t < hiTiles.size(); ++t)
-        hiTiles[t]->setTexts(QCoreApplication::translate("HiAUX_SelectDlg", HiLevelCaptionSource[t]), QString());
+        hiTiles[t]->setTexts(QCoreApplication::translate("HiAUX_SelectDlg", HiLevelCaptionSource[t]),
+                             QString());
     for (int t = 0; t < auxTiles.size(); ++t)
         auxTiles[t]->setTexts(QCoreApplication::translate("HiAUX_SelectDlg", AUXCaptionSource[t]), QString());
     if (hiTiles.size() > 22) hiTiles[22]->setFontPointSize(english ? 9 : 8);
@@ -255,7 +258,8 @@ void HiAUX_SelectDlg::AUXType_mouseEnterd()
 void HiAUX_SelectDlg::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->pos();
-    if (auxPresent && ui.AUXScrollArea->geometry().contains(p)) ui.AUXScrollAreaContents->setFocus(Qt::OtherFocusReason);
+    if (auxPresent && ui.AUXScrollArea->geometry().contains(p))
+        ui.AUXScrollAreaContents->setFocus(Qt::OtherFocusReason);
     if (hiPresent && ui.HiLevelScrollArea->geometry().contains(p))
         ui.HiLevelScrollAreaContents->setFocus(Qt::OtherFocusReason);
     QDialog::mouseMoveEvent(event);
@@ -302,8 +306,8 @@ void HiAUX_SelectDlg::ShakeWindow(bool active)
     auto *anim = new QPropertyAnimation(this, "pos", this);
     anim->setObjectName("shake");
     const QPoint o = pos();
-    const QPoint keys[] = {{-3, -3}, {6, 6}, {-6, 6}, {6, -6}, {-6, -6}, {6, 6},
-                           {-6, 6},  {6, -6}, {-6, -6}, {6, 6}, {-3, -3}};
+    const QPoint keys[] = {{-3, -3}, {6, 6},  {-6, 6},  {6, -6}, {-6, -6}, {6, 6},
+                           {-6, 6},  {6, -6}, {-6, -6}, {6, 6},  {-3, -3}};
     for (int i = 0; i < 11; ++i) anim->setKeyValueAt(i / 10.0, o + keys[i]);
     anim->setDuration(500);
     anim->setLoopCount(2);

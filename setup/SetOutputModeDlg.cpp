@@ -32,7 +32,8 @@ SetOutputModeDlg::SetOutputModeDlg(QWidget *parent) : QDialog(parent)
         const QString base =
             t == 0 ? ThemePath + "SetCHType/Custom" : ThemePath + "SetCHType/CHType" + QString::number(t);
         auto *tile = new myPushButton(ui.OutModeTypeScrollAreaContents);
-        tile->setPixmaps(base + "_Normal", base + "_Focus", base + "_Sel", base + "_Sel", QString(), QString());
+        tile->setPixmaps(base + "_Normal", base + "_Focus", base + "_Sel", base + "_Sel", QString(),
+                         QString());
         tile->setTextColors(QColor("#fff"), QColor("#fff"), QColor("#fff"), QColor("#fff"));
         tile->setTextBottom(41);
         tile->setObjectName("OutModeType" + QString::number(t));
@@ -73,7 +74,8 @@ SetOutputModeDlg::SetOutputModeDlg(QWidget *parent) : QDialog(parent)
 void SetOutputModeDlg::retranslateTiles()
 {
     for (int t = 0; t < tiles.size(); ++t)
-        tiles[t]->setTexts(QCoreApplication::translate("SetOutputModeDlg", OutModeCaptionSource[t]), QString());
+        tiles[t]->setTexts(QCoreApplication::translate("SetOutputModeDlg", OutModeCaptionSource[t]),
+                           QString());
     tiles[22]->setFontPointSize(LangType == 1 ? 9 : 8);
     SetNextCaption();
 }

@@ -38,7 +38,8 @@ void RecordRemainingSource(int hiCount, int auxCount)
 void ApplyInputTemplates()
 {
     ModelLocker lock;
-    SysData.HiLevelType = uint8_t(PendHiLevelType >= 0 && PendHiLevelType < TemplateCount ? PendHiLevelType : 0);
+    SysData.HiLevelType =
+        uint8_t(PendHiLevelType >= 0 && PendHiLevelType < TemplateCount ? PendHiLevelType : 0);
     SysData.AUXType = uint8_t(PendAUXType >= 0 && PendAUXType < AUXTemplateCount ? PendAUXType : 0);
     Clear_InLink();
     Apply_HiLevelType();
@@ -83,7 +84,8 @@ PendingSourceResult ApplyPendingSourceModel()
     PendingSourceResult result = PendingSourceResult::Kept;
     if (!KeepInputSetupFlg || InModeChangedFlg) {
         InModeChangedFlg = 0;
-        result = SwitchMainSource(InputModeType) ? PendingSourceResult::Switched : PendingSourceResult::Applied;
+        result =
+            SwitchMainSource(InputModeType) ? PendingSourceResult::Switched : PendingSourceResult::Applied;
         Clear_InLink();
     }
     KeepInputSetupFlg = 0;

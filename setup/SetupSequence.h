@@ -54,17 +54,19 @@ public slots:
 
 signals:
     // In place of the main window's own steps (it connects them):
-    void closeChildDlgs();          // Zentor::CloseChildDlgs (alias CloseChildWindows)
-    void showMainWindow();          // Zentor::ShowMainWindow
-    void hideMainWindow();          // hide the main window while a page is up
-    void resetMQ();                 // SLOT_ResetMQ
-    void mainSourceSwitched();      // master pane, source widgets, running light, 3000 ms report guard
-    void mixSourceChanged();        // SLOT_AudioMix_Changed: master pane's source names, running light
-    void inputPairsChanged();       // Zentor::UpdatePairSwitches
-    void inputConfigApplied(bool custom); // input strips refreshed (custom: marked for a custom layout), laid out after 100 ms
+    void closeChildDlgs();     // Zentor::CloseChildDlgs (alias CloseChildWindows)
+    void showMainWindow();     // Zentor::ShowMainWindow
+    void hideMainWindow();     // hide the main window while a page is up
+    void resetMQ();            // SLOT_ResetMQ
+    void mainSourceSwitched(); // master pane, source widgets, running light, 3000 ms report guard
+    void mixSourceChanged();   // SLOT_AudioMix_Changed: master pane's source names, running light
+    void inputPairsChanged();  // Zentor::UpdatePairSwitches
+    void inputConfigApplied(
+        bool custom); // input strips refreshed (custom: marked for a custom layout), laid out after 100 ms
     void outputConfigApplied();     // output strips, visible count, pair captions, laid out after 100 ms
     void checkInputChannelHeight(); // SLOT_CheckInputChannel_Hight, 500 ms after the input step
-    void resetStripPositions();     // SLOT_ResetInCtrl_Postion and SLOT_ResetOutCtrl_Postion, 50 ms after a closed output page
+    void resetStripPositions();     // SLOT_ResetInCtrl_Postion and SLOT_ResetOutCtrl_Postion, 50 ms after a
+                                    // closed output page
     void guideFinished();           // the output step ended: DelayDlg::UpdateCtrls on an open delay dialog
 
 private:

@@ -63,5 +63,6 @@ inline const char *const OutModeCaptionSource[23] = {
     QT_TRANSLATE_NOOP("SetOutputModeDlg", "前主动二分频+后主动二分频+\n前中置+后中置+左右超低(12CH)"),
     QT_TRANSLATE_NOOP("SetOutputModeDlg", "前主动三分频+后主动二分频+\n前中置+后中置+左右超低(14CH)"),
     QT_TRANSLATE_NOOP("SetOutputModeDlg", "前主动三分频+后主动三分频+\n前中置+后中置+左右超低(16CH)"),
-    QT_TRANSLATE_NOOP("SetOutputModeDlg", "前主动三分频+后主动二分频+左右\n环绕+前中置+后中置+左右超低(16CH)"),
+    QT_TRANSLATE_NOOP("SetOutputModeDlg",
+                      "前主动三分频+后主动二分频+左右\n环绕+前中置+后中置+左右超低(16CH)"),
 };

@@ -68,11 +68,16 @@ inline void PlayAction(QDialog *page, const QString &action)
     };
     const QString key = action.section('=', 0, 0);
     const QString value = action.section('=', 1);
-    if (key == "next") click("QB_next");
-    else if (key == "skip") click("QB_skip");
-    else if (key == "prev") click("QB_Prev");
-    else if (key == "close") click("QB_CloseDlg");
-    else if (key == "clear") click("QB_Mode_To_Custom");
+    if (key == "next")
+        click("QB_next");
+    else if (key == "skip")
+        click("QB_skip");
+    else if (key == "prev")
+        click("QB_Prev");
+    else if (key == "close")
+        click("QB_CloseDlg");
+    else if (key == "clear")
+        click("QB_Mode_To_Custom");
     else if (key == "src") {
         auto *d = qobject_cast<AudioSetDlg *>(page);
         QVERIFY(d);
@@ -84,7 +89,9 @@ inline void PlayAction(QDialog *page, const QString &action)
         QVERIFY2(tile->isEnabled(), qPrintable(name));
         tile->click();
     } else if (key.endsWith("count")) {
-        const char *box = key == "hicount" ? "QCombo_Hilevel_CH" : key == "auxcount" ? "QCombo_AUX_CH" : "QCombo_Out_CH";
+        const char *box = key == "hicount"    ? "QCombo_Hilevel_CH"
+                          : key == "auxcount" ? "QCombo_AUX_CH"
+                                              : "QCombo_Out_CH";
         auto *c = page->findChild<ComBoxBtn *>(box);
         QVERIFY2(c && c->isVisibleTo(page), box);
         const int i = c->findText(value);

@@ -90,17 +90,23 @@ void TestSetupPages::sourceClick_data()
     QTest::addColumn<bool>("emitsChange");
 
     QTest::newRow("bluetooth") << 2 << 16 << false << false << false << false << "" << 2 << false << true;
-    QTest::newRow("playing source again") << 4 << 16 << false << false << false << false << "" << 4 << false << true;
+    QTest::newRow("playing source again")
+        << 4 << 16 << false << false << false << false << "" << 4 << false << true;
     QTest::newRow("high level unconfigured, yes")
-        << 3 << 8 << false << false << false << true << "输入未配置高电平通道，是否前往配置？" << 3 << true << false;
+        << 3 << 8 << false << false << false << true << "输入未配置高电平通道，是否前往配置？" << 3 << true
+        << false;
     QTest::newRow("high level unconfigured, no")
-        << 3 << 8 << false << false << false << false << "输入未配置高电平通道，是否前往配置？" << 4 << false << false;
+        << 3 << 8 << false << false << false << false << "输入未配置高电平通道，是否前往配置？" << 4 << false
+        << false;
     QTest::newRow("all AUX asks even with the flag set")
-        << 3 << 16 << true << false << false << false << "输入未配置高电平通道，是否前往配置？" << 4 << false << false;
-    QTest::newRow("high level configured") << 3 << 8 << true << false << false << false << "" << 3 << false << true;
-    QTest::newRow("locked") << 3 << 8 << false << true << false << true << "数据已加密！请解密后配置高电平通道。" << 4
-                            << false << false;
-    QTest::newRow("guide asks nothing") << 3 << 8 << false << false << true << false << "" << 3 << false << false;
+        << 3 << 16 << true << false << false << false << "输入未配置高电平通道，是否前往配置？" << 4 << false
+        << false;
+    QTest::newRow("high level configured")
+        << 3 << 8 << true << false << false << false << "" << 3 << false << true;
+    QTest::newRow("locked") << 3 << 8 << false << true << false << true
+                            << "数据已加密！请解密后配置高电平通道。" << 4 << false << false;
+    QTest::newRow("guide asks nothing")
+        << 3 << 8 << false << false << true << false << "" << 3 << false << false;
 }
 
 void TestSetupPages::sourceClick()
@@ -343,10 +349,14 @@ void TestSetupPages::countLists_data()
     QTest::addColumn<QStringList>("auxItems");
     QTest::addColumn<QString>("hiShown");
     QTest::addColumn<QString>("auxShown");
-    QTest::newRow("both custom, defaults") << 0 << 0 << 0 << 16 << Evens(0) << Evens(16) << "0" << "16";
-    QTest::newRow("high level 5, AUX custom") << 5 << 0 << 0 << 16 << QStringList() << Evens(10) << "" << "2";
-    QTest::newRow("AUX 2, high level custom") << 0 << 2 << 4 << 4 << Evens(12) << QStringList() << "4" << "";
-    QTest::newRow("stored count too big") << 0 << 4 << 10 << 8 << Evens(8) << QStringList() << "2" << "";
+    QTest::newRow("both custom, defaults") << 0 << 0 << 0 << 16 << Evens(0) << Evens(16) << "0"
+                                           << "16";
+    QTest::newRow("high level 5, AUX custom") << 5 << 0 << 0 << 16 << QStringList() << Evens(10) << ""
+                                              << "2";
+    QTest::newRow("AUX 2, high level custom") << 0 << 2 << 4 << 4 << Evens(12) << QStringList() << "4"
+                                              << "";
+    QTest::newRow("stored count too big") << 0 << 4 << 10 << 8 << Evens(8) << QStringList() << "2"
+                                          << "";
 }
 
 void TestSetupPages::countLists()

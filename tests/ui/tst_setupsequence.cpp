@@ -16,10 +16,11 @@ namespace {
 QMap<QString, int> Snapshot()
 {
     ModelLocker lock;
-    return {{"hi", SysData.HiLevelType},     {"aux", SysData.AUXType},      {"hich", SysData.HiLevelCHNum},
-            {"auxch", SysData.AUXCHNum},     {"out", SysData.OutModeType},  {"outch", SysData.OutCHNum},
-            {"main", SysData.MainSource},    {"guide", int(ShowGuideFlg)},  {"saved", ReadCloseGuideFlg() ? 1 : 0},
-            {"keep", KeepInputSetupFlg},     {"closed", WizardClosedFlg},   {"custom", ToCustomFlg}};
+    return {
+        {"hi", SysData.HiLevelType},  {"aux", SysData.AUXType},     {"hich", SysData.HiLevelCHNum},
+        {"auxch", SysData.AUXCHNum},  {"out", SysData.OutModeType}, {"outch", SysData.OutCHNum},
+        {"main", SysData.MainSource}, {"guide", int(ShowGuideFlg)}, {"saved", ReadCloseGuideFlg() ? 1 : 0},
+        {"keep", KeepInputSetupFlg},  {"closed", WizardClosedFlg},  {"custom", ToCustomFlg}};
 }
 
 } // namespace
@@ -43,70 +44,96 @@ private slots:
 
 void TestSetupSequence::guidePaths_data()
 {
-    QTest::addColumn<QString>("entry");   // guide, input (header button), output (header button)
-    QTest::addColumn<QString>("preset");  // "main=N aux=N" stored before
+    QTest::addColumn<QString>("entry");  // guide, input (header button), output (header button)
+    QTest::addColumn<QString>("preset"); // "main=N aux=N" stored before
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<QString>("pages");
     QTest::addColumn<QString>("expect"); // key=value; "untouched" = SysData and CurGroup as before
 
     QTest::newRow("templates all the way")
-        << "guide" << "" << QStringList{"src=3 next", "hi=5 aux=1 next", "out=7 next"} << "SIO"
+        << "guide"
+        << "" << QStringList{"src=3 next", "hi=5 aux=1 next", "out=7 next"} << "SIO"
         << "hi=5 aux=1 hich=6 auxch=2 out=7 outch=8 main=3 guide=0 saved=1";
     QTest::newRow("custom inputs and outputs")
-        << "guide" << "" << QStringList{"src=4 next", "hi=0 aux=0 next", "auxcount=8 hicount=4 next", "out=0 next",
-                                        "outcount=5 next"}
-        << "SICON" << "hi=0 aux=0 hich=4 auxch=8 out=0 outch=5 main=4 guide=0 saved=1";
+        << "guide"
+        << ""
+        << QStringList{"src=4 next", "hi=0 aux=0 next", "auxcount=8 hicount=4 next", "out=0 next",
+                       "outcount=5 next"}
+        << "SICON"
+        << "hi=0 aux=0 hich=4 auxch=8 out=0 outch=5 main=4 guide=0 saved=1";
     QTest::newRow("high level custom, AUX template")
-        << "guide" << "" << QStringList{"next", "hi=0 aux=2 next", "hicount=12 next", "skip"} << "SICO"
+        << "guide"
+        << "" << QStringList{"next", "hi=0 aux=2 next", "hicount=12 next", "skip"} << "SICO"
         << "hi=0 aux=2 hich=12 auxch=4 out=0 outch=16 main=4 guide=0";
     QTest::newRow("source and input skipped")
-        << "guide" << "" << QStringList{"src=1 skip", "skip", "out=3 next"} << "SIO"
+        << "guide"
+        << "" << QStringList{"src=1 skip", "skip", "out=3 next"} << "SIO"
         << "hi=0 aux=0 hich=0 auxch=16 out=3 outch=5 main=4 keep=0 guide=0 saved=1";
-    QTest::newRow("closed on the source page")
-        << "guide" << "" << QStringList{"src=2 close"} << "S" << "untouched=1 guide=0 saved=0";
-    QTest::newRow("closed on the input page")
-        << "guide" << "" << QStringList{"src=1 next", "hi=5 aux=1 close"} << "SI" << "untouched=1 guide=0 saved=0";
+    QTest::newRow("closed on the source page") << "guide"
+                                               << "" << QStringList{"src=2 close"} << "S"
+                                               << "untouched=1 guide=0 saved=0";
+    QTest::newRow("closed on the input page") << "guide"
+                                              << "" << QStringList{"src=1 next", "hi=5 aux=1 close"} << "SI"
+                                              << "untouched=1 guide=0 saved=0";
     QTest::newRow("closed on the count page")
-        << "guide" << "" << QStringList{"next", "hi=0 aux=0 next", "close"} << "SIC"
+        << "guide"
+        << "" << QStringList{"next", "hi=0 aux=0 next", "close"} << "SIC"
         << "untouched=1 guide=0 saved=0 closed=0";
     QTest::newRow("closed on the output page")
-        << "guide" << "" << QStringList{"next", "hi=5 aux=1 next", "close"} << "SIO"
+        << "guide"
+        << "" << QStringList{"next", "hi=5 aux=1 next", "close"} << "SIO"
         << "hi=5 aux=1 hich=6 auxch=2 out=0 outch=16 guide=0 saved=1";
-    QTest::newRow("output count skipped")
-        << "guide" << "" << QStringList{"next", "skip", "out=0 next", "skip"} << "SION"
-        << "hi=0 aux=0 auxch=16 out=0 outch=16 guide=0";
+    QTest::newRow("output count skipped") << "guide"
+                                          << "" << QStringList{"next", "skip", "out=0 next", "skip"} << "SION"
+                                          << "hi=0 aux=0 auxch=16 out=0 outch=16 guide=0";
     QTest::newRow("back from input to source")
-        << "guide" << "" << QStringList{"src=2 next", "prev", "src=3 next", "hi=16 next", "skip"} << "SISIO"
+        << "guide"
+        << "" << QStringList{"src=2 next", "prev", "src=3 next", "hi=16 next", "skip"} << "SISIO"
         << "hi=16 aux=0 hich=16 auxch=0 main=3 guide=0";
     QTest::newRow("back from output to input")
-        << "guide" << "" << QStringList{"next", "hi=2 aux=2 next", "prev", "hi=1 aux=1 next", "out=1 next"} << "SIOIO"
+        << "guide"
+        << "" << QStringList{"next", "hi=2 aux=2 next", "prev", "hi=1 aux=1 next", "out=1 next"} << "SIOIO"
         << "hi=1 aux=1 hich=2 auxch=2 out=1 outch=2 guide=0";
     QTest::newRow("back from the count page")
-        << "guide" << "" << QStringList{"next", "hi=5 aux=0 next", "prev", "hi=5 aux=1 next", "skip"} << "SICIO"
+        << "guide"
+        << "" << QStringList{"next", "hi=5 aux=0 next", "prev", "hi=5 aux=1 next", "skip"} << "SICIO"
         << "hi=5 aux=1 hich=6 auxch=2";
     QTest::newRow("disabled AUX tile counts as custom")
-        << "guide" << "hi=10 aux=4" << QStringList{"next", "next", "auxcount=4 next", "skip"} << "SICO"
+        << "guide"
+        << "hi=10 aux=4" << QStringList{"next", "next", "auxcount=4 next", "skip"} << "SICO"
         << "hi=10 aux=0 hich=12 auxch=4";
     QTest::newRow("chosen AUX source emptied by the counts")
-        << "guide" << "main=0" << QStringList{"src=4 next", "hi=0 aux=0 next", "auxcount=0 hicount=6 next", "skip"}
-        << "SICO" << "hich=6 auxch=0 main=3";
+        << "guide"
+        << "main=0" << QStringList{"src=4 next", "hi=0 aux=0 next", "auxcount=0 hicount=6 next", "skip"}
+        << "SICO"
+        << "hich=6 auxch=0 main=3";
     QTest::newRow("no channels left: optical")
-        << "guide" << "" << QStringList{"src=4 next", "hi=0 aux=0 next", "auxcount=0 next", "skip"} << "SICO"
+        << "guide"
+        << "" << QStringList{"src=4 next", "hi=0 aux=0 next", "auxcount=0 next", "skip"} << "SICO"
         << "hich=0 auxch=0 main=0";
     QTest::newRow("header: 16-channel template moves an AUX source")
-        << "input" << "" << QStringList{"hi=16 next"} << "I" << "hi=16 hich=16 auxch=0 main=3 keep=0 guide=0 saved=0";
-    QTest::newRow("header: 16-channel template keeps optical")
-        << "input" << "main=0" << QStringList{"hi=21 next"} << "I" << "hi=21 hich=16 auxch=0 main=0";
-    QTest::newRow("header: templates keep the source")
-        << "input" << "" << QStringList{"hi=5 aux=1 next"} << "I" << "hi=5 aux=1 main=4 guide=0 saved=0";
+        << "input"
+        << "" << QStringList{"hi=16 next"} << "I"
+        << "hi=16 hich=16 auxch=0 main=3 keep=0 guide=0 saved=0";
+    QTest::newRow("header: 16-channel template keeps optical") << "input"
+                                                               << "main=0" << QStringList{"hi=21 next"} << "I"
+                                                               << "hi=21 hich=16 auxch=0 main=0";
+    QTest::newRow("header: templates keep the source") << "input"
+                                                       << "" << QStringList{"hi=5 aux=1 next"} << "I"
+                                                       << "hi=5 aux=1 main=4 guide=0 saved=0";
     QTest::newRow("header: counts empty the playing kind")
-        << "input" << "main=3" << QStringList{"hi=0 aux=0 next", "auxcount=6 hicount=0 next"} << "IC"
+        << "input"
+        << "main=3" << QStringList{"hi=0 aux=0 next", "auxcount=6 hicount=0 next"} << "IC"
         << "hich=0 auxch=6 main=4";
-    QTest::newRow("header: clear keeps counts and roles")
-        << "input" << "aux=2" << QStringList{"clear"} << "I" << "hi=0 aux=0 auxch=16 custom=0";
-    QTest::newRow("header: layout 7") << "output" << "" << QStringList{"out=7 next"} << "O" << "out=7 outch=8";
-    QTest::newRow("header: layout cleared")
-        << "output" << "" << QStringList{"out=7 next", "clear"} << "OO" << "out=0 outch=8";
+    QTest::newRow("header: clear keeps counts and roles") << "input"
+                                                          << "aux=2" << QStringList{"clear"} << "I"
+                                                          << "hi=0 aux=0 auxch=16 custom=0";
+    QTest::newRow("header: layout 7") << "output"
+                                      << "" << QStringList{"out=7 next"} << "O"
+                                      << "out=7 outch=8";
+    QTest::newRow("header: layout cleared") << "output"
+                                            << "" << QStringList{"out=7 next", "clear"} << "OO"
+                                            << "out=0 outch=8";
 }
 
 void TestSetupSequence::guidePaths()
