@@ -40,6 +40,7 @@ private slots:
     void outputLayoutsApplied();
     void connectedApplyRequestsBatch();
     void sourceDialogClosesSafely();
+    void mixDialogClosesItself();
 };
 
 void TestSetupSequence::guidePaths_data()
@@ -79,6 +80,9 @@ void TestSetupSequence::guidePaths_data()
         << "guide"
         << "" << QStringList{"next", "hi=0 aux=0 next", "close"} << "SIC"
         << "untouched=1 guide=0 saved=0 closed=0";
+    QTest::newRow("count page skipped keeps the stored templates")
+        << "guide" << "" << QStringList{"next", "hi=5 aux=0 next", "skip", "skip"} << "SICO"
+        << "hi=0 aux=0 hich=0 auxch=16 guide=0 saved=1";
     QTest::newRow("closed on the output page")
         << "guide"
         << "" << QStringList{"next", "hi=5 aux=1 next", "close"} << "SIO"
@@ -161,6 +165,8 @@ void TestSetupSequence::guidePaths()
 
     SetupSequence seq;
     ScriptedPages run(seq, script);
+    QSignalSpy shown(&seq, &SetupSequence::showMainWindow);
+    QSignalSpy hidden(&seq, &SetupSequence::hideMainWindow);
     if (entry == "guide") {
         ShowGuideFlg = 1;
         seq.ShowFirstGuide();
@@ -173,6 +179,9 @@ void TestSetupSequence::guidePaths()
     }
     QCOMPARE(run.visited.join(""), pages);
     QVERIFY2(run.steps.isEmpty(), "a scripted page never opened");
+    // The main window hides behind the pages and always comes back.
+    QVERIFY(hidden.count() > 0);
+    QVERIFY(shown.count() > 0);
 
     const QMap<QString, int> now = Snapshot();
     for (const QString &kv : expect.split(' ', Qt::SkipEmptyParts)) {
@@ -387,6 +396,21 @@ void TestSetupSequence::sourceDialogClosesSafely()
     ModelLocker lock;
     QCOMPARE(int(SysData.MainSource), 3);
     QCOMPARE(switched.count(), 1);
+}
+
+void TestSetupSequence::mixDialogClosesItself()
+{
+    SetupSequence seq;
+    QSignalSpy mixed(&seq, &SetupSequence::mixSourceChanged);
+    QPointer<AudioMix> dlg = seq.OpenAudioMixDlg();
+    QCOMPARE(seq.OpenAudioMixDlg(), dlg.data()); // one at a time
+    dlg->ui.QRadio_BLE->click();
+    QCOMPARE(mixed.count(), 1);
+    dlg->ui.QB_next->click();
+    QTRY_VERIFY(dlg.isNull());
+    QVERIFY(!seq.audioMixDlg());
+    ModelLocker lock;
+    QCOMPARE(int(SysData.MixSource), 2);
 }
 
 QTEST_MAIN(TestSetupSequence)
