@@ -171,6 +171,8 @@ void AudioSetDlg::On_Source_Clicked()
 void AudioSetDlg::on_QB_next_clicked()
 {
     GuideByMenuFlg = 0;
+    // Next applies the choice, even after an earlier Skip and Back.
+    if (guideMode) KeepInputSetupFlg = 0;
     accept();
     emitLater(&AudioSetDlg::closeDlg);
 }

@@ -142,6 +142,9 @@ void SetupSequence::ShowInputTypeSelect()
             ShowInputTypeSelect(); // Back
         }
     }
+    // However the step ended, the mark belongs to this run only: left set, a
+    // later guide would drop the source chosen there.
+    KeepInputSetupFlg = 0;
     emit showMainWindow();
     QTimer::singleShot(500, this, &SetupSequence::checkInputChannelHeight);
 }

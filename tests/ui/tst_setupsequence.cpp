@@ -20,7 +20,8 @@ QMap<QString, int> Snapshot()
         {"hi", SysData.HiLevelType},  {"aux", SysData.AUXType},     {"hich", SysData.HiLevelCHNum},
         {"auxch", SysData.AUXCHNum},  {"out", SysData.OutModeType}, {"outch", SysData.OutCHNum},
         {"main", SysData.MainSource}, {"guide", int(ShowGuideFlg)}, {"saved", ReadCloseGuideFlg() ? 1 : 0},
-        {"keep", KeepInputSetupFlg},  {"closed", WizardClosedFlg},  {"custom", ToCustomFlg}};
+        {"keep", KeepInputSetupFlg},  {"closed", WizardClosedFlg},  {"custom", ToCustomFlg},
+        {"pending", InputModeType}};
 }
 
 } // namespace
@@ -75,13 +76,14 @@ void TestSetupSequence::guidePaths_data()
                                                << "untouched=1 guide=0 saved=0";
     QTest::newRow("closed on the input page") << "guide"
                                               << "" << QStringList{"src=1 next", "hi=5 aux=1 close"} << "SI"
-                                              << "untouched=1 guide=0 saved=0";
+                                              << "untouched=1 guide=0 saved=0 pending=1";
     QTest::newRow("closed on the count page")
         << "guide"
         << "" << QStringList{"next", "hi=0 aux=0 next", "close"} << "SIC"
         << "untouched=1 guide=0 saved=0 closed=0";
     QTest::newRow("count page skipped keeps the stored templates")
-        << "guide" << "" << QStringList{"next", "hi=5 aux=0 next", "skip", "skip"} << "SICO"
+        << "guide"
+        << "" << QStringList{"next", "hi=5 aux=0 next", "skip", "skip"} << "SICO"
         << "hi=0 aux=0 hich=0 auxch=16 guide=0 saved=1";
     QTest::newRow("closed on the output page")
         << "guide"
@@ -93,7 +95,11 @@ void TestSetupSequence::guidePaths_data()
     QTest::newRow("back from input to source")
         << "guide"
         << "" << QStringList{"src=2 next", "prev", "src=3 next", "hi=16 next", "skip"} << "SISIO"
-        << "hi=16 aux=0 hich=16 auxch=0 main=3 guide=0";
+        << "pending=3 hi=16 aux=0 hich=16 auxch=0 main=3 guide=0";
+    QTest::newRow("skipped, back, then a source chosen")
+        << "guide"
+        << "" << QStringList{"skip", "prev", "src=2 next", "skip", "skip"} << "SISIO"
+        << "main=2 keep=0";
     QTest::newRow("back from output to input")
         << "guide"
         << "" << QStringList{"next", "hi=2 aux=2 next", "prev", "hi=1 aux=1 next", "out=1 next"} << "SIOIO"
@@ -114,7 +120,7 @@ void TestSetupSequence::guidePaths_data()
     QTest::newRow("no channels left: optical")
         << "guide"
         << "" << QStringList{"src=4 next", "hi=0 aux=0 next", "auxcount=0 next", "skip"} << "SICO"
-        << "hich=0 auxch=0 main=0";
+        << "pending=0 hich=0 auxch=0 main=0";
     QTest::newRow("header: 16-channel template moves an AUX source")
         << "input"
         << "" << QStringList{"hi=16 next"} << "I"
@@ -195,6 +201,10 @@ void TestSetupSequence::guidePaths()
         QVERIFY2(now.contains(key), qPrintable(key));
         QCOMPARE(QString("%1=%2").arg(key).arg(now[key]), kv);
     }
+    // The one-shot marks never outlive the run.
+    for (uint8_t flag : {HiAUXSkipFlg, CustomSkipFlg, OutModeSkipFlg, OutModePrevFlg, InModeChangedFlg,
+                         KeepInputSetupFlg, WizardClosedFlg, uint8_t(GuideInStepFlg)})
+        QCOMPARE(int(flag), 0);
     // Whatever was applied was taken as sent: the tracker has nothing to send piecewise.
     ModelLocker lock;
     QVERIFY(SysData.HiLevelCHNum + SysData.AUXCHNum <= AnalogInCount);
