@@ -561,6 +561,94 @@ void drawLeadButton(QPainter &p, const Picture &pic)
     p.drawEllipse(QRectF(9 - d / 2 + 1, pic.h / 2.0 - d / 2, d, d));
 }
 
+// Speaker position of a role code in a car seen from above (x, y in 0..1 of
+// the cabin, front at the top); drivers of one corner are spread by kind.
+QPointF rolePoint(int role)
+{
+    struct P
+    {
+        double x, y;
+    };
+    static const P table[32] = {
+        {0.5, 0.5}, // 0
+        {0.12, 0.12}, {0.12, 0.2},  {0.12, 0.28},
+        {0.12, 0.16}, {0.12, 0.24}, {0.12, 0.2}, // 1..6 front left
+        {0.88, 0.12}, {0.88, 0.2},  {0.88, 0.28},
+        {0.88, 0.16}, {0.88, 0.24}, {0.88, 0.2},  // 7..12 front right
+        {0.12, 0.72}, {0.12, 0.84}, {0.12, 0.78}, // 13..15 rear left
+        {0.88, 0.72}, {0.88, 0.84}, {0.88, 0.78}, // 16..18 rear right
+        {0.5, 0.06},  {0.5, 0.13},  {0.5, 0.86},  // 19..21 centres
+        {0.36, 0.94}, {0.64, 0.94}, {0.5, 0.94},  // 22..24 subwoofers
+        {0.12, 0.66}, {0.88, 0.66},               // 25, 26 rear mids
+        {0.08, 0.5},  {0.92, 0.5},                // 27, 28 surround
+        {0.5, 0.8},                               // 29 rear centre
+        {0.12, 0.78}, {0.88, 0.78},               // 30, 31
+    };
+    const P &q = table[role >= 0 && role < 32 ? role : 0];
+    return QPointF(q.x, q.y);
+}
+
+// Layout tile: a caption band (the button paints the caption into its top
+// 41 px), a car outline and one dot per speaker of the template. The caption
+// field holds the role codes ("1,7,13") or "custom".
+void drawTile(QPainter &p, const Picture &pic)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke, pic.stroke == QColor("#24f0db") ? 2 : 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 6, 6);
+    p.fillRect(QRectF(2, 2, pic.w - 4, 39), pic.fill.darker(140));
+    const QRectF car(pic.w * 0.25, 52, pic.w * 0.5, pic.h - 64);
+    p.setPen(QPen(QColor("#364656"), 2));
+    p.setBrush(QColor("#0b1826"));
+    p.drawRoundedRect(car, car.width() * 0.3, car.width() * 0.3);
+    p.setPen(QPen(QColor("#364656"), 1));
+    p.drawLine(QPointF(car.left() + 6, car.top() + car.height() * 0.3),
+               QPointF(car.right() - 6, car.top() + car.height() * 0.3));
+    if (pic.caption == "custom") {
+        p.setPen(QPen(pic.stroke, 4, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = car.center();
+        p.drawLine(c + QPointF(-14, 0), c + QPointF(14, 0));
+        p.drawLine(c + QPointF(0, -14), c + QPointF(0, 14));
+        return;
+    }
+    p.setPen(QPen(QColor("#06101c"), 1));
+    p.setBrush(pic.stroke);
+    for (const QString &code : pic.caption.split(',', Qt::SkipEmptyParts)) {
+        const QPointF q = rolePoint(code.toInt());
+        const QPointF at(car.left() - 6 + q.x() * (car.width() + 12), car.top() + q.y() * car.height());
+        p.drawEllipse(at, 5, 5);
+    }
+}
+
+// Source button of the main-source dialog: a round emblem in the top half (the
+// button paints its caption below it, from 80 px down).
+void drawSource(QPainter &p, const Picture &pic)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 6, 6);
+    const qreal d = 56;
+    const QRectF e((pic.w - d) / 2, 14, d, d);
+    p.setPen(QPen(pic.stroke, 2));
+    p.setBrush(pic.fill.lighter(140));
+    p.drawEllipse(e);
+    drawCaption(p, e, pic, 15, true);
+}
+
+// Side label of the input-type page in English: the words run down the strip.
+void drawVerticalText(QPainter &p, const Picture &pic)
+{
+    p.save();
+    p.translate(pic.w / 2.0, pic.h / 2.0);
+    p.rotate(90);
+    p.setPen(pic.stroke);
+    p.setFont(captionFont(14, true));
+    p.drawText(QRectF(-pic.h / 2.0, -pic.w / 2.0, pic.h, pic.w), Qt::AlignCenter, pic.caption);
+    p.restore();
+}
+
 bool draw(const Picture &pic, const QString &file)
 {
     QImage img(pic.w, pic.h, QImage::Format_ARGB32_Premultiplied);
@@ -629,7 +717,7 @@ bool draw(const Picture &pic, const QString &file)
         drawSpeakerTop(p, pic, 3);
     else if (s == "speaker_sub")
         drawSpeakerTop(p, pic, 4);
-    else if (s == "source")
+    else if (s == "source_icon")
         drawSourceIcon(p, pic);
     else if (s == "max_box")
         drawMaxBox(p, pic, false);
@@ -641,6 +729,12 @@ bool draw(const Picture &pic, const QString &file)
         drawWindowBox(p, pic, true);
     else if (s == "lead_button")
         drawLeadButton(p, pic);
+    else if (s == "tile")
+        drawTile(p, pic);
+    else if (s == "source")
+        drawSource(p, pic);
+    else if (s == "vtext")
+        drawVerticalText(p, pic);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;
