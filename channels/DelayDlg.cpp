@@ -68,6 +68,13 @@ DelayDlg::DelayDlg(QWidget *parent) : QDialog(parent)
     UpdateCtrls();
 }
 
+DelayDlg::~DelayDlg()
+{
+    // The focused box commits when the window takes it down, after this
+    // dialog's members are gone: it must not reach the dialog then.
+    for (NumSpin *box : ctrls.boxes) disconnect(box, nullptr, this, nullptr);
+}
+
 bool DelayDlg::pairVisible(int i) const
 {
     return !ctrls.boxes[i]->isHidden();

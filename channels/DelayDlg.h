@@ -22,6 +22,7 @@ class DelayDlg : public QDialog
     Q_OBJECT
 public:
     explicit DelayDlg(QWidget *parent = nullptr);
+    ~DelayDlg() override;
 
     void SetRoute(int mRoute);
     void MarkLinkedCH();

@@ -157,6 +157,8 @@ DelayControls BuildDelayPositions(QWidget *dialog)
             auto [button, box] = make(rows[k]->parentWidget(), setB, role);
             rows[k]->addWidget(button);
             box->setParent(rows[k + 1]->parentWidget());
+            // As wide as it is in a pair, so a box alone stays under its button.
+            box->setMaximumWidth(60);
             rows[k + 1]->addWidget(box);
         }
     }

@@ -649,6 +649,15 @@ void TestDelayDlg::windowDragAndClose()
     QTest::keyClick(e.dlg, Qt::Key_Escape);
     QCOMPARE(closedToo.count(), 1);
     QTRY_VERIFY(e.dlg.isNull());
+    // Taken down with typed text in the focused box: nothing reaches the
+    // half-destroyed dialog, nothing is stored.
+    SetRoles({{0, 1}});
+    {
+        Dialog f;
+        f.box("QSP_Delay_1")->setFocus();
+        f.box("QSP_Delay_1")->textEditor()->setText("7");
+    }
+    QCOMPARE(Delay(0), 0);
 }
 
 void TestDelayDlg::grabs()
