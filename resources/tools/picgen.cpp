@@ -649,6 +649,261 @@ void drawVerticalText(QPainter &p, const Picture &pic)
     p.restore();
 }
 
+// Time-alignment dialog background: the dialog panel with a car seen from
+// above, front at the top, its roof taken off so the seats show. The car's
+// axis is the dialog's centre column of position controls (x 393); the side
+// columns of controls lie over the doors, the subwoofers in the boot.
+void drawCabin(QPainter &p, const Picture &pic)
+{
+    drawPanel(p, Picture{pic.path, pic.w, pic.h, "panel", pic.fill, pic.stroke, QString()});
+    const qreal sx = pic.w / 840.0, sy = pic.h / 660.0;
+    p.save();
+    p.scale(sx, sy);
+    const qreal cx = 393, hw = 318, top = 36, bottom = 652;
+    const QColor accent("#3599ff"), teal("#24f0db");
+
+    // Wheels first: the body covers their inner half.
+    p.setPen(QPen(QColor("#2a3642"), 1));
+    p.setBrush(QColor("#0b0f13"));
+    for (qreal y : {118.0, 470.0})
+        for (qreal x : {cx - hw - 12, cx + hw - 12}) p.drawRoundedRect(QRectF(x, y, 24, 92), 8, 8);
+
+    QPainterPath body;
+    body.moveTo(cx, top);
+    body.cubicTo(cx + 190, top, cx + hw - 8, top + 8, cx + hw - 3, top + 90);
+    body.lineTo(cx + hw, bottom - 80);
+    body.cubicTo(cx + hw, bottom - 12, cx + 210, bottom, cx, bottom);
+    body.cubicTo(cx - 210, bottom, cx - hw, bottom - 12, cx - hw, bottom - 80);
+    body.lineTo(cx - hw + 3, top + 90);
+    body.cubicTo(cx - hw + 8, top + 8, cx - 190, top, cx, top);
+    body.closeSubpath();
+    QLinearGradient bodyFill(cx - hw, 0, cx + hw, 0);
+    bodyFill.setColorAt(0, QColor("#0c1a28"));
+    bodyFill.setColorAt(0.5, QColor("#102234"));
+    bodyFill.setColorAt(1, QColor("#0c1a28"));
+    QColor glow = accent;
+    glow.setAlpha(40);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(glow, 8));
+    p.drawPath(body);
+    p.setBrush(bodyFill);
+    QColor edge = accent;
+    edge.setAlpha(210);
+    p.setPen(QPen(edge, 2));
+    p.drawPath(body);
+
+    // Bonnet creases and head lights, tail lights.
+    QColor crease = accent;
+    crease.setAlpha(60);
+    p.setPen(QPen(crease, 1.2));
+    p.drawLine(QPointF(cx - 150, 52), QPointF(cx - 200, 118));
+    p.drawLine(QPointF(cx + 150, 52), QPointF(cx + 200, 118));
+    // Head and tail lights: the outline's corners, drawn just inside it.
+    QColor lamp = teal;
+    lamp.setAlpha(190);
+    QColor tail("#f04050");
+    tail.setAlpha(190);
+    QTransform inset;
+    inset.translate(cx, (top + bottom) / 2);
+    inset.scale(0.975, 0.985);
+    inset.translate(-cx, -(top + bottom) / 2);
+    const QPainterPath inner = inset.map(body);
+    const struct
+    {
+        QRectF clip;
+        QColor colour;
+    } lights[] = {{QRectF(cx - hw, top, 120, 40), lamp},
+                  {QRectF(cx + hw - 120, top, 120, 40), lamp},
+                  {QRectF(cx - hw, bottom - 40, 130, 40), tail},
+                  {QRectF(cx + hw - 130, bottom - 40, 130, 40), tail}};
+    p.setBrush(Qt::NoBrush);
+    for (const auto &l : lights) {
+        p.save();
+        p.setClipRect(l.clip);
+        p.setPen(QPen(l.colour, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(inner);
+        p.restore();
+    }
+
+    // Windscreen, cabin floor, rear window, boot lid.
+    QPainterPath screen;
+    screen.moveTo(cx - 228, 124);
+    screen.quadTo(cx, 108, cx + 228, 124);
+    screen.lineTo(cx + 262, 176);
+    screen.quadTo(cx, 164, cx - 262, 176);
+    screen.closeSubpath();
+    QLinearGradient glass(0, 108, 0, 178);
+    glass.setColorAt(0, QColor("#14354f"));
+    glass.setColorAt(1, QColor("#0d2236"));
+    QColor glassEdge = teal;
+    glassEdge.setAlpha(90);
+    p.setPen(QPen(glassEdge, 1.2));
+    p.setBrush(glass);
+    p.drawPath(screen);
+    const QRectF cabin(cx - 272, 182, 544, 296);
+    p.setPen(QPen(QColor("#1f3a52"), 1));
+    p.setBrush(QColor("#0a1724"));
+    p.drawRoundedRect(cabin, 18, 18);
+    p.setBrush(QColor("#132a3e"));
+    p.drawRoundedRect(QRectF(cx - 262, 184, 524, 12), 5, 5); // dashboard
+    QPainterPath rear;
+    rear.moveTo(cx - 250, 484);
+    rear.quadTo(cx, 474, cx + 250, 484);
+    rear.lineTo(cx + 222, 508);
+    rear.quadTo(cx, 500, cx - 222, 508);
+    rear.closeSubpath();
+    p.setPen(QPen(glassEdge, 1.2));
+    p.setBrush(glass);
+    p.drawPath(rear);
+    p.setPen(QPen(crease, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(cx - 236, 516, 472, 124), 30, 30);
+    // Door seams and pillars along both sides.
+    for (int side : {-1, 1}) {
+        const qreal x = cx + side * (hw - 14);
+        p.drawLine(QPointF(x, 190), QPointF(x, 330));
+        p.drawLine(QPointF(x, 344), QPointF(x, 470));
+        p.drawLine(QPointF(x - side * 10, 337), QPointF(x + side * 6, 337));
+    }
+
+    // Seats: cushion towards the front, back rest and head rest behind it.
+    auto seat = [&p](const QRectF &r) {
+        p.setPen(QPen(QColor("#2e5676"), 1.2));
+        p.setBrush(QColor("#15304a"));
+        p.drawRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height() * 0.6), 10, 10);
+        p.setBrush(QColor("#1a3a58"));
+        p.drawRoundedRect(QRectF(r.x() - 3, r.y() + r.height() * 0.62, r.width() + 6, r.height() * 0.26), 8,
+                          8);
+        p.setBrush(QColor("#15304a"));
+        const qreal hwR = r.width() * 0.28;
+        p.drawRoundedRect(QRectF(r.center().x() - hwR, r.y() + r.height() * 0.9, 2 * hwR, r.height() * 0.1),
+                          4, 4);
+    };
+    seat(QRectF(cx - 96, 214, 78, 118));
+    seat(QRectF(cx + 18, 214, 78, 118));
+    // Steering wheel in front of the left seat, the console between the seats.
+    p.setPen(QPen(QColor("#3e6a8e"), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(cx - 88, 196, 62, 24), 0, 180 * 16);
+    p.setPen(QPen(QColor("#2e5676"), 1));
+    p.setBrush(QColor("#112638"));
+    p.drawRoundedRect(QRectF(cx - 10, 204, 20, 120), 6, 6);
+    // Rear bench: three places side by side.
+    p.setPen(QPen(QColor("#2e5676"), 1.2));
+    p.setBrush(QColor("#15304a"));
+    p.drawRoundedRect(QRectF(cx - 118, 356, 236, 78), 12, 12);
+    p.setBrush(QColor("#1a3a58"));
+    p.drawRoundedRect(QRectF(cx - 122, 438, 244, 28), 10, 10);
+    p.setPen(QPen(QColor("#24425f"), 1));
+    p.drawLine(QPointF(cx - 40, 362), QPointF(cx - 40, 428));
+    p.drawLine(QPointF(cx + 40, 362), QPointF(cx + 40, 428));
+    // Front marker on the bonnet.
+    QPainterPath arrow;
+    arrow.moveTo(cx, 44);
+    arrow.lineTo(cx - 9, 58);
+    arrow.lineTo(cx + 9, 58);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(lamp);
+    p.drawPath(arrow);
+    p.restore();
+}
+
+// Speaker position button: a rounded tile with a tweeter dome, a cone or a
+// subwoofer, sound waves on the side it faces, and a red cross when muted.
+// Caption: "<tweeter|mid|sub> <left|right|up|down> [mute]".
+void drawPosition(QPainter &p, const Picture &pic)
+{
+    const QStringList words = pic.caption.split(' ', Qt::SkipEmptyParts);
+    const QString kind = words.value(0);
+    const QString dir = words.value(1);
+    const bool muted = words.contains("mute");
+    const QRectF r(1, 1, pic.w - 2, pic.h - 2);
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 6, 6);
+    const qreal a = std::min(pic.w, pic.h);
+    QPointF c(pic.w / 2.0, pic.h / 2.0);
+    const qreal shift = a * 0.1; // room for the waves
+    if (dir == "right") c.rx() -= shift;
+    if (dir == "left") c.rx() += shift;
+    if (dir == "up") c.ry() += shift;
+    if (dir == "down") c.ry() -= shift;
+    const QColor ink = muted ? pic.stroke.darker(130) : pic.stroke;
+    qreal radius;
+    if (kind == "tweeter") {
+        radius = a * 0.22;
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, radius, radius);
+        QRadialGradient dome(c - QPointF(radius * 0.3, radius * 0.3), radius);
+        dome.setColorAt(0, ink.lighter(150));
+        dome.setColorAt(1, ink.darker(200));
+        p.setPen(Qt::NoPen);
+        p.setBrush(dome);
+        p.drawEllipse(c, radius * 0.6, radius * 0.6);
+    } else {
+        radius = kind == "sub" ? a * 0.36 : a * 0.3;
+        p.setPen(QPen(ink, kind == "sub" ? 2.5 : 1.5));
+        p.setBrush(pic.fill.darker(130));
+        p.drawEllipse(c, radius, radius);
+        p.setPen(QPen(ink, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, radius * 0.68, radius * 0.68);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(c, radius * 0.26, radius * 0.26);
+    }
+    // Waves towards the listener.
+    int start = 0;
+    if (dir == "right") start = -40;
+    if (dir == "up") start = 50;
+    if (dir == "left") start = 140;
+    if (dir == "down") start = 230;
+    if (!dir.isEmpty()) {
+        p.setBrush(Qt::NoBrush);
+        for (int k = 1; k <= 2; ++k) {
+            const qreal w = radius + a * 0.07 * k;
+            QColor wave = ink;
+            wave.setAlpha(k == 1 ? 220 : 130);
+            p.setPen(QPen(wave, 1.4, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(QRectF(c.x() - w, c.y() - w, 2 * w, 2 * w), start * 16, 80 * 16);
+        }
+    }
+    if (muted) {
+        const qreal m = a * 0.15;
+        const QPointF b(pic.w - m - 4, pic.h - m - 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor("#f04050"));
+        p.drawEllipse(b, m, m);
+        p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+        const qreal x = m * 0.45;
+        p.drawLine(b + QPointF(-x, -x), b + QPointF(x, x));
+        p.drawLine(b + QPointF(x, -x), b + QPointF(-x, x));
+    }
+}
+
+// Pop-up card: an opaque header band of 30 px for the caption over a dark,
+// mostly opaque body with a thin frame.
+void drawPopupCard(QPainter &p, const Picture &pic)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    QColor body = pic.fill.darker(250);
+    body.setAlpha(230);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(body);
+    p.drawRoundedRect(r, 4, 4);
+    QLinearGradient band(0, 0, 0, 30);
+    band.setColorAt(0, pic.fill.lighter(130));
+    band.setColorAt(1, pic.fill);
+    QPainterPath head;
+    head.addRoundedRect(QRectF(1, 1, pic.w - 2, 29), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawPath(head);
+    p.fillRect(QRectF(1, 29, pic.w - 2, 1), pic.stroke);
+}
+
 bool draw(const Picture &pic, const QString &file)
 {
     QImage img(pic.w, pic.h, QImage::Format_ARGB32_Premultiplied);
@@ -735,6 +990,12 @@ bool draw(const Picture &pic, const QString &file)
         drawSource(p, pic);
     else if (s == "vtext")
         drawVerticalText(p, pic);
+    else if (s == "cabin")
+        drawCabin(p, pic);
+    else if (s == "position")
+        drawPosition(p, pic);
+    else if (s == "popup")
+        drawPopupCard(p, pic);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;

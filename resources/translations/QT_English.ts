@@ -532,6 +532,168 @@ No need to ignore</translation>
     </message>
 </context>
 <context>
+    <name>DelayArrowWidget</name>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>inch</translation>
+    </message>
+    <message>
+        <source>空</source>
+        <translation>NULL</translation>
+    </message>
+    <message>
+        <source>前左高频</source>
+        <translation>FL-Tweeter</translation>
+    </message>
+    <message>
+        <source>前左中频</source>
+        <translation>FL-Midrange</translation>
+    </message>
+    <message>
+        <source>前左低频</source>
+        <translation>FL-Woofer</translation>
+    </message>
+    <message>
+        <source>前左中高</source>
+        <translation>FL-M &amp;&amp; T</translation>
+    </message>
+    <message>
+        <source>前左中低</source>
+        <translation>FL-M &amp;&amp; WF</translation>
+    </message>
+    <message>
+        <source>前左全频</source>
+        <translation>FL-Full</translation>
+    </message>
+    <message>
+        <source>前右高频</source>
+        <translation>FR-Tweeter</translation>
+    </message>
+    <message>
+        <source>前右中频</source>
+        <translation>FR-Midrange</translation>
+    </message>
+    <message>
+        <source>前右低频</source>
+        <translation>FR-Woofer</translation>
+    </message>
+    <message>
+        <source>前右中高</source>
+        <translation>FR-M &amp;&amp; T</translation>
+    </message>
+    <message>
+        <source>前右中低</source>
+        <translation>FR-M &amp;&amp; WF</translation>
+    </message>
+    <message>
+        <source>前右全频</source>
+        <translation>FR-Full</translation>
+    </message>
+    <message>
+        <source>后左高频</source>
+        <translation>RL-Tweeter</translation>
+    </message>
+    <message>
+        <source>后左低频</source>
+        <translation>RL-Woofer</translation>
+    </message>
+    <message>
+        <source>后左全频</source>
+        <translation>RL-Full</translation>
+    </message>
+    <message>
+        <source>后右高频</source>
+        <translation>RR-Tweeter</translation>
+    </message>
+    <message>
+        <source>后右低频</source>
+        <translation>RR-Woofer</translation>
+    </message>
+    <message>
+        <source>后右全频</source>
+        <translation>RR-Full</translation>
+    </message>
+    <message>
+        <source>前中置高频</source>
+        <translation>FC-Tweeter</translation>
+    </message>
+    <message>
+        <source>前中置</source>
+        <translation>Front Center</translation>
+    </message>
+    <message>
+        <source>后中置高频</source>
+        <translation>RC-Tweeter</translation>
+    </message>
+    <message>
+        <source>左超低</source>
+        <translation>L-Subwoofer</translation>
+    </message>
+    <message>
+        <source>右超低</source>
+        <translation>R-Subwoofer</translation>
+    </message>
+    <message>
+        <source>超低</source>
+        <translation>Subwoofer</translation>
+    </message>
+    <message>
+        <source>后左中频</source>
+        <translation>RL-Midrange</translation>
+    </message>
+    <message>
+        <source>后右中频</source>
+        <translation>RR-Midrange</translation>
+    </message>
+    <message>
+        <source>左环绕</source>
+        <translation>L-SUR</translation>
+    </message>
+    <message>
+        <source>右环绕</source>
+        <translation>R-SUR</translation>
+    </message>
+    <message>
+        <source>后中置</source>
+        <translation>Rear Center</translation>
+    </message>
+    <message>
+        <source>后左中低</source>
+        <translation>RL-M &amp;&amp; WF</translation>
+    </message>
+    <message>
+        <source>后右中低</source>
+        <translation>RR-M &amp;&amp; WF</translation>
+    </message>
+</context>
+<context>
+    <name>DelayDlg</name>
+    <message>
+        <source>延时设置</source>
+        <translation>TCR setting</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>厘米</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <source>英寸</source>
+        <translation>inch</translation>
+    </message>
+</context>
+<context>
     <name>EQFilter</name>
     <message>
         <source>关闭</source>

@@ -1,0 +1,76 @@
+#include "channels/DelayArrowWidget.h"
+
+#include "core/DataStruct.h"
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/Units.h"
+
+#include <QPainter>
+
+DelayArrowWidget::DelayArrowWidget(QWidget *parent) : QWidget(parent)
+{
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    Retranslate();
+    setFixedSize(80, 86);
+}
+
+void DelayArrowWidget::Retranslate()
+{
+    msName = tr("毫秒");
+    cmName = tr("厘米");
+    inchName = tr("英寸");
+    // The pop-up keeps its own copies of the role captions, translated here.
+    const QString c[RoleCount] = {
+        tr("空"),       tr("前左高频"),   tr("前左中频"), tr("前左低频"),   tr("前左中高"), tr("前左中低"),
+        tr("前左全频"), tr("前右高频"),   tr("前右中频"), tr("前右低频"),   tr("前右中高"), tr("前右中低"),
+        tr("前右全频"), tr("后左高频"),   tr("后左低频"), tr("后左全频"),   tr("后右高频"), tr("后右低频"),
+        tr("后右全频"), tr("前中置高频"), tr("前中置"),   tr("后中置高频"), tr("左超低"),   tr("右超低"),
+        tr("超低"),     tr("后左中频"),   tr("后右中频"), tr("左环绕"),     tr("右环绕"),   tr("后中置"),
+        tr("后左中低"), tr("后右中低"),
+    };
+    for (int i = 0; i < RoleCount; ++i) captions[i] = c[i];
+}
+
+void DelayArrowWidget::SetRoute(int mRoute)
+{
+    channel = mRoute;
+    ms = QString::number(GetCHDelay_ByUint(mRoute, DelayUnitMs), 'f', 3);
+    cm = QString::number(GetCHDelay_ByUint(mRoute, DelayUnitCm), 'g', 6);
+    inch = QString::number(GetCHDelay_ByUint(mRoute, DelayUnitInch), 'g', 6);
+    update();
+}
+
+QStringList DelayArrowWidget::lines() const
+{
+    switch (DelayUnit) {
+    case DelayUnitMs:
+        return {cm, cmName, inch, inchName};
+    case DelayUnitCm:
+        return {ms, msName, inch, inchName};
+    case DelayUnitInch:
+        return {ms, msName, cm, cmName};
+    default:
+        return {};
+    }
+}
+
+void DelayArrowWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(Qt::NoPen);
+    p.drawPixmap(rect(), QPixmap(ThemePath + "Sound/DelayAllUint"));
+    int role = 0;
+    {
+        ModelLocker lock;
+        if (channel >= 0 && channel < OutCHCount) role = SysData.OutRole[channel];
+    }
+    p.setPen(QColor("#fff"));
+    if (role < RoleCount) p.drawText(QRect(0, 0, width(), 30), Qt::AlignCenter, captions[role]);
+    const QStringList l = lines();
+    if (l.size() != 4) return;
+    p.drawText(QPoint(8, 50), l[0]);
+    p.drawText(QPoint(48, 50), l[1]);
+    p.drawText(QPoint(8, 75), l[2]);
+    p.drawText(QPoint(48, 75), l[3]);
+}

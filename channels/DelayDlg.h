@@ -1,0 +1,74 @@
+// Time-alignment dialog: the delay of each output, set by speaker position on
+// a car seen from above, in ms, cm or inch. An output is shown at the position
+// of its role (a second output of the same role in the position's set B); its
+// position button mutes it and marks the current and delay-linked outputs.
+#pragma once
+
+#include "channels/DelayPositions.h"
+#include "ui_DelayDlg.h"
+
+#include <QDialog>
+#include <QList>
+
+class DelayArrowWidget;
+class FramelessFrame;
+
+// Box-order indices of the delay boxes visible after the last rebuild,
+// ascending; the main window's key handling moves the focus along it.
+extern QList<int> DelayFocusOrder;
+
+class DelayDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DelayDlg(QWidget *parent = nullptr);
+    ~DelayDlg() override;
+
+    void SetRoute(int mRoute);
+    void MarkLinkedCH();
+    void UpdateCtrls();
+    void UpdateMuteBtns();
+    void Retranslate();
+
+    int currentRoute() const { return current; }
+    bool unitGuarded() const { return unitGuard; }
+    DelayArrowWidget *popup() const { return arrow; }
+    const DelayControls &controls() const { return ctrls; }
+    QList<int> setBOutputs() const { return placedInB; }
+
+signals:
+    void UpdateDelay(int ch);
+    void closeDelayDlg();
+    void CHPormpt_Clicked(int ch);
+    void delayUintChanged();
+    void chMuteClicked(int ch, int kind);
+
+public slots:
+    void on_QB_CloseDlg_clicked();
+    void on_QB_minimize_clicked();
+    void DelayBtnClicked();
+    void DelaySpinChanged();
+    void DelaySpinClicked();
+    void On_DelayUint_CurChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    bool pairVisible(int i) const;
+    void showSteps(int i, int steps);
+    void applyToolTips();
+
+    Ui::DelayDlg ui;
+    FramelessFrame *frame = nullptr;
+    DelayArrowWidget *arrow = nullptr;
+    DelayControls ctrls;
+    int shown[DelayPairCount] = {}; // steps each box was last given; an unchanged commit is no edit
+    QList<int> placedInB;
+    int current = -1;
+    bool unitGuard = false;
+    bool rebuilding = false;
+    bool closeReported = false;
+};

@@ -1,0 +1,28 @@
+#include "channels/DelayEdits.h"
+
+#include "core/ChannelOps.h"
+#include "core/DataStruct.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/Units.h"
+
+#include <algorithm>
+
+StripEditResult EditCHDelay(int ch, int steps)
+{
+    StripEditResult r;
+    if (DataLockFlg || ch < 0 || ch >= OutCHCount) return r;
+    steps = std::clamp(steps, 0, MaxDelaySteps);
+    ModelLocker lock;
+    const int old = CurGroup.Out[ch].Delay;
+    if (steps == old) return r;
+    CurGroup.Out[ch].Delay = int16_t(steps);
+    r.changed = true;
+    // Linked outputs keep their distance to this one until a limit is reached.
+    for (int j : LinkedChannels(CHKindOut, ch, LinkDelay)) {
+        int16_t &d = CurGroup.Out[j].Delay;
+        d = int16_t(std::clamp(d + (steps - old), 0, MaxDelaySteps));
+        r.linked << j;
+    }
+    return r;
+}
