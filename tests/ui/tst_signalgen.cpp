@@ -459,6 +459,9 @@ void TestSignalGen::languageAndGrabs()
     QCOMPARE(zh.mid(0, 7), (QStringList{"信号发生器", "信号发生器", "关", "粉红噪音", "白噪音", "正弦波",
                                         "正弦波(正半周)"}));
     QCOMPARE(zh.last(), QString("CH1"));
+    // The rows' pictures are there: the buttons take their size from them.
+    QCOMPARE(w.dlg.row(0)->muteButton()->size(), QSize(26, 22));
+    QCOMPARE(w.dlg.row(0)->switchButton()->size(), QSize(56, 22));
     const QImage zhSwitch = w.dlg.row(0)->switchButton()->grab().toImage();
     MaybeSaveGrab(&w.dlg, "signalgen-zh");
 
