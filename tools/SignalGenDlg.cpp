@@ -147,8 +147,8 @@ void SignalGenDlg::On_QRB_Switch_Clicked()
     const int type = mTypeButtons.indexOf(qobject_cast<QRadioButton *>(sender()));
     if (type < 0) return;
     if (!SetGenType(type)) {
-        // Locked, or the type it has: the buttons show what is stored.
-        UpdateCtrls();
+        // Locked: the buttons show what is stored.
+        if (DataLockFlg) UpdateCtrls();
         return;
     }
     UpdateGenMask();
