@@ -1859,6 +1859,55 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
     </message>
 </context>
 <context>
+    <name>SignalGenDlg</name>
+    <message>
+        <source>信号发生器</source>
+        <translation>Signal generator</translation>
+    </message>
+    <message>
+        <source>信号发生器选择</source>
+        <translation>Signal selection</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>粉红噪音</source>
+        <translation>Pink noise</translation>
+    </message>
+    <message>
+        <source>白噪音</source>
+        <translation>White noise</translation>
+    </message>
+    <message>
+        <source>正弦波</source>
+        <translation>Sinusoid</translation>
+    </message>
+    <message>
+        <source>正弦波(正半周)</source>
+        <translation>Sinusoid
+(positive half-cycle)</translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>正弦波频率</source>
+        <translation>Sine wave Freq.</translation>
+    </message>
+    <message>
+        <source>输出信号选择</source>
+        <translation>Output signal selection</translation>
+    </message>
+    <message>
+        <source>注：设备重启后，信号发生器恢复音乐信号输出。</source>
+        <translation>Note: After the equipment is restarted, the signal generator restores
+          the output of music signal.</translation>
+    </message>
+</context>
+<context>
     <name>SPK_Button</name>
     <message>
         <source>喇叭</source>
