@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const int steps = 46; // handshake and 45 read-out packets
-    const double floorMs = movedReports * 1.0 + steps * DataCommunication::StepPauseMs;
+    const double floorMs = movedReports * 1.0 + steps * ProductionLimits.StepPauseMs;
     const double readOutMs = readOutNs / 1e6;
     std::printf("read-out: %.1f ms, %d reports, floor %.1f ms, ratio %.3f (goal <= 1.10)\n", readOutMs,
                 int(movedReports), floorMs, readOutMs / floorMs);
