@@ -30,17 +30,12 @@
 
 extern "C" void __tsan_acquire(void *addr);
 extern "C" void __tsan_release(void *addr);
+extern "C" void AnnotateIgnoreReadsBegin(const char *file, int line);
+extern "C" void AnnotateIgnoreReadsEnd(const char *file, int line);
 
-// The emit hook of QtCore (exported; called in the emitting thread, the first
-// before any queued connection posts its event, the third after).
-struct QSignalSpyCallbackSet
-{
-    void (*signal_begin_callback)(QObject *, int, void **);
-    void (*slot_begin_callback)(QObject *, int, void **);
-    void (*signal_end_callback)(QObject *, int);
-    void (*slot_end_callback)(QObject *, int);
-};
-void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet *callback_set);
+// The emit hook of QtCore (qobject_p.h; called in the emitting thread, the
+// begin callback before any queued connection posts its event, the end
+// callback after).
 
 namespace {
 
@@ -83,11 +78,22 @@ void OnEmitted(QObject *sender, int signal)
 
 bool OnDeliver(void **data)
 {
-    auto *event = static_cast<QEvent *>(data[1]);
-    if (!event || event->type() != QEvent::MetaCall) return false;
-    const auto *call = static_cast<const QAbstractMetaCallEvent *>(event);
-    if (!call->sender()) return false; // invokeMethod: no emit to order after
-    const std::size_t k = KeyOf(call->sender(), call->signalId());
+    const auto *event = static_cast<const QEvent *>(data[1]);
+    if (!event) return false;
+    // The event was made in the posting thread and is not ordered yet: its
+    // kind and key are read before the edge exists, so TSan must not look.
+    AnnotateIgnoreReadsBegin(__FILE__, __LINE__);
+    const bool queuedCall = event->type() == QEvent::MetaCall;
+    const QObject *sender = nullptr;
+    int signal = -1;
+    if (queuedCall) {
+        const auto *call = static_cast<const QAbstractMetaCallEvent *>(event);
+        sender = call->sender();
+        signal = call->signalId();
+    }
+    AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
+    if (!sender) return false; // not a queued signal: no emit to order after
+    const std::size_t k = KeyOf(sender, signal);
     // The emit that posted this call may still be inside Qt. Bounded, so a
     // blocking-queued emit that waits for this very delivery cannot deadlock.
     const auto own = OwnPosting.find(k);
