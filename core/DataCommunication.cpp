@@ -10,6 +10,9 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <cstring>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 
 QList<QByteArray> SendPackList;
 QList<int> SendSeqList;
@@ -358,6 +361,11 @@ void DataCommunication::UpMCUPreset()
 
 void DataCommunication::run()
 {
+#ifdef Q_OS_LINUX
+    // The 3 ms pause of every step is the protocol's pacing: the kernel's
+    // default 50 us of timer slack would add a sixtieth to each step.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     while (!isInterruptionRequested()) {
         if (USBConnected && !m_pause && !m_lost) {
             if (UpgradeModeFlg)

@@ -98,7 +98,7 @@ bool DataCommunication::SendUpgradePacket()
         Pause(10);
         return false;
     }
-    auto head = [this](int &cmd) {
+    auto head = [](int &cmd) {
         QueueLocker lock;
         if (SendCmdList.isEmpty()) return QByteArray();
         cmd = SendCmdList.first();

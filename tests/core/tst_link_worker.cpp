@@ -72,7 +72,7 @@ int CountFrames(const SimProcessor &sim, int command, int cls, int type, int ite
 class Link
 {
 public:
-    explicit Link(SimProcessor &sim, const TimeLimits &limits = ProductionLimits) : m_sim(sim)
+    explicit Link(SimProcessor &sim, const TimeLimits &limits = ProductionLimits)
     {
         auto device = sim.makeTransport();
         QCOMPARE(device->open(sim.path()), HidOpenResult::Ok);
@@ -110,9 +110,6 @@ public:
 
     DataCommunication *worker = nullptr;
     std::unique_ptr<QueuedSpy> closed, dataOver, progress, lamps, bar;
-
-private:
-    SimProcessor &m_sim;
 };
 
 // A device whose read ignores cancel() and takes 1.5 s: closing it while the
