@@ -249,13 +249,19 @@ void TestLinkWorker::editsReachTheProcessor()
         CurGroup.In[5].Gain = 321;
         CurGroup.In[5].TextSlot[0] = LockedMark;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(LiveMatches(sim), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(0).Head.Name), CustomName.toLatin1(), 3000);
-
-    QStringList writes;
-    for (const SimFrame &f : sim.frames())
-        if (f.command == CmdWrite) writes << QString("%1 %2 %3").arg(f.cls).arg(f.type).arg(f.item);
-    QCOMPARE(writes, (QStringList{"3 5 10", "3 5 13", "4 3 7", "9 0 0", "4 3 34", "9 0 0"}));
+    // Each renaming edit is followed by the name, the second one too.
+    auto writes = [&sim] {
+        QStringList w;
+        for (const SimFrame &f : sim.frames())
+            if (f.command == CmdWrite) w << QString("%1 %2 %3").arg(f.cls).arg(f.type).arg(f.item);
+        return w;
+    };
+    const QStringList expected{"3 5 10", "3 5 13", "4 3 7", "9 0 0", "4 3 34", "9 0 0"};
+    QTRY_COMPARE_WITH_TIMEOUT(writes(), expected, 3000);
+    QTest::qWait(50);
+    QCOMPARE(writes(), expected); // and nothing more
+    QVERIFY(LiveMatches(sim));
+    QCOMPARE(QByteArray(sim.group(0).Head.Name), CustomName.toLatin1());
     QCOMPARE(link.closed->count(), 0);
 }
 
