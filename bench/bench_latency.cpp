@@ -1,6 +1,6 @@
 // Link timing against the simulated processor at 1 ms per report:
 //  - the full read-out on connect, as a ratio to the protocol's own floor
-//    (reports moved x 1 ms plus the 3 ms pause of every step);
+//    (reports moved x 1 ms plus the 3 ms pause between steps);
 //  - edit-to-wire latency on the level-polling link: from a write into
 //    CurGroup to the matching item frame arriving at the processor (median,
 //    99th percentile, maximum), once with the GUI thread idle and once with
@@ -89,7 +89,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const int steps = 46; // handshake and 45 read-out packets
-    const double floorMs = movedReports * 1.0 + steps * ProductionLimits.StepPauseMs;
+    // The read-out ends with the last reply stored, before that step's pause.
+    const double floorMs = movedReports * 1.0 + (steps - 1) * ProductionLimits.StepPauseMs;
     const double readOutMs = readOutNs / 1e6;
     std::printf("read-out: %.1f ms, %d reports, floor %.1f ms, ratio %.3f (goal <= 1.02)\n", readOutMs,
                 int(movedReports), floorMs, readOutMs / floorMs);
