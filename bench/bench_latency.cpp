@@ -1,8 +1,12 @@
 // Link timing against the simulated processor at 1 ms per report:
 //  - the full read-out on connect, as a ratio to the protocol's own floor
-//    (reports moved x 1 ms plus the 3 ms pause of every step);
-//  - edit-to-wire latency on an idle link: from a write into CurGroup to the
-//    matching item frame arriving at the processor (median, 99th percentile).
+//    (reports moved x 1 ms plus the 3 ms pause between steps);
+//  - edit-to-wire latency on the level-polling link: from a write into
+//    CurGroup to the matching item frame arriving at the processor (median,
+//    99th percentile, maximum), once with the GUI thread idle and once with
+//    it busy 16 ms in every turn of its event loop (a zero timer that blocks
+//    16 ms, as a window full of strips, the running light and the analyzer
+//    will). The edits are made between turns, as a window's handler would.
 // Prints figures only.
 #include "core/DataCommunication.h"
 #include "core/Defaults.h"
@@ -15,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -84,12 +89,12 @@ int main(int argc, char **argv)
         return 1;
     }
     const int steps = 46; // handshake and 45 read-out packets
-    const double floorMs = movedReports * 1.0 + steps * DataCommunication::StepPauseMs;
+    // The read-out ends with the last reply stored, before that step's pause.
+    const double floorMs = movedReports * 1.0 + (steps - 1) * ProductionLimits.StepPauseMs;
     const double readOutMs = readOutNs / 1e6;
-    std::printf("read-out: %.1f ms, %d reports, floor %.1f ms, ratio %.3f (goal <= 1.10)\n", readOutMs,
+    std::printf("read-out: %.1f ms, %d reports, floor %.1f ms, ratio %.3f (goal <= 1.02)\n", readOutMs,
                 int(movedReports), floorMs, readOutMs / floorMs);
 
-    // Edit-to-wire latency on the idle (level-polling) link.
     std::mutex m;
     Clock::time_point arrived;
     bool seen = false;
@@ -102,40 +107,55 @@ int main(int argc, char **argv)
         }
     });
     Spin(200);
-    const int rounds = 400;
-    std::vector<double> latencies;
-    latencies.reserve(rounds);
-    for (int i = 0; i < rounds; ++i) {
-        Spin(int(QRandomGenerator::global()->bounded(2, 12)));
-        const int ch = i % OutCHCount;
-        {
+
+    auto measure = [&](const char *label, bool busy) {
+        QTimer blocker;
+        if (busy) {
+            QObject::connect(&blocker, &QTimer::timeout, [] {
+                QElapsedTimer t;
+                t.start();
+                while (t.elapsed() < 16) {}
+            });
+            blocker.start(0);
+        }
+        const int rounds = 400;
+        std::vector<double> latencies;
+        latencies.reserve(rounds);
+        for (int i = 0; i < rounds; ++i) {
+            Spin(int(QRandomGenerator::global()->bounded(2, 12)));
+            const int ch = i % OutCHCount;
+            {
+                std::lock_guard<std::mutex> lock(m);
+                seen = false;
+                wantChannel = ch;
+            }
+            Clock::time_point t0;
+            {
+                ModelLocker lock;
+                CurGroup.Out[ch].Gain = int16_t((CurGroup.Out[ch].Gain + 1) % 660);
+                t0 = Clock::now();
+            }
+            if (!SpinUntil(
+                    [&] {
+                        std::lock_guard<std::mutex> lock(m);
+                        return seen;
+                    },
+                    2000)) {
+                std::printf("edit %d never reached the processor\n", i);
+                return false;
+            }
             std::lock_guard<std::mutex> lock(m);
-            seen = false;
-            wantChannel = ch;
+            latencies.push_back(std::chrono::duration<double, std::milli>(arrived - t0).count());
         }
-        Clock::time_point t0;
-        {
-            ModelLocker lock;
-            CurGroup.Out[ch].Gain = int16_t((CurGroup.Out[ch].Gain + 1) % 660);
-            t0 = Clock::now();
-        }
-        if (!SpinUntil(
-                [&] {
-                    std::lock_guard<std::mutex> lock(m);
-                    return seen;
-                },
-                2000)) {
-            std::printf("edit %d never reached the processor\n", i);
-            return 1;
-        }
-        std::lock_guard<std::mutex> lock(m);
-        latencies.push_back(std::chrono::duration<double, std::milli>(arrived - t0).count());
-    }
-    std::sort(latencies.begin(), latencies.end());
-    const double median = latencies[latencies.size() / 2];
-    const double p99 = latencies[std::min(latencies.size() - 1, size_t(latencies.size() * 0.99))];
-    std::printf("edit-to-wire: %d edits, median %.2f ms, p99 %.2f ms, max %.2f ms (goal p99 < 15 ms)\n",
-                rounds, median, p99, latencies.back());
+        std::sort(latencies.begin(), latencies.end());
+        const double median = latencies[latencies.size() / 2];
+        const double p99 = latencies[std::min(latencies.size() - 1, size_t(latencies.size() * 0.99))];
+        std::printf("edit-to-wire, GUI thread %s: %d edits, median %.2f ms, p99 %.2f ms, max %.2f ms "
+                    "(goal p99 < 15 ms)\n",
+                    label, rounds, median, p99, latencies.back());
+        return true;
+    };
+    if (!measure("idle", false) || !measure("busy 16 ms per turn", true)) return 1;
 
     sim.setFrameObserver(nullptr);
     worker->StopAndClose();

@@ -12,6 +12,21 @@ void InitFrameHead()
     SendHead = FrameFixedBytes{{0x7C, 0x7C, 0x7C, 0xEE}, 0x01};
 }
 
+const SysItemRange *FindSysItem(int type)
+{
+    for (const SysItemRange &r : SysItemRanges)
+        if (r.type == type) return &r;
+    return nullptr;
+}
+
+int SysItemLength(int type)
+{
+    if (type == SysName) return int(sizeof(Group_Head::Name));
+    if (type == SysItem18) return SysItemLength(SysLayout);
+    const SysItemRange *r = FindSysItem(type);
+    return r ? r->size : ItemSize;
+}
+
 namespace {
 
 constexpr int HeaderSize = 14;
@@ -38,8 +53,8 @@ bool FillWriteData(const FrameHeader &h, uint8_t *dst)
             std::memcpy(dst, &PresetOrLive(h.group).In[h.type], n);
             return true;
         }
-        if (h.item >= InItemCount || n > 8) return false;
-        std::memcpy(dst, reinterpret_cast<const uint8_t *>(&SentGroup.In[h.type]) + 8 * h.item, n);
+        if (h.item >= InItemCount || n > ItemSize) return false;
+        std::memcpy(dst, reinterpret_cast<const uint8_t *>(&SentGroup.In[h.type]) + ItemSize * h.item, n);
         return true;
     }
     if (h.cls == ClassOutput) {
@@ -48,36 +63,22 @@ bool FillWriteData(const FrameHeader &h, uint8_t *dst)
             std::memcpy(dst, &PresetOrLive(h.group).Out[h.type], n);
             return true;
         }
-        if (h.item >= OutItemCount || n > 8) return false;
-        std::memcpy(dst, reinterpret_cast<const uint8_t *>(&SentGroup.Out[h.type]) + 8 * h.item, n);
+        if (h.item >= OutItemCount || n > ItemSize) return false;
+        std::memcpy(dst, reinterpret_cast<const uint8_t *>(&SentGroup.Out[h.type]) + ItemSize * h.item, n);
         return true;
     }
     if (h.cls == ClassSystem) {
-        const auto *sys = reinterpret_cast<const uint8_t *>(&SentSysData);
-        int from = -1;
-        int size = 0;
-        switch (h.type) {
-        case SysName: {
+        if (h.type == SysName) {
             // 15 name bytes and a closing 0
             const Group_Data &g = PresetOrLive(h.group);
-            std::memcpy(dst, g.Head.Name, std::min(n, 15));
+            std::memcpy(dst, g.Head.Name, std::min(n, int(sizeof g.Head.Name) - 1));
             return true;
         }
-        case SysSources:
-            from = 0, size = 8;
-            break;
-        case SysVolume:
-            from = 8, size = 8;
-            break;
-        case SysLayout:
-            from = 16, size = 48;
-            break;
-        case SysGenerator:
-            from = 64, size = 8;
-            break;
-        default:
-            return true; // factory reset and loader commands carry zeros
-        }
+        const SysItemRange *r = FindSysItem(h.type);
+        if (!r) return true; // factory reset, item 18 and loader commands carry zeros
+        const auto *sys = reinterpret_cast<const uint8_t *>(&SentSysData);
+        const int from = r->from;
+        const int size = r->size;
         std::memcpy(dst, sys + from, std::min(n, size));
         return true;
     }

@@ -11,10 +11,11 @@
 #pragma once
 
 #include "core/DataStruct.h"
-#include "platform/HidTransport.h"
+#include "core/HidTransport.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <cstddef>
 #include <cstdint>
 
 constexpr uint8_t CmdWrite = 0xA1;
@@ -55,6 +56,40 @@ enum SysItem : int
     FwDspChunk = 59,
     FwConnect = 255, // not a frame: the connect pattern
 };
+
+// A channel item is one 8-byte block of the record, numbered by its offset.
+constexpr int ItemSize = 8;
+constexpr int ItemAt(std::size_t offset)
+{
+    return int(offset / ItemSize);
+}
+
+// The system items that carry a part of the system block, in the order the
+// tracker sends them: where each lies in SYS_Data. The framer copies the
+// same bytes out of the shadow.
+struct SysItemRange
+{
+    int type;
+    int from;
+    int size;
+};
+inline constexpr SysItemRange SysItemRanges[] = {
+    {SysSources, offsetof(SYS_Data, MainSource),
+     offsetof(SYS_Data, MasterVolume) - offsetof(SYS_Data, MainSource)},
+    {SysVolume, offsetof(SYS_Data, MasterVolume),
+     offsetof(SYS_Data, HiLevelCHNum) - offsetof(SYS_Data, MasterVolume)},
+    {SysLayout, offsetof(SYS_Data, HiLevelCHNum),
+     offsetof(SYS_Data, GenType) - offsetof(SYS_Data, HiLevelCHNum)},
+    // generator fields and the two reserved bytes after them
+    {SysGenerator, offsetof(SYS_Data, GenType), ItemSize},
+};
+// The range of a system item, null for the items that carry no part of it.
+const SysItemRange *FindSysItem(int type);
+// The data length of a system item's write: the name 16 bytes, item 18 as
+// long as the layout, the block items their range, anything else one item.
+int SysItemLength(int type);
+// A read of the system block stores this much of it; the rest is ours.
+constexpr int SysBlockReplyBytes = offsetof(SYS_Data, Reserved80);
 
 // The fixed bytes every frame starts with (sync and device).
 struct FrameFixedBytes

@@ -6,6 +6,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -29,18 +30,18 @@ bool SyncBytes(const uint8_t *live, uint8_t *shadow, int from, int size)
     return changed;
 }
 
-// Copies a whole 8-byte block when any byte of it differs.
-bool SyncBlock(const uint8_t *live, uint8_t *shadow, int offset)
+// Copies a whole item block when any byte of it differs.
+bool SyncBlock(const uint8_t *live, uint8_t *shadow, std::size_t offset)
 {
-    if (std::memcmp(live + offset, shadow + offset, 8) == 0) return false;
-    std::memcpy(shadow + offset, live + offset, 8);
+    if (std::memcmp(live + offset, shadow + offset, ItemSize) == 0) return false;
+    std::memcpy(shadow + offset, live + offset, ItemSize);
     return true;
 }
 
 // Copies only the first differing byte of a block.
-bool SyncFirstByte(const uint8_t *live, uint8_t *shadow, int offset)
+bool SyncFirstByte(const uint8_t *live, uint8_t *shadow, std::size_t offset)
 {
-    for (int i = offset; i < offset + 8; ++i) {
+    for (std::size_t i = offset; i < offset + ItemSize; ++i) {
         if (live[i] != shadow[i]) {
             shadow[i] = live[i];
             return true;
@@ -124,15 +125,9 @@ bool BufDataProce::ServeRequest()
 
 bool BufDataProce::SendSystemDiff()
 {
-    struct Range
-    {
-        int type, from, size;
-    };
-    static constexpr Range items[] = {
-        {SysSources, 0, 8}, {SysVolume, 8, 8}, {SysLayout, 16, 48}, {SysGenerator, 64, 8}};
     const auto *live = Bytes(&SysData);
     auto *shadow = Bytes(&SentSysData);
-    for (const Range &r : items) {
+    for (const SysItemRange &r : SysItemRanges) {
         if (SyncBytes(live, shadow, r.from, r.size)) {
             emit sendSYSData(r.type);
             return true;
@@ -147,7 +142,7 @@ bool BufDataProce::SendInputDiff()
         const auto *live = Bytes(&CurGroup.In[ch]);
         auto *shadow = Bytes(&SentGroup.In[ch]);
         for (int band = 0; band < InEQBandCount; ++band) {
-            if (SyncBlock(live, shadow, 8 * band)) {
+            if (SyncBlock(live, shadow, offsetof(InCH_Data, EQ) + sizeof(EQ_Band) * band)) {
                 EffEditedFlg = 1;
                 emit sendMusicData(ch, band);
                 return true;
@@ -157,22 +152,26 @@ bool BufDataProce::SendInputDiff()
     for (int ch = 0; ch < InCHCount; ++ch) {
         const auto *live = Bytes(&CurGroup.In[ch]);
         auto *shadow = Bytes(&SentGroup.In[ch]);
-        if (SyncBlock(live, shadow, 80)) { // mute, phase, gain, mode, link: the sound's name stays
-            emit sendMusicData(ch, 10);
+        constexpr std::size_t levels = offsetof(InCH_Data, SoundOn);
+        constexpr std::size_t xover = offsetof(InCH_Data, HLPF);
+        constexpr std::size_t reserved = offsetof(InCH_Data, Reserved96);
+        constexpr std::size_t text = offsetof(InCH_Data, TextSlot);
+        if (SyncBlock(live, shadow, levels)) { // mute, phase, gain, mode, link: the sound's name stays
+            emit sendMusicData(ch, ItemAt(levels));
             return true;
         }
-        if (SyncBlock(live, shadow, 88)) {
+        if (SyncBlock(live, shadow, xover)) {
             EffEditedFlg = 1;
-            emit sendMusicData(ch, 11);
+            emit sendMusicData(ch, ItemAt(xover));
             return true;
         }
-        if (SyncBlock(live, shadow, 96)) {
+        if (SyncBlock(live, shadow, reserved)) {
             EffEditedFlg = 1;
-            emit sendMusicData(ch, 12);
+            emit sendMusicData(ch, ItemAt(reserved));
             return true;
         }
-        if (SyncFirstByte(live, shadow, 104)) { // text slot: lock marker, not the sound
-            emit sendMusicData(ch, 13);
+        if (SyncFirstByte(live, shadow, text)) { // text slot: lock marker, not the sound
+            emit sendMusicData(ch, ItemAt(text));
             return true;
         }
     }
@@ -185,7 +184,7 @@ bool BufDataProce::SendOutputDiff()
         const auto *live = Bytes(&CurGroup.Out[ch]);
         auto *shadow = Bytes(&SentGroup.Out[ch]);
         for (int band = 0; band < OutEQBandCount; ++band) {
-            if (SyncBlock(live, shadow, 8 * band)) {
+            if (SyncBlock(live, shadow, offsetof(OutCH_Data, EQ) + sizeof(EQ_Band) * band)) {
                 EffEditedFlg = 1;
                 emit sendOutputData(ch, band);
                 return true;
@@ -195,24 +194,29 @@ bool BufDataProce::SendOutputDiff()
     for (int ch = 0; ch < OutCHCount; ++ch) {
         const auto *live = Bytes(&CurGroup.Out[ch]);
         auto *shadow = Bytes(&SentGroup.Out[ch]);
-        if (SyncBlock(live, shadow, 248)) {
-            emit sendOutputData(ch, 31);
+        constexpr std::size_t levels = offsetof(OutCH_Data, SoundOn);
+        constexpr std::size_t xover = offsetof(OutCH_Data, HLPF);
+        constexpr std::size_t mix = offsetof(OutCH_Data, MixLevel);
+        constexpr int mixBlocks = MixRowCount / ItemSize;
+        static_assert(offsetof(OutCH_Data, TextSlot) == mix + ItemSize * mixBlocks);
+        if (SyncBlock(live, shadow, levels)) {
+            emit sendOutputData(ch, ItemAt(levels));
             return true;
         }
-        if (SyncBlock(live, shadow, 256)) {
+        if (SyncBlock(live, shadow, xover)) {
             EffEditedFlg = 1;
-            emit sendOutputData(ch, 32);
+            emit sendOutputData(ch, ItemAt(xover));
             return true;
         }
         // Mix rows and the text slot interleaved byte by byte: row j of each
         // block before row j + 1 of any.
-        for (int j = 0; j < 8; ++j) {
-            for (int block = 0; block < 4; ++block) {
-                const int at = 264 + 8 * block + j;
+        for (int j = 0; j < ItemSize; ++j) {
+            for (int block = 0; block <= mixBlocks; ++block) {
+                const std::size_t at = mix + ItemSize * block + j;
                 if (live[at] == shadow[at]) continue;
                 shadow[at] = live[at];
-                if (block < 3) EffEditedFlg = 1;
-                emit sendOutputData(ch, 33 + block);
+                if (block < mixBlocks) EffEditedFlg = 1; // the text slot does not rename
+                emit sendOutputData(ch, ItemAt(mix) + block);
                 return true;
             }
         }

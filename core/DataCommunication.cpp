@@ -4,13 +4,15 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/TsanQtSync.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QMutexLocker>
 #include <algorithm>
 #include <cstring>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 
 QList<QByteArray> SendPackList;
 QList<int> SendSeqList;
@@ -47,17 +49,25 @@ int SendQueueSize()
 DataCommunication::DataCommunication(std::unique_ptr<HidTransport> device, QObject *parent)
     : QThread(parent), m_tracker(new BufDataProce), m_device(std::move(device))
 {
-    InstallTsanQtSync();
-    // Emitted in the worker thread, so these run queued in the GUI thread.
-    connect(m_tracker, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID);
-    connect(m_tracker, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID);
-    connect(m_tracker, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID);
-    connect(m_tracker, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile);
-    connect(m_tracker, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms);
-    connect(m_tracker, &BufDataProce::setConfigFlg, this, &DataCommunication::SetCHType_Config);
-    connect(m_tracker, &BufDataProce::setDownMCUPreset, this, qOverload<>(&DataCommunication::DownMCUPreset));
-    connect(m_tracker, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset);
-    connect(m_tracker, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID);
+    // Emitted in the worker thread inside NextChange, under the model lock:
+    // framed right there, before the step goes on.
+    connect(m_tracker, &BufDataProce::sendSYSData, this, &DataCommunication::SendSYSID, Qt::DirectConnection);
+    connect(m_tracker, &BufDataProce::sendOutputData, this, &DataCommunication::SendOutDataID,
+            Qt::DirectConnection);
+    connect(m_tracker, &BufDataProce::sendMusicData, this, &DataCommunication::SendMusicDataID,
+            Qt::DirectConnection);
+    connect(m_tracker, &BufDataProce::sendPresetFile, this, &DataCommunication::DownPresetFile,
+            Qt::DirectConnection);
+    connect(m_tracker, &BufDataProce::getAllUserProgrom, this, &DataCommunication::GetAllUserProgroms,
+            Qt::DirectConnection);
+    connect(m_tracker, &BufDataProce::setConfigFlg, this, &DataCommunication::SetCHType_Config,
+            Qt::DirectConnection);
+    connect(m_tracker, &BufDataProce::setDownMCUPreset, this, qOverload<>(&DataCommunication::DownMCUPreset),
+            Qt::DirectConnection);
+    connect(m_tracker, &BufDataProce::setUpMCUPreset, this, &DataCommunication::UpMCUPreset,
+            Qt::DirectConnection);
+    connect(m_tracker, &BufDataProce::delPGGroup, this, &DataCommunication::DelPGGroupID,
+            Qt::DirectConnection);
     m_stepClock.start();
 }
 
@@ -118,9 +128,9 @@ void DataCommunication::StopComm()
     requestInterruption();
     if (m_device) m_device->cancel();
     {
-        std::lock_guard<std::mutex> lock(m_framingMutex); // no lost wake-up
+        std::lock_guard<std::mutex> lock(m_reopenMutex); // no lost wake-up
     }
-    m_framed.notify_all();
+    m_reopened.notify_all();
 }
 
 bool DataCommunication::StopAndClose(int waitMs)
@@ -171,13 +181,13 @@ bool DataCommunication::QueueWritePacket(int cls, int chOrType, int item, int gr
     h.type = uint8_t(chOrType);
     h.item = uint8_t(item);
     if (cls == ClassInput)
-        h.length = whole ? sizeof(InCH_Data) : 8;
+        h.length = whole ? sizeof(InCH_Data) : ItemSize;
     else if (cls == ClassOutput)
-        h.length = whole ? sizeof(OutCH_Data) : 8;
+        h.length = whole ? sizeof(OutCH_Data) : ItemSize;
     else if (cls == ClassSystem)
-        h.length = (chOrType == SysLayout || chOrType == SysItem18) ? 48 : chOrType == SysName ? 16 : 8;
+        h.length = uint16_t(SysItemLength(chOrType));
     else
-        h.length = 8;
+        h.length = ItemSize;
     if (group < 0 || group >= GroupCount || chOrType < 0 || chOrType > 255 || item < 0 || item > 255)
         return false;
     ModelLocker lock; // the data are copied from the records
@@ -197,7 +207,7 @@ bool DataCommunication::QueueReadPacket(int cls, int chOrType, int item, int gro
     h.cls = uint8_t(cls);
     h.type = uint8_t(chOrType);
     h.item = uint8_t(item);
-    h.length = 8;
+    h.length = ItemSize;
     const QByteArray frame = BufDataProce::BuildFrame(h);
     if (frame.isEmpty()) return false;
     AppendSendPacket(frame, seq);
@@ -205,15 +215,6 @@ bool DataCommunication::QueueReadPacket(int cls, int chOrType, int item, int gro
 }
 
 // ---------------------------------------------------------------- framing slots
-
-void DataCommunication::FramingDone()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_framingMutex);
-        m_framing = false;
-    }
-    m_framed.notify_all();
-}
 
 void DataCommunication::SendSYSID(int mID)
 {
@@ -360,6 +361,11 @@ void DataCommunication::UpMCUPreset()
 
 void DataCommunication::run()
 {
+#ifdef Q_OS_LINUX
+    // The 3 ms pause of every step is the protocol's pacing: the kernel's
+    // default 50 us of timer slack would add a sixtieth to each step.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     while (!isInterruptionRequested()) {
         if (USBConnected && !m_pause && !m_lost) {
             if (UpgradeModeFlg)
@@ -410,7 +416,7 @@ void DataCommunication::SendStep()
     QMutexLocker lock(&m_stepMutex);
     m_stepClock.restart();
     if (SendHeadPacket()) WaitReply();
-    msleep(StepPauseMs);
+    msleep(m_limits.StepPauseMs);
 }
 
 bool DataCommunication::SendHeadPacket()
@@ -439,8 +445,8 @@ bool DataCommunication::SendHeadPacket()
     }
     m_tracker->SetPacket(head, head.size());
     while (m_tracker->NextReport()) {
-        const int left = StepLimitMs - ElapsedMs();
-        const HidIoResult r = m_device->write(m_tracker->TxReport(), std::clamp(left, 1, WriteLimitMs));
+        const int left = m_limits.StepMs - ElapsedMs();
+        const HidIoResult r = m_device->write(m_tracker->TxReport(), std::clamp(left, 1, m_limits.WriteMs));
         if (r == HidIoResult::Cancelled) return false;
         if (r != HidIoResult::Ok || !USBOpenFlg) {
             ReportLinkLost();
@@ -450,27 +456,13 @@ bool DataCommunication::SendHeadPacket()
     return true;
 }
 
-// Asks the tracker for the next change and waits (bounded) for the GUI thread
-// to frame it, so that an edit goes out in this step rather than the next.
-// Returns the new head packet, or nothing when it is not there yet.
+// One tracker step in this thread: its signals frame the result at once
+// (direct connections), under the model lock and then the queue lock, so the
+// new head packet goes out in this very step.
 QByteArray DataCommunication::TrackNextChange()
 {
-    {
-        std::unique_lock<std::mutex> lock(m_framingMutex);
-        if (m_framing) {
-            // An earlier result is still waiting for the GUI thread.
-            m_framed.wait_for(lock, std::chrono::milliseconds(StepPauseMs), [this] { return !m_framing; });
-            return QByteArray();
-        }
-        m_framing = true;
-    }
+    ModelLocker model;
     m_tracker->NextChange();
-    // Queued behind the framing slots the tracker's signals queued.
-    QMetaObject::invokeMethod(this, "FramingDone", Qt::QueuedConnection);
-    std::unique_lock<std::mutex> lock(m_framingMutex);
-    if (!m_framed.wait_for(lock, std::chrono::milliseconds(FramingWaitMs), [this] { return !m_framing; }))
-        return QByteArray();
-    lock.unlock();
     QueueLocker queue;
     return SendPackList.isEmpty() ? QByteArray() : SendPackList.first();
 }
@@ -481,12 +473,12 @@ void DataCommunication::WaitReply()
     std::memset(m_rx, 0, sizeof m_rx);
     for (;;) {
         if (Stopping() || !USBOpenFlg) return;
-        const int left = StepLimitMs - ElapsedMs();
+        const int left = m_limits.StepMs - ElapsedMs();
         if (left <= 0) {
             ReportLinkLost(); // no reply within the step limit
             return;
         }
-        const HidIoResult r = m_device->read(m_rx, std::min(ReadLimitMs, left));
+        const HidIoResult r = m_device->read(m_rx, std::min(m_limits.ReadMs, left));
         switch (r) {
         case HidIoResult::Cancelled:
             return;
@@ -626,7 +618,7 @@ void DataCommunication::SaveSystemReply()
     }
     case SysBlock: {
         ModelLocker lock;
-        std::memcpy(&SysData, data, std::min(n, 80));
+        std::memcpy(&SysData, data, std::min(n, SysBlockReplyBytes));
         SentSysData = SysData;
         break;
     }

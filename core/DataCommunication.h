@@ -27,7 +27,8 @@
 #pragma once
 
 #include "core/BufDataProce.h"
-#include "platform/HidTransport.h"
+#include "core/HidTransport.h"
+#include "core/TimeLimits.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -55,15 +56,12 @@ class DataCommunication : public QThread
 {
     Q_OBJECT
 public:
-    // Time limits of the normal link.
-    static constexpr int StepLimitMs = 5000;  // from the first report written to the reply
-    static constexpr int ReadLimitMs = 3000;  // one report read
-    static constexpr int WriteLimitMs = 1000; // one report written
-    static constexpr int StepPauseMs = 3;
-    static constexpr int FramingWaitMs = 50; // for the GUI thread to frame a tracker result
-
     explicit DataCommunication(std::unique_ptr<HidTransport> device, QObject *parent = nullptr);
     ~DataCommunication() override;
+
+    // The time limits (core/TimeLimits.h); tests give scaled ones. Before start().
+    void SetTimeLimits(const TimeLimits &limits) { m_limits = limits; }
+    const TimeLimits &Limits() const { return m_limits; }
 
     // Clears the queue and queues the identification read. Nothing else is
     // sent before the processor has identified itself and been read out.
@@ -75,7 +73,7 @@ public:
     void StopComm();
     // StopComm, then waits (bounded) for the thread and closes the device.
     // False when the thread did not end in time; the destructor then closes it.
-    bool StopAndClose(int waitMs = 2 * StepLimitMs);
+    bool StopAndClose(int waitMs = 2 * ProductionLimits.StepMs);
     int GetProcessMax() const;
     void MarkCustomName();
     void SendMasterSoundOn(int on);
@@ -86,13 +84,6 @@ public:
     // reply (stores it, removes or keeps the head packet). True when the reply
     // ends the wait for the packet sent.
     bool HandleReport(const uint8_t *report);
-
-    // Upgrade mode: time limits of the loader's replies, and the restart wait.
-    static constexpr int LoaderRestartMs = 5000;
-    static constexpr int ReopenWaitMs = 10000;
-    static constexpr int ConnectPatternMs = 1000;
-    static constexpr int ConnectReportMs = 20;
-    static int UpgradeLimitMs(int cmd);
 
     // Upgrade queueing, one call per empty queue (see UpgradeTransfer.cpp).
     void QueueConnectPacket();
@@ -108,6 +99,8 @@ public:
     bool LinkLost() const { return m_lost; }
 
 public slots:
+    // The framing slots: called directly, in the worker thread, from the
+    // tracker's signals; safe from the GUI thread as well.
     void SendSYSID(int mID);
     void SendOutDataID(int nChannelID, int nDataID);
     void SendMusicDataID(int nChannelID, int nDataID);
@@ -146,7 +139,6 @@ private:
         Running,
     };
 
-    Q_INVOKABLE void FramingDone();
     void ReportLinkLost();
     int ElapsedMs() const;
     bool Stopping() const;
@@ -180,9 +172,9 @@ private:
     uint8_t m_rx[HidReportSize] = {};
     std::atomic<bool> m_pause{false};
     std::atomic<bool> m_lost{false};
-    bool m_framing = false; // a tracker result waits to be framed; m_framingMutex
-    std::mutex m_framingMutex;
-    std::condition_variable m_framed;
+    TimeLimits m_limits = ProductionLimits;
+    std::mutex m_reopenMutex;
+    std::condition_variable m_reopened;
     std::atomic<Phase> m_phase{Phase::Idle};
     std::atomic<int> m_packetCount{0};
     int m_cmd = 0; // upgrade command being sent
@@ -190,7 +182,7 @@ private:
     // Set as run() returns; read after the join, so the joining thread sees
     // every write of the worker even when QThread::wait() returned at once.
     std::atomic<bool> m_runExited{false};
-    bool m_reopenDone = false; // m_framingMutex
+    bool m_reopenDone = false; // m_reopenMutex
     bool m_reopenOk = false;
     QElapsedTimer m_stepClock;
     QMutex m_stepMutex;

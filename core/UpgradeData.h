@@ -4,7 +4,7 @@
 // the worker touches them while the transfer runs.
 #pragma once
 
-#include "platform/HidTransport.h"
+#include "core/HidTransport.h"
 
 #include <QByteArray>
 #include <QList>

@@ -10,24 +10,6 @@
 #include <algorithm>
 #include <cstring>
 
-int DataCommunication::UpgradeLimitMs(int cmd)
-{
-    switch (cmd) {
-    case FwEnterLoader:
-        return 5000;
-    case FwErase:
-        return 40000;
-    case FwStart:
-        return 10000;
-    case FwDspChunk:
-        return 10000;
-    case FwMcuChunk:
-    case FwEnd:
-    default:
-        return 2000;
-    }
-}
-
 void DataCommunication::QueueUpgradePacket(int type, int length, const QByteArray &data)
 {
     FrameHeader h;
@@ -116,7 +98,7 @@ bool DataCommunication::SendUpgradePacket()
         Pause(10);
         return false;
     }
-    auto head = [this](int &cmd) {
+    auto head = [](int &cmd) {
         QueueLocker lock;
         if (SendCmdList.isEmpty()) return QByteArray();
         cmd = SendCmdList.first();
@@ -149,13 +131,13 @@ bool DataCommunication::SendUpgradePacket()
         while (!Stopping() && USBOpenFlg) {
             QElapsedTimer t;
             t.start();
-            if (m_device->write(tx, ConnectReportMs) == HidIoResult::Cancelled) return false;
+            if (m_device->write(tx, m_limits.ConnectReportMs) == HidIoResult::Cancelled) return false;
             emit showHexProcess(tr("连接Usb"));
-            if (ElapsedMs() > ConnectPatternMs) {
+            if (ElapsedMs() > m_limits.ConnectPatternMs) {
                 PopHeadPacket();
                 return false;
             }
-            Pause(int(std::max<qint64>(0, ConnectReportMs - t.elapsed())));
+            Pause(int(std::max<qint64>(0, m_limits.ConnectReportMs - t.elapsed())));
         }
         return false;
     }
@@ -163,7 +145,7 @@ bool DataCommunication::SendUpgradePacket()
     m_tracker->SetPacket(packet, packet.size());
     if (!m_tracker->NextReport()) return false;
     // A failed write is not reported by itself: the wait runs into its limit.
-    if (m_device->write(m_tracker->TxReport(), WriteLimitMs) == HidIoResult::Cancelled) return false;
+    if (m_device->write(m_tracker->TxReport(), m_limits.WriteMs) == HidIoResult::Cancelled) return false;
     // The restarting processor may vanish as soon as it has the loader
     // command; its wait then goes on to the restart handling.
     return USBOpenFlg || cmd == FwEnterLoader;
@@ -171,7 +153,7 @@ bool DataCommunication::SendUpgradePacket()
 
 void DataCommunication::WaitUpgradeReply()
 {
-    const int limit = UpgradeLimitMs(m_cmd);
+    const int limit = m_limits.UpgradeLimitMs(m_cmd);
     const bool loader = m_cmd == FwEnterLoader;
     if (m_cmd == FwErase) emit showHexProcess(tr("擦除中..."));
     for (;;) {
@@ -190,7 +172,7 @@ void DataCommunication::WaitUpgradeReply()
             ReportLinkLost(); // no reply within the command's limit: the upgrade failed
             return;
         }
-        const HidIoResult r = m_device->read(m_rx, std::min(1000, left));
+        const HidIoResult r = m_device->read(m_rx, std::min(m_limits.UpgradeReadSliceMs, left));
         if (r == HidIoResult::Cancelled) return;
         if (r == HidIoResult::Timeout) continue;
         if (r == HidIoResult::Error) {
@@ -252,10 +234,10 @@ void DataCommunication::LoaderGone()
 // thread re-open it and go on only once that has happened.
 void DataCommunication::LoaderRestart()
 {
-    Pause(LoaderRestartMs);
+    Pause(m_limits.LoaderRestartMs);
     if (Stopping()) return;
     {
-        std::lock_guard<std::mutex> lock(m_framingMutex);
+        std::lock_guard<std::mutex> lock(m_reopenMutex);
         m_reopenDone = false;
         m_reopenOk = false;
     }
@@ -263,9 +245,9 @@ void DataCommunication::LoaderRestart()
     emit ReOpenUSB();
     bool ok = false;
     {
-        std::unique_lock<std::mutex> lock(m_framingMutex);
-        m_framed.wait_for(lock, std::chrono::milliseconds(ReopenWaitMs),
-                          [this] { return m_reopenDone || isInterruptionRequested() || m_pause; });
+        std::unique_lock<std::mutex> lock(m_reopenMutex);
+        m_reopened.wait_for(lock, std::chrono::milliseconds(m_limits.ReopenWaitMs),
+                            [this] { return m_reopenDone || isInterruptionRequested() || m_pause; });
         ok = m_reopenOk;
     }
     m_awaitingReopen = false;
@@ -285,10 +267,10 @@ bool DataCommunication::ReOpenDevice(const QString &usbPort, const QString &path
         CurUSBPath = present[i].path;
     }
     {
-        std::lock_guard<std::mutex> lock(m_framingMutex);
+        std::lock_guard<std::mutex> lock(m_reopenMutex);
         m_reopenDone = true;
         m_reopenOk = ok;
     }
-    m_framed.notify_all();
+    m_reopened.notify_all();
     return ok;
 }

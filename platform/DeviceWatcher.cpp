@@ -1,6 +1,6 @@
 #include "platform/DeviceWatcher.h"
 
-#include "platform/HidTransport.h"
+#include "core/HidTransport.h"
 
 #include <QSocketNotifier>
 #include <libudev.h>

@@ -53,7 +53,16 @@ QList<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_t prod
     QList<HidDeviceInfo> list;
     if (!HidInit()) return list;
     hid_device_info *devs = hid_enumerate(vendorId, productId);
-    for (hid_device_info *d = devs; d; d = d->next) {
+    list = FromHidapiList(devs, &HidapiTransport::UsbPortOf);
+    hid_free_enumeration(devs);
+    return list;
+}
+
+QList<HidDeviceInfo> HidapiTransport::FromHidapiList(const hid_device_info *devs,
+                                                     const std::function<QString(const QString &)> &portOf)
+{
+    QList<HidDeviceInfo> list;
+    for (const hid_device_info *d = devs; d; d = d->next) {
         if (!d->path) continue;
         HidDeviceInfo info;
         info.path = QString::fromLocal8Bit(d->path);
@@ -64,11 +73,15 @@ QList<HidDeviceInfo> HidapiTransport::enumerate(uint16_t vendorId, uint16_t prod
         info.vendorId = d->vendor_id;
         info.productId = d->product_id;
         info.release = d->release_number;
-        info.usbPort = UsbPortOf(info.path);
+        info.usbPort = portOf(info.path);
         list.append(info);
     }
-    hid_free_enumeration(devs);
     return list;
+}
+
+void UseHidapiTransport()
+{
+    SetHidTransportFactory([] { return std::make_unique<HidapiTransport>(); });
 }
 
 QString HidapiTransport::UsbPortOf(const QString &devNode)

@@ -5,12 +5,17 @@
 // for seconds on a hung device.
 #pragma once
 
-#include "platform/HidTransport.h"
+#include "core/HidTransport.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+struct hid_device_info;
+
+// Makes the hidapi backend what CreateHidTransport() gives.
+void UseHidapiTransport();
 
 class HidapiTransport : public HidTransport
 {
@@ -38,6 +43,11 @@ public:
     // The bus-port name of the USB device behind a hidraw node ("1-1.4"),
     // empty when it has none (e.g. Bluetooth) or the node is unknown.
     static QString UsbPortOf(const QString &devNode);
+    // hidapi's device list as the transport reports it: one entry per node
+    // (hidapi lists a node once per top-level collection), entries without a
+    // path left out; portOf names each node's USB port.
+    static QList<HidDeviceInfo> FromHidapiList(const hid_device_info *devs,
+                                               const std::function<QString(const QString &)> &portOf);
     // Maps an errno of open() to the result the caller sees.
     static HidOpenResult OpenErrorToResult(int err);
 

@@ -62,14 +62,14 @@ void LoadDisplayDlg::setPersent(int mPos)
         emit resetMQ();
     }
     ui->QLoading_widget->setValue(mPos);
-    watchdog.start(WatchdogMs);
+    watchdog.start(limits.OverlayWatchdogMs);
     if (mPos == maximum) {
         {
             ModelLocker lock;
             if (FileLoadBusy) FileLoadBusy = 0;
         }
         if (DataLockFlg)
-            QTimer::singleShot(LockedCloseDelayMs, this, &LoadDisplayDlg::HideLoadDisplay);
+            QTimer::singleShot(limits.OverlayLockedCloseMs, this, &LoadDisplayDlg::HideLoadDisplay);
         else
             HideLoadDisplay();
     }
@@ -86,7 +86,7 @@ void LoadDisplayDlg::HideLoadDisplay()
     watchdog.stop();
     if (isHidden() || fade) return; // already hidden or fading out
     auto *anim = new QPropertyAnimation(this, "windowOpacity", this);
-    anim->setDuration(FadeOutMs);
+    anim->setDuration(limits.OverlayFadeOutMs);
     anim->setStartValue(1.0);
     anim->setEndValue(0.0);
     connect(anim, &QPropertyAnimation::finished, this, &LoadDisplayDlg::HideWidget);

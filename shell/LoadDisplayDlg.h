@@ -2,6 +2,8 @@
 // link worker transfers a whole tuning.
 #pragma once
 
+#include "core/TimeLimits.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -26,9 +28,8 @@ public:
     QCustomProgressbar *indicator() const;
     bool watchdogActive() const { return watchdog.isActive(); }
 
-    static constexpr int WatchdogMs = 5000;
-    static constexpr int FadeOutMs = 200;
-    static constexpr int LockedCloseDelayMs = 300;
+    // The watchdog, fade and close delay (core/TimeLimits.h); tests give scaled ones.
+    void setTimeLimits(const TimeLimits &l) { limits = l; }
 
 public slots:
     void setMaxRange(int maxPos);
@@ -52,5 +53,6 @@ private:
     int maximum = 0;
     QRect shade;
     QTimer watchdog;
+    TimeLimits limits = ProductionLimits;
     QPointer<QPropertyAnimation> fade;
 };

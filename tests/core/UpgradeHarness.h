@@ -22,7 +22,7 @@ class Upgrade
 {
 public:
     Upgrade(std::unique_ptr<HidTransport> device, const QString &path, const QString &port,
-            Qt::ConnectionType reopenConnection)
+            Qt::ConnectionType reopenConnection, const TimeLimits &limits = ProductionLimits)
     {
         if (device->open(path) != HidOpenResult::Ok) qFatal("cannot open %s", qPrintable(path));
         USBOpenFlg = 1;
@@ -30,6 +30,7 @@ public:
         UpgradeModeFlg = 1;
         UpgradeBusyFlg = 1;
         worker = new DataCommunication(std::move(device));
+        worker->SetTimeLimits(limits);
         closed = std::make_unique<QueuedSpy>(worker, &DataCommunication::USB_Closed);
         progress = std::make_unique<QueuedSpy>(worker, &DataCommunication::submitPersent);
         done = std::make_unique<QueuedSpy>(worker, &DataCommunication::closeUpDateHex);

@@ -5,6 +5,8 @@
 #include "platform/DeviceWatcher.h"
 #include "platform/HidapiTransport.h"
 
+#include <hidapi/hidapi.h>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -82,6 +84,7 @@ class TestHidapi : public QObject
 {
     Q_OBJECT
 private slots:
+    void deviceList();
     void openResults();
     void accessDenied();
     void reportsBothWays();
@@ -91,13 +94,47 @@ private slots:
     void watcherRemembersWhatArrived();
 };
 
+// hidapi's list as the transport reports it, on a list made up here (there is
+// normally no processor on a test machine).
+void TestHidapi::deviceList()
+{
+    hid_device_info nodes[5] = {};
+    char a[] = "/dev/hidraw3", b[] = "/dev/hidraw5";
+    auto set = [](hid_device_info &d, char *path, uint16_t vid, uint16_t pid, uint16_t rel) {
+        d.path = path;
+        d.vendor_id = vid;
+        d.product_id = pid;
+        d.release_number = rel;
+    };
+    set(nodes[0], a, ProcessorVendorId, ProcessorProductId, 0x0200);
+    set(nodes[1], a, ProcessorVendorId, ProcessorProductId, 0x0200); // second collection, same node
+    set(nodes[2], nullptr, 1, 2, 3);                                 // no node: cannot be opened
+    set(nodes[3], b, 0x1234, 0x5678, 0x0100);
+    set(nodes[4], a, ProcessorVendorId, ProcessorProductId, 0x0200); // third collection
+    for (int i = 0; i < 4; ++i) nodes[i].next = &nodes[i + 1];
+    QStringList asked;
+    const QList<HidDeviceInfo> list = HidapiTransport::FromHidapiList(nodes, [&](const QString &p) {
+        asked << p;
+        return p == QLatin1String(a) ? QStringLiteral("1-1.4") : QString();
+    });
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[0].path, QString::fromLatin1(a));
+    QCOMPARE(list[0].vendorId, ProcessorVendorId);
+    QCOMPARE(list[0].productId, ProcessorProductId);
+    QCOMPARE(list[0].release, uint16_t(0x0200));
+    QCOMPARE(list[0].usbPort, QStringLiteral("1-1.4"));
+    QCOMPARE(list[1].path, QString::fromLatin1(b));
+    QCOMPARE(list[1].vendorId, uint16_t(0x1234));
+    QCOMPARE(list[1].productId, uint16_t(0x5678));
+    QCOMPARE(list[1].release, uint16_t(0x0100));
+    QVERIFY(list[1].usbPort.isEmpty());
+    QCOMPARE(asked, (QStringList{QString::fromLatin1(a), QString::fromLatin1(b)}));
+    QVERIFY(HidapiTransport::FromHidapiList(nullptr, [](const QString &) { return QString(); }).isEmpty());
+}
+
 void TestHidapi::openResults()
 {
     HidapiTransport t;
-    for (const HidDeviceInfo &d : t.enumerate(ProcessorVendorId, ProcessorProductId)) {
-        QCOMPARE(d.vendorId, ProcessorVendorId); // normally none here
-        QCOMPARE(d.productId, ProcessorProductId);
-    }
     QCOMPARE(t.open(QString()), HidOpenResult::NotFound);
     QCOMPARE(t.open(QStringLiteral("/dev/hidraw-does-not-exist")), HidOpenResult::NotFound);
     QVERIFY(!t.isOpen());

@@ -8,6 +8,17 @@
 #include <QtTest>
 #include <atomic>
 
+namespace {
+// The production limits, but a loader restart of 0.5 s instead of 5 s (the
+// simulated processor is back after 0.3 s); the connect pattern keeps its
+// real second. tst_timelimits checks the production table.
+const TimeLimits Limits = [] {
+    TimeLimits t = ProductionLimits;
+    t.LoaderRestartMs = 500;
+    return t;
+}();
+} // namespace
+
 class TestLinkUpgrade : public QObject
 {
     Q_OBJECT
@@ -24,7 +35,7 @@ void TestLinkUpgrade::controllerUpgrade()
     SimProcessor sim;
     const QByteArray image = Pattern(4 + 48 * 20 + 17, 5);
     LoadMcu(image);
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
     QVERIFY(up.done->wait(20000));
     QTRY_VERIFY(sim.firmwareComplete());
     QCOMPARE(sim.mcuImage(), image + QByteArray(48 - 17, '\xFF'));
@@ -55,7 +66,7 @@ void TestLinkUpgrade::dspUpgradeOfTheSecondProcessor()
     UpgradeDevList = QStringList{first.path(), second.path()};
     UpgradeDevIndex = 1;
     Upgrade up(SimProcessor::makeTransport({&first, &second}), UpgradeDevList[UpgradeDevIndex],
-               second.usbPort(), Qt::QueuedConnection);
+               second.usbPort(), Qt::QueuedConnection, Limits);
     QVERIFY(up.done->wait(60000));
     QTRY_VERIFY(second.firmwareComplete());
     QCOMPARE(second.erases(), 1);
@@ -81,7 +92,7 @@ void TestLinkUpgrade::unplugDuringTheTransfer()
         if (f.cls == 9 && f.type == 56 && ++chunks == 10) sim.unplug();
     });
     LoadMcu(Pattern(4 + 48 * 100, 2));
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
     QVERIFY(up.closed->wait(15000));
     QElapsedTimer t;
     t.start();
@@ -111,7 +122,8 @@ void TestLinkUpgrade::removalDuringTheLoaderCommand()
     });
     const QByteArray image = Pattern(4 + 48 * 2, 8);
     LoadMcu(image);
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(),
+               Qt::BlockingQueuedConnection); // the real restart wait: the late reply falls in it
     QVERIFY(up.done->wait(20000));
     QCOMPARE(up.reopened, 1);
     QCOMPARE(up.closed->count(), 0);
@@ -134,7 +146,7 @@ void TestLinkUpgrade::endCommandRefusedIsSentAgain()
         if (f.cls == 9 && f.type == 56 && ++chunks == 2) sim.setReplyFault(SimReplyFault::WrongStatus, 1);
     });
     LoadMcu(Pattern(4 + 48 * 2, 4));
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
     QVERIFY(up.done->wait(20000));
     QTest::qWait(300);
     QCOMPARE(up.done->count(), 1);

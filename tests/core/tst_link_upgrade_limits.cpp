@@ -1,5 +1,8 @@
-// Silence after each loader command ends the upgrade as failed within that
-// command's time limit, through the real worker against the simulated loader.
+// Silence after each loader command ends the upgrade as failed at that
+// command's time limit, not before, through the real worker against the
+// simulated loader. The worker runs with the production table scaled down
+// (tst_timelimits checks the table itself), so each case takes well under a
+// second.
 #include "UpgradeHarness.h"
 #include "support/SimProcessor.h"
 
@@ -8,6 +11,10 @@
 #include <mutex>
 
 using Clock = std::chrono::steady_clock;
+
+namespace {
+const TimeLimits Limits = ProductionLimits.Scaled(0.05);
+}
 
 class TestLinkUpgradeLimits : public QObject
 {
@@ -21,21 +28,21 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade_data()
 {
     QTest::addColumn<bool>("dsp");
     QTest::addColumn<int>("type");
-    QTest::addColumn<int>("limitMs");
-    QTest::newRow("enter loader") << false << 54 << 5000;
-    QTest::newRow("start") << false << 55 << 10000;
-    QTest::newRow("controller chunk") << false << 56 << 2000;
-    QTest::newRow("end") << false << 57 << 2000;
-    QTest::newRow("erase") << true << 58 << 40000;
-    QTest::newRow("DSP chunk") << true << 59 << 10000;
+    QTest::newRow("enter loader") << false << int(FwEnterLoader);
+    QTest::newRow("start") << false << int(FwStart);
+    QTest::newRow("controller chunk") << false << int(FwMcuChunk);
+    QTest::newRow("end") << false << int(FwEnd);
+    QTest::newRow("erase") << true << int(FwErase);
+    QTest::newRow("DSP chunk") << true << int(FwDspChunk);
 }
 
 void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
 {
     QFETCH(bool, dsp);
     QFETCH(int, type);
-    QFETCH(int, limitMs);
+    const int limitMs = Limits.UpgradeLimitMs(type);
     SimProcessor sim;
+    sim.setRestartMs(Limits.LoaderRestartMs / 5); // back well within the restart wait
     sim.setSilentForType(type);
     std::mutex m;
     Clock::time_point sentAt{};
@@ -47,8 +54,9 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
         LoadDsp(Pattern(200, 3));
     else
         LoadMcu(Pattern(4 + 48 * 3, 3));
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection);
-    QVERIFY(up.closed->wait(limitMs + 5000 + 1000 + 3000));
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
+    QVERIFY(up.closed->wait(Limits.ConnectPatternMs + Limits.EnterLoaderMs + Limits.LoaderRestartMs +
+                            limitMs + 3000));
     const auto closedAt = Clock::now();
     Clock::time_point sent;
     {
@@ -56,12 +64,14 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
         sent = sentAt;
     }
     QVERIFY(sent != Clock::time_point{});
+    // The step clock starts just before the command's report is written.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(closedAt - sent).count();
-    QVERIFY2(ms >= limitMs - 50 && ms <= limitMs + 1000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= limitMs - 5 && ms <= limitMs + std::max(150, limitMs / 2),
+             qPrintable(QString::number(ms)));
     QCOMPARE(up.done->count(), 0);
-    if (type == 54) {
+    if (type == FwEnterLoader) {
         // A loader command without reply has failed: no restart wait, no re-open.
-        QTest::qWait(DataCommunication::LoaderRestartMs + 500);
+        QTest::qWait(Limits.LoaderRestartMs + Limits.ReopenWaitMs / 2);
         QCOMPARE(up.reopens->count(), 0);
     }
     QCOMPARE(up.closed->count(), 1);

@@ -72,13 +72,14 @@ int CountFrames(const SimProcessor &sim, int command, int cls, int type, int ite
 class Link
 {
 public:
-    explicit Link(SimProcessor &sim) : m_sim(sim)
+    explicit Link(SimProcessor &sim, const TimeLimits &limits = ProductionLimits)
     {
         auto device = sim.makeTransport();
         QCOMPARE(device->open(sim.path()), HidOpenResult::Ok);
         USBOpenFlg = 1;
         USBConnected = 1;
         worker = new DataCommunication(std::move(device));
+        worker->SetTimeLimits(limits);
         closed = std::make_unique<QueuedSpy>(worker, &DataCommunication::USB_Closed);
         dataOver = std::make_unique<QueuedSpy>(worker, &DataCommunication::reDataOver);
         progress = std::make_unique<QueuedSpy>(worker, &DataCommunication::submitPersent);
@@ -109,9 +110,6 @@ public:
 
     DataCommunication *worker = nullptr;
     std::unique_ptr<QueuedSpy> closed, dataOver, progress, lamps, bar;
-
-private:
-    SimProcessor &m_sim;
 };
 
 // A device whose read ignores cancel() and takes 1.5 s: closing it while the
@@ -161,6 +159,7 @@ private slots:
 
     void connectReadsOutWithoutWriting();
     void editsReachTheProcessor();
+    void editsNeedNoTurnOfTheGuiThread();
     void readAllPresets();
     void wrongIdentification();
     void linkLoss_data();
@@ -250,13 +249,45 @@ void TestLinkWorker::editsReachTheProcessor()
         CurGroup.In[5].Gain = 321;
         CurGroup.In[5].TextSlot[0] = LockedMark;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(LiveMatches(sim), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(0).Head.Name), CustomName.toLatin1(), 3000);
+    // Each renaming edit is followed by the name, the second one too.
+    auto writes = [&sim] {
+        QStringList w;
+        for (const SimFrame &f : sim.frames())
+            if (f.command == CmdWrite) w << QString("%1 %2 %3").arg(f.cls).arg(f.type).arg(f.item);
+        return w;
+    };
+    const QStringList expected{"3 5 10", "3 5 13", "4 3 7", "9 0 0", "4 3 34", "9 0 0"};
+    QTRY_COMPARE_WITH_TIMEOUT(writes(), expected, 3000);
+    QTest::qWait(50);
+    QCOMPARE(writes(), expected); // and nothing more
+    QVERIFY(LiveMatches(sim));
+    QCOMPARE(QByteArray(sim.group(0).Head.Name), CustomName.toLatin1());
+    QCOMPARE(link.closed->count(), 0);
+}
 
-    QStringList writes;
-    for (const SimFrame &f : sim.frames())
-        if (f.command == CmdWrite) writes << QString("%1 %2 %3").arg(f.cls).arg(f.type).arg(f.item);
-    QCOMPARE(writes, (QStringList{"3 5 10", "3 5 13", "4 3 7", "9 0 0", "4 3 34", "9 0 0"}));
+void TestLinkWorker::editsNeedNoTurnOfTheGuiThread()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    Link link(sim);
+    QVERIFY(link.ReadOut());
+    sim.clearFrames();
+    {
+        ModelLocker lock;
+        CurGroup.Out[6].Gain = 77;
+        CurGroup.In[2].EQ[1].Gain = 650; // renames the tuning
+    }
+    // This thread runs no event loop from here on: framing and the rename
+    // must happen in the worker all the same.
+    auto sent = [&] {
+        return CountFrames(sim, CmdWrite, 3, 2, 1) == 1 && CountFrames(sim, CmdWrite, 4, 6, 31) == 1 &&
+               CountFrames(sim, CmdWrite, 9, 0, 0) == 1;
+    };
+    QElapsedTimer t;
+    t.start();
+    while (!sent() && t.elapsed() < 2000) QThread::msleep(2);
+    QVERIFY2(sent(), qPrintable(QString::number(sim.frames().size())));
+    QVERIFY(LiveMatches(sim));
     QCOMPARE(link.closed->count(), 0);
 }
 
@@ -302,25 +333,31 @@ void TestLinkWorker::wrongIdentification()
     QVERIFY(ChannelsEqual(CurGroup, defaults));
 }
 
+// The worker runs with its limits scaled down (tst_timelimits checks the
+// production table): each loss must come within the limit that ends it.
+const TimeLimits LossLimits = ProductionLimits.Scaled(0.1);
+
 void TestLinkWorker::linkLoss_data()
 {
+    const TimeLimits &l = LossLimits;
+    const int slack = 250; // thread wake-up and the queued signal
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("withinMs");
-    QTest::newRow("unplugged") << Fault([](SimProcessor &s) { s.unplug(); }) << 500;
+    QTest::newRow("unplugged") << Fault([](SimProcessor &s) { s.unplug(); }) << slack;
     QTest::newRow("silent") << Fault([](SimProcessor &s) { s.setReplyFault(SimReplyFault::Silence); })
-                            << 3500;
+                            << l.ReadMs + slack;
     QTest::newRow("garbage") << Fault([](SimProcessor &s) { s.setReplyFault(SimReplyFault::Garbage); })
-                             << 3500;
+                             << l.ReadMs + slack;
     QTest::newRow("truncated reply") << Fault([](SimProcessor &s) {
         s.setReplyFault(SimReplyFault::Truncated);
-    }) << 3500;
+    }) << l.ReadMs + slack;
     QTest::newRow("endless random reports, no reply") << Fault([](SimProcessor &s) {
         s.setReplyFault(SimReplyFault::Silence);
         s.setBabble(true);
-    }) << 5500;
-    QTest::newRow("hung write") << Fault([](SimProcessor &s) { s.setWriteStall(true); }) << 1500;
+    }) << l.StepMs + slack;
+    QTest::newRow("hung write") << Fault([](SimProcessor &s) { s.setWriteStall(true); }) << l.WriteMs + slack;
     QTest::newRow("not taken, never answered")
-        << Fault([](SimProcessor &s) { s.setNotTaken(1000, -1); }) << 3500;
+        << Fault([](SimProcessor &s) { s.setNotTaken(1000, -1); }) << l.ReadMs + slack;
 }
 
 void TestLinkWorker::linkLoss()
@@ -329,14 +366,14 @@ void TestLinkWorker::linkLoss()
     QFETCH(int, withinMs);
     SimProcessor sim;
     LoadProcessor(sim);
-    Link link(sim);
+    Link link(sim, LossLimits);
     QVERIFY(link.ReadOut());
     QElapsedTimer t;
     t.start();
     fault(sim);
     QVERIFY(link.closed->wait(withinMs + 1000));
     QVERIFY2(t.elapsed() <= withinMs, qPrintable(QString::number(t.elapsed())));
-    QTest::qWait(300);
+    QTest::qWait(100);
     QCOMPARE(link.closed->count(), 1);
     QVERIFY(link.Stop()); // joined and closed within its bound
     QCOMPARE(sim.openHandles(), 0);

@@ -10,15 +10,13 @@
 
 namespace {
 
-constexpr int InBase = 296;
-constexpr int OutBase = 2536;
 int In(int ch, int byte)
 {
-    return InBase + 112 * ch + byte;
+    return int(offsetof(Group_Data, In) + sizeof(InCH_Data) * ch) + byte;
 }
 int Out(int ch, int byte)
 {
-    return OutBase + 296 * ch + byte;
+    return int(offsetof(Group_Data, Out) + sizeof(OutCH_Data) * ch) + byte;
 }
 // System bytes are given as negative offsets: -1 - byte.
 int Sys(int byte)
@@ -146,7 +144,12 @@ void TestTracker::order()
     BufDataProce tracker;
     Recorder rec(tracker);
     for (int offset : edits) ModelByte(offset) ^= 0x5A;
-    for (int i = 0; i <= sent.size(); ++i) QCOMPARE(tracker.NextChange(), 1);
+    // One item per call: each call emits exactly one signal.
+    for (int i = 0; i <= sent.size(); ++i) {
+        const int before = rec.events.size();
+        tracker.NextChange();
+        QVERIFY2(rec.events.size() == before + 1, qPrintable(rec.events.join(", ")));
+    }
     QCOMPARE(rec.events, sent + QStringList{"sys 3"});
     QVERIFY(ShadowsEqual());
 }

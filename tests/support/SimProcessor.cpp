@@ -881,8 +881,16 @@ void SimProcessor::setFrameObserver(std::function<void(const SimFrame &)> observ
 
 QList<SimFrame> SimProcessor::frames() const
 {
+    // A copy of its own: a shared QList would be detached by the caller
+    // while the processor appends, and Qt's sharing check is a relaxed load.
     SIM_LOCK;
-    return d->frames;
+    QList<SimFrame> copy;
+    copy.reserve(d->frames.size());
+    for (const SimFrame &f : d->frames) {
+        copy.append(f);
+        copy.last().data = QByteArray(f.data.constData(), f.data.size());
+    }
+    return copy;
 }
 
 void SimProcessor::clearFrames()

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "core/DataStruct.h"
-#include "platform/HidTransport.h"
+#include "core/HidTransport.h"
 
 #include <QByteArray>
 #include <QList>

@@ -88,17 +88,21 @@ void TestLoadDisplay::lockedWaitsBeforeClosing()
 
 void TestLoadDisplay::watchdogEndsTransfer()
 {
+    // The production watchdog (5 s) scaled down; tst_timelimits checks the table.
+    const TimeLimits limits = ProductionLimits.Scaled(0.1);
+    const int watchdogMs = limits.OverlayWatchdogMs;
     LoadDisplayDlg dlg;
+    dlg.setTimeLimits(limits);
     QSignalSpy reset(&dlg, &LoadDisplayDlg::resetMQ);
     dlg.setMaxRange(45);
     FileLoadBusy = 1;
     for (int i = 1; i <= 44; ++i) dlg.setPersent(i);
-    QTest::qWait(4000);
+    QTest::qWait(watchdogMs * 4 / 5);
     QVERIFY(dlg.isVisible());
     dlg.setPersent(44); // a late reply restarts the watchdog
-    QTest::qWait(4000);
+    QTest::qWait(watchdogMs * 4 / 5);
     QVERIFY(dlg.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), watchdogMs);
     // Without these the running light and every later file load stay blocked.
     QCOMPARE(int(LoadingFlg), 0);
     QCOMPARE(int(FileLoadBusy), 0);

@@ -1,5 +1,6 @@
 // The one seam between the link worker and the USB device. The real backend
-// wraps hidapi; the tests plug in a simulated processor. Every call that waits
+// (platform/, library trv_platform) wraps hidapi; the tests plug in a
+// simulated processor. Every call that waits
 // has a bound, and cancel() may be called from any thread to end a wait early.
 #pragma once
 
@@ -60,7 +61,9 @@ public:
     virtual void close() = 0;
 };
 
-// Where the program gets its transport; tests replace the factory.
+// Where the program gets its transport. The core knows no backend: the
+// program installs the hidapi one (platform/HidapiTransport.h,
+// UseHidapiTransport), tests install their own. Null while none is installed.
 using HidTransportFactory = std::function<std::unique_ptr<HidTransport>()>;
 void SetHidTransportFactory(HidTransportFactory factory);
 std::unique_ptr<HidTransport> CreateHidTransport();

@@ -1,6 +1,4 @@
-#include "platform/HidTransport.h"
-
-#include "platform/HidapiTransport.h"
+#include "core/HidTransport.h"
 
 #include <mutex>
 
@@ -33,8 +31,5 @@ std::unique_ptr<HidTransport> CreateHidTransport()
         std::lock_guard<std::mutex> lk(FactoryMutex());
         f = Factory();
     }
-    if (f) {
-        if (auto t = f()) return t;
-    }
-    return std::make_unique<HidapiTransport>();
+    return f ? f() : nullptr;
 }
