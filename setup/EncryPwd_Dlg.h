@@ -55,3 +55,8 @@ private:
 // True when pwd holds exactly the six characters of LockPwdCopy. Takes the
 // same time whatever pwd holds.
 bool LockPasswordMatches(const QByteArray &pwd);
+
+// What the main window does after a read-out or a file load: the tuning is
+// locked when either marker byte is LockedMark; LockPwdCopy takes output 15's
+// six password bytes. Returns the new DataLockFlg.
+bool DeriveDataLock();
