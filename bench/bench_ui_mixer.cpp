@@ -34,7 +34,8 @@ void FillLevels(int seed)
 {
     ModelLocker lock;
     for (int j = 0; j < OutCHCount; ++j)
-        for (int r = 0; r < MixRowCount; ++r) CurGroup.Out[j].MixLevel[r] = uint8_t((j * 13 + r * 7 + seed) % 101);
+        for (int r = 0; r < MixRowCount; ++r)
+            CurGroup.Out[j].MixLevel[r] = uint8_t((j * 13 + r * 7 + seed) % 101);
 }
 
 } // namespace

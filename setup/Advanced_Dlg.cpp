@@ -23,7 +23,8 @@ Advanced_Dlg::Advanced_Dlg(QWidget *parent) : QDialog(parent)
     ui.QSP_DelayOff->setRange(0, 255);
     ui.QSP_DelayOff->setValue(delay);
     // Connected after loading, so that opening writes nothing.
-    connect(ui.QSP_DelayOff, QOverload<int>::of(&QSpinBox::valueChanged), this, &Advanced_Dlg::On_Spin_Changed);
+    connect(ui.QSP_DelayOff, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &Advanced_Dlg::On_Spin_Changed);
     connect(ui.QBtn_MQ_Switch, &QPushButton::clicked, this, &Advanced_Dlg::On_MQSwitch_clicked);
 }
 

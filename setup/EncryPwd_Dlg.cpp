@@ -44,8 +44,10 @@ bool LockPasswordMatches(const QByteArray &pwd)
 bool DeriveDataLock()
 {
     ModelLocker lock;
-    const bool locked = CurGroup.In[0].TextSlot[0] == LockedMark || CurGroup.Out[OutCHCount - 1].TextSlot[0] == LockedMark;
-    for (int i = 0; i < LockPwdLength; ++i) LockPwdCopy[i] = int8_t(CurGroup.Out[OutCHCount - 1].TextSlot[1 + i]);
+    const bool locked =
+        CurGroup.In[0].TextSlot[0] == LockedMark || CurGroup.Out[OutCHCount - 1].TextSlot[0] == LockedMark;
+    for (int i = 0; i < LockPwdLength; ++i)
+        LockPwdCopy[i] = int8_t(CurGroup.Out[OutCHCount - 1].TextSlot[1 + i]);
     DataLockFlg = locked ? 1 : 0;
     return locked;
 }

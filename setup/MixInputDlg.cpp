@@ -35,20 +35,19 @@ MixInputDlg::MixInputDlg(QWidget *parent) : QDialog(parent)
     o.doubleClickBottom = 29;
     mFrame = new FramelessFrame(this, o);
     mFrame->setMaxButton(ui.btnMenu_Max);
-    mFrame->onLanguageChange = [this]() { ui.retranslateUi(this); };
-    ui.btnMenu_Max->setPixmaps(ThemePublicPath + "Main/Main_max_Normal", ThemePublicPath + "Main/Main_max_Focus",
+    mFrame->onLanguageChange = [this]() { Retranslate(); };
+    ui.btnMenu_Max->setPixmaps(ThemePublicPath + "Main/Main_max_Normal",
+                               ThemePublicPath + "Main/Main_max_Focus",
                                ThemePublicPath + "Main/Main_max_Sel_Normal",
                                ThemePublicPath + "Main/Main_max_Sel_Focus", QString(), QString());
 
-    // Row names: refreshed from the input names each time the mixer opens.
-    const QString sourceRows[6] = {tr("光纤左"), tr("光纤右"), tr("同轴左"),
-                                   tr("同轴右"), tr("蓝牙左"), tr("蓝牙右")};
     uint8_t enable[5];
     uint8_t pairHi[AnalogPairCount];
     QString outNames[OutCHCount];
     {
         ModelLocker lock;
-        for (int r = 0; r < 6; ++r) MixRowName[r] = sourceRows[r];
+        // Row names: refreshed from the input names each time the mixer opens.
+        SetSourceRowNames();
         for (int k = 0; k < AnalogInCount; ++k) MixRowName[8 + k] = InCHName[3 + k];
         std::copy(std::begin(SysData.SourceEnable), std::end(SysData.SourceEnable), enable);
         std::copy(std::begin(SysData.InPairHiLevel), std::end(SysData.InPairHiLevel), pairHi);
@@ -112,6 +111,24 @@ MixInputDlg::MixInputDlg(QWidget *parent) : QDialog(parent)
 
     Update_MixTitle_Postion(false);
     InitMixData();
+}
+
+void MixInputDlg::SetSourceRowNames()
+{
+    const QString names[6] = {tr("光纤左"), tr("光纤右"), tr("同轴左"),
+                              tr("同轴右"), tr("蓝牙左"), tr("蓝牙右")};
+    ModelLocker lock;
+    for (int r = 0; r < 6; ++r) MixRowName[r] = names[r];
+}
+
+void MixInputDlg::Retranslate()
+{
+    ui.retranslateUi(this);
+    SetSourceRowNames();
+    for (int r = 0; r < 6; ++r) {
+        rowCaptions[r]->setText(MixRowName[r]);
+        for (MixRouteWidget *col : columns) col->cell(r)->SetMixRow(r);
+    }
 }
 
 void MixInputDlg::SetIcon(int icon, const QString &name)

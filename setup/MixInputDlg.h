@@ -50,6 +50,8 @@ protected:
 
 private:
     void SetIcon(int icon, const QString &name);
+    void SetSourceRowNames();
+    void Retranslate();
 
     QList<MixRouteWidget *> columns;
     QList<NumLabel *> outCaptions;

@@ -137,9 +137,12 @@ void TestDataLock::refusedInput_data()
     QTest::addColumn<QString>("message");
     for (bool locked : {false, true}) {
         const char *tag = locked ? "unlock" : "lock";
-        QTest::addRow("%s empty", tag) << locked << "" << "密码不能为空！";
-        QTest::addRow("%s five", tag) << locked << "abc12" << "请输入6位字符~";
-        QTest::addRow("%s one", tag) << locked << "Z" << "请输入6位字符~";
+        QTest::addRow("%s empty", tag) << locked << ""
+                                       << "密码不能为空！";
+        QTest::addRow("%s five", tag) << locked << "abc12"
+                                      << "请输入6位字符~";
+        QTest::addRow("%s one", tag) << locked << "Z"
+                                     << "请输入6位字符~";
     }
 }
 
@@ -185,7 +188,8 @@ void TestDataLock::lockAndUnlock()
     QVERIFY(DataLockFlg);
     QCOMPARE(CurGroup.In[0].TextSlot[0], LockedMark);
     QCOMPARE(CurGroup.Out[15].TextSlot[0], LockedMark);
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(CurGroup.Out[15].TextSlot + 1), 6), QByteArray("aB3dE9"));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(CurGroup.Out[15].TextSlot + 1), 6),
+             QByteArray("aB3dE9"));
     const int expect[6] = {'a', 'B', '3', 'd', 'E', '9'};
     QVERIFY(SameBytes(expect, LockPwdCopy, sizeof expect));
     // The whole tuning goes down at once, so the tracker sends none of it alone.
@@ -207,7 +211,8 @@ void TestDataLock::lockAndUnlock()
     QCOMPARE(CurGroup.In[0].TextSlot[0], UnlockedMark);
     QCOMPARE(CurGroup.Out[15].TextSlot[0], UnlockedMark);
     // The password bytes stay; the markers say unlocked, so a read-out stays unlocked.
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(CurGroup.Out[15].TextSlot + 1), 6), QByteArray("aB3dE9"));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(CurGroup.Out[15].TextSlot + 1), 6),
+             QByteArray("aB3dE9"));
     QVERIFY(!DeriveDataLock());
     QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
     QCOMPARE(bool(Req_Batch), connected);
@@ -344,17 +349,28 @@ void TestDataLock::lockedRefusals_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("message"); // expected message, "" for a silent refusal
-    QTest::newRow("strip gain") << "gain" << "";
-    QTest::newRow("strip mute") << "mute" << "";
-    QTest::newRow("strip phase") << "phase" << "";
-    QTest::newRow("input strip mute button") << "inMuteButton" << "";
-    QTest::newRow("output strip phase button") << "outPhaseButton" << "";
-    QTest::newRow("EQ bypass") << "eqBypass" << "";
-    QTest::newRow("EQ dialog reset") << "eqReset" << "";
-    QTest::newRow("mixer cell") << "mixer" << "";
-    QTest::newRow("input-type page") << "inputType" << "数据已加密!";
-    QTest::newRow("output-layout page") << "outputMode" << "数据已加密!";
-    QTest::newRow("input header type button") << "inHeader" << "数据已加密!";
+    QTest::newRow("strip gain") << "gain"
+                                << "";
+    QTest::newRow("strip mute") << "mute"
+                                << "";
+    QTest::newRow("strip phase") << "phase"
+                                 << "";
+    QTest::newRow("input strip mute button") << "inMuteButton"
+                                             << "";
+    QTest::newRow("output strip phase button") << "outPhaseButton"
+                                               << "";
+    QTest::newRow("EQ bypass") << "eqBypass"
+                               << "";
+    QTest::newRow("EQ dialog reset") << "eqReset"
+                                     << "";
+    QTest::newRow("mixer cell") << "mixer"
+                                << "";
+    QTest::newRow("input-type page") << "inputType"
+                                     << "数据已加密!";
+    QTest::newRow("output-layout page") << "outputMode"
+                                        << "数据已加密!";
+    QTest::newRow("input header type button") << "inHeader"
+                                              << "数据已加密!";
 }
 
 void TestDataLock::lockedRefusals()

@@ -75,7 +75,8 @@ void TestLinkMixer::mixerLevelsAndShutdownDelay()
     for (const auto &e : edits) {
         MixControl *c = mixer.column(e.out)->cell(e.row);
         QVERIFY(c->isEnabled());
-        if (c->ui.QSlider_Mix->value() == e.level) c->ui.QSlider_Mix->setValue(e.level == 0 ? 1 : e.level - 1);
+        if (c->ui.QSlider_Mix->value() == e.level)
+            c->ui.QSlider_Mix->setValue(e.level == 0 ? 1 : e.level - 1);
         c->ui.QSlider_Mix->setValue(e.level);
         QCOMPARE(int(CurGroup.Out[e.out].MixLevel[e.row]), e.level);
     }
@@ -130,7 +131,8 @@ void TestLinkMixer::lockSurvivesReadOut()
         QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[15].TextSlot[0] == LockedMark, 5000);
         const Group_Data dev = sim.group(0);
         QCOMPARE(dev.In[0].TextSlot[0], LockedMark);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(dev.Out[15].TextSlot + 1), 6), QByteArray("Car4Me"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(dev.Out[15].TextSlot + 1), 6),
+                 QByteArray("Car4Me"));
         QVERIFY(SameChannels(dev, CurGroup));
     }
     // Another start: the model at its defaults, then a read-out.

@@ -126,18 +126,19 @@ void TestMixer::enabling_data()
     const QList<int> allIn = Range(0, 18), allOut = Range(0, 15);
     QTest::newRow("high level, all live") << allIn << allOut << 3 << QList<int>{6, 7} << QList<int>{}
                                           << QStringList{"0=Opt_ico", "1=Coa_ico", "3=AUX_ico"};
-    QTest::newRow("optical excludes coaxial")
-        << allIn << allOut << 0 << QList<int>{2, 3, 6, 7} << QList<int>{} << QStringList{"1=Dis_Coa_ico", "0=Opt_ico"};
-    QTest::newRow("coaxial excludes optical")
-        << allIn << allOut << 1 << QList<int>{0, 1, 6, 7} << QList<int>{} << QStringList{"0=Dis_Opt_ico", "1=Coa_ico"};
+    QTest::newRow("optical excludes coaxial") << allIn << allOut << 0 << QList<int>{2, 3, 6, 7}
+                                              << QList<int>{} << QStringList{"1=Dis_Coa_ico", "0=Opt_ico"};
+    QTest::newRow("coaxial excludes optical") << allIn << allOut << 1 << QList<int>{0, 1, 6, 7}
+                                              << QList<int>{} << QStringList{"0=Dis_Opt_ico", "1=Coa_ico"};
     QList<int> noFive = allIn;
     noFive.removeAll(5);
     noFive.removeAll(2);
     QTest::newRow("analogue input 3 and Bluetooth missing")
         << noFive << allOut << 3 << QList<int>{4, 5, 6, 7, 10} << QList<int>{}
         << QStringList{"4=Dis_AUX_ico", "3=AUX_ico", "2=BLE_ico"};
-    QTest::newRow("outputs 3 and 15 missing") << allIn << QList<int>{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}
-                                              << 3 << QList<int>{6, 7} << QList<int>{3, 15} << QStringList{};
+    QTest::newRow("outputs 3 and 15 missing")
+        << allIn << QList<int>{0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14} << 3 << QList<int>{6, 7}
+        << QList<int>{3, 15} << QStringList{};
     QTest::newRow("no output") << allIn << QList<int>{} << 3 << QList<int>{6, 7} << allOut << QStringList{};
     QTest::newRow("no input") << QList<int>{} << allOut << 3 << Range(0, 23) << QList<int>{}
                               << QStringList{"3=Dis_AUX_ico", "10=Dis_AUX_ico"};
@@ -155,7 +156,8 @@ void TestMixer::enabling()
     {
         ModelLocker lock;
         for (int j = 0; j < OutCHCount; ++j)
-            for (int r = 0; r < MixRowCount; ++r) CurGroup.Out[j].MixLevel[r] = uint8_t((j * 7 + r * 3) % 101);
+            for (int r = 0; r < MixRowCount; ++r)
+                CurGroup.Out[j].MixLevel[r] = uint8_t((j * 7 + r * 3) % 101);
     }
     const Group_Data before = CurGroup;
     MixInputDlg d;
@@ -167,7 +169,8 @@ void TestMixer::enabling()
             // A disabled cell still shows its level.
             QCOMPARE(c->ui.QSP_MixEdit->value(), (j * 7 + r * 3) % 101);
         }
-        QCOMPARE(d.columnCaption(j)->currentColour(), QString(deadOutputs.contains(j) ? "#313d49" : "#85a3c2"));
+        QCOMPARE(d.columnCaption(j)->currentColour(),
+                 QString(deadOutputs.contains(j) ? "#313d49" : "#85a3c2"));
     }
     for (int r = 0; r < MixRowCount; ++r) {
         if (r == 6 || r == 7) {
@@ -280,6 +283,12 @@ void TestMixer::looks()
         }
         MaybeSaveGrab(&d, QString("MixInputDlg_%1").arg(lang == 1 ? "en" : "zh"));
     }
+    // A language change while open renames the source rows and their tool tips.
+    MixInputDlg d;
+    SetLanguage::instance()->setLanguage(2);
+    QTRY_COMPARE(d.rowCaption(2)->text(), QString("同轴左"));
+    QCOMPARE(d.column(3)->cell(2)->toolTip(), QString("同轴左"));
+    QCOMPARE(d.windowTitle(), QString("混音混频"));
 }
 
 QTEST_MAIN(TestMixer)
