@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "setup/MixControl.h"
 #include "setup/MixRouteWidget.h"
+#include "shell/QMsgBox.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
@@ -265,5 +266,10 @@ void MixInputDlg::paintEvent(QPaintEvent *event)
 int MixInputDlg::exec()
 {
     AssertNoModelLock("MixInputDlg::exec");
+    // Whichever menu opens it: a locked tuning is not edited here.
+    if (DataLockFlg) {
+        ShowMsgBox(tr("数据已加密!"), 1, 0, 2200);
+        return QDialog::Rejected;
+    }
     return QDialog::exec();
 }

@@ -19,7 +19,7 @@ class MixInputDlg : public QDialog
 public:
     explicit MixInputDlg(QWidget *parent = nullptr);
 
-    // Never run the modal loop under the model lock.
+    // Never runs the modal loop under the model lock; refuses while the tuning is locked.
     int exec() override;
 
     // The main window's key handling passes key presses here while the mixer

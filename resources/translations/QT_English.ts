@@ -1041,6 +1041,10 @@ Do you want to continue?</translation>
 <context>
     <name>MixInputDlg</name>
     <message>
+        <source>数据已加密!</source>
+        <translation>The data is locked!</translation>
+    </message>
+    <message>
         <source>混音混频</source>
         <translation>Mixer</translation>
     </message>

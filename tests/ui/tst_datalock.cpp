@@ -425,6 +425,11 @@ void TestDataLock::lockedRefusals()
     } else if (path == "mixer") {
         MixInputDlg d;
         d.column(2)->cell(9)->ui.QSlider_Mix->setValue(77);
+    } else if (path == "mixerOpen") {
+        MixInputDlg d;
+        readNext();
+        QCOMPARE(d.exec(), int(QDialog::Rejected));
+        QVERIFY(!d.isVisible());
     } else if (path == "inputType" || path == "outputMode") {
         SetupSequence seq;
         readNext();

@@ -62,6 +62,7 @@ private slots:
     void enabling();
     void keyStepping();
     void maximiseButton();
+    void runsModally();
     void looks();
 };
 
@@ -243,6 +244,18 @@ void TestMixer::maximiseButton()
     QVERIFY(!d.frame()->isMaximised());
     QVERIFY(!d.ui.btnMenu_Max->isSelected());
     QCOMPARE(d.size(), QSize(1200, 720));
+}
+
+void TestMixer::runsModally()
+{
+    MixInputDlg d;
+    bool wasModal = false;
+    OnNextModal([&](QWidget *w) {
+        wasModal = w == &d;
+        d.ui.btnMenu_Close->click(); // the only way out
+    });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
+    QVERIFY(wasModal);
 }
 
 void TestMixer::looks()
