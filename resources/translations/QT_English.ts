@@ -37,6 +37,29 @@
     </message>
 </context>
 <context>
+    <name>Advanced_Dlg</name>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>流水灯开关</source>
+        <translation>Water light switch</translation>
+    </message>
+    <message>
+        <source>关机延时</source>
+        <translation>Shutdown delay</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
     <name>AMP_Button</name>
     <message>
         <source>功放</source>
@@ -694,6 +717,45 @@ No need to ignore</translation>
     </message>
 </context>
 <context>
+    <name>EncryPwd_Dlg</name>
+    <message>
+        <source>加密</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>清除数据</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>输入密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>密码不能为空！</source>
+        <translation>Password can not be blank!</translation>
+    </message>
+    <message>
+        <source>请输入6位字符~</source>
+        <translation>Please enter 6 characters~</translation>
+    </message>
+    <message>
+        <source>密码错误!</source>
+        <translation>Wrong password!</translation>
+    </message>
+</context>
+<context>
     <name>EQFilter</name>
     <message>
         <source>关闭</source>
@@ -1136,6 +1198,41 @@ Do you want to continue?</translation>
     <message>
         <source>存储</source>
         <translation>Store</translation>
+    </message>
+</context>
+<context>
+    <name>MixInputDlg</name>
+    <message>
+        <source>数据已加密!</source>
+        <translation>The data is locked!</translation>
+    </message>
+    <message>
+        <source>混音混频</source>
+        <translation>Mixer</translation>
+    </message>
+    <message>
+        <source>光纤左</source>
+        <translation>Optical-L</translation>
+    </message>
+    <message>
+        <source>光纤右</source>
+        <translation>Optical-R</translation>
+    </message>
+    <message>
+        <source>同轴左</source>
+        <translation>Coaxial-L</translation>
+    </message>
+    <message>
+        <source>同轴右</source>
+        <translation>Coaxial-R</translation>
+    </message>
+    <message>
+        <source>蓝牙左</source>
+        <translation>BLE-L</translation>
+    </message>
+    <message>
+        <source>蓝牙右</source>
+        <translation>BLE-R</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,231 @@
+#include "setup/EncryPwd_Dlg.h"
+
+#include "core/ChannelOps.h"
+#include "core/Defaults.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
+#include "shell/QMsgBox.h"
+#include "widgets/FramelessFrame.h"
+
+#include <QRegExpValidator>
+#include <QShortcut>
+
+namespace {
+
+// Overwrites the bytes before the buffer goes back to the allocator.
+void Wipe(QByteArray &b)
+{
+    volatile char *p = b.data();
+    for (int i = 0; i < b.size(); ++i) p[i] = 0;
+    b.clear();
+}
+
+void Wipe(QString &s)
+{
+    volatile ushort *p = reinterpret_cast<ushort *>(s.data());
+    for (int i = 0; i < s.size(); ++i) p[i] = 0;
+    s.clear();
+}
+
+} // namespace
+
+bool LockPasswordMatches(const QByteArray &pwd)
+{
+    // Every position is looked at, whatever differs first.
+    unsigned diff = unsigned(pwd.size() ^ LockPwdLength);
+    for (int i = 0; i < LockPwdLength; ++i) {
+        const int c = i < pwd.size() ? int(int8_t(pwd.at(i))) : 0;
+        diff |= unsigned(c ^ LockPwdCopy[i]);
+    }
+    return diff == 0;
+}
+
+bool DeriveDataLock()
+{
+    ModelLocker lock;
+    const bool locked =
+        CurGroup.In[0].TextSlot[0] == LockedMark || CurGroup.Out[OutCHCount - 1].TextSlot[0] == LockedMark;
+    for (int i = 0; i < LockPwdLength; ++i)
+        LockPwdCopy[i] = int8_t(CurGroup.Out[OutCHCount - 1].TextSlot[1 + i]);
+    DataLockFlg = locked ? 1 : 0;
+    return locked;
+}
+
+EncryPwd_Dlg::EncryPwd_Dlg(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    FramelessFrame::SetWindowFlags(this);
+    frame = new FramelessFrame(this, FramelessFrame::Options{});
+
+    ui.QEdit_Encry->setValidator(new QRegExpValidator(QRegExp("[A-Za-z0-9]+$", Qt::CaseSensitive), this));
+    ui.QEdit_Encry->setMaxLength(LockPwdLength);
+    ui.QEdit_Encry->setEchoMode(QLineEdit::Password);
+
+    lockedAtOpen = DataLockFlg != 0;
+    const auto titles = [this]() {
+        const QString title = lockedAtOpen ? tr("解密") : tr("加密");
+        ui.QWidget_Title_Label->setText(title);
+        setWindowTitle(title);
+        if (lockedAtOpen) {
+            ui.QB_skip->setText(tr("清除数据"));
+            ui.QB_skip->setFixedWidth(90);
+        }
+    };
+    titles();
+    frame->onLanguageChange = [this, titles]() {
+        ui.retranslateUi(this);
+        titles();
+    };
+    ui.QB_next->setShortcut(QKeySequence(Qt::Key_Enter));
+    auto *ret = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    connect(ret, &QShortcut::activated, this, &EncryPwd_Dlg::on_QB_next_clicked);
+}
+
+EncryPwd_Dlg::~EncryPwd_Dlg()
+{
+    UpdateKeyStatus_TRUE();
+}
+
+// The main window's key filter swallows Return, Enter and Escape; with the
+// password box open they belong to it.
+void EncryPwd_Dlg::UpdateKeyStatus_FALSE()
+{
+    keyStatusTaken = true;
+    KeyStatus = 0;
+}
+
+void EncryPwd_Dlg::UpdateKeyStatus_TRUE()
+{
+    if (!keyStatusTaken) return;
+    keyStatusTaken = false;
+    KeyStatus = 1;
+}
+
+void EncryPwd_Dlg::showEvent(QShowEvent *event)
+{
+    UpdateKeyStatus_FALSE();
+    QDialog::showEvent(event);
+}
+
+void EncryPwd_Dlg::hideEvent(QHideEvent *event)
+{
+    UpdateKeyStatus_TRUE();
+    QDialog::hideEvent(event);
+}
+
+QByteArray EncryPwd_Dlg::TakePassword()
+{
+    QString text = ui.QEdit_Encry->text();
+    // setText (unlike clear) also drops the edit's undo history.
+    ui.QEdit_Encry->setText(QString());
+    if (text.isEmpty()) {
+        ShowMsgBox(tr("密码不能为空！"), 1, 0, 2200);
+        return QByteArray();
+    }
+    QByteArray pwd = text.toLatin1();
+    Wipe(text);
+    if (pwd.size() != LockPwdLength) {
+        Wipe(pwd);
+        ShowMsgBox(tr("请输入6位字符~"), 1, 0, 2200);
+        return QByteArray();
+    }
+    return pwd;
+}
+
+void EncryPwd_Dlg::on_QB_next_clicked()
+{
+    QByteArray pwd = TakePassword();
+    if (pwd.isEmpty()) return;
+    if (lockedAtOpen)
+        Unlock(pwd);
+    else
+        Lock(pwd);
+    Wipe(pwd);
+}
+
+void EncryPwd_Dlg::Lock(const QByteArray &pwd)
+{
+    {
+        ModelLocker lock;
+        const bool connected = USBConnected != 0;
+        if (connected) Req_Batch = 1;
+        CurGroup.In[0].TextSlot[0] = LockedMark;
+        CurGroup.Out[OutCHCount - 1].TextSlot[0] = LockedMark;
+        for (int i = 0; i < LockPwdLength; ++i) {
+            CurGroup.Out[OutCHCount - 1].TextSlot[1 + i] = uint8_t(pwd.at(i));
+            LockPwdCopy[i] = int8_t(pwd.at(i));
+        }
+        // The whole tuning goes down at once; the tracker sends none of it as edits.
+        SentGroup = CurGroup;
+        if (connected) {
+            Req_PresetNum = 0;
+            Req_DownMCUPreset = 1;
+        }
+        DataLockFlg = 1;
+    }
+    accept();
+}
+
+void EncryPwd_Dlg::Unlock(const QByteArray &pwd)
+{
+    if (!LockPasswordMatches(pwd)) {
+        ShowMsgBox(tr("密码错误!"), 3, 0, 2200);
+        return;
+    }
+    {
+        ModelLocker lock;
+        const bool connected = USBConnected != 0;
+        if (connected) Req_Batch = 1;
+        // The password bytes stay; the markers alone say unlocked.
+        CurGroup.In[0].TextSlot[0] = UnlockedMark;
+        CurGroup.Out[OutCHCount - 1].TextSlot[0] = UnlockedMark;
+        SentGroup = CurGroup;
+        if (connected) {
+            Req_PresetNum = 0;
+            Req_DownMCUPreset = 1;
+        }
+        DataLockFlg = 0;
+    }
+    accept();
+}
+
+void EncryPwd_Dlg::on_QB_skip_clicked()
+{
+    if (!lockedAtOpen) {
+        close();
+        return;
+    }
+    // Clear: every channel back to its defaults, unlocked, without the password.
+    {
+        ModelLocker lock;
+        const bool connected = USBConnected != 0;
+        if (connected) Req_Batch = 1;
+        CurGroup.In[0] = InCHDefault01;
+        CurGroup.In[1] = InCHDefault01;
+        for (int i = 2; i < InCHCount; ++i) CurGroup.In[i] = InCHDefault;
+        for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
+        for (int j = 0; j < OutCHCount; ++j) CurGroup.Out[j] = OutCHDefault;
+        for (int j = 0; j < OutCHCount; ++j) {
+            SetOutHLPF_ByRole(j);
+            SetOutMix_ByRole(j);
+        }
+        DataLoadedFlg = 1;
+        DataLockFlg = 0;
+        if (connected) Req_DownSingle = 1;
+    }
+    dataCleared = true;
+    ui.QEdit_Encry->setText(QString());
+    accept();
+}
+
+void EncryPwd_Dlg::on_QB_CloseDlg_clicked()
+{
+    close();
+}
+
+int EncryPwd_Dlg::exec()
+{
+    AssertNoModelLock("EncryPwd_Dlg::exec");
+    return QDialog::exec();
+}

@@ -1,0 +1,42 @@
+// One cell of the mixer: the share (0..100) of one source row in one output,
+// as a slider and a number box side by side. Writes CurGroup at once; the
+// change tracker sends the output's mix items.
+#pragma once
+
+#include "ui_MixControl.h"
+
+#include <QWidget>
+
+class MixControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MixControl(QWidget *parent = nullptr);
+
+    void SetRoute(int mRoute);
+    void SetMixRow(int nRow);
+    void UpdateCtrls();
+
+    int route() const { return outIndex; }
+    int row() const { return rowIndex; }
+    bool isHighlighted() const { return highlight; }
+
+    Ui::MixControl ui;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void On_SliderMix_Changed(int nPos);
+    void On_SPMIXEdit_Changed();
+    void On_Spin_Clicked();
+    void On_SpinFocus_Out();
+
+private:
+    // Stores v when it differs from the stored byte; false when nothing changed.
+    bool Store(int v);
+
+    int outIndex = -1;
+    int rowIndex = -1;
+    bool highlight = false;
+};

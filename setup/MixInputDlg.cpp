@@ -1,0 +1,275 @@
+#include "setup/MixInputDlg.h"
+
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "setup/MixControl.h"
+#include "setup/MixRouteWidget.h"
+#include "shell/QMsgBox.h"
+#include "widgets/FramelessFrame.h"
+#include "widgets/NumLabel.h"
+#include "widgets/NumSpin.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+constexpr int IconCount = 11; // optical, coaxial, Bluetooth, eight analogue pairs
+const char *const CaptionColour = "#85a3c2";
+const char *const DimColour = "#313d49";
+
+} // namespace
+
+MixInputDlg::MixInputDlg(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    FramelessFrame::SetWindowFlags(this);
+    FramelessFrame::Options o;
+    o.titleTop = 3;
+    o.titleBottom = 24;
+    o.titleSideInset = 3;
+    o.resizable = true;
+    o.doubleClickTop = 3;
+    o.doubleClickBottom = 29;
+    mFrame = new FramelessFrame(this, o);
+    mFrame->setMaxButton(ui.btnMenu_Max);
+    mFrame->onLanguageChange = [this]() { Retranslate(); };
+    ui.btnMenu_Max->setPixmaps(ThemePublicPath + "Main/Main_max_Normal",
+                               ThemePublicPath + "Main/Main_max_Focus",
+                               ThemePublicPath + "Main/Main_max_Sel_Normal",
+                               ThemePublicPath + "Main/Main_max_Sel_Focus", QString(), QString());
+
+    uint8_t enable[5];
+    uint8_t pairHi[AnalogPairCount];
+    QString outNames[OutCHCount];
+    {
+        ModelLocker lock;
+        // Row names: refreshed from the input names each time the mixer opens.
+        SetSourceRowNames();
+        for (int k = 0; k < AnalogInCount; ++k) MixRowName[8 + k] = InCHName[3 + k];
+        std::copy(std::begin(SysData.SourceEnable), std::end(SysData.SourceEnable), enable);
+        std::copy(std::begin(SysData.InPairHiLevel), std::end(SysData.InPairHiLevel), pairHi);
+        std::copy(std::begin(OutCHName), std::end(OutCHName), outNames);
+    }
+
+    auto *box = new QHBoxLayout(ui.MixWidgetContents);
+    box->setSpacing(3);
+    box->setContentsMargins(90, 0, 5, 0);
+    for (int j = 0; j < OutCHCount; ++j) {
+        auto *col = new MixRouteWidget(ui.MixWidgetContents);
+        col->SetRoute(j);
+        col->show();
+        box->addWidget(col);
+        columns << col;
+        auto *cap = new NumLabel(this);
+        cap->setText(outNames[j]);
+        cap->setTextColor(CaptionColour);
+        cap->setFixedSize(60, 20);
+        cap->setAlignment(Qt::AlignCenter);
+        cap->show();
+        outCaptions << cap;
+    }
+    // The cells get their places once the layout has run.
+    box->activate();
+    ui.MixWidgetContents->adjustSize();
+    const QList<int> pos = columns[0]->GetRowPosList();
+    for (int r = 0; r < MixRowCount; ++r) {
+        auto *cap = new NumLabel(ui.MixWidgetContents);
+        cap->setObjectName(QString("MixRowCaption_%1").arg(r));
+        cap->setText(MixRowName[r]);
+        cap->setAlignment(Qt::AlignCenter);
+        cap->setTextColor(CaptionColour);
+        cap->setGeometry(30, pos.value(r), 60, 20);
+        cap->setVisible(r != 6 && r != 7);
+        rowCaptions << cap;
+    }
+
+    imagePath = ThemePath + "MixInput/";
+    for (int k = 0; k < IconCount; ++k) {
+        auto *icon = new QLabel(ui.MixWidgetContents);
+        icon->setFixedSize(36, 36);
+        icon->show();
+        icons << icon;
+        iconNames << QString();
+    }
+    SetIcon(0, enable[0] ? "Opt_ico" : "Dis_Opt_ico");
+    SetIcon(1, enable[1] ? "Coa_ico" : "Dis_Coa_ico");
+    SetIcon(2, enable[2] ? "BLE_ico" : "Dis_BLE_ico");
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        if (pairHi[k])
+            SetIcon(3 + k, enable[3] ? "Hi_ico" : "Dis_Hi_ico");
+        else
+            SetIcon(3 + k, enable[4] ? "AUX_ico" : "Dis_AUX_ico");
+    }
+    banner = new QLabel(this);
+    banner->setObjectName("MixOutputBanner");
+    banner->setFixedSize(425, 90);
+    banner->setPixmap(QPixmap(imagePath + "Output_ico"));
+    banner->show();
+
+    Update_MixTitle_Postion(false);
+    InitMixData();
+}
+
+void MixInputDlg::SetSourceRowNames()
+{
+    const QString names[6] = {tr("光纤左"), tr("光纤右"), tr("同轴左"),
+                              tr("同轴右"), tr("蓝牙左"), tr("蓝牙右")};
+    ModelLocker lock;
+    for (int r = 0; r < 6; ++r) MixRowName[r] = names[r];
+}
+
+void MixInputDlg::Retranslate()
+{
+    ui.retranslateUi(this);
+    SetSourceRowNames();
+    for (int r = 0; r < 6; ++r) {
+        rowCaptions[r]->setText(MixRowName[r]);
+        for (MixRouteWidget *col : columns) col->cell(r)->SetMixRow(r);
+    }
+}
+
+void MixInputDlg::SetIcon(int icon, const QString &name)
+{
+    iconNames[icon] = name;
+    icons[icon]->setPixmap(QPixmap(imagePath + name));
+}
+
+void MixInputDlg::InitMixData()
+{
+    QList<int> activeIn, activeOut;
+    uint8_t pairHi[AnalogPairCount];
+    int mainSource;
+    {
+        ModelLocker lock;
+        activeIn = ActiveInList;
+        activeOut = ActiveOutList;
+        mainSource = SysData.MainSource;
+        std::copy(std::begin(SysData.InPairHiLevel), std::end(SysData.InPairHiLevel), pairHi);
+    }
+    for (int j = 0; j < OutCHCount; ++j) {
+        columns[j]->UpdateCtrls();
+        if (!activeOut.contains(j)) outCaptions[j]->setTextColor(DimColour);
+    }
+    for (int i = 0; i <= 18; ++i) {
+        if (activeIn.contains(i)) continue;
+        if (i < 3) {
+            rowCaptions[2 * i]->setTextColor(DimColour);
+            rowCaptions[2 * i + 1]->setTextColor(DimColour);
+        } else {
+            rowCaptions[i + 5]->setTextColor(DimColour);
+            const int pair = (i - 3) / 2;
+            SetIcon(3 + pair, pairHi[pair] ? "Dis_Hi_ico" : "Dis_AUX_ico");
+        }
+    }
+    if (mainSource == 0) {
+        rowCaptions[2]->setTextColor(DimColour);
+        rowCaptions[3]->setTextColor(DimColour);
+        SetIcon(1, "Dis_Coa_ico");
+    } else if (mainSource == 1) {
+        rowCaptions[0]->setTextColor(DimColour);
+        rowCaptions[1]->setTextColor(DimColour);
+        SetIcon(0, "Dis_Opt_ico");
+    }
+}
+
+void MixInputDlg::Update_MixTitle_Postion(bool mFlag)
+{
+    relayoutPending = false;
+    const QList<int> pos = columns[0]->GetRowPosList();
+    if (mFlag)
+        for (int r = 0; r < MixRowCount; ++r) rowCaptions[r]->move(30, pos.value(r));
+    icons[0]->move(0, pos.value(0) + 10);
+    icons[1]->move(0, pos.value(2) + 10);
+    icons[2]->move(0, pos.value(4) + 10);
+    for (int k = 0; k < AnalogPairCount; ++k) icons[3 + k]->move(0, pos.value(8 + 2 * k) + 8);
+    banner->move(width() / 2 - 150, height() - 90);
+    for (int j = 0; j < OutCHCount; ++j) {
+        // Column geometry in window coordinates: the captions sit outside the scroll area.
+        const QRect g = columns[j]->geometry();
+        const int left = columns[j]->parentWidget()->mapTo(this, g.topLeft()).x();
+        const int right = left + g.width() - 1;
+        outCaptions[j]->move((left + right) / 2 - 25, banner->y() - 17);
+    }
+    update();
+}
+
+bool MixInputDlg::KeyMoveSpinFocus(QKeyEvent *event)
+{
+    QList<NumSpin *> spins;
+    for (NumSpin *s : findChildren<NumSpin *>())
+        if (s->isEnabled()) spins << s;
+    int at = -1;
+    for (int k = 0; k < spins.size(); ++k)
+        if (spins[k]->hasFocus()) at = k;
+    if (at < 0) return false;
+    const int n = spins.size();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        spins[(at + n - 1) % n]->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        spins[at]->commitText();
+        spins[(at + 1) % n]->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Right:
+        spins[(at + 1) % n]->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MixInputDlg::on_QB_minimize_clicked()
+{
+    showMinimized();
+}
+
+void MixInputDlg::on_btnMenu_Close_clicked()
+{
+    close();
+}
+
+void MixInputDlg::on_btnMenu_Max_clicked()
+{
+    mFrame->toggleMaximised();
+}
+
+void MixInputDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (relayoutPending) return;
+    relayoutPending = true;
+    QTimer::singleShot(50, this, [this]() { Update_MixTitle_Postion(true); });
+}
+
+void MixInputDlg::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    p.setPen(QColor("#38414b"));
+    const NumLabel *first = outCaptions.first();
+    const NumLabel *last = outCaptions.last();
+    const int fx = first->x() + first->width() / 2;
+    const int lx = last->x() + last->width() / 2;
+    const int y = first->y();
+    p.drawLine(fx, y + 25, fx, y + 75);
+    p.drawLine(fx, y + 75, banner->x(), y + 75);
+    p.drawLine(lx, y + 25, lx, y + 75);
+    p.drawLine(lx, y + 75, banner->x() + banner->width(), y + 75);
+}
+
+int MixInputDlg::exec()
+{
+    AssertNoModelLock("MixInputDlg::exec");
+    // Whichever menu opens it: a locked tuning is not edited here.
+    if (DataLockFlg) {
+        ShowMsgBox(tr("数据已加密!"), 1, 0, 2200);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
