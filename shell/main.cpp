@@ -1,14 +1,12 @@
-#include "core/DataStruct.h"
-#include "shell/UiInit.h"
+#include "core/Defaults.h"
+#include "shell/Startup.h"
 
-#include <QCoreApplication>
-#include <cstdio>
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    InitUiResources();
-    std::printf("trv-m42: tuning model ready (%d inputs, %d outputs); the main window is not built yet\n",
-                InCHCount, OutCHCount);
-    return 0;
+    InitDefaultData();
+    QApplication app(argc, argv);
+    StartProgram(app, StartOptions());
+    return app.exec();
 }
