@@ -218,6 +218,39 @@ void drawFlag(QPainter &p, const Picture &pic)
     p.drawLine(QPointF(pic.w * 0.2, pic.h * 0.05), QPointF(pic.w * 0.2, pic.h * 0.95));
 }
 
+// Window button: one square (maximise) or two offset squares (caption "restore").
+void drawMaximize(QPainter &p, const Picture &pic)
+{
+    if (pic.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pic.fill);
+        p.drawRoundedRect(QRectF(0, 0, pic.w, pic.h), 2, 2);
+    }
+    p.setPen(QPen(pic.stroke, std::max(1.5, pic.w / 12.0)));
+    p.setBrush(Qt::NoBrush);
+    const qreal m = pic.w * 0.27;
+    if (pic.caption == "restore") {
+        const qreal s = pic.w - 2 * m - 3;
+        p.drawRect(QRectF(m + 3, m, s, s));
+        p.fillRect(QRectF(m, m + 3, s, s), pic.fill.alpha() > 0 ? pic.fill : QColor("#06101c"));
+        p.drawRect(QRectF(m, m + 3, s, s));
+    } else {
+        p.drawRect(QRectF(m, m, pic.w - 2 * m, pic.h - 2 * m));
+    }
+}
+
+// Brand mark of the title band: the caption in bold on the left, an accent line below.
+void drawLogo(QPainter &p, const Picture &pic)
+{
+    p.setPen(pic.stroke);
+    p.setFont(captionFont(pic.h * 3 / 5, true));
+    p.drawText(QRectF(4, 0, pic.w - 4, pic.h - 3), Qt::AlignLeft | Qt::AlignVCenter, pic.caption);
+    QLinearGradient line(0, 0, pic.w * 0.7, 0);
+    line.setColorAt(0, QColor("#24f0db"));
+    line.setColorAt(1, QColor(53, 153, 255, 0));
+    p.fillRect(QRectF(4, pic.h - 2, pic.w * 0.7, 2), line);
+}
+
 bool draw(const Picture &pic, const QString &file)
 {
     QImage img(pic.w, pic.h, QImage::Format_ARGB32_Premultiplied);
@@ -256,6 +289,10 @@ bool draw(const Picture &pic, const QString &file)
         drawFrameSection(p, pic, false, true);
     else if (s == "flag")
         drawFlag(p, pic);
+    else if (s == "maximize")
+        drawMaximize(p, pic);
+    else if (s == "logo")
+        drawLogo(p, pic);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;
