@@ -5,12 +5,15 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/UpgradeData.h"
 #include "core/WindowState.h"
 #include "platform/DeviceWatcher.h"
 #include "platform/HidTransport.h"
 #include "shell/LoadDisplayDlg.h"
 #include "shell/QMsgBox.h"
 #include "shell/SetLanguage.h"
+#include "tools/UpgradeDlg.h"
+#include "tools/UpgradeProcessDlg.h"
 #include "widgets/FramelessFrame.h"
 
 #include <QCloseEvent>
@@ -272,6 +275,11 @@ void Zentor::CloseUSBDevice()
     SLOT_ResetMQ();
 }
 
+QString Zentor::curUSBPath() const
+{
+    return CurUSBPath;
+}
+
 void Zentor::SLOT_AutoConnectUSB()
 {
     TryConnectUSB(true);
@@ -301,7 +309,6 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
                 UpgradeModeFlg = 0;
                 UpgradeBusyFlg = 0;
             }
-            MarqueeOffFlg = 0;
             firmwareShown = true;
         }
         CloseUSBDevice();
@@ -312,13 +319,15 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
         const bool tell = !lossShown;
         lossShown = true;
         if (firmwareShown) {
+            if (upgradeProgress) upgradeProgress->close();
+            MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
             ShowMsgBox(tr("固件更新失败"), 4, 0, 0);
         } else if (mShowDlg && tell && !closing) {
             emit linkLostShown();
             ShowMsgBox(tr("USB连接已断开！"), 6, 0, 2200);
         }
     }
-    if (mShowDlg) emit closeUpgradeProgress();
+    if (mShowDlg && upgradeProgress) upgradeProgress->close();
 }
 
 void Zentor::OnDeviceArrived(const QString &node, bool isProcessor)
@@ -457,4 +466,111 @@ void Zentor::on_btnMenu_Close_clicked()
     fade->setEndValue(0.0);
     connect(fade, &QPropertyAnimation::finished, this, &Zentor::SLOT_CloseWindows);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// ---- firmware upgrade --------------------------------------------------------
+
+void Zentor::SLOT_Show_Upgrade_Dlg()
+{
+    auto *dlg = new UpgradeDlg(nullptr);
+    connect(dlg, &UpgradeDlg::updateUSB, this, &Zentor::SLOT_UpData_Usb_ForUpgrade, Qt::DirectConnection);
+    connect(dlg, &UpgradeDlg::openProcess, this, &Zentor::SLOT_Show_UpgradeProcess_Dlg, Qt::QueuedConnection);
+    AssertNoModelLock("Zentor::SLOT_Show_Upgrade_Dlg");
+    dlg->exec();
+    dlg->deleteLater();
+}
+
+void Zentor::SLOT_UpData_Usb_ForUpgrade()
+{
+    SLOT_USB_UnLink(false);
+    FindUSBDevices();
+    UpgradeDevList.append(FoundUSBList);
+    upgradeOnlyOne = FoundUSBList.size() == 1;
+    MarqueeOffFlg = 1;
+    SLOT_ResetMQ();
+}
+
+void Zentor::SLOT_Show_UpgradeProcess_Dlg()
+{
+    QTimer::singleShot(500, this, &Zentor::OpenUpdateHex_Usb_Connect);
+    auto *dlg = new UpgradeProcessDlg(nullptr);
+    upgradeProgress = dlg;
+    AssertNoModelLock("Zentor::SLOT_Show_UpgradeProcess_Dlg");
+    dlg->exec();
+    dlg->deleteLater();
+    upgradeProgress = nullptr;
+}
+
+void Zentor::OpenUpdateHex_Usb_Connect()
+{
+    const QString path = UpgradeDevList.value(UpgradeDevIndex);
+    upgradePort = usbPorts.value(path);
+    bool opened = false;
+    if (!path.isEmpty() && IsUSBPathFree(path)) {
+        CurUSBPath = path;
+        opened = OpenUSBDevice();
+    }
+    if (!opened) {
+        // Without a processor the progress window would wait for ever.
+        UpgradeBusyFlg = 0;
+        MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
+        if (upgradeProgress) upgradeProgress->close();
+        ShowMsgBox(tr("固件更新失败"), 4, 0, 0);
+        return;
+    }
+    {
+        ModelLocker lock;
+        UpgradeModeFlg = 1;
+        UpgradeBusyFlg = 1;
+        USBConnected = 1;
+    }
+    lossShown = false;
+    auto *w = new DataCommunication(std::move(device));
+    comm = w;
+    connect(w, &QThread::finished, w, &QObject::deleteLater);
+    connect(w, &DataCommunication::USB_Closed, this, qOverload<>(&Zentor::SLOT_USB_UnLink));
+    connect(w, &DataCommunication::submitPersent, this, &Zentor::SLOT_SetHexPersent);
+    connect(w, &DataCommunication::showHexProcess, this, &Zentor::SLOT_SetHexProcess);
+    connect(w, &DataCommunication::closeUpDateHex, this, &Zentor::SLOT_Close_UpdateHex_Func);
+    // Queued, not blocking: the worker waits for the re-open by itself, and a
+    // GUI thread that waits for the worker to stop cannot deadlock against it.
+    connect(w, &DataCommunication::ReOpenUSB, this, &Zentor::SLOT_UpData_ReOpenUSB, Qt::QueuedConnection);
+    w->start(QThread::TimeCriticalPriority);
+}
+
+void Zentor::SLOT_SetHexPersent(int mPos)
+{
+    if (upgradeProgress) upgradeProgress->SetHexPersent(mPos);
+}
+
+void Zentor::SLOT_SetHexProcess(const QString &str)
+{
+    if (upgradeProgress) upgradeProgress->SetHexProcess(str);
+}
+
+void Zentor::SLOT_UpData_ReOpenUSB()
+{
+    if (!comm) return;
+    claim.release();
+    // The processor that restarted into its loader: the same USB port; the only
+    // one present counts only when it was the only one when the upgrade began.
+    const QString path = UpgradeDevList.value(UpgradeDevIndex);
+    if (comm->ReOpenDevice(upgradePort, path, upgradeOnlyOne) && claim.claim(CurUSBPath)) {
+        WriteUSBPath_Regedit();
+        return;
+    }
+    SLOT_USB_UnLink(true);
+}
+
+void Zentor::SLOT_Close_UpdateHex_Func()
+{
+    {
+        ModelLocker lock;
+        UpgradeModeFlg = 0;
+        UpgradeBusyFlg = 0;
+    }
+    MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
+    SLOT_USB_UnLink(false);
+    if (upgradeProgress) upgradeProgress->close();
+    ShowMsgBox(tr("固件更新完成！"), 5, 0, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "core/DataCommunication.h"
 #include "platform/DeviceClaim.h"
+#include "tools/UpgradeProcessDlg.h"
 #include "ui_Zentor.h"
 
 #include <QDialog>
@@ -42,9 +43,10 @@ public:
     void StopUSBComm();
     void RegisterUSBNotify();
 
-    QString curUSBPath() const { return CurUSBPath; }
+    QString curUSBPath() const;
     QStringList foundUSBList() const { return FoundUSBList; }
     DataCommunication *worker() const { return comm; }
+    UpgradeProcessDlg *upgradeProgressDlg() const { return upgradeProgress; }
     DeviceWatcher *deviceWatcher() const { return watcher; }
     LoadDisplayDlg *loadOverlay() const { return loadDlg; }
     FramelessFrame *frame() const { return frameCtl; }
@@ -67,6 +69,16 @@ public slots:
     void SLOT_ResetMQ();
     void OnLanguageChanged();
     void SLOT_Show_First_GuideDlg();
+
+    // Firmware upgrade.
+    void SLOT_Show_Upgrade_Dlg();
+    void SLOT_UpData_Usb_ForUpgrade();
+    void SLOT_Show_UpgradeProcess_Dlg();
+    void OpenUpdateHex_Usb_Connect();
+    void SLOT_SetHexPersent(int mPos);
+    void SLOT_SetHexProcess(const QString &str);
+    void SLOT_UpData_ReOpenUSB();
+    void SLOT_Close_UpdateHex_Func();
     void ShowMainWindow();
 
     void OnDeviceArrived(const QString &node, bool isProcessor);
@@ -81,8 +93,6 @@ signals:
     void checkMarquee();
     // Every control has been refreshed from the model.
     void refreshed();
-    // A dropped link closes the firmware progress dialog.
-    void closeUpgradeProgress();
 
 private slots:
     void on_btnMenu_Min_clicked();
@@ -107,11 +117,13 @@ private:
     std::unique_ptr<HidTransport> enumerator;
     QHash<QString, QString> usbPorts; // path -> USB port of the last enumeration
     DeviceClaim claim;
-    QString CurUSBPath;
     QStringList FoundUSBList;
     bool lossShown = false; // "USB连接已断开！" shown for the current link
     bool closing = false;
-    bool accessDenied = false; // the last open failed for lack of rights
+    QPointer<UpgradeProcessDlg> upgradeProgress;
+    QString upgradePort;         // USB port of the processor being upgraded
+    bool upgradeOnlyOne = false; // exactly one processor was present when the upgrade began
+    bool accessDenied = false;   // the last open failed for lack of rights
 };
 
 extern Zentor *MainDlgPtr;
