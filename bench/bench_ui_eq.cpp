@@ -24,12 +24,15 @@ void SetUpChannel()
     o.HLPF = {80, 0, 7, 12000, 2, 7};
 }
 
-// Best of several rounds: the figure of an idle machine, not of its neighbours' load.
+constexpr int Rounds = 60;
+
+// Best of many short rounds: the figure of an idle machine, not of its
+// neighbours' load (a short round is more often one without a preemption).
 template <typename F> double MicrosPerCall(int calls, F f)
 {
     for (int i = 0; i < calls / 10 + 1; ++i) f(); // warm up
     double best = 1e300;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < calls; ++i) f();
@@ -49,29 +52,28 @@ int main(int argc, char **argv)
     auto *engine = new EQFilter;
     const QRect plot(46, 10, 500, 300);
     // Every row computed afresh, as on opening a channel.
-    const double update = MicrosPerCall(1000, [&] {
+    const double update = MicrosPerCall(100, [&] {
         for (auto &from : engine->RowFrom) from.valid = false;
         engine->UpdateCurve(plot, 0, CHKindOut);
     });
     // A drag step: one band's gain changes between two refreshes.
     int step = 0;
-    const double dragged = MicrosPerCall(1000, [&] {
+    const double dragged = MicrosPerCall(100, [&] {
         EQ_Band &b = CurGroup.Out[0].EQ[(step / 2) % OutEQBandCount];
         b.Gain = int16_t(b.Gain + ((step & 1) ? -10 : 10));
         ++step;
         engine->UpdateCurve(plot, 0, CHKindOut);
     });
-    const double calc = MicrosPerCall(1000, [&] {
+    const double calc = MicrosPerCall(100, [&] {
         for (auto &from : engine->RowFrom) from.valid = false;
         engine->CalcCurves();
     });
-    const double button =
-        MicrosPerCall(1000, [&] { engine->UpdateCurve(QRect(0, 0, 59, 23), 0, CHKindOut); });
+    const double button = MicrosPerCall(100, [&] { engine->UpdateCurve(QRect(0, 0, 59, 23), 0, CHKindOut); });
     // A strip button of a typical output: three bands in use, the rest flat.
     const OutCH_Data saved = CurGroup.Out[0];
     for (int j = 3; j < OutEQBandCount; ++j) CurGroup.Out[0].EQ[j].Gain = 600;
     const double typical =
-        MicrosPerCall(1000, [&] { engine->UpdateCurve(QRect(0, 0, 59, 23), 0, CHKindOut); });
+        MicrosPerCall(100, [&] { engine->UpdateCurve(QRect(0, 0, 59, 23), 0, CHKindOut); });
     CurGroup.Out[0] = saved;
     delete engine;
 
@@ -80,13 +82,13 @@ int main(int argc, char **argv)
     graph.SetupGraph(QRect(0, 0, 570, 339), CHKindOut, 0);
     graph.SelectHandle(12);
     QImage frame(570, 339, QImage::Format_ARGB32_Premultiplied);
-    const double paint = MicrosPerCall(60, [&] {
+    const double paint = MicrosPerCall(10, [&] {
         frame.fill(Qt::black);
         graph.render(&frame);
     });
-    const double select = MicrosPerCall(300, [&] { graph.SelectHandle(12); });
+    const double select = MicrosPerCall(100, [&] { graph.SelectHandle(12); });
 
-    std::printf("(best of 9 rounds)\n");
+    std::printf("(best of %d rounds)\n", Rounds);
     std::printf(
         "UpdateCurve, 31 bands, both filters 48 dB/Oct: %8.1f us per call (goal < 100 us, %.2f of it)\n",
         update, update / 100.0);

@@ -619,6 +619,7 @@ void DataCommunication::SaveSystemReply()
             ModelLocker lock;
             const int count = std::min(n, LampDataCount);
             for (int i = 0; i < count; ++i) LampData[i] = data[i];
+            LampDataLength = count;
         }
         emit reLampDataOver();
         break;

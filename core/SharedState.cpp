@@ -3,6 +3,7 @@
 int32_t SelInCH = -1;
 int32_t SelOutCH = 0;
 int32_t LampData[LampDataCount];
+int32_t LampDataLength = 0;
 
 QString InCHName[InCHCount];
 QString OutCHName[OutCHCount];

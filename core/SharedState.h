@@ -16,6 +16,7 @@ using Flag32 = std::atomic<int32_t>;
 extern int32_t SelInCH;  // -1 none
 extern int32_t SelOutCH; // -1 none
 extern int32_t LampData[LampDataCount];
+extern int32_t LampDataLength; // entries the last level reply carried; the rest are older
 
 extern QString InCHName[InCHCount];
 extern QString OutCHName[OutCHCount];

@@ -96,13 +96,21 @@ float ToFloat(double v)
     return float(v);
 }
 
-// log10(f / 20) x (width div 3); f at or below 0 (or not a number) maps to
-// the left edge, as does a width too small to hold three decades.
-double FreqToPos(double frequency, int32_t width)
+// decades x (width div 3); a width too small to hold three decades maps
+// everything to the left edge.
+double DecadesToPos(double decades, int32_t width)
 {
     const int32_t w3 = width / 3;
-    if (w3 <= 0 || !(frequency > 0.0)) return 0.0;
-    return std::log10(frequency / 20.0) * w3;
+    if (w3 <= 0) return 0.0;
+    return decades * w3;
+}
+
+// log10(f / 20) x (width div 3); f at or below 0 (or not a number) maps to
+// the left edge.
+double FreqToPos(double frequency, int32_t width)
+{
+    if (!(frequency > 0.0)) return 0.0;
+    return DecadesToPos(std::log10(frequency / 20.0), width);
 }
 
 } // namespace
@@ -165,6 +173,16 @@ float Freq_To_PosX_F(double frequency, int32_t width)
     return ToFloat(FreqToPos(frequency, width));
 }
 
+int32_t Decades_To_PosX(double decades, int32_t width)
+{
+    return TruncToInt(DecadesToPos(decades, width));
+}
+
+float Decades_To_PosX_F(double decades, int32_t width)
+{
+    return ToFloat(DecadesToPos(decades, width));
+}
+
 double PosY_To_dB(int32_t y, int32_t height)
 {
     // No height: the centre line (0 dB).
@@ -192,6 +210,53 @@ double Round_Decimals(double x, int32_t n)
     return (r >= 5.0 ? m - r + 10.0 : m - r) / scale;
 }
 
+double SoundMetresPerMs()
+{
+    return ((TempCode - 50) * 0.6 + 331.0) / 1000.0;
+}
+
+double DelaySteps_To_Unit(int32_t steps, int32_t unit, int32_t maxSteps)
+{
+    const bool atMax = steps == maxSteps;
+    const double t = atMax ? 20.0 : steps * MsPerSample;
+    const double c = SoundMetresPerMs();
+    switch (unit) {
+    case DelayUnitMs:
+        return Round_Decimals(t, 3);
+    case DelayUnitCm:
+        return Round_Decimals(t * c * 100.0, 0);
+    case DelayUnitInch: {
+        double in = t * c * 3.2808 * 12.0;
+        if (atMax) in += 0.5; // the 20 ms maximum shows 273 inches
+        return Round_Decimals(in, 0);
+    }
+    default:
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
+int32_t DelayUnit_To_Steps(double x, int32_t unit, int32_t maxSteps)
+{
+    const double c = SoundMetresPerMs();
+    double t;
+    switch (unit) {
+    case DelayUnitMs:
+        t = x;
+        break;
+    case DelayUnitCm:
+        t = (x / 100) * 1000 / (c * 1000);
+        break;
+    case DelayUnitInch:
+        t = (x / 39.3696) * 1000 / (c * 1000);
+        break;
+    default:
+        return 0;
+    }
+    if (x < 0 || std::isnan(x)) return 0;
+    if (t >= 20) return maxSteps;
+    return TruncToInt(t / MsPerSample + 0.5);
+}
+
 double GetCHDelay_ByUint(int32_t ch, int32_t unit)
 {
     if (ch < 0 || ch >= OutCHCount) return std::numeric_limits<double>::quiet_NaN();
@@ -200,21 +265,7 @@ double GetCHDelay_ByUint(int32_t ch, int32_t unit)
         ModelLocker lock;
         s = CurGroup.Out[ch].Delay;
     }
-    const double t = s == MaxDelaySteps ? 20.0 : s * MsPerSample;
-    const double c = ((TempCode - 50) * 0.6 + 331.0) / 1000.0; // metres per ms
-    switch (unit) {
-    case DelayUnitMs:
-        return Round_Decimals(t, 3);
-    case DelayUnitCm:
-        return Round_Decimals(t * c * 100.0, 0);
-    case DelayUnitInch: {
-        double in = t * c * 3.2808 * 12.0;
-        if (s == MaxDelaySteps) in += 0.5; // the 20 ms maximum shows 273 inches
-        return Round_Decimals(in, 0);
-    }
-    default:
-        return std::numeric_limits<double>::quiet_NaN();
-    }
+    return DelaySteps_To_Unit(s, unit);
 }
 
 bool Is_NaN(double x)

@@ -47,9 +47,21 @@ int32_t dB_To_PosY(double dB, int32_t height);
 float dB_To_PosY_F(double dB, int32_t height);
 int32_t Freq_To_PosX(double frequency, int32_t width);
 float Freq_To_PosX_F(double frequency, int32_t width);
+// The same columns from log10(f / 20) already taken (for a fixed grid of frequencies).
+int32_t Decades_To_PosX(double decades, int32_t width);
+float Decades_To_PosX_F(double decades, int32_t width);
 double PosY_To_dB(int32_t y, int32_t height); // offset by half a unit for the caller's truncation
 int32_t PosX_To_Freq(int32_t x, int32_t width);
 
+// Speed of sound at TempCode, in metres per millisecond (0.346).
+double SoundMetresPerMs();
+// A delay of steps shown in unit 4 (ms, to 3 decimals), 5 (cm) or 6 (inch,
+// whole numbers); steps == maxSteps is exactly 20 ms, and its inch figure
+// gets half an inch before rounding. NaN for any other unit.
+double DelaySteps_To_Unit(int32_t steps, int32_t unit, int32_t maxSteps = MaxDelaySteps);
+// A typed delay x in unit 4, 5 or 6 back to steps: 0 below 0, maxSteps from
+// 20 ms on, else the nearest step. 0 for any other unit.
+int32_t DelayUnit_To_Steps(double x, int32_t unit, int32_t maxSteps = MaxDelaySteps);
 // Delay of output ch in unit 4 (ms), 5 (cm) or 6 (inch); NaN for any other
 // unit or channel.
 double GetCHDelay_ByUint(int32_t ch, int32_t unit);

@@ -31,3 +31,11 @@ int32_t OutColumnX[StripColumnCount] = {};
 uint8_t RTALargeMode = 0;
 uint8_t RTAMaxFlg = 0;
 uint8_t RTABinding = 0;
+
+QList<QPoint> InMarqueePoints;
+int32_t InMarqueeSplit = 0;
+int32_t &InMarqueeStopIndex = InMarqueeSplit;
+QList<QPoint> OutMarqueePoints;
+int32_t OutMarqueeSplit = 0;
+QList<QPoint> MainMarqueePoints;
+QList<QPoint> MixMarqueePoints;

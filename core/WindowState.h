@@ -52,3 +52,22 @@ extern int32_t OutColumnX[StripColumnCount];
 extern uint8_t RTALargeMode;
 extern uint8_t RTAMaxFlg;
 extern uint8_t RTABinding;
+
+// --- Channel strips: running-light dots (GUI thread only) ---
+// All input strips share one size, so one dot list serves them all; the same
+// for the outputs. InMarqueeSplit (InMarqueeStopIndex) and OutMarqueeSplit are
+// the last dot that lights on a muted channel.
+#include <QList>
+#include <QPoint>
+extern QList<QPoint> InMarqueePoints;
+extern int32_t InMarqueeSplit;
+extern int32_t &InMarqueeStopIndex; // the same list end under the main window's name
+extern QList<QPoint> OutMarqueePoints;
+extern int32_t OutMarqueeSplit;
+// Master pane's share of the running light: the dots of its main path and of
+// the mix-source loop, rebuilt before every paint; the marquee timer reads the
+// length of the main path.
+#include <QList>
+#include <QPoint>
+extern QList<QPoint> MainMarqueePoints;
+extern QList<QPoint> MixMarqueePoints;

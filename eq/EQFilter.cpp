@@ -27,31 +27,37 @@ Biquad Normalise(double b0, double b1, double b2, double a0, double a1, double a
     return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
 }
 
-// cos w and sin w of every grid point; the grid never changes.
-struct GridTrig
+// cos w and sin w of every grid point, and log10(f / 20) of its pixel
+// column; the grid never changes.
+struct GridTables
 {
     double c[EQFreqCount];
     double s[EQFreqCount];
-    GridTrig()
+    double decades[EQFreqCount];
+    GridTables()
     {
         for (int i = 0; i < EQFreqCount; ++i) {
             const double w = EvalFactor * EQFreqTable[i] / SampleRate;
             c[i] = std::cos(w);
             s[i] = std::sin(w);
+            decades[i] = std::log10(EQFreqTable[i] / 20.0);
         }
     }
 };
 
-const GridTrig &Trig()
+const GridTables &Grid()
 {
-    static const GridTrig t;
+    static const GridTables t;
     return t;
 }
 
-// Adds the section's dB to every point of the row.
-void AddSection(double *row, const Biquad &q)
+// The squared magnitude of the section at every point, as numerator and
+// denominator, multiplied into num and den. The real and imaginary parts are
+// the written ones term for term: near a high-pass zero they cancel, and
+// another grouping of the terms would move the result by more than rounding.
+void MultiplySection(double *num, double *den, const Biquad &q)
 {
-    const GridTrig &t = Trig();
+    const GridTables &t = Grid();
     for (int i = 0; i < EQFreqCount; ++i) {
         const double c = t.c[i];
         const double s = t.s[i];
@@ -59,10 +65,18 @@ void AddSection(double *row, const Biquad &q)
         const double imN = q.b0 * s - q.b2 * s;
         const double reD = c + q.a1 + q.a2 * c;
         const double imD = s - q.a2 * s;
-        // As written, 20 log10 sqrt(x): (10 / ln 10) ln x differs in the last bits at
-        // about four points in ten.
-        row[i] += 20.0 * std::log10(std::sqrt((reN * reN + imN * imN) / (reD * reD + imD * imD)));
+        num[i] *= reN * reN + imN * imN;
+        den[i] *= reD * reD + imD * imD;
     }
+}
+
+// 20 log10 |H| of the cascade: one natural logarithm of the product of the
+// sections' squared magnitudes in place of a log10 and a square root per
+// section; equal up to rounding.
+void StoreDB(double *row, const double *num, const double *den)
+{
+    constexpr double DBPerNeper = 4.3429448190325182765; // 10 / ln 10
+    for (int i = 0; i < EQFreqCount; ++i) row[i] = DBPerNeper * std::log(num[i] / den[i]);
 }
 
 double NonZero(double a0)
@@ -269,7 +283,7 @@ void EQFilter::UpdateCurve(QRect plotRect, int channel, int kind)
     CurveXover[0] = QPointF(0, y0);
     CurveTotal[0] = QPointF(EQPlotLeft, y0 + EQPlotTop);
     for (int i = 0; i < EQFreqCount; ++i) {
-        const int x = Freq_To_PosX(EQFreqTable[i], PlotWidth);
+        const int x = Decades_To_PosX(Grid().decades[i], PlotWidth);
         CurveEQ[i + 1].setX(x);
         CurveXover[i + 1].setX(x);
         CurveTotal[i + 1].setX(x + EQPlotLeft);
@@ -342,7 +356,7 @@ void EQFilter::CalcCurves()
         for (int i = 0; i < EQFreqCount; ++i) TotalLine.append(QPointF());
     }
     for (int i = 0; i < EQFreqCount; ++i) {
-        PointX[i] = Freq_To_PosX_F(EQFreqTable[i], PlotWidth) + double(EQPlotLeft);
+        PointX[i] = Decades_To_PosX_F(Grid().decades[i], PlotWidth) + double(EQPlotLeft);
         TotalY[i] = dB_To_PosY_F(total[i], PlotHeight) + double(EQPlotTop);
         if (Is_NaN(TotalY[i]) || Is_Inf(TotalY[i])) TotalY[i] = ZeroLineY;
         TotalLine[i] = QPointF(PointX[i], TotalY[i]);
@@ -367,7 +381,11 @@ void EQFilter::CalcPeakCurve(int band)
     const double alpha = sw * std::sinh(HalfLn2 * N * w0 / sw);
     const double a0 = 1.0 + alpha / A;
     const double b1 = -2.0 * std::cos(w0);
-    AddSection(row, Normalise(1.0 + alpha * A, b1, 1.0 - alpha * A, a0, b1, 1.0 - alpha / A));
+    double num[EQFreqCount], den[EQFreqCount];
+    std::fill(std::begin(num), std::end(num), 1.0);
+    std::fill(std::begin(den), std::end(den), 1.0);
+    MultiplySection(num, den, Normalise(1.0 + alpha * A, b1, 1.0 - alpha * A, a0, b1, 1.0 - alpha / A));
+    StoreDB(row, num, den);
 }
 
 void EQFilter::CalcFilterRow(double *row, bool highPass, int freq, int type, int slope) const
@@ -383,10 +401,18 @@ void EQFilter::CalcFilterRow(double *row, bool highPass, int freq, int type, int
     const Design &d = table[slope];
     // The design frequency is divided first: (6.544985e-05 x f) / factor rounds differently.
     const double w0 = DesignFactor * (freq / d.factor);
+    double num[EQFreqCount], den[EQFreqCount];
+    std::fill(std::begin(num), std::end(num), 1.0);
+    std::fill(std::begin(den), std::end(den), 1.0);
+    bool any = false;
     for (const Section &sec : d.slot) {
         Biquad q;
-        if (SectionBiquad(sec, highPass, w0, q)) AddSection(row, q);
+        if (SectionBiquad(sec, highPass, w0, q)) {
+            MultiplySection(num, den, q);
+            any = true;
+        }
     }
+    if (any) StoreDB(row, num, den);
 }
 
 bool EQFilter::RowIsCurrent(int row, int a, int b, int c)

@@ -5,15 +5,21 @@
 #include "core/DataStruct.h"
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
+#include "widgets/FramelessFrame.h"
 
-#include <QMouseEvent>
 #include <cstring>
 
 AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent), ui(new Ui::AboutDlg)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    FramelessFrame::SetWindowFlags(this);
+    FramelessFrame::Options frame;
+    frame.titleBottom = 24; // the top 25 pixels move the window
+    auto *frameless = new FramelessFrame(this, frame);
+    frameless->onLanguageChange = [this] {
+        ui->retranslateUi(this);
+        fillLabels();
+    };
     fillLabels();
 }
 
@@ -53,32 +59,7 @@ void AboutDlg::fillLabels()
     if (serial.contains(ModelName, Qt::CaseSensitive)) ui->QLabel_About_ModleName->setText("S/N: " + serial);
 }
 
-void AboutDlg::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        ui->retranslateUi(this);
-        fillLabels();
-    }
-}
-
 void AboutDlg::on_QB_CloseDlg_clicked()
 {
     close();
-}
-
-void AboutDlg::mousePressEvent(QMouseEvent *event)
-{
-    if (!drag.press(this, event)) QDialog::mousePressEvent(event);
-}
-
-void AboutDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!drag.move(this, event)) QDialog::mouseMoveEvent(event);
-}
-
-void AboutDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    drag.release();
-    QDialog::mouseReleaseEvent(event);
 }

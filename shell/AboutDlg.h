@@ -2,8 +2,6 @@
 // name, or the serial number when the processor's serial text names the model.
 #pragma once
 
-#include "shell/TitleDrag.h"
-
 #include <QDialog>
 
 namespace Ui {
@@ -20,18 +18,11 @@ public:
     // The serial text of the system block: ASCII up to the first 0, trimmed.
     static QString serialText();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
 private slots:
     void on_QB_CloseDlg_clicked();
 
 private:
     void fillLabels();
 
-    Ui::AboutDlg *ui;   // owned
-    TitleDrag drag{24}; // the top 25 pixels move the window
+    Ui::AboutDlg *ui; // owned
 };

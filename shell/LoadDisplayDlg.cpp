@@ -5,6 +5,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/WindowState.h"
+#include "widgets/FramelessFrame.h"
 
 #include <QHideEvent>
 #include <QPainter>
@@ -18,8 +19,8 @@ LoadDisplayDlg::LoadDisplayDlg(QWidget *parent) : QDialog(parent), ui(new Ui::Lo
     ui->QLoading_widget->setFixedSize(200, 200);
     setWindowTitle(tr("数据加载中"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
+    FramelessFrame::SetWindowFlags(this);
+    setWindowFlag(Qt::WindowStaysOnTopHint); // over the main window it covers
     watchdog.setSingleShot(true);
     // Five seconds without a reply: the transfer is over, whatever became of it.
     connect(&watchdog, &QTimer::timeout, this, &QWidget::hide);

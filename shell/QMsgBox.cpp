@@ -3,23 +3,28 @@
 #include "ui_QMsgBox.h"
 
 #include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "widgets/FramelessFrame.h"
 
-#include <QMouseEvent>
 #include <QShortcut>
-#include <QTimer>
 
 bool ShowMsgBox(const QString &text, int kind, int buttons, int msec)
 {
     QMsgBox box(nullptr, text, kind, buttons, msec);
+    AssertNoModelLock("ShowMsgBox");
     return box.exec() == QDialog::Accepted;
 }
 
 QMsgBox::QMsgBox(QWidget *parent, const QString &msgText, int msgKind, int msgButtons, int msgMsec)
-    : QDialog(parent), ui(new Ui::QMsgBox), buttons(msgButtons), msec(msgMsec), kind(msgKind), text(msgText)
+    : QDialog(parent), ui(new Ui::QMsgBox), buttons(msgButtons), msec(msgMsec), kind(msgKind), text(msgText),
+      autoClose(this)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowMaximizeButtonHint);
+    FramelessFrame::SetWindowFlags(this);
+    FramelessFrame::Options frame;
+    frame.titleBottom = 24; // the top 25 pixels move the box
+    auto *frameless = new FramelessFrame(this, frame);
+    frameless->onLanguageChange = [this] { retranslate(); };
     retranslate();
     ui->QMsg_ICON->setPixmap(QPixmap(ThemePath + kindIcon(kind)));
 
@@ -45,7 +50,9 @@ QMsgBox::QMsgBox(QWidget *parent, const QString &msgText, int msgKind, int msgBu
     ui->QMSG_content->setText(text);
 
     // A negative time starts no timer, like 0.
-    if (msec > 0) QTimer::singleShot(msec, this, &QWidget::close);
+    autoClose.setSingleShot(true);
+    connect(&autoClose, &QTimer::timeout, this, &QWidget::close);
+    if (msec > 0) autoClose.start(msec);
 
     ui->QB_next->setShortcut(QKeySequence(Qt::Key_Enter));
     auto *returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this);
@@ -123,12 +130,6 @@ void QMsgBox::retranslate()
     }
 }
 
-void QMsgBox::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) retranslate();
-}
-
 void QMsgBox::on_QB_CloseDlg_clicked()
 {
     close();
@@ -147,20 +148,4 @@ void QMsgBox::on_QB_next_clicked()
 void QMsgBox::on_QB_cancel_clicked()
 {
     reject();
-}
-
-void QMsgBox::mousePressEvent(QMouseEvent *event)
-{
-    if (!drag.press(this, event)) QDialog::mousePressEvent(event);
-}
-
-void QMsgBox::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!drag.move(this, event)) QDialog::mouseMoveEvent(event);
-}
-
-void QMsgBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    drag.release();
-    QDialog::mouseReleaseEvent(event);
 }

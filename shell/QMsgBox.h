@@ -3,9 +3,8 @@
 // the box by itself after that time.
 #pragma once
 
-#include "shell/TitleDrag.h"
-
 #include <QDialog>
+#include <QTimer>
 
 // True only for OK / Yes and for Return; false for every other way out.
 bool ShowMsgBox(const QString &text, int kind, int buttons, int msec);
@@ -25,11 +24,8 @@ public:
     static QString kindTitle(int kind);
     static QString kindIcon(int kind);
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    // The timer that closes the box by itself (armed only for msec > 0).
+    const QTimer &autoCloseTimer() const { return autoClose; }
 
 private slots:
     void on_QB_CloseDlg_clicked();
@@ -45,5 +41,5 @@ private:
     int msec;
     int kind;
     QString text;
-    TitleDrag drag{24}; // the top 25 pixels move the window
+    QTimer autoClose;
 };

@@ -1,6 +1,7 @@
 #include "widgets/NumSpin.h"
 
 #include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
 #include "core/Units.h"
 
 #include <QLineEdit>
@@ -9,13 +10,12 @@
 #include <QWheelEvent>
 #include <cmath>
 
-namespace {
+// The delay display types are the units of core/Units.
+static_assert(NumSpin::TypeDelayMs == DelayUnitMs && NumSpin::TypeDelayCm == DelayUnitCm &&
+                  NumSpin::TypeDelayInch == DelayUnitInch,
+              "delay display types and units differ");
 
-// Metres per millisecond at the fixed air temperature.
-double SoundSpeed()
-{
-    return ((TempCode - 50) * 0.6 + 331) / 1000.0;
-}
+namespace {
 
 // Truncates toward zero into the int range (a huge typed number must not overflow).
 int32_t TruncToInt(double x)
@@ -45,10 +45,22 @@ NumSpin::NumSpin(QWidget *parent)
 void NumSpin::setValue(int32_t v)
 {
     current = v;
-    if (v > maximum || v < minimum) {
-        QMessageBox::warning(nullptr, tr("警告"), tr("Pos数据错误！"), QMessageBox::Yes);
+    // The warning is modal, and a refresh may call this under the model lock:
+    // it opens from the event loop once the caller has returned. Further
+    // values out of range before it opens share it.
+    if ((v > maximum || v < minimum) && !warningPending) {
+        warningPending = true;
+        QMetaObject::invokeMethod(this, &NumSpin::showRangeWarning, Qt::QueuedConnection);
     }
     QSpinBox::setValue(v);
+}
+
+void NumSpin::showRangeWarning()
+{
+    warningPending = false;
+    AssertNoModelLock("NumSpin::showRangeWarning");
+    // The box may be gone when the warning closes: nothing of it is used after.
+    QMessageBox::warning(nullptr, tr("警告"), tr("Pos数据错误！"), QMessageBox::Yes);
 }
 
 void NumSpin::setRange(int32_t min, int32_t max)
@@ -93,16 +105,8 @@ void NumSpin::setTextColor(const QString &colour)
     setStyleSheet("color:" + colour);
 }
 
-int32_t NumSpin::delayFromMs(double t) const
-{
-    if (t < 0) return 0;
-    if (t >= 20) return maximum;
-    return TruncToInt(t / MsPerSample + 0.5);
-}
-
 QString NumSpin::displayText(int32_t v) const
 {
-    const double t = (v == maximum) ? 20.0 : v * MsPerSample;
     switch (type) {
     case TypeBandwidth:
         if (v < 0 || v >= QTableCount) return QString::number(v);
@@ -111,12 +115,10 @@ QString NumSpin::displayText(int32_t v) const
         // A scale never set shows the raw difference rather than infinity.
         return QString::number(scale != 0 ? (v - offset) / scale : double(v - offset), 'f', 1);
     case TypeDelayMs:
-        return QString::number(Round_Decimals(t, 3), 'f', 3);
+        return QString::number(DelaySteps_To_Unit(v, DelayUnitMs, maximum), 'f', 3);
     case TypeDelayCm:
-        return QString::number(Round_Decimals(t * SoundSpeed() * 100, 0), 'g', 6);
     case TypeDelayInch:
-        return QString::number(Round_Decimals(t * SoundSpeed() * 3.2808 * 12 + (v == maximum ? 0.5 : 0), 0),
-                               'g', 6);
+        return QString::number(DelaySteps_To_Unit(v, type, maximum), 'g', 6);
     case TypeVolume:
         return QString::number(v - offset) + "dB";
     default:
@@ -134,13 +136,9 @@ int32_t NumSpin::valueFromTyped(const QString &text) const
     case TypeBandGain:
         return TruncToInt(offset + x * scale);
     case TypeDelayMs:
-        return delayFromMs(x);
     case TypeDelayCm:
-        if (x < 0) return 0;
-        return delayFromMs((x / 100) * 1000 / (SoundSpeed() * 1000));
     case TypeDelayInch:
-        if (x < 0) return 0;
-        return delayFromMs((x / 39.3696) * 1000 / (SoundSpeed() * 1000));
+        return DelayUnit_To_Steps(x, type, maximum);
     case TypeVolume:
         return TruncToInt(x) + offset;
     default:

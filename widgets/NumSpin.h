@@ -27,9 +27,10 @@ public:
 
     explicit NumSpin(QWidget *parent = nullptr);
 
-    // Warns (and waits) when v lies outside the range last given, then takes
-    // it anyway; the spin box clamps it.
+    // Takes v at once (the spin box clamps it); when v lies outside the range
+    // last given, a warning opens after the caller has returned to the event loop.
     void setValue(int32_t v);
+    bool rangeWarningPending() const { return warningPending; }
     void setRange(int32_t min, int32_t max);
     // Forms set the range through these; keep the copy in step.
     void setMinimum(int32_t min);
@@ -70,7 +71,7 @@ protected:
 
 private:
     void step(bool up);
-    int32_t delayFromMs(double t) const;
+    void showRangeWarning();
 
     QRegularExpressionValidator *validator;
     int32_t current = 0;
@@ -80,4 +81,5 @@ private:
     double scale = 0;
     int32_t offset = 0;
     bool stepUp = false;
+    bool warningPending = false;
 };

@@ -218,27 +218,6 @@ void drawFlag(QPainter &p, const Picture &pic)
     p.drawLine(QPointF(pic.w * 0.2, pic.h * 0.05), QPointF(pic.w * 0.2, pic.h * 0.95));
 }
 
-// Window button: one square (maximise) or two offset squares (caption "restore").
-void drawMaximize(QPainter &p, const Picture &pic)
-{
-    if (pic.fill.alpha() > 0) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(pic.fill);
-        p.drawRoundedRect(QRectF(0, 0, pic.w, pic.h), 2, 2);
-    }
-    p.setPen(QPen(pic.stroke, std::max(1.5, pic.w / 12.0)));
-    p.setBrush(Qt::NoBrush);
-    const qreal m = pic.w * 0.27;
-    if (pic.caption == "restore") {
-        const qreal s = pic.w - 2 * m - 3;
-        p.drawRect(QRectF(m + 3, m, s, s));
-        p.fillRect(QRectF(m, m + 3, s, s), pic.fill.alpha() > 0 ? pic.fill : QColor("#06101c"));
-        p.drawRect(QRectF(m, m + 3, s, s));
-    } else {
-        p.drawRect(QRectF(m, m, pic.w - 2 * m, pic.h - 2 * m));
-    }
-}
-
 // Brand mark of the title band: the caption in bold on the left, an accent line below.
 void drawLogo(QPainter &p, const Picture &pic)
 {
@@ -249,6 +228,437 @@ void drawLogo(QPainter &p, const Picture &pic)
     line.setColorAt(0, QColor("#24f0db"));
     line.setColorAt(1, QColor(53, 153, 255, 0));
     p.fillRect(QRectF(4, pic.h - 2, pic.w * 0.7, 2), line);
+}
+
+// Loudspeaker in a rounded box (mute button); the muted one is crossed out.
+void drawSpeaker(QPainter &p, const Picture &pic, bool muted)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke.darker(170), 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 3, 3);
+    const qreal u = std::min(pic.w, pic.h) / 22.0;
+    const qreal cx = pic.w / 2.0 - 3 * u, cy = pic.h / 2.0;
+    QPainterPath body;
+    body.moveTo(cx - 5 * u, cy - 3 * u);
+    body.lineTo(cx - 2 * u, cy - 3 * u);
+    body.lineTo(cx + 2 * u, cy - 7 * u);
+    body.lineTo(cx + 2 * u, cy + 7 * u);
+    body.lineTo(cx - 2 * u, cy + 3 * u);
+    body.lineTo(cx - 5 * u, cy + 3 * u);
+    body.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    p.drawPath(body);
+    p.setPen(QPen(pic.stroke, 1.4 * u, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    if (muted) {
+        p.drawLine(QPointF(cx + 5 * u, cy - 3 * u), QPointF(cx + 10 * u, cy + 3 * u));
+        p.drawLine(QPointF(cx + 10 * u, cy - 3 * u), QPointF(cx + 5 * u, cy + 3 * u));
+    } else {
+        p.drawArc(QRectF(cx - 1 * u, cy - 5 * u, 10 * u, 10 * u), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(cx - 4 * u, cy - 8 * u, 16 * u, 16 * u), -50 * 16, 100 * 16);
+    }
+}
+
+// Check box indicator: a rounded box, with a tick in the stroke colour when on.
+void drawCheck(QPainter &p, const Picture &pic, bool on)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 2, 2);
+    if (!on) return;
+    QPainterPath tick;
+    tick.moveTo(pic.w * 0.22, pic.h * 0.52);
+    tick.lineTo(pic.w * 0.42, pic.h * 0.72);
+    tick.lineTo(pic.w * 0.78, pic.h * 0.3);
+    p.setPen(QPen(pic.stroke, std::max(1.5, pic.w / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+}
+
+// USB button: a round badge carrying the USB trident in the stroke colour.
+void drawUsb(QPainter &p, const Picture &pic)
+{
+    const qreal a = std::min(pic.w, pic.h);
+    const QRectF r(1, 1, a - 2, a - 2);
+    p.setPen(QPen(pic.stroke.darker(130), 1));
+    p.setBrush(pic.fill);
+    p.drawEllipse(r);
+    const qreal cx = a / 2.0;
+    const qreal top = a * 0.2;
+    const qreal bottom = a * 0.72;
+    const qreal lw = std::max(1.5, a / 16.0);
+    p.setPen(QPen(pic.stroke, lw, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(cx, top + a * 0.06), QPointF(cx, bottom));
+    // Left branch ends in a circle, right branch in a square.
+    QPainterPath left;
+    left.moveTo(cx, a * 0.6);
+    left.lineTo(cx - a * 0.2, a * 0.47);
+    left.lineTo(cx - a * 0.2, a * 0.4);
+    p.drawPath(left);
+    QPainterPath right;
+    right.moveTo(cx, a * 0.53);
+    right.lineTo(cx + a * 0.19, a * 0.42);
+    right.lineTo(cx + a * 0.19, a * 0.36);
+    p.drawPath(right);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    p.drawEllipse(QPointF(cx - a * 0.2, a * 0.36), a * 0.05, a * 0.05);
+    p.drawRect(QRectF(cx + a * 0.15, a * 0.28, a * 0.08, a * 0.08));
+    p.drawEllipse(QPointF(cx, bottom + a * 0.03), a * 0.07, a * 0.07);
+    QPainterPath head;
+    head.moveTo(cx, top - a * 0.02);
+    head.lineTo(cx - a * 0.07, top + a * 0.1);
+    head.lineTo(cx + a * 0.07, top + a * 0.1);
+    head.closeSubpath();
+    p.drawPath(head);
+}
+
+// Window-state icons of the title buttons; the caption names the glyph:
+// max (one frame), restore (two frames), undock (frame with an arrow out),
+// dock (frame with an arrow in).
+void drawWinIcon(QPainter &p, const Picture &pic)
+{
+    if (pic.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pic.fill);
+        p.drawRoundedRect(QRectF(0, 0, pic.w, pic.h), 2, 2);
+    }
+    const qreal a = std::min(pic.w, pic.h);
+    const qreal m = a * 0.25;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(pic.stroke, 1.5));
+    const QString &g = pic.caption;
+    if (g == "restore") {
+        p.drawRect(QRectF(m + 3, m, a - 2 * m - 3, a - 2 * m - 3));
+        p.drawRect(QRectF(m, m + 3, a - 2 * m - 3, a - 2 * m - 3));
+    } else if (g == "undock" || g == "dock") {
+        p.drawRect(QRectF(m, m + 2, a - 2 * m - 2, a - 2 * m - 2));
+        const QPointF inner(a / 2.0, a / 2.0 + 1);
+        const QPointF outer(a - m + 1, m - 1);
+        const QPointF from = g == "undock" ? inner : outer;
+        const QPointF to = g == "undock" ? outer : inner;
+        p.drawLine(from, to);
+        const QPointF d = (from - to) / 3.0;
+        p.drawLine(to, to + QPointF(d.x(), 0));
+        p.drawLine(to, to + QPointF(0, d.y()));
+    } else {
+        p.drawRect(QRectF(m, m, a - 2 * m, a - 2 * m));
+        p.drawLine(QPointF(m, m + 1.5), QPointF(a - m, m + 1.5));
+    }
+}
+
+// Slider handle: a rounded bar with a grip line.
+void drawThumb(QPainter &p, const Picture &pic)
+{
+    QLinearGradient g(0, 0, pic.w, 0);
+    g.setColorAt(0, pic.fill.lighter(130));
+    g.setColorAt(1, pic.fill);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0.5, 0.5, pic.w - 1, pic.h - 1), 2, 2);
+    p.setPen(QPen(pic.stroke.darker(150), 1));
+    p.drawLine(QPointF(pic.w / 2.0, 4), QPointF(pic.w / 2.0, pic.h - 4));
+}
+
+// Slider groove with its scale: a track in the middle, ticks below it and the
+// caption's "left|right" words at both ends.
+void drawGroove(QPainter &p, const Picture &pic)
+{
+    const qreal yc = pic.h * 0.3;
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(QRectF(4, yc - 2, pic.w - 8, 4), 2, 2);
+    p.setPen(QPen(pic.stroke.darker(170), 1));
+    for (int k = 0; k <= 6; ++k) {
+        const qreal x = 9 + (pic.w - 19) * k / 6.0;
+        p.drawLine(QPointF(x, yc + 3), QPointF(x, yc + (k % 3 == 0 ? 6 : 5)));
+    }
+    const QStringList words = pic.caption.split('|');
+    p.setPen(pic.stroke);
+    p.setFont(captionFont(10));
+    const QRectF band(2, yc + 4, pic.w - 4, pic.h - yc - 5);
+    if (!words.isEmpty()) p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, words.first());
+    if (words.size() > 1) p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, words.last());
+}
+
+// Car seen from above, front at the top: body, glass, wheels and mirrors.
+void drawCarTop(QPainter &p, const Picture &pic)
+{
+    const qreal w = pic.w, h = pic.h;
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    for (const qreal y : {h * 0.17, h * 0.74}) {
+        p.drawRoundedRect(QRectF(w * 0.02, y, w * 0.1, h * 0.13), 4, 4);
+        p.drawRoundedRect(QRectF(w * 0.88, y, w * 0.1, h * 0.13), 4, 4);
+    }
+    QPainterPath body;
+    body.moveTo(w * 0.5, h * 0.01);
+    body.cubicTo(w * 0.95, h * 0.01, w * 0.92, h * 0.08, w * 0.92, h * 0.2);
+    body.lineTo(w * 0.92, h * 0.88);
+    body.cubicTo(w * 0.92, h * 0.98, w * 0.8, h * 0.99, w * 0.5, h * 0.99);
+    body.cubicTo(w * 0.2, h * 0.99, w * 0.08, h * 0.98, w * 0.08, h * 0.88);
+    body.lineTo(w * 0.08, h * 0.2);
+    body.cubicTo(w * 0.08, h * 0.08, w * 0.05, h * 0.01, w * 0.5, h * 0.01);
+    p.setPen(QPen(pic.stroke, 2.5));
+    p.setBrush(pic.fill);
+    p.drawPath(body);
+    // mirrors
+    p.drawEllipse(QRectF(w * 0.0, h * 0.3, w * 0.1, h * 0.04));
+    p.drawEllipse(QRectF(w * 0.9, h * 0.3, w * 0.1, h * 0.04));
+    // windscreen and rear window
+    const QColor glass = pic.stroke.lighter(260);
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(glass);
+    QPainterPath front;
+    front.moveTo(w * 0.18, h * 0.33);
+    front.quadTo(w * 0.5, h * 0.25, w * 0.82, h * 0.33);
+    front.lineTo(w * 0.74, h * 0.42);
+    front.quadTo(w * 0.5, h * 0.38, w * 0.26, h * 0.42);
+    front.closeSubpath();
+    p.drawPath(front);
+    QPainterPath rear;
+    rear.moveTo(w * 0.24, h * 0.82);
+    rear.quadTo(w * 0.5, h * 0.86, w * 0.76, h * 0.82);
+    rear.lineTo(w * 0.8, h * 0.9);
+    rear.quadTo(w * 0.5, h * 0.94, w * 0.2, h * 0.9);
+    rear.closeSubpath();
+    p.drawPath(rear);
+    // roof outline and seats
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(w * 0.24, h * 0.43, w * 0.52, h * 0.38), 10, 10);
+    p.setBrush(pic.stroke.lighter(330));
+    for (const qreal y : {h * 0.47, h * 0.62})
+        for (const qreal x : {w * 0.3, w * 0.54}) p.drawRoundedRect(QRectF(x, y, w * 0.16, h * 0.09), 5, 5);
+    // bonnet line
+    p.drawLine(QPointF(w * 0.5, h * 0.05), QPointF(w * 0.5, h * 0.24));
+}
+
+// The processor from above: inputs on the left connector, outputs on the
+// right one, a pad at each terminal the sheet's lines end on.
+void drawProcessor(QPainter &p, const Picture &pic)
+{
+    const QColor pad("#c0c9d1");
+    p.setPen(QPen(pic.stroke, 2));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(QRectF(62, 90, 283, 390), 12, 12);
+    p.setPen(QPen(QColor("#364656"), 1));
+    p.setBrush(QColor("#1b2732"));
+    p.drawRoundedRect(QRectF(8, 126, 60, 298), 4, 4);
+    p.drawRoundedRect(QRectF(339, 140, 62, 230), 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pad);
+    for (int k = 0; k < 16; ++k) {
+        const qreal y = (k % 2 == 0 ? 146 : 140) + 13.2 * k;
+        p.drawEllipse(QPointF(k % 2 == 0 ? 24 : 52, y), 3, 3);
+    }
+    for (const qreal y : {372.0, 380.0, 408.0}) p.drawEllipse(QPointF(38, y), 3, 3);
+    for (int q = 0; q < 16; ++q) {
+        const qreal y = (q % 2 == 1 ? 156 : 163) + 13.3 * q;
+        p.drawEllipse(QPointF(q % 2 == 1 ? 350 : 372, y), 3, 3);
+    }
+    p.setPen(pic.stroke);
+    p.setFont(captionFont(11, true));
+    p.drawText(QRectF(8, 100, 60, 20), Qt::AlignCenter, "IN");
+    p.drawText(QRectF(339, 114, 62, 20), Qt::AlignCenter, "OUT");
+    QLinearGradient line(0, 0, pic.w, 0);
+    line.setColorAt(0, QColor("#24f0db"));
+    line.setColorAt(1, QColor("#3599ff"));
+    p.fillRect(QRectF(90, 300, 226, 2), line);
+    p.setPen(QColor("#c0c9d1"));
+    p.setFont(captionFont(26, true));
+    p.drawText(QRectF(62, 240, 283, 56), Qt::AlignCenter, pic.caption);
+}
+
+// Loudspeaker: a cone in a frame. facing: 0 up (output symbol), 1 left
+// side of the car, 2 right side, 3 centre, 4 subwoofer box.
+void drawSpeakerTop(QPainter &p, const Picture &pic, int facing)
+{
+    const qreal w = pic.w, h = pic.h;
+    const QRectF box(1, 1, w - 2, h - 2);
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(facing == 4 ? pic.stroke.lighter(300) : QColor("#ffffff"));
+    p.drawRoundedRect(box, 5, 5);
+    const qreal d = std::min(w, h) * (facing == 4 ? 0.78 : 0.7);
+    QPointF c(w / 2, h / 2);
+    if (facing == 1) c.rx() += w * 0.08;
+    if (facing == 2) c.rx() -= w * 0.08;
+    QRadialGradient g(c, d / 2);
+    g.setColorAt(0, pic.fill.lighter(160));
+    g.setColorAt(1, pic.fill);
+    p.setBrush(g);
+    p.drawEllipse(c, d / 2, d / 2);
+    p.setBrush(pic.stroke);
+    p.drawEllipse(c, d / 7, d / 7);
+    if (facing == 1 || facing == 2) {
+        const qreal x = facing == 1 ? 4 : w - 4;
+        p.setPen(QPen(pic.fill, 2));
+        p.drawLine(QPointF(x, h * 0.25), QPointF(x, h * 0.75));
+    }
+}
+
+// Source icon of the connection page: a ring with the source's short name
+// and a stub to the right edge, where the source's lines start. The ring
+// stays small so that the close-set digital icons do not overlap.
+void drawSourceIcon(QPainter &p, const Picture &pic)
+{
+    const qreal d = std::min(pic.w, pic.h) * 0.62;
+    const QRectF r((pic.w - d) / 2, (pic.h - d) / 2, d, d);
+    p.setPen(QPen(pic.stroke, 2));
+    p.drawLine(QPointF(r.right(), pic.h / 2.0), QPointF(pic.w - 2, pic.h / 2.0));
+    p.setBrush(pic.fill);
+    p.drawEllipse(r);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(r.adjusted(4, 4, -4, -4));
+    drawCaption(p, r, pic, int(d * 0.26), true);
+}
+
+// Maximise (one window) or restore (two stacked windows) glyph.
+void drawMaxBox(QPainter &p, const Picture &pic, bool restore)
+{
+    if (pic.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pic.fill);
+        p.drawRoundedRect(QRectF(0, 0, pic.w, pic.h), 2, 2);
+    }
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(Qt::NoBrush);
+    const qreal m = pic.w * 0.25;
+    if (!restore) {
+        p.drawRect(QRectF(m, m, pic.w - 2 * m, pic.h - 2 * m));
+        return;
+    }
+    const qreal s = pic.w * 0.42;
+    p.drawRect(QRectF(m + 3, m - 1, s, s));
+    p.setBrush(pic.fill.alpha() > 0 ? pic.fill : QColor("#0e1215"));
+    p.drawRect(QRectF(m - 1, m + 3, s, s));
+}
+
+// Maximise (one box) and restore (two boxes) symbols of the title row.
+void drawWindowBox(QPainter &p, const Picture &pic, bool restore)
+{
+    if (pic.fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(pic.fill);
+        p.drawRoundedRect(QRectF(0, 0, pic.w, pic.h), 2, 2);
+    }
+    const qreal m = pic.w * 0.27;
+    const qreal pen = std::max(1.5, pic.w / 11.0);
+    p.setPen(QPen(pic.stroke, pen));
+    p.setBrush(Qt::NoBrush);
+    if (!restore) {
+        p.drawRect(QRectF(m, m, pic.w - 2 * m, pic.h - 2 * m));
+        return;
+    }
+    const qreal s = pic.w - 2 * m - 2;
+    p.drawRect(QRectF(m + 3, m - 1, s, s));
+    p.setBrush(pic.fill.alpha() > 0 ? pic.fill : QColor("#0d0d0d"));
+    p.drawRect(QRectF(m - 1, m + 3, s, s));
+}
+
+// Wide button whose caption the widget draws; a small lamp sits in its left 17 px.
+void drawLeadButton(QPainter &p, const Picture &pic)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 4, 4);
+    const qreal d = 6;
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    p.drawEllipse(QRectF(9 - d / 2 + 1, pic.h / 2.0 - d / 2, d, d));
+}
+
+// Speaker position of a role code in a car seen from above (x, y in 0..1 of
+// the cabin, front at the top); drivers of one corner are spread by kind.
+QPointF rolePoint(int role)
+{
+    struct P
+    {
+        double x, y;
+    };
+    static const P table[32] = {
+        {0.5, 0.5}, // 0
+        {0.12, 0.12}, {0.12, 0.2},  {0.12, 0.28},
+        {0.12, 0.16}, {0.12, 0.24}, {0.12, 0.2}, // 1..6 front left
+        {0.88, 0.12}, {0.88, 0.2},  {0.88, 0.28},
+        {0.88, 0.16}, {0.88, 0.24}, {0.88, 0.2},  // 7..12 front right
+        {0.12, 0.72}, {0.12, 0.84}, {0.12, 0.78}, // 13..15 rear left
+        {0.88, 0.72}, {0.88, 0.84}, {0.88, 0.78}, // 16..18 rear right
+        {0.5, 0.06},  {0.5, 0.13},  {0.5, 0.86},  // 19..21 centres
+        {0.36, 0.94}, {0.64, 0.94}, {0.5, 0.94},  // 22..24 subwoofers
+        {0.12, 0.66}, {0.88, 0.66},               // 25, 26 rear mids
+        {0.08, 0.5},  {0.92, 0.5},                // 27, 28 surround
+        {0.5, 0.8},                               // 29 rear centre
+        {0.12, 0.78}, {0.88, 0.78},               // 30, 31
+    };
+    const P &q = table[role >= 0 && role < 32 ? role : 0];
+    return QPointF(q.x, q.y);
+}
+
+// Layout tile: a caption band (the button paints the caption into its top
+// 41 px), a car outline and one dot per speaker of the template. The caption
+// field holds the role codes ("1,7,13") or "custom".
+void drawTile(QPainter &p, const Picture &pic)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke, pic.stroke == QColor("#24f0db") ? 2 : 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 6, 6);
+    p.fillRect(QRectF(2, 2, pic.w - 4, 39), pic.fill.darker(140));
+    const QRectF car(pic.w * 0.25, 52, pic.w * 0.5, pic.h - 64);
+    p.setPen(QPen(QColor("#364656"), 2));
+    p.setBrush(QColor("#0b1826"));
+    p.drawRoundedRect(car, car.width() * 0.3, car.width() * 0.3);
+    p.setPen(QPen(QColor("#364656"), 1));
+    p.drawLine(QPointF(car.left() + 6, car.top() + car.height() * 0.3),
+               QPointF(car.right() - 6, car.top() + car.height() * 0.3));
+    if (pic.caption == "custom") {
+        p.setPen(QPen(pic.stroke, 4, Qt::SolidLine, Qt::RoundCap));
+        const QPointF c = car.center();
+        p.drawLine(c + QPointF(-14, 0), c + QPointF(14, 0));
+        p.drawLine(c + QPointF(0, -14), c + QPointF(0, 14));
+        return;
+    }
+    p.setPen(QPen(QColor("#06101c"), 1));
+    p.setBrush(pic.stroke);
+    for (const QString &code : pic.caption.split(',', Qt::SkipEmptyParts)) {
+        const QPointF q = rolePoint(code.toInt());
+        const QPointF at(car.left() - 6 + q.x() * (car.width() + 12), car.top() + q.y() * car.height());
+        p.drawEllipse(at, 5, 5);
+    }
+}
+
+// Source button of the main-source dialog: a round emblem in the top half (the
+// button paints its caption below it, from 80 px down).
+void drawSource(QPainter &p, const Picture &pic)
+{
+    const QRectF r(0.5, 0.5, pic.w - 1, pic.h - 1);
+    p.setPen(QPen(pic.stroke, 1));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 6, 6);
+    const qreal d = 56;
+    const QRectF e((pic.w - d) / 2, 14, d, d);
+    p.setPen(QPen(pic.stroke, 2));
+    p.setBrush(pic.fill.lighter(140));
+    p.drawEllipse(e);
+    drawCaption(p, e, pic, 15, true);
+}
+
+// Side label of the input-type page in English: the words run down the strip.
+void drawVerticalText(QPainter &p, const Picture &pic)
+{
+    p.save();
+    p.translate(pic.w / 2.0, pic.h / 2.0);
+    p.rotate(90);
+    p.setPen(pic.stroke);
+    p.setFont(captionFont(14, true));
+    p.drawText(QRectF(-pic.h / 2.0, -pic.w / 2.0, pic.h, pic.w), Qt::AlignCenter, pic.caption);
+    p.restore();
 }
 
 bool draw(const Picture &pic, const QString &file)
@@ -289,10 +699,56 @@ bool draw(const Picture &pic, const QString &file)
         drawFrameSection(p, pic, false, true);
     else if (s == "flag")
         drawFlag(p, pic);
-    else if (s == "maximize")
-        drawMaximize(p, pic);
     else if (s == "logo")
         drawLogo(p, pic);
+    else if (s == "speaker")
+        drawSpeaker(p, pic, false);
+    else if (s == "speaker_off")
+        drawSpeaker(p, pic, true);
+    else if (s == "check")
+        drawCheck(p, pic, false);
+    else if (s == "check_on")
+        drawCheck(p, pic, true);
+    else if (s == "usb")
+        drawUsb(p, pic);
+    else if (s == "winicon")
+        drawWinIcon(p, pic);
+    else if (s == "thumb")
+        drawThumb(p, pic);
+    else if (s == "groove")
+        drawGroove(p, pic);
+    else if (s == "car_top")
+        drawCarTop(p, pic);
+    else if (s == "processor")
+        drawProcessor(p, pic);
+    else if (s == "speaker_top")
+        drawSpeakerTop(p, pic, 0);
+    else if (s == "speaker_l")
+        drawSpeakerTop(p, pic, 1);
+    else if (s == "speaker_r")
+        drawSpeakerTop(p, pic, 2);
+    else if (s == "speaker_c")
+        drawSpeakerTop(p, pic, 3);
+    else if (s == "speaker_sub")
+        drawSpeakerTop(p, pic, 4);
+    else if (s == "source_icon")
+        drawSourceIcon(p, pic);
+    else if (s == "max_box")
+        drawMaxBox(p, pic, false);
+    else if (s == "restore_box")
+        drawMaxBox(p, pic, true);
+    else if (s == "maximise")
+        drawWindowBox(p, pic, false);
+    else if (s == "restore")
+        drawWindowBox(p, pic, true);
+    else if (s == "lead_button")
+        drawLeadButton(p, pic);
+    else if (s == "tile")
+        drawTile(p, pic);
+    else if (s == "source")
+        drawSource(p, pic);
+    else if (s == "vtext")
+        drawVerticalText(p, pic);
     else {
         std::fprintf(stderr, "picgen: unknown shape '%s' for %s\n", qPrintable(s), qPrintable(pic.path));
         return false;

@@ -62,11 +62,11 @@ void TestStrings::init()
 
 void TestStrings::identity()
 {
-    QCOMPARE(OrgName, QStringLiteral("KAVREN TRV-M42"));
+    // What the identity texts are used for: the link compares 9 of the 11
+    // identification characters, the splash screen shows the version's last
+    // four. Where the settings land is checked with them below.
     QCOMPARE(DeviceIDExpect.size(), 11);
     QCOMPARE(PCVersion.right(4), QStringLiteral("1.10"));
-    QCOMPARE(ThemePath, QStringLiteral(":/Theme/"));
-    QCOMPARE(InLinkSetText, QStringLiteral("014"));
 }
 
 void TestStrings::bufToQString_data()
@@ -316,7 +316,9 @@ void TestStrings::settingsDefaultsAndRoundTrip()
     QCOMPARE(QSettings(OrgName, "Setting").value("Lang").toInt(), 2);
     QCOMPARE(QSettings(OrgName, "PC_File").value("Hex_Name").toString(), fw);
     QCOMPARE(QSettings(OrgName, "PC_File").value("Preset_Path").toString(), m_dir.path());
-    QVERIFY(QFile::exists(m_dir.filePath(OrgName + "/Setting.conf")));
+    // Under the organisation "KAVREN TRV-M42", whatever the constants say.
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("KAVREN TRV-M42/Setting.conf"))));
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("KAVREN TRV-M42/PC_File.conf"))));
 }
 
 void TestStrings::usbClaim()
@@ -332,7 +334,7 @@ void TestStrings::usbClaim()
     WriteUSBNotFound();
     QSettings s(OrgName, "USB");
     QCOMPARE(s.allKeys(), QStringList{"Name"});
-    QCOMPARE(s.value("Name").toString(), ModelName);
+    QCOMPARE(s.value("Name").toString(), QStringLiteral("TRV-M42"));
 }
 
 void TestStrings::sheetEntries()

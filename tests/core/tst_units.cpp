@@ -28,8 +28,12 @@ private slots:
     void pixelsToGraph_data();
     void pixelsToGraph();
     void degenerateGraphInput();
+    void gridColumnsFromDecades();
     void delayInUnits_data();
     void delayInUnits();
+    void typedDelayToSteps_data();
+    void typedDelayToSteps();
+    void shownMsComesBack();
     void roundDecimals_data();
     void roundDecimals();
     void nanAndInf();
@@ -266,6 +270,21 @@ void TestUnits::degenerateGraphInput()
     QCOMPARE(PosX_To_Freq(std::numeric_limits<int32_t>::max(), 3), 20000);
 }
 
+void TestUnits::gridColumnsFromDecades()
+{
+    // The response grid keeps log10(f / 20) of its points; the columns from it
+    // must be the ones Freq_To_PosX gives.
+    for (int w : {0, 2, 3, 60, 500, 602}) {
+        for (int i = 0; i < EQFreqCount; ++i) {
+            const double f = EQFreqTable[i];
+            QCOMPARE(Decades_To_PosX(std::log10(f / 20.0), w), Freq_To_PosX(f, w));
+            QCOMPARE(Decades_To_PosX_F(std::log10(f / 20.0), w), Freq_To_PosX_F(f, w));
+        }
+    }
+    QCOMPARE(Decades_To_PosX(1.5, 600), 300);
+    QCOMPARE(Decades_To_PosX(-0.5, 600), -100);
+}
+
 void TestUnits::delayInUnits_data()
 {
     QTest::addColumn<int>("steps");
@@ -291,10 +310,52 @@ void TestUnits::delayInUnits()
     QCOMPARE(GetCHDelay_ByUint(5, DelayUnitMs), ms);
     QCOMPARE(GetCHDelay_ByUint(5, DelayUnitCm), cm);
     QCOMPARE(GetCHDelay_ByUint(5, DelayUnitInch), inch);
+    QCOMPARE(DelaySteps_To_Unit(steps, DelayUnitMs), ms);
+    QCOMPARE(DelaySteps_To_Unit(steps, DelayUnitCm), cm);
+    QCOMPARE(DelaySteps_To_Unit(steps, DelayUnitInch), inch);
+    QVERIFY(std::isnan(DelaySteps_To_Unit(steps, 7)));
+    // A box with another maximum shows 20 ms there.
+    QCOMPARE(DelaySteps_To_Unit(100, DelayUnitMs, 100), 20.0);
+    QCOMPARE(DelaySteps_To_Unit(100, DelayUnitInch, 100), 273.0);
     QVERIFY(std::isnan(GetCHDelay_ByUint(5, 3)));
     QVERIFY(std::isnan(GetCHDelay_ByUint(5, 7)));
     QVERIFY(std::isnan(GetCHDelay_ByUint(16, DelayUnitMs)));
     QVERIFY(std::isnan(GetCHDelay_ByUint(-1, DelayUnitMs)));
+}
+
+void TestUnits::typedDelayToSteps_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("ms 1") << 4 << 1.0 << 96;
+    QTest::newRow("ms rounds to the nearest step") << 4 << 0.0053 << 1;
+    QTest::newRow("ms 20 is the maximum") << 4 << 20.0 << 1920;
+    QTest::newRow("ms beyond 20") << 4 << 25.0 << 1920;
+    QTest::newRow("ms negative") << 4 << -1.0 << 0;
+    QTest::newRow("cm 35") << 5 << 35.0 << 97;
+    QTest::newRow("cm beyond 20 ms") << 5 << 700.0 << 1920;
+    QTest::newRow("cm negative") << 5 << -3.0 << 0;
+    QTest::newRow("inch 14") << 6 << 14.0 << 99;
+    QTest::newRow("inch beyond 20 ms") << 6 << 300.0 << 1920;
+    QTest::newRow("inch negative") << 6 << -4.0 << 0;
+    QTest::newRow("no unit") << 3 << 5.0 << 0;
+    QTest::newRow("not a number") << 4 << std::numeric_limits<double>::quiet_NaN() << 0;
+}
+
+void TestUnits::typedDelayToSteps()
+{
+    QFETCH(int, unit);
+    QFETCH(double, typed);
+    QFETCH(int, steps);
+    QCOMPARE(DelayUnit_To_Steps(typed, unit), steps);
+    if (steps == 1920) QCOMPARE(DelayUnit_To_Steps(typed, unit, 300), 300);
+}
+
+void TestUnits::shownMsComesBack()
+{
+    for (int s = 0; s <= MaxDelaySteps; ++s)
+        QCOMPARE(DelayUnit_To_Steps(DelaySteps_To_Unit(s, DelayUnitMs), DelayUnitMs), s);
 }
 
 void TestUnits::roundDecimals_data()

@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 // Loads the resources and the default theme, as the program does at start.
 inline void LoadDefaultTheme()
@@ -98,3 +100,64 @@ inline void MaybeSaveGrab(QWidget *w, const QString &name)
     const QByteArray dir = qgetenv("TRV_SAVE_GRABS");
     if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
+
+// Checks that abort (the model-lock checks) run in a child process: the test
+// binary started again with "--child <scenario>". A test file that has such
+// scenarios ends with TRV_QTEST_MAIN_WITH_CHILD(TestClass, function), where
+// function(scenario) runs one under a QApplication and returns the exit code.
+constexpr const char *ChildFlag = "--child";
+
+struct ChildResult
+{
+    bool crashed = false; // ended by a signal (qFatal aborts)
+    int exitCode = -1;
+    QString errors; // what it wrote to stderr
+};
+
+inline ChildResult RunChild(const QString &scenario, int timeoutMs = 20000)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ChildFlag), scenario});
+    ChildResult r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        r.errors = "did not end within the time";
+        return r;
+    }
+    r.crashed = p.exitStatus() == QProcess::CrashExit;
+    r.exitCode = p.exitCode();
+    r.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+// What is wrong with a child that ran a nested event loop under the model
+// lock at where (empty: nothing). With the checks built in (every build but
+// Release) it must abort naming the place; without them log it and go on.
+inline QString LockCheckProblem(const ChildResult &r, const QString &where)
+{
+    const QString message = where + " runs a nested event loop while this thread holds the model lock";
+    if (!r.errors.contains(message)) return "no lock message; stderr: " + r.errors;
+#ifdef TRV_LOCK_CHECKS
+    if (!r.crashed) return QString("did not abort (exit code %1)").arg(r.exitCode);
+#else
+    if (r.crashed || r.exitCode != 0) return "logged, but did not go on";
+#endif
+    return QString();
+}
+
+inline int RunChildScenario(int argc, char **argv, int (*scenario)(const QString &))
+{
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none); // an expected abort leaves no core file
+    QApplication app(argc, argv);
+    LoadDefaultTheme();
+    return scenario(QString::fromLocal8Bit(argv[2]));
+}
+
+#define TRV_QTEST_MAIN_WITH_CHILD(TestObject, scenario)                                                      \
+    int main(int argc, char *argv[])                                                                         \
+    {                                                                                                        \
+        if (argc > 2 && qstrcmp(argv[1], ChildFlag) == 0) return RunChildScenario(argc, argv, scenario);     \
+        QTEST_MAIN_IMPL(TestObject)                                                                          \
+    }

@@ -1,4 +1,5 @@
 #include "shell/AboutDlg.h"
+#include "shell/SetLanguage.h"
 #include "ui/UiTestHelpers.h"
 
 #include "core/DataStruct.h"
@@ -48,6 +49,7 @@ private slots:
     void labels();
     void processorTextsArePlain();
     void dragByTopBand();
+    void followsLanguage();
 };
 
 void TestAboutDlg::labels_data()
@@ -116,6 +118,19 @@ void TestAboutDlg::dragByTopBand()
         SendMouse(&dlg, QEvent::MouseButtonRelease, QPoint(140, y + 10), Qt::LeftButton, Qt::NoButton);
         QCOMPARE(dlg.pos(), y <= 24 ? start + QPoint(40, 10) : start);
     }
+}
+
+void TestAboutDlg::followsLanguage()
+{
+    // The form is translated again and the labels filled again from the model.
+    SetSerial("TRV-M42-0042");
+    AboutDlg dlg;
+    SetLanguage::instance()->setLanguage(1);
+    QCOMPARE(dlg.windowTitle(), QString("About"));
+    QCOMPARE(Label(dlg, "QLabel_About_ModleName"), QString("S/N: TRV-M42-0042"));
+    SetLanguage::instance()->setLanguage(2);
+    QCOMPARE(dlg.windowTitle(), QString::fromUtf8("关于"));
+    QCOMPARE(Label(dlg, "QLabel_About_softwareVersion"), PCVersion + "(Release)");
 }
 
 QTEST_MAIN(TestAboutDlg)

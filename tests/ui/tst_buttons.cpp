@@ -75,17 +75,20 @@ void TestButtons::pictureByState_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<bool>("withSelHover");
     QTest::addColumn<bool>("withDisSel");
+    QTest::addColumn<bool>("withDisabled");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("normal") << false << false << true << true << true << "Btn_Normal";
-    QTest::newRow("hover") << true << false << true << true << true << "Btn_Focus";
-    QTest::newRow("selected") << false << true << true << true << true << "Btn_Sel";
-    QTest::newRow("selected hover") << true << true << true << true << true << "Btn_Sel_Focus";
-    QTest::newRow("selected hover falls back") << true << true << true << false << true << "Btn_Sel";
-    QTest::newRow("disabled") << false << false << false << true << true << "Btn_Disabled";
-    QTest::newRow("disabled selected") << false << true << false << true << true << "Btn_Sel_Disable";
+    QTest::newRow("normal") << false << false << true << true << true << true << "Btn_Normal";
+    QTest::newRow("hover") << true << false << true << true << true << true << "Btn_Focus";
+    QTest::newRow("selected") << false << true << true << true << true << true << "Btn_Sel";
+    QTest::newRow("selected hover") << true << true << true << true << true << true << "Btn_Sel_Focus";
+    QTest::newRow("selected hover falls back") << true << true << true << false << true << true << "Btn_Sel";
+    QTest::newRow("disabled") << false << false << false << true << true << true << "Btn_Disabled";
+    QTest::newRow("disabled selected") << false << true << false << true << true << true << "Btn_Sel_Disable";
     QTest::newRow("disabled selected falls back")
-        << false << true << false << true << false << "Btn_Disabled";
-    QTest::newRow("disabled never hovers") << true << false << false << true << true << "Btn_Disabled";
+        << false << true << false << true << false << true << "Btn_Disabled";
+    // Without a disabled picture a disabled button paints its state pictures:
+    // the mouse over it must still leave the normal one.
+    QTest::newRow("disabled never hovers") << true << false << false << true << true << false << "Btn_Normal";
 }
 
 void TestButtons::pictureByState()
@@ -95,14 +98,18 @@ void TestButtons::pictureByState()
     QFETCH(bool, enabled);
     QFETCH(bool, withSelHover);
     QFETCH(bool, withDisSel);
+    QFETCH(bool, withDisabled);
     QFETCH(QString, picture);
     myPushButton b;
-    SetStandardPictures(b, withSelHover, withDisSel);
-    b.setTexts("Caption", ""); // a disabled picture shows no caption; the others are checked without one
-    if (enabled) b.setTexts("", "");
+    b.setPixmaps(Pic("Btn_Normal"), Pic("Btn_Focus"), Pic("Btn_Sel"),
+                 withSelHover ? Pic("Btn_Sel_Focus") : "", withDisabled ? Pic("Btn_Disabled") : "",
+                 withDisSel ? Pic("Btn_Sel_Disable") : "");
+    // A disabled picture shows no caption; the others are checked without one.
+    b.setTexts(!enabled && withDisabled ? "Caption" : "", "");
     b.setEnabled(enabled);
     b.setSelected(selected, false);
     if (hovered) Enter(&b);
+    QCOMPARE(b.isHovered(), hovered && enabled);
     QCOMPARE(Grab(&b), Image(Pic(picture)));
 }
 

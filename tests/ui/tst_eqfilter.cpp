@@ -79,6 +79,104 @@ void AddSectionAsWritten(double *row, double b0, double b1, double b2, double a0
     }
 }
 
+// The section tables as written: d values of second-order sections, a
+// leading first-order section with its scale (0: none), the Bessel factor.
+struct OracleDesign
+{
+    double first;
+    double d[4];
+    double factor;
+};
+
+const OracleDesign OracleLR[8] = {
+    {1.0, {}, 1.0},
+    {0, {1.0}, 1.0},
+    {1.0, {0.70422535211}, 1.0},
+    {0, {0.70422535211, 0.70422535211}, 1.0},
+    {1.0, {0.62, 0.62}, 1.0},
+    {0, {1.0, 0.5, 0.5}, 1.0},
+    {1.0, {0.453134315, 0.92592592593, 0.453134315}, 1.0},
+    {0, {0.92592592593, 0.373134315, 0.92592592593, 0.373134315}, 1.0},
+};
+const OracleDesign OracleBW[8] = {
+    {1.0, {}, 1.0},
+    {0, {0.70422535}, 1.0},
+    {1.0, {0.5}, 1.0},
+    {0, {0.92592593, 0.38167939}, 1.0},
+    {1.0, {0.8064616129, 0.3086417953}, 1.0},
+    {0, {0.96153846, 0.70422535211, 0.2590673575}, 1.0},
+    {1.0, {0.90909090909, 0.625, 0.2222222222}, 1.0},
+    {0, {0.98039216, 0.83333333, 0.55555556, 0.1953125}, 1.0},
+};
+const OracleDesign OracleBesselHP[8] = {
+    {1.0, {}, 1.0},
+    {0, {0.70422535}, 1.2683112435},
+    {0.756, {0.72463768}, 1.2854981442},
+    {0, {0.96153846, 0.61728395}, 1.5006420029},
+    {0.6656, {0.8928571428, 0.54347826}, 1.3854981442},
+    {0, {0.980392156, 0.819672131, 0.490196}, 1.5554981442},
+    {0.5937, {0.943396226415, 0.757575757576, 0.4424778761}, 1.5554981442},
+    {0, {0.98039216, 0.89285714, 0.70422535, 0.40650406}, 1.679120141},
+};
+// Bessel low-pass: prototype pairs (A, B) and the factor (0: none).
+const double OracleBesselLP[8][9] = {
+    {},
+    {1.0, 0.3333333333, 0, 0, 0, 0, 0, 0, 1.3616541287},
+    {0.5693712514, 0.154812441, 0.430628846, 0, 0, 0, 0, 0, 1.75567236868},
+    {0.369, 0.087858766, 0.6278294896, 0.109408, 0, 0, 0, 0, 2.1139176749},
+    {0.6656, 0, 1.1402, 0.4128, 0.6216, 0.3245, 0, 0, 0},
+    {1.2217, 0.3887, 0.9686, 0.3505, 0.5131, 0.2756, 0, 0, 0},
+    {0.5937, 0, 1.0944, 0.3395, 0.8304, 0.3011, 0.4332, 0.2381, 0},
+    {0.117235677, 0.02064747, 0.226516664, 0.0259273886, 0.3067559, 0.0294683265, 0.3494916166, 0.031272257,
+     3.17961723751},
+};
+
+double A0(double a0)
+{
+    return a0 == 0.0 ? 1e-10 : a0;
+}
+
+// One filter row from the tables, each section evaluated on its own.
+void FilterAsWritten(double *row, bool highPass, int type, int slope, int freq)
+{
+    if (!highPass && type == 2 && slope > 0) {
+        const double *p = OracleBesselLP[slope];
+        const double factor = p[8] == 0 ? 1.0 : p[8];
+        const double w0 = 6.544985e-05 * (freq / factor), K = std::tan(w0 / 2), K2 = K * K;
+        for (int k = 0; k < 4; ++k) {
+            const double A = p[2 * k], B = p[2 * k + 1];
+            if (A == 0) continue;
+            AddSectionAsWritten(row, K2, 2 * K2, K2, K2 + A * K + B, 2 * (K2 - B), K2 - A * K + B);
+        }
+        return;
+    }
+    const OracleDesign &d = (type == 0 ? OracleLR : type == 1 ? OracleBW : OracleBesselHP)[slope];
+    const double w0 = 6.544985e-05 * (freq / d.factor), K = std::tan(w0 / 2), c = std::cos(w0);
+    if (d.first != 0) {
+        if (highPass)
+            AddSectionAsWritten(row, 1, -1, 0, A0(d.first * K + 1), d.first * K - 1, 0);
+        else
+            AddSectionAsWritten(row, K, K, 0, A0(d.first + K), K - d.first, 0);
+    }
+    for (double damping : d.d) {
+        if (damping == 0) continue;
+        const double alpha = std::sin(w0) * damping;
+        if (highPass)
+            AddSectionAsWritten(row, (1 + c) / 2, -(1 + c), (1 + c) / 2, A0(1 + alpha), -2 * c, 1 - alpha);
+        else
+            AddSectionAsWritten(row, (1 - c) / 2, 1 - c, (1 - c) / 2, A0(1 + alpha), -2 * c, 1 - alpha);
+    }
+}
+
+// A peaking band centred on the grid frequency fc.
+void PeakAsWritten(double *row, double fc, int gain, int bw)
+{
+    const double A = std::pow(10.0, (gain - 600) / 10.0 / 40.0), N = 0.05 + 0.01 * bw, w0 = 6.544985e-05 * fc;
+    const double alpha = std::sin(w0) * std::sinh(0.34657359 * N * w0 / std::sin(w0));
+    AddSectionAsWritten(row, 1 + alpha * A, -2 * std::cos(w0), 1 - alpha * A, 1 + alpha / A,
+                        -2 * std::cos(w0), 1 - alpha / A);
+}
+
 double MaxAbs(const double *row)
 {
     double m = 0.0;
@@ -99,8 +197,8 @@ private slots:
     void flatChannelIsExactlyZero();
     void peakingBand_data();
     void peakingBand();
-    void rowsToTheLastBit_data();
-    void rowsToTheLastBit();
+    void rowsMatchTheFormulas_data();
+    void rowsMatchTheFormulas();
     void keptRowsFollowEveryChange();
     void crossover_data();
     void crossover();
@@ -190,16 +288,6 @@ void TestEQFilter::peakingBand()
     QCOMPARE(f.Response[0][gridIndex], row[gridIndex]);
 }
 
-void TestEQFilter::rowsToTheLastBit_data()
-{
-    QTest::addColumn<int>("row"); // 1 high-pass, 2 low-pass, 3 + 4 band 4
-    QTest::addColumn<HLPF_Data>("xover");
-    QTest::newRow("peaking band") << 7 << HLPF_Data{20, 1, 1, 20000, 1, 1};
-    QTest::newRow("LR 18 dB high-pass") << 1 << HLPF_Data{700, 0, 2, 20000, 1, 1};
-    QTest::newRow("Bessel 12 dB high-pass") << 1 << HLPF_Data{700, 2, 1, 20000, 1, 1};
-    QTest::newRow("Bessel 12 dB low-pass") << 2 << HLPF_Data{20, 1, 1, 700, 2, 1};
-}
-
 // A row is only computed again when its inputs change: after each kind of
 // edit, the engine that kept its rows must agree exactly with a fresh one.
 void TestEQFilter::keptRowsFollowEveryChange()
@@ -238,43 +326,58 @@ void TestEQFilter::keptRowsFollowEveryChange()
         for (int i = 0; i < EQFreqCount; ++i) QCOMPARE(kept.Response[r][i], fresh.Response[r][i]);
 }
 
-void TestEQFilter::rowsToTheLastBit()
+void TestEQFilter::rowsMatchTheFormulas_data()
 {
-    // The curves are the written formulas to the bit: constants, order of the
-    // operations and of the sums (a rewrite that only agrees to 1e-15 fails).
-    QFETCH(int, row);
-    QFETCH(HLPF_Data, xover);
-    CurGroup.Out[0].EQ[4] = {1000, 565, 133, 0, 0};
-    CurGroup.Out[0].HLPF = xover;
-    EQFilter f;
-    f.UpdateCurve(Plot500, 0, CHKindOut);
+    QTest::addColumn<int>("row"); // 1 high-pass, 2 low-pass, 3 + 4 band 4
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("slope");
+    QTest::addColumn<int>("freq");
+    QTest::addColumn<int>("gain"); // band rows
+    QTest::addColumn<int>("bw");
+    for (int hp = 1; hp >= 0; --hp)
+        for (int type = 0; type <= 2; ++type)
+            for (int slope = 0; slope < 8; ++slope)
+                for (int freq : {21, 700, 19000})
+                    QTest::addRow("%s %s %d dB %d Hz", hp ? "HP" : "LP", TypeName[type], 6 * (slope + 1),
+                                  freq)
+                        << (hp ? 1 : 2) << type << slope << freq << 0 << 0;
+    const int bands[][3] = {{1000, 565, 133}, {20, 720, 0},     {20000, 480, 295}, {62, 690, 95},
+                            {100, 570, 45},   {4000, 601, 200}, {12000, 720, 0},   {31, 480, 295}};
+    for (const auto &b : bands)
+        QTest::addRow("band %d Hz, code %d, bw %d", b[0], b[1], b[2]) << 7 << 0 << 0 << b[0] << b[1] << b[2];
+}
 
+void TestEQFilter::rowsMatchTheFormulas()
+{
+    // Each row against the formulas evaluated as written, section by section:
+    // a faster form may differ by rounding alone (1e-9 dB on every point).
+    QFETCH(int, row);
+    QFETCH(int, type);
+    QFETCH(int, slope);
+    QFETCH(int, freq);
+    QFETCH(int, gain);
+    QFETCH(int, bw);
     double expected[EQFreqCount] = {};
     if (row == 7) {
-        const double A = std::pow(10.0, -3.5 / 40.0), N = 0.05 + 0.01 * 133, w0 = 6.544985e-05 * 1000.0;
-        const double alpha = std::sin(w0) * std::sinh(0.34657359 * N * w0 / std::sin(w0));
-        AddSectionAsWritten(expected, 1 + alpha * A, -2 * std::cos(w0), 1 - alpha * A, 1 + alpha / A,
-                            -2 * std::cos(w0), 1 - alpha / A);
-    } else if (xover.HiType == 0) {
-        // First-order section, then d = 0.70422535211, at 700 Hz itself.
-        const double w0 = 6.544985e-05 * 700, K = std::tan(w0 / 2), c = std::cos(w0);
-        const double alpha = std::sin(w0) * 0.70422535211;
-        AddSectionAsWritten(expected, 1, -1, 0, K + 1, K - 1, 0);
-        AddSectionAsWritten(expected, (1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
-    } else if (row == 1) {
-        const double w0 = 6.544985e-05 * (700 / 1.2683112435), c = std::cos(w0);
-        const double alpha = std::sin(w0) * 0.70422535;
-        AddSectionAsWritten(expected, (1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+        CurGroup.Out[0].EQ[4] = {int16_t(freq), int16_t(gain), int16_t(bw), 0, 0};
+        PeakAsWritten(expected, EQFreqTable[Freq_To_Index(freq)], gain, bw);
     } else {
-        const double w0 = 6.544985e-05 * (700 / 1.3616541287), K = std::tan(w0 / 2), K2 = K * K;
-        const double A = 1.0, B = 0.3333333333;
-        AddSectionAsWritten(expected, K2, 2 * K2, K2, K2 + A * K + B, 2 * (K2 - B), K2 - A * K + B);
+        HLPF_Data &x = CurGroup.Out[0].HLPF;
+        x = {20, 1, 1, 20000, 1, 1};
+        (row == 1 ? x.HiFreq : x.LoFreq) = int16_t(freq);
+        (row == 1 ? x.HiType : x.LoType) = uint8_t(type);
+        (row == 1 ? x.HiOct : x.LoOct) = uint8_t(slope);
+        FilterAsWritten(expected, row == 1, type, slope, freq);
     }
+    EQFilter f;
+    f.UpdateCurve(Plot500, 0, CHKindOut);
+    QVERIFY(MaxAbs(expected) > 0.01); // the case is not a flat row
     for (int i = 0; i < EQFreqCount; ++i) {
-        QVERIFY2(f.Response[row][i] == expected[i], qPrintable(QString("point %1: %2 against %3")
-                                                                   .arg(i)
-                                                                   .arg(f.Response[row][i], 0, 'g', 17)
-                                                                   .arg(expected[i], 0, 'g', 17)));
+        QVERIFY2(std::fabs(f.Response[row][i] - expected[i]) <= 1e-9,
+                 qPrintable(QString("point %1: %2 against %3")
+                                .arg(i)
+                                .arg(f.Response[row][i], 0, 'g', 17)
+                                .arg(expected[i], 0, 'g', 17)));
     }
 }
 

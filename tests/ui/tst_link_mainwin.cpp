@@ -176,7 +176,9 @@ void TestMainWindowLink::unplugTellsOnceAndReconnects()
     // The removal and the worker's own failure both report this loss.
     sim.unplug();
     Remove(w, sim.path());
-    QTest::qWait(300);
+    QTRY_VERIFY(!USBConnected.load());
+    QTRY_COMPARE(msgs.texts.size(), 1);
+    QTest::qWait(300); // the worker's own report of the loss comes too, and is not told again
     QCOMPARE(told.count(), 1);
     QCOMPARE(msgs.texts, QStringList{"USB连接已断开！"});
     QVERIFY(!USBConnected.load());

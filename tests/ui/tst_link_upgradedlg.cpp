@@ -94,6 +94,11 @@ void RunUpgradeDialog(Zentor &w, int pick = -1)
         if (!dlg) return;
         dlg->form().QButton_Upgrade->click();
         if (pick >= 0 && dlg->deviceMenu()) dlg->deviceMenu()->actions().at(pick)->trigger();
+        // A dialog that refused to start must not hang the test.
+        QPointer<UpgradeDlg> open(dlg);
+        QTimer::singleShot(3000, [open] {
+            if (open) open->close();
+        });
     });
     w.SLOT_Show_Upgrade_Dlg();
 }
@@ -285,22 +290,23 @@ void TestUpgradeDialogs::wholeUpgrade()
     QFETCH(bool, dsp);
     QTemporaryDir dir;
     const QByteArray file = dsp ? File("WDSP", 262148) : File("WMCU", 4 + 4 + 48 * 20 + 17);
-    HexFilePath = Write(dir, "fw.bin", file);
     SimProcessor sim;
     sim.setReportTimeUs(0);
     sim.setRestartMs(100);
     SetHidTransportFactory([&] { return sim.makeTransport(); });
-    Zentor w;
+    Zentor w; // reads the remembered firmware file: choose it afterwards
+    HexFilePath = Write(dir, "fw.bin", file);
     Watch(sim, w);
     MsgCatcher msgs;
     QSignalSpy done(&w, &Zentor::refreshed);
     RunUpgradeDialog(w);
-    QTRY_COMPARE_WITH_TIMEOUT(msgs.texts, QStringList{"固件更新完成！"}, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!msgs.texts.isEmpty(), 30000);
+    QCOMPARE(msgs.texts, QStringList{"固件更新完成！"});
     QVERIFY(sim.firmwareComplete());
     if (dsp)
         QCOMPARE(sim.dspFlash().left(262064), file.mid(4, 262064));
-    else
-        QCOMPARE(sim.mcuImage(), file.mid(4));
+    else // the last chunk is filled up with 0xFF
+        QCOMPARE(sim.mcuImage().left(file.size() - 4), file.mid(4));
     QTRY_VERIFY(!w.upgradeProgressDlg());
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
@@ -323,7 +329,7 @@ void TestUpgradeDialogs::failedUpgrades()
 {
     QFETCH(int, kind);
     QTemporaryDir dir;
-    HexFilePath = Write(dir, "fw.bin", File("WMCU", 4 + 4 + 48 * 200));
+    const QByteArray file = File("WMCU", 4 + 4 + 48 * 200);
     SimProcessor sim("/dev/hidraw-simA", "1-1");
     SimProcessor other("/dev/hidraw-simB", "1-2");
     sim.setReportTimeUs(0);
@@ -337,18 +343,22 @@ void TestUpgradeDialogs::failedUpgrades()
         other.unplug();
         SetHidTransportFactory([&] { return sim.makeTransport(); });
     }
-    if (kind == 0) {
-        int chunks = 0;
-        sim.setFrameObserver([&](const SimFrame &f) {
-            if (f.type == 56 && ++chunks == 50) sim.unplug();
-        });
-    }
     if (kind == 1) sim.setSilentForType(55);
     Zentor w;
+    HexFilePath = Write(dir, "fw.bin", file);
     Watch(sim, w);
     MsgCatcher msgs;
+    QTimer pull; // pulls the processor once the chunks are being counted
+    if (kind == 0) {
+        sim.setReportTimeUs(2000); // slow enough to pull it half-way
+        QObject::connect(&pull, &QTimer::timeout, [&] {
+            UpgradeProcessDlg *p = w.upgradeProgressDlg();
+            if (p && p->bar()->value() >= 20 && sim.isPresent()) sim.unplug();
+        });
+        pull.start(5);
+    }
     RunUpgradeDialog(w, kind == 2 ? 0 : -1);
-    QTRY_VERIFY_WITH_TIMEOUT(msgs.texts.contains("固件更新失败"), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(msgs.texts.contains("固件更新失败"), qPrintable(msgs.texts.join('|')), 30000);
     QTRY_VERIFY(!w.upgradeProgressDlg());
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());

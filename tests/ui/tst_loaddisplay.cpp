@@ -39,6 +39,9 @@ void TestLoadDisplay::closesAfterLastStep()
     LoadDisplayDlg dlg;
     QCOMPARE(dlg.size(), QSize(1280, 720));
     QCOMPARE(dlg.indicator()->size(), QSize(200, 200));
+    const Qt::WindowFlags flags = dlg.windowFlags();
+    QVERIFY(flags.testFlag(Qt::FramelessWindowHint) && flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(dlg.isWindow() && dlg.testAttribute(Qt::WA_TranslucentBackground));
     QSignalSpy reset(&dlg, &LoadDisplayDlg::resetMQ);
     dlg.setMaxRange(45);
     FileLoadBusy = 1;

@@ -1,11 +1,17 @@
 #include "shell/QMsgBox.h"
+#include "shell/SetLanguage.h"
 #include "ui/UiTestHelpers.h"
+
+#include "core/ModelLock.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QtTest>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -40,6 +46,9 @@ private slots:
     void textIsPlain();
     void dragByTitleBand_data();
     void dragByTitleBand();
+    void followsLanguage();
+    void refusedUnderTheModelLock();
+    void lockOfAnotherThreadIsNoObstacle();
 };
 
 void TestMsgBox::titleAndIconByKind_data()
@@ -154,6 +163,8 @@ void TestMsgBox::autoClose_data()
     QTest::addColumn<bool>("closesItself");
     QTest::newRow("brief notice") << 2200 << true;
     QTest::newRow("stays open") << 0 << false;
+    // Qt refuses a negative timer with a warning, yet a QTimer started with
+    // one still reports itself active: the box must not start it at all.
     QTest::newRow("negative starts no timer") << -1 << false;
     QTest::newRow("very negative") << -2200 << false;
 }
@@ -162,6 +173,14 @@ void TestMsgBox::autoClose()
 {
     QFETCH(int, msec);
     QFETCH(bool, closesItself);
+    {
+        QMsgBox box(nullptr, "notice", 2, 0, msec);
+        QCOMPARE(box.autoCloseTimer().isActive(), closesItself);
+        if (closesItself) {
+            QVERIFY(box.autoCloseTimer().isSingleShot());
+            QCOMPARE(box.autoCloseTimer().interval(), msec);
+        }
+    }
     QElapsedTimer clock;
     clock.start();
     if (closesItself) {
@@ -220,5 +239,77 @@ void TestMsgBox::dragByTitleBand()
     QCOMPARE(box.pos(), moves ? start + QPoint(30, 20) : start);
 }
 
-QTEST_MAIN(TestMsgBox)
+void TestMsgBox::followsLanguage()
+{
+    QMsgBox box(nullptr, "question", 2, 1, 0);
+    SetLanguage::instance()->setLanguage(1);
+    QCOMPARE(box.windowTitle(), QString("Tips"));
+    QCOMPARE(Button(&box, "QB_cancel")->text(), QString("Cancel"));
+    SetLanguage::instance()->setLanguage(2);
+    QCOMPARE(box.windowTitle(), QString::fromUtf8("提示"));
+    QCOMPARE(Button(&box, "QB_next")->text(), QString::fromUtf8("确定"));
+}
+
+void TestMsgBox::refusedUnderTheModelLock()
+{
+    // A box opened under the model lock would stop the link for as long as it
+    // stays open: the check aborts there (in a child process of the test).
+    const ChildResult r = RunChild("box-under-lock");
+    const QString problem = LockCheckProblem(r, "ShowMsgBox");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // Taken and given back: the box works as always.
+    {
+        ModelLocker lock;
+    }
+    OnNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
+    QVERIFY(ShowMsgBox("after the lock", 1, 4, 0));
+}
+
+void TestMsgBox::lockOfAnotherThreadIsNoObstacle()
+{
+    // Only this thread's hold counts: the worker may hold the lock meanwhile.
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, release = false;
+    std::thread worker([&] {
+        ModelLocker lock;
+        std::unique_lock<std::mutex> l(m);
+        held = true;
+        cv.notify_all();
+        cv.wait(l, [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return held; });
+    }
+    const bool heldHere = ModelLockHeldHere();
+    OnNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
+    const bool accepted = ShowMsgBox("while the worker holds the lock", 1, 4, 0);
+    {
+        std::lock_guard<std::mutex> l(m);
+        release = true;
+    }
+    cv.notify_all();
+    worker.join();
+    QVERIFY(!heldHere);
+    QVERIFY(accepted);
+}
+
+namespace {
+
+int ChildScenario(const QString &name)
+{
+    if (name == "box-under-lock") {
+        ModelLocker lock;
+        // Without the check the box would close itself after 300 ms and the child end normally.
+        ShowMsgBox("under the lock", 2, 0, 300);
+        return 0;
+    }
+    return 2;
+}
+
+} // namespace
+
+TRV_QTEST_MAIN_WITH_CHILD(TestMsgBox, ChildScenario)
 #include "tst_msgbox.moc"

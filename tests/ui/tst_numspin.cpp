@@ -1,6 +1,7 @@
 #include "ui/UiTestHelpers.h"
 #include "widgets/NumSpin.h"
 
+#include "core/ModelLock.h"
 #include "core/Units.h"
 
 #include <QAbstractButton>
@@ -35,7 +36,8 @@ private slots:
     void committingShownTextKeepsValue();
     void stepsOnGrid_data();
     void stepsOnGrid();
-    void outOfRangeWarnsAndClamps();
+    void outOfRangeWarnsAfterTheSetter();
+    void warningRefusedUnderTheModelLock();
     void formRangeIsKept();
     void wheelOnlyWithFocus();
     void focusCommitsAndRestyles();
@@ -202,30 +204,81 @@ void TestNumSpin::stepsOnGrid()
     QCOMPARE(box.value(), result);
 }
 
-void TestNumSpin::outOfRangeWarnsAndClamps()
+void TestNumSpin::outOfRangeWarnsAfterTheSetter()
 {
     NumSpin box;
     box.setRange(0, 100);
     int warnings = 0;
+    bool lockHeld = true;
     QString title, text;
+    int buttonCount = 0;
     OnNextModal([&](QWidget *w) {
+        lockHeld = ModelLockHeldHere();
         auto *mb = qobject_cast<QMessageBox *>(w);
-        QVERIFY(mb);
+        if (!mb) {
+            w->close();
+            return;
+        }
         ++warnings;
         title = mb->windowTitle();
         text = mb->text();
-        QCOMPARE(mb->buttons().size(), 1);
+        buttonCount = mb->buttons().size();
         mb->button(QMessageBox::Yes)->click();
     });
-    box.setValue(150);
-    QCOMPARE(warnings, 1);
+    {
+        // As a refresh sets its boxes: under the model lock. The value is
+        // taken at once and no modal loop runs inside the setter.
+        ModelLocker lock;
+        box.setValue(150);
+        QCOMPARE(box.value(), 100);
+        QVERIFY(box.rangeWarningPending());
+        box.setValue(-5); // before the warning opened: the same warning
+        QCOMPARE(box.value(), 0);
+        QCOMPARE(warnings, 0);
+    }
+    QTRY_COMPARE(warnings, 1);
+    QVERIFY(!lockHeld);
     QCOMPARE(title, QString::fromUtf8("警告"));
     QCOMPARE(text, QString::fromUtf8("Pos数据错误！"));
-    QCOMPARE(box.value(), 100);
+    QCOMPARE(buttonCount, 1);
+    QVERIFY(!box.rangeWarningPending());
 
-    box.setValue(40); // within range: no box (a box would block here)
+    // No second warning follows, and a value in range asks for none.
+    int more = 0;
+    OnNextModal(
+        [&](QWidget *w) {
+            ++more;
+            w->close();
+        },
+        300);
+    box.setValue(40);
     QCOMPARE(box.value(), 40);
-    QCOMPARE(warnings, 1);
+    QVERIFY(!box.rangeWarningPending());
+    QTest::qWait(350);
+    QCOMPARE(more, 0);
+
+    // A box deleted before its warning opened takes the warning with it.
+    auto *gone = new NumSpin;
+    gone->setRange(0, 10);
+    gone->setValue(11);
+    delete gone;
+    OnNextModal(
+        [&](QWidget *w) {
+            ++more;
+            w->close();
+        },
+        300);
+    QTest::qWait(350);
+    QCOMPARE(more, 0);
+}
+
+void TestNumSpin::warningRefusedUnderTheModelLock()
+{
+    // An event loop run under the lock would open the queued warning there:
+    // its own check aborts (in a child process of the test).
+    const ChildResult r = RunChild("warning-under-lock");
+    const QString problem = LockCheckProblem(r, "NumSpin::showRangeWarning");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestNumSpin::formRangeIsKept()
@@ -302,5 +355,26 @@ void TestNumSpin::focusCommitsAndRestyles()
     QCOMPARE(box->styleSheet(), SpinFocusOutStyle);
 }
 
-QTEST_MAIN(TestNumSpin)
+namespace {
+
+int ChildScenario(const QString &name)
+{
+    if (name == "warning-under-lock") {
+        NumSpin box;
+        box.setRange(0, 10);
+        box.setValue(50);
+        // Without the check the warning would stay open; close it so the child ends normally.
+        QTimer::singleShot(300, [] {
+            if (QWidget *w = QApplication::activeModalWidget()) w->close();
+        });
+        ModelLocker lock;
+        QCoreApplication::processEvents();
+        return 0;
+    }
+    return 2;
+}
+
+} // namespace
+
+TRV_QTEST_MAIN_WITH_CHILD(TestNumSpin, ChildScenario)
 #include "tst_numspin.moc"

@@ -50,6 +50,7 @@ private slots:
     void unknownThemeChangesNothing();
     void themePrefixes_data();
     void themePrefixes();
+    void themeTable();
     void stylesAreAscii();
     void namedPicturesExist_data();
     void namedPicturesExist();
@@ -97,8 +98,22 @@ void TestTheme::themePrefixes()
     QCOMPARE(qApp->styleSheet(), style);
     // The pictures the prefixes lead to are there, found without their suffix.
     QVERIFY(!QPixmap(ThemePublicPath + "Close_Normal").isNull());
+    // The loader takes the id by reference but changes neither it nor the start theme.
+    QCOMPARE(themeId, id);
     QCOMPARE(ThemeID, 0);
-    QCOMPARE(ThemeList.size(), 2);
+}
+
+void TestTheme::themeTable()
+{
+    const QList<QStringList> table = {
+        {"0", "Default", QString::fromUtf8("默认皮肤"), ":/Theme/Default/ThumbPic"},
+        {"1", "KX", QString::fromUtf8("KAVREN风格"), ":/Theme/Default/ThumbPic"},
+    };
+    QCOMPARE(ThemeList, table);
+    for (const QStringList &row : ThemeList) {
+        QVERIFY2(QFile::exists(":/Theme/" + row.at(1) + "/MainStyle.qss"), qPrintable(row.at(1)));
+        QVERIFY2(!QPixmap(row.at(3)).isNull(), qPrintable(row.at(3)));
+    }
 }
 
 void TestTheme::stylesAreAscii()

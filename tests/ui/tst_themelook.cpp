@@ -165,6 +165,19 @@ void TestThemeLook::valueWidgets()
     const QImage comboImg = combo->grab().toImage();
     QVERIFY(CountColour(comboImg, QColor("#1c252c"), 4) > 500);
     QVERIFY(CountColour(comboImg, QColor("#4b6272"), 10) > 50); // border
+
+    // The value box: transparent over the panel, its frame, the value light and centred.
+    const QImage spinImg = pane.grab(spin->geometry()).toImage().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(CountColour(spinImg, QColor("#06101c"), 6) > spinImg.width() * spinImg.height() / 2);
+    QVERIFY(CountColour(spinImg, QColor("#364656"), 6) > 2 * (spinImg.width() + spinImg.height()) - 20);
+    QRect text;
+    for (int y = 2; y < spinImg.height() - 2; ++y)
+        for (int x = 2; x < spinImg.width() - 2; ++x) {
+            const QColor c = QColor::fromRgba(spinImg.pixel(x, y));
+            if (c.red() > 120 && c.green() > 120 && c.blue() > 120) text |= QRect(x, y, 1, 1);
+        }
+    QVERIFY2(text.width() >= 16, "no value text");
+    QVERIFY2(std::abs(text.center().x() - spinImg.width() / 2) <= 4, "value text not centred");
 }
 
 QTEST_MAIN(TestThemeLook)

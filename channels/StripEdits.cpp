@@ -1,0 +1,122 @@
+#include "channels/StripEdits.h"
+
+#include "core/ChannelOps.h"
+#include "core/DataStruct.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/Units.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int FirstAnalogIn = 3;
+
+bool ValidChannel(int kind, int ch)
+{
+    if (kind == CHKindIn) return ch >= 0 && ch < InCHCount;
+    if (kind == CHKindOut) return ch >= 0 && ch < OutCHCount;
+    return false;
+}
+
+// The three strip fields of a record, whichever kind it is.
+struct Fields
+{
+    int16_t *gain;
+    uint8_t *soundOn;
+    uint8_t *phase;
+};
+
+Fields FieldsOf(int kind, int ch)
+{
+    if (kind == CHKindIn) {
+        InCH_Data &c = CurGroup.In[ch];
+        return {&c.Gain, &c.SoundOn, &c.Phase};
+    }
+    OutCH_Data &c = CurGroup.Out[ch];
+    return {&c.Gain, &c.SoundOn, &c.Phase};
+}
+
+} // namespace
+
+StripEditResult EditCHGain(int kind, int ch, int value)
+{
+    StripEditResult r;
+    if (DataLockFlg || !ValidChannel(kind, ch)) return r;
+    value = std::clamp(value, CHGainMin, CHGainMax);
+    ModelLocker lock;
+    Fields f = FieldsOf(kind, ch);
+    const int old = *f.gain;
+    if (value == old) return r;
+    *f.gain = int16_t(value);
+    r.changed = true;
+    // The difference is mirrored: linked channels keep their offsets until one reaches a limit.
+    for (int i : LinkedChannels(kind, ch, LinkGain)) {
+        Fields g = FieldsOf(kind, i);
+        *g.gain = int16_t(std::clamp(*g.gain + (value - old), CHGainMin, CHGainMax));
+        r.linked << i;
+    }
+    return r;
+}
+
+StripEditResult EditCHMute(int kind, int ch, bool soundOn, bool mirror)
+{
+    StripEditResult r;
+    if (DataLockFlg || !ValidChannel(kind, ch)) return r;
+    ModelLocker lock;
+    *FieldsOf(kind, ch).soundOn = soundOn ? 1 : 0;
+    r.changed = true;
+    if (!mirror) return r;
+    for (int i : LinkedChannels(kind, ch, LinkMute)) {
+        *FieldsOf(kind, i).soundOn = soundOn ? 1 : 0; // the same state, not a toggle
+        r.linked << i;
+    }
+    return r;
+}
+
+StripEditResult EditCHPhase(int kind, int ch, bool inverted)
+{
+    StripEditResult r;
+    if (DataLockFlg || !ValidChannel(kind, ch)) return r;
+    ModelLocker lock;
+    *FieldsOf(kind, ch).phase = inverted ? 1 : 0;
+    r.changed = true;
+    for (int i : LinkedChannels(kind, ch, LinkPhase)) {
+        *FieldsOf(kind, i).phase = inverted ? 1 : 0;
+        r.linked << i;
+    }
+    return r;
+}
+
+QList<int> MirrorOutputMute(int ch)
+{
+    QList<int> out;
+    if (DataLockFlg || !ValidChannel(CHKindOut, ch)) return out;
+    ModelLocker lock;
+    const uint8_t s = CurGroup.Out[ch].SoundOn;
+    for (int i : LinkedChannels(CHKindOut, ch, LinkMute)) {
+        CurGroup.Out[i].SoundOn = s;
+        out << i;
+    }
+    return out;
+}
+
+StripValues ReadStripValues(int kind, int ch)
+{
+    StripValues v;
+    if (!ValidChannel(kind, ch)) return v;
+    ModelLocker lock;
+    const Fields f = FieldsOf(kind, ch);
+    v.gain = *f.gain;
+    v.soundOn = *f.soundOn != 0;
+    v.phase = *f.phase != 0;
+    if (kind == CHKindIn) {
+        v.linkGroup = InLinkGroup[ch];
+        if (ch >= FirstAnalogIn && ch < FirstAnalogIn + AnalogInCount)
+            v.role = SysData.InRole[ch - FirstAnalogIn];
+    } else {
+        v.linkGroup = OutLinkGroup[ch];
+        v.role = SysData.OutRole[ch];
+    }
+    return v;
+}

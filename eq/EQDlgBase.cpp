@@ -1,0 +1,328 @@
+#include "eq/EQDlgBase.h"
+
+#include "core/ChannelOps.h"
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/Units.h"
+#include "eq/CCFStatic.h"
+#include "eq/DialogFrame.h"
+#include "eq/EQBandRow.h"
+#include "eq/EQFilter.h"
+#include "shell/QMsgBox.h"
+#include "widgets/FramelessFrame.h"
+#include "widgets/myPushButton.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QRadioButton>
+
+namespace {
+
+enum TextId
+{
+    TitlePrefix,
+    DisableEQ,
+    EnableEQ,
+    ResetCaption,
+    AskDisable,
+    AskEnable,
+    AskReset,
+    AskToGEQ,
+    AskToPEQ,
+    TextCount
+};
+
+// The texts in the contexts of the two dialog classes.
+const char *const InTexts[TextCount] = {
+    QT_TRANSLATE_NOOP("InputEQDlg", "输入EQ:"),
+    QT_TRANSLATE_NOOP("InputEQDlg", "直通均衡"),
+    QT_TRANSLATE_NOOP("InputEQDlg", "恢复均衡"),
+    QT_TRANSLATE_NOOP("InputEQDlg", "重置均衡"),
+    QT_TRANSLATE_NOOP("InputEQDlg", "是否直通所有均衡?"),
+    QT_TRANSLATE_NOOP("InputEQDlg", "是否恢复所有均衡?"),
+    QT_TRANSLATE_NOOP("InputEQDlg", "确认重置所有均衡？"),
+    QT_TRANSLATE_NOOP("InputEQDlg", "确认PEQ转GEQ模式？"),
+    QT_TRANSLATE_NOOP("InputEQDlg", "确认GEQ转PEQ模式？"),
+};
+const char *const OutTexts[TextCount] = {
+    QT_TRANSLATE_NOOP("OutputEQDlg", "输出EQ:"),
+    QT_TRANSLATE_NOOP("OutputEQDlg", "直通均衡"),
+    QT_TRANSLATE_NOOP("OutputEQDlg", "恢复均衡"),
+    QT_TRANSLATE_NOOP("OutputEQDlg", "重置均衡"),
+    QT_TRANSLATE_NOOP("OutputEQDlg", "是否直通所有均衡?"),
+    QT_TRANSLATE_NOOP("OutputEQDlg", "是否恢复所有均衡?"),
+    QT_TRANSLATE_NOOP("OutputEQDlg", "确认重置所有均衡？"),
+    QT_TRANSLATE_NOOP("OutputEQDlg", "确认PEQ转GEQ模式？"),
+    QT_TRANSLATE_NOOP("OutputEQDlg", "确认GEQ转PEQ模式？"),
+};
+
+// Message box kind and button sets.
+constexpr int AskKind = 1;
+constexpr int ButtonsNoYes = 4;
+constexpr int ButtonsCancelOK = 1;
+
+bool Ask(const QString &text, int buttons)
+{
+    AssertNoModelLock("EQDlgBase::Ask");
+    return ShowMsgBox(text, AskKind, buttons, 0);
+}
+
+} // namespace
+
+EQDlgBase::EQDlgBase(int k, QWidget *parent) : QDialog(parent), kind(k), bandCount(BandCountOf(k)) {}
+
+QString EQDlgBase::Text(int id) const
+{
+    if (kind == CHKindIn) return QCoreApplication::translate("InputEQDlg", InTexts[id]);
+    return QCoreApplication::translate("OutputEQDlg", OutTexts[id]);
+}
+
+void EQDlgBase::Init(const Widgets &widgets)
+{
+    w = widgets;
+    frame = InstallDialogFrame(this, EQTitleBottom, w.max);
+
+    w.graph->HideHLPFHandles(true);
+    graphRect = w.graph->geometry();
+
+    const QString pub = ThemePublicPath;
+    w.max->setPixmaps(pub + "Use_Max_Normal", pub + "Use_Max_Focus", pub + "Use_Max_Sel",
+                      pub + "Use_Max_Sel_Focus", QString(), QString());
+    w.bypassAll->setPixmaps(pub + "EQ/ByPass_Normal", pub + "EQ/ByPass_Focus", pub + "EQ/ByPass_Sel",
+                            pub + "EQ/ByPass_Sel_Focus", QString(), QString());
+    w.bypassAll->setTextColors(QColor("#ffffff"), QColor("#3b9df7"), QColor("#fff"), QColor());
+    w.bypassAll->setTextLeft(17);
+    w.reset->setPixmaps(pub + "EQ/ResetByPass_Normal", pub + "EQ/ResetByPass_Focus",
+                        pub + "EQ/ResetByPass_Normal", QString(), QString(), QString());
+    w.reset->setTextColors(QColor("#ffffff"), QColor("#3b9df7"), QColor("#ffffff"), QColor());
+    w.reset->setTextLeft(17);
+    SetButtonTexts();
+
+    for (int i = 0; i < bandCount; ++i) {
+        EQBandRow *row = NewRow(w.rowsBox);
+        row->SetEQNum(i);
+        row->show();
+        w.rowsLayout->addWidget(row);
+        connect(row, &EQBandRow::eqChanged, this, &EQDlgBase::SLOT_EQ_Changed);
+        connect(row, &EQBandRow::clearLastBGCol, this, &EQDlgBase::SLOT_ClearLastEQCtlBGCol);
+        rows.append(row);
+    }
+    connect(w.graph, &CCFStatic::eqChanged, this, &EQDlgBase::SLOT_UpdateEQData);
+}
+
+void EQDlgBase::SetButtonTexts()
+{
+    w.bypassAll->setTexts(Text(EnableEQ), Text(DisableEQ));
+    w.reset->setTexts(Text(ResetCaption), Text(ResetCaption));
+}
+
+void EQDlgBase::SetTitle()
+{
+    const QString name = kind == CHKindIn ? InCHName[channel] : OutCHName[channel];
+    w.channelName->setText(name);
+    setWindowTitle(Text(TitlePrefix) + name);
+}
+
+QList<int> EQDlgBase::Linked() const
+{
+    return LinkedChannels(kind, channel, LinkEQ);
+}
+
+void EQDlgBase::SetRoute(int mRoute)
+{
+    const int count = kind == CHKindIn ? InCHCount : OutCHCount;
+    if (mRoute < 0 || mRoute >= count) return;
+    channel = mRoute;
+    SetTitle();
+    for (EQBandRow *row : rows) row->SetRoute(channel);
+    if (layout()) layout()->activate();
+    graphRect = w.graph->geometry();
+    w.graph->SetupGraph(graphRect, kind, channel);
+    UpdateCtrls();
+}
+
+void EQDlgBase::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    graphRect = w.graph->geometry();
+    w.graph->SetupGraph(graphRect, kind, channel);
+}
+
+void EQDlgBase::paintEvent(QPaintEvent *event)
+{
+    PaintDialogFrame(this, EQPanelBottom);
+    QDialog::paintEvent(event);
+}
+
+void EQDlgBase::UpdateCtrls()
+{
+    {
+        ModelLocker lock;
+        geq = (kind == CHKindIn ? CurGroup.In[channel].EQMode : CurGroup.Out[channel].EQMode) != 0;
+    }
+    w.graph->SetGraphMode(geq, false);
+    (geq ? w.geq : w.peq)->setChecked(true);
+    for (EQBandRow *row : rows) {
+        row->UpdateCtrls();
+        row->SetEditable(!geq);
+        row->ClearBGCol();
+    }
+    w.graph->SelectHandle(-1);
+    SLOT_CheckEQByPass();
+}
+
+void EQDlgBase::UpdateFlatFlag()
+{
+    w.graph->SetFlatFlag(!Check_EQ_NotFlat(channel, kind));
+}
+
+void EQDlgBase::SLOT_EQ_Changed(int mEQNum)
+{
+    // Every change refreshes the flat state first, so band labels never show a stale one.
+    UpdateFlatFlag();
+    w.graph->SelectHandle(mEQNum);
+    emit UpdataEQButton(channel);
+}
+
+void EQDlgBase::SLOT_ClearLastEQCtlBGCol()
+{
+    if (EQBandRow *row = rows.value(lastGraphRow)) row->ClearBGCol();
+}
+
+void EQDlgBase::SLOT_UpdateEQData(int mEQ_Num)
+{
+    if (mEQ_Num < 0 || mEQ_Num >= bandCount) return;
+    EQBandRow *row = rows[mEQ_Num];
+    row->UpdateCtrls();
+    row->FocusGain();
+    lastGraphRow = mEQ_Num;
+    SLOT_CheckEQByPass();
+    {
+        // The graph moved the linked gains; frequency and Q are copied here.
+        ModelLocker lock;
+        const EQ_Band &src = BandsOf(CurGroup, kind, channel)[mEQ_Num];
+        for (int k : Linked()) {
+            EQ_Band &o = BandsOf(CurGroup, kind, k)[mEQ_Num];
+            o.Freq = src.Freq;
+            o.BW = src.BW;
+        }
+    }
+    emit UpdataEQButton(channel);
+}
+
+void EQDlgBase::SLOT_CheckEQByPass()
+{
+    const bool live = Check_EQ_NotFlat(channel, kind);
+    const bool kept = Check_ByPassEQ_NotFlat(channel, kind);
+    w.graph->SetFlatFlag(!live);
+    w.bypassAll->setSelected(live, true);
+    bypassAllEnabled = live || kept;
+}
+
+void EQDlgBase::SetEQByPass(bool mFlag)
+{
+    // A channel already in that state keeps its remembered gains (a linked one may be).
+    if (Check_EQ_NotFlat(channel, kind) != mFlag && !EditsLocked()) w.graph->SetEQByPass(mFlag);
+    w.bypassAll->setSelected(mFlag, true);
+    for (EQBandRow *row : rows) row->UpdateCtrls();
+    SLOT_CheckEQByPass();
+}
+
+void EQDlgBase::on_QButton_AllBYPASS_clicked()
+{
+    if (!bypassAllEnabled || EditsLocked()) return;
+    const bool active = w.bypassAll->isSelected();
+    if (!Ask(Text(active ? AskDisable : AskEnable), ButtonsNoYes)) return;
+    const bool on = !active;
+    SetEQByPass(on);
+    w.graph->SelectHandle(-1);
+    for (int k : Linked()) emit UpdateEQByPass(k, on);
+    emit UpdataEQButton(channel);
+}
+
+void EQDlgBase::on_QButton_ResetEQ_clicked()
+{
+    if (EditsLocked()) return;
+    if (!Ask(Text(AskReset), ButtonsCancelOK)) return;
+    w.graph->ResetEQ();
+    for (EQBandRow *row : rows) row->UpdateCtrls();
+    {
+        ModelLocker lock;
+        EQ_Band *mem = BandsOf(BandMemGroup, kind, channel);
+        for (int b = 0; b < bandCount; ++b) mem[b].Gain = BandGainFlat;
+    }
+    SLOT_CheckEQByPass();
+    emit UpdataEQButton(channel);
+    w.graph->SelectHandle(-1);
+}
+
+void EQDlgBase::SwitchMode(bool toGEQ)
+{
+    if (toGEQ == geq) return;
+    if (EditsLocked() || !Ask(Text(toGEQ ? AskToGEQ : AskToPEQ), ButtonsCancelOK)) {
+        (geq ? w.geq : w.peq)->setChecked(true);
+        return;
+    }
+    geq = toGEQ;
+    const QList<int> linked = Linked();
+    {
+        ModelLocker lock;
+        const uint8_t mode = geq ? 1 : 0;
+        const auto setMode = [&](int ch) {
+            (kind == CHKindIn ? CurGroup.In[ch].EQMode : CurGroup.Out[ch].EQMode) = mode;
+            EQ_Band *mem = BandsOf(BandMemGroup, kind, ch);
+            for (int b = 0; b < bandCount; ++b) mem[b].Gain = BandGainFlat;
+        };
+        setMode(channel);
+        for (int k : linked) setMode(k);
+    }
+    w.graph->SetGraphMode(geq, true);
+    for (EQBandRow *row : rows) {
+        row->UpdateCtrls();
+        row->SetEditable(!geq);
+    }
+    SLOT_CheckEQByPass();
+    for (int k : linked) emit UpdateMapBypass(k, geq);
+    emit UpdataEQButton(channel);
+    w.graph->SelectHandle(-1);
+}
+
+void EQDlgBase::SetEQMode(bool mGEQ)
+{
+    w.graph->SetGraphMode(mGEQ, true);
+}
+
+void EQDlgBase::Retranslate()
+{
+    SetButtonTexts();
+    RetranslateForm();
+    SetTitle();
+}
+
+void EQDlgBase::on_QB_Close_clicked()
+{
+    close();
+    emit closeDlg(channel);
+}
+
+void EQDlgBase::on_QB_Mini_clicked()
+{
+    showMinimized();
+}
+
+void EQDlgBase::on_QBtn_Max_Window_clicked()
+{
+    frame->toggleMaximised();
+}
+
+bool ApplyEQByPass(int kind, int ch, bool on)
+{
+    if (!BandsOf(CurGroup, kind, ch) || Check_EQ_NotFlat(ch, kind) == on || EditsLocked()) return false;
+    EQFilter engine;
+    engine.UpdateCurve(QRect(0, 0, 59, 23), ch, kind);
+    engine.SetEQByPass(on);
+    return true;
+}

@@ -1,0 +1,176 @@
+#include "setup/AudioMix.h"
+
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "widgets/FramelessFrame.h"
+
+#include <QButtonGroup>
+#include <QTimer>
+
+namespace {
+
+constexpr int MixOff = 255;
+constexpr int AttenCodes[] = {0, 12, 24, 36, 120}; // combo entries 0..4
+
+} // namespace
+
+AudioMix::AudioMix(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    FramelessFrame::SetWindowFlags(this);
+    frame = new FramelessFrame(this, FramelessFrame::Options{});
+    frame->onLanguageChange = [this]() { Retranslate(); };
+
+    // The radios share one parent and would be auto-exclusive; an auto-exclusive
+    // group cannot be left with none checked, which an unknown stored code needs.
+    radios = new QButtonGroup(this);
+    radios->setExclusive(false);
+    for (QRadioButton *r :
+         {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel, ui.QRadio_AUX, ui.QRadio_OFF}) {
+        r->setAutoExclusive(false);
+        radios->addButton(r);
+    }
+    UpdateCtrls();
+    connect(ui.QBox_MainGainWeeken, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AudioMix::On_MainGainWeekenFunc);
+}
+
+void AudioMix::CheckRadio(int code)
+{
+    QRadioButton *const byCode[] = {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel,
+                                    ui.QRadio_AUX};
+    QRadioButton *target = code == MixOff ? ui.QRadio_OFF : (code >= 0 && code < 5 ? byCode[code] : nullptr);
+    for (QAbstractButton *b : radios->buttons()) b->setChecked(b == target);
+}
+
+void AudioMix::UpdateCtrls()
+{
+    {
+        ModelLocker lock;
+        pending = SysData.MixSource;
+    }
+    CheckRadio(pending);
+    UpdateSourceStates();
+    UpdateAttenuation();
+}
+
+void AudioMix::UpdateSourceStates()
+{
+    uint8_t enable[5];
+    {
+        ModelLocker lock;
+        std::copy(std::begin(SysData.SourceEnable), std::end(SysData.SourceEnable), enable);
+    }
+    const int c = CurSourceID;
+    QRadioButton *const radio[] = {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel,
+                                   ui.QRadio_AUX};
+    NumLabel *const caption[] = {ui.AudioMix_opt_text, ui.AudioMix_coa_text, ui.AudioMix_ble_text,
+                                 ui.AudioMix_hilevel_text, ui.AudioMix_aux_text};
+    for (int k = 0; k < 5; ++k) {
+        bool shown = enable[k] != 0;
+        // Optical and coaxial are never main and mix source together.
+        if (k == 0 && c == 1) shown = false;
+        if (k == 1 && c == 0) shown = false;
+        radio[k]->setVisible(shown);
+        if (shown)
+            caption[k]->setTextColor(pending == c && c == k ? "#f80000" : "#999faa");
+        else
+            caption[k]->setTextColor("#595e67");
+    }
+}
+
+void AudioMix::UpdateAttenuation()
+{
+    int entry = 0;
+    {
+        ModelLocker lock;
+        const int code = SysData.MainSourceAtten;
+        for (int e = 1; e < 5; ++e)
+            if (AttenCodes[e] == code) entry = e;
+        if (entry == 0 && code != 0) SysData.MainSourceAtten = 0; // the tracker sends the correction
+    }
+    const bool old = blockFlag;
+    blockFlag = true; // loading the combo writes nothing
+    ui.QBox_MainGainWeeken->setCurrentIndex(entry);
+    blockFlag = old;
+}
+
+void AudioMix::Retranslate()
+{
+    blockFlag = true;
+    QTimer::singleShot(500, this, [this]() { blockFlag = false; });
+    ui.retranslateUi(this);
+    UpdateAttenuation();
+}
+
+void AudioMix::Choose(int code)
+{
+    pending = code;
+    CheckRadio(code);
+    UpdateSourceStates();
+    bool changed = false;
+    {
+        ModelLocker lock;
+        if (SysData.MixSource != code) {
+            SysData.MixSource = uint8_t(code);
+            changed = true;
+        }
+    }
+    if (changed) emit mixChanged();
+}
+
+void AudioMix::On_MainGainWeekenFunc(int mValue)
+{
+    if (blockFlag) return;
+    const int code = mValue >= 1 && mValue <= 4 ? AttenCodes[mValue] : 0;
+    ModelLocker lock;
+    if (SysData.MainSourceAtten != code) SysData.MainSourceAtten = uint8_t(code);
+}
+
+void AudioMix::closeLater()
+{
+    close();
+    // The receiver deletes the dialog: let this slot return first.
+    QMetaObject::invokeMethod(
+        this, [this]() { emit closeDlg(); }, Qt::QueuedConnection);
+}
+
+void AudioMix::on_QRadio_OPT_clicked()
+{
+    Choose(0);
+}
+void AudioMix::on_QRadio_COAX_clicked()
+{
+    Choose(1);
+}
+void AudioMix::on_QRadio_BLE_clicked()
+{
+    Choose(2);
+}
+void AudioMix::on_QRadio_Hilevel_clicked()
+{
+    Choose(3);
+}
+void AudioMix::on_QRadio_AUX_clicked()
+{
+    Choose(4);
+}
+void AudioMix::on_QRadio_OFF_clicked()
+{
+    Choose(MixOff);
+}
+
+void AudioMix::on_QB_CloseDlg_clicked()
+{
+    closeLater();
+}
+
+void AudioMix::on_QB_next_clicked()
+{
+    closeLater();
+}
+
+void AudioMix::on_QB_minimize_clicked()
+{
+    showMinimized();
+}

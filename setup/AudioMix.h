@@ -1,0 +1,52 @@
+// Mix-source dialog: the second source mixed into the main source and the
+// main source's attenuation meanwhile. Writes SysData; the tracker sends it.
+#pragma once
+
+#include "ui_AudioMix.h"
+
+#include <QDialog>
+
+class FramelessFrame;
+class QButtonGroup;
+
+class AudioMix : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AudioMix(QWidget *parent = nullptr);
+
+    void UpdateCtrls();
+    void Retranslate();
+    int pendingChoice() const { return pending; }
+    bool isBlocked() const { return blockFlag; }
+
+    Ui::AudioMix ui;
+
+signals:
+    void mixChanged();
+    void closeDlg();
+
+private slots:
+    void on_QB_CloseDlg_clicked();
+    void on_QB_minimize_clicked();
+    void on_QB_next_clicked();
+    void on_QRadio_OPT_clicked();
+    void on_QRadio_COAX_clicked();
+    void on_QRadio_BLE_clicked();
+    void on_QRadio_Hilevel_clicked();
+    void on_QRadio_AUX_clicked();
+    void on_QRadio_OFF_clicked();
+    void On_MainGainWeekenFunc(int mValue);
+
+private:
+    void UpdateSourceStates();
+    void UpdateAttenuation();
+    void CheckRadio(int code);
+    void Choose(int code);
+    void closeLater();
+
+    FramelessFrame *frame;
+    QButtonGroup *radios; // non-exclusive: a stored code outside the list checks none
+    int pending = 255;
+    bool blockFlag = false;
+};

@@ -1,0 +1,215 @@
+#include "setup/AudioSetDlg.h"
+
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
+#include "shell/QMsgBox.h"
+#include "widgets/FramelessFrame.h"
+#include "widgets/myPushButton.h"
+
+#include <QEvent>
+#include <QShortcut>
+
+AudioSetDlg::AudioSetDlg(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    FramelessFrame::SetWindowFlags(this);
+    frame = new FramelessFrame(this, FramelessFrame::Options{});
+    frame->onLanguageChange = [this]() { Retranslate(true); };
+
+    ui.QB_next->setShortcut(QKeySequence(Qt::Key_Enter));
+    auto *ret = new QShortcut(QKeySequence(Qt::Key_Return), this);
+    connect(ret, &QShortcut::activated, this, &AudioSetDlg::on_QB_next_clicked);
+
+    buttons = {ui.QB_Optical, ui.QB_Coaxial, ui.QB_BLE, ui.QB_Hilevel, ui.QB_AUX};
+    const QStringList names = {"Optical", "Coaxial", "BLE", "HiLevel", "AUX"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QString base = ThemeInputPath + "AudioSetDlg/" + names[i];
+        buttons[i]->setPixmaps(base + "_Normal", base + "_Focus", base + "_Sel", base + "_Sel", QString(),
+                               QString());
+        buttons[i]->setTextColors(QColor("#828486"), QColor("#9e9fa1"), QColor("#fff"), QColor("#fff"));
+        buttons[i]->setTextTopOffset(40);
+    }
+    Retranslate(false);
+    for (myPushButton *b : buttons) connect(b, &QPushButton::clicked, this, &AudioSetDlg::On_Source_Clicked);
+
+    if (GuideByMenuFlg) {
+        ui.QcheckBox_NomoreShow->hide();
+    } else {
+        ModelLocker lock;
+        ui.QcheckBox_NomoreShow->setChecked(SysData.CloseGuideFlg != 0);
+    }
+    UpdateCtrls();
+}
+
+void AudioSetDlg::SetGuideMode(bool guide)
+{
+    guideMode = guide;
+    applyGuideTexts();
+}
+
+void AudioSetDlg::applyGuideTexts()
+{
+    if (guideMode) return;
+    ui.QB_next->setText(tr("关闭"));
+    ui.QB_skip->hide();
+    ui.QcheckBox_NomoreShow->hide();
+}
+
+void AudioSetDlg::SelectSourceBtn(int source)
+{
+    for (int i = 0; i < buttons.size(); ++i) buttons[i]->setSelected(i == source, true);
+}
+
+void AudioSetDlg::UpdateCtrls()
+{
+    int current;
+    {
+        ModelLocker lock;
+        InputModeType = SysData.MainSource;
+        current = CurSourceID;
+    }
+    SelectSourceBtn(current);
+}
+
+void AudioSetDlg::Retranslate(bool all)
+{
+    const QString texts[] = {tr("光纤"), tr("同轴"), tr("蓝牙"), tr("高电平"), tr("低电平")};
+    for (int i = 0; i < buttons.size(); ++i) buttons[i]->setTexts(texts[i], QString());
+    if (!all) return;
+    ui.retranslateUi(this);
+    // The form's texts are the guide's; outside the guide Next reads "Close" again.
+    applyGuideTexts();
+}
+
+void AudioSetDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) emit ncActive(isActiveWindow());
+}
+
+bool AudioSetDlg::IsSourceUnconfigured(int source)
+{
+    ModelLocker lock;
+    if (source == 3) return SysData.AUXCHNum >= AnalogInCount || !HiLevelConfigFlg;
+    if (source == 4) return SysData.HiLevelCHNum >= AnalogInCount || !AUXConfigFlg;
+    return false;
+}
+
+void AudioSetDlg::emitLater(void (AudioSetDlg::*signal)())
+{
+    QMetaObject::invokeMethod(
+        this, [this, signal]() { emit(this->*signal)(); }, Qt::QueuedConnection);
+}
+
+void AudioSetDlg::revertChoice()
+{
+    int main;
+    {
+        ModelLocker lock;
+        main = SysData.MainSource;
+    }
+    if (InputModeType >= 0 && InputModeType < buttons.size())
+        buttons[InputModeType]->setSelected(false, true);
+    if (main < buttons.size()) buttons[main]->setSelected(true, true);
+    InputModeType = main;
+}
+
+void AudioSetDlg::On_Source_Clicked()
+{
+    QObject *from = sender();
+    int main;
+    {
+        ModelLocker lock;
+        main = SysData.MainSource;
+    }
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons[i]->objectName() != from->objectName()) {
+            buttons[i]->setSelected(false, true);
+            continue;
+        }
+        InputModeType = i;
+        buttons[i]->setSelected(true, true);
+        if (main != i && main < buttons.size()) buttons[main]->setSelected(false, true);
+        if (IsSourceUnconfigured(i) && !ShowGuideFlg) {
+            const bool hi = i == 3;
+            if (DataLockFlg) {
+                AssertNoModelLock("AudioSetDlg::On_Source_Clicked");
+                ShowMsgBox(hi ? tr("数据已加密！请解密后配置高电平通道。")
+                              : tr("数据已加密！请解密后配置低电平通道。"),
+                           1, 0, 2200);
+                revertChoice();
+                return;
+            }
+            AssertNoModelLock("AudioSetDlg::On_Source_Clicked");
+            const bool go = ShowMsgBox(hi ? tr("输入未配置高电平通道，是否前往配置？")
+                                          : tr("输入未配置低电平通道，是否前往配置？"),
+                                       1, 4, 0);
+            if (!go) {
+                revertChoice();
+                return;
+            }
+            accept();
+            emitLater(&AudioSetDlg::showSetType);
+            return;
+        }
+        if (!guideMode) {
+            {
+                // The model follows what the processor plays; both copies, so nothing is sent.
+                ModelLocker lock;
+                if (SysData.MainSource != CurSourceID) {
+                    SysData.MainSource = uint8_t(CurSourceID);
+                    SentSysData.MainSource = uint8_t(CurSourceID);
+                }
+            }
+            emit inputSourceChanged();
+        }
+    }
+}
+
+void AudioSetDlg::on_QB_next_clicked()
+{
+    GuideByMenuFlg = 0;
+    // Next applies the choice, even after an earlier Skip and Back.
+    if (guideMode) KeepInputSetupFlg = 0;
+    accept();
+    emitLater(&AudioSetDlg::closeDlg);
+}
+
+void AudioSetDlg::on_QB_skip_clicked()
+{
+    if (guideMode) {
+        KeepInputSetupFlg = 1;
+        ModelLocker lock;
+        InputModeType = SysData.MainSource;
+    }
+    if (guideMode) {
+        accept();
+        return;
+    }
+    close();
+    emitLater(&AudioSetDlg::closeDlg);
+}
+
+void AudioSetDlg::on_QB_CloseDlg_clicked()
+{
+    GuideByMenuFlg = 0;
+    ShowGuideFlg = 0;
+    GuideInStepFlg = 0;
+    close();
+    emitLater(&AudioSetDlg::closeDlg);
+}
+
+void AudioSetDlg::on_QB_minimize_clicked()
+{
+    showMinimized();
+}
+
+void AudioSetDlg::on_QcheckBox_NomoreShow_clicked()
+{
+    const bool on = ui.QcheckBox_NomoreShow->isChecked();
+    WriteCloseGuideFlg(on);
+    ModelLocker lock;
+    SysData.CloseGuideFlg = on ? 1 : 0;
+}

@@ -1,0 +1,57 @@
+// Main-source dialog. Modeless from the master pane it switches the main
+// source at once; as the guide's first page (modal) it only records the
+// choice in InputModeType and leads on to the input-type page.
+#pragma once
+
+#include "ui_AudioSetDlg.h"
+
+#include <QDialog>
+#include <QList>
+
+class FramelessFrame;
+class myPushButton;
+
+class AudioSetDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AudioSetDlg(QWidget *parent = nullptr);
+
+    void SetGuideMode(bool guide);
+    bool isGuideMode() const { return guideMode; }
+    void SelectSourceBtn(int source);
+    void UpdateCtrls();
+    void Retranslate(bool all);
+    // Source 3 or 4 with no analogue input configured as that kind.
+    static bool IsSourceUnconfigured(int source);
+
+    const QList<myPushButton *> &sourceButtons() const { return buttons; }
+    Ui::AudioSetDlg ui;
+
+signals:
+    void ncActive(bool active);
+    void inputSourceChanged();
+    void closeDlg();
+    void showSetType();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private slots:
+    void on_QB_minimize_clicked();
+    void on_QB_CloseDlg_clicked();
+    void on_QB_next_clicked();
+    void On_Source_Clicked();
+    void on_QB_skip_clicked();
+    void on_QcheckBox_NomoreShow_clicked();
+
+private:
+    void applyGuideTexts();
+    void revertChoice();
+    // Receivers may delete this dialog: the signals leave after the slot has returned.
+    void emitLater(void (AudioSetDlg::*signal)());
+
+    FramelessFrame *frame;
+    bool guideMode = false;
+    QList<myPushButton *> buttons; // index = source code
+};

@@ -1,0 +1,250 @@
+#include "setup/ChannelCustomDlg.h"
+
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/SpeakerRoles.h"
+#include "core/WindowState.h"
+#include "setup/SetupApply.h"
+#include "widgets/FramelessFrame.h"
+
+#include <QShortcut>
+
+namespace {
+
+constexpr int MaxAnalog = AnalogInCount;
+
+int TemplateCH(const QList<int> &table, int t)
+{
+    return t > 0 && t < table.size() ? table[t] : 0;
+}
+
+// The shown text is what counts; the list's index follows it when the list
+// holds it, so that picking any other entry reports a change.
+void ShowText(QComboBox *box, const QString &text)
+{
+    const int i = box->findText(text);
+    if (i >= 0) box->setCurrentIndex(i);
+    box->setCurrentText(text);
+}
+
+} // namespace
+
+ChannelCustomDlg::ChannelCustomDlg(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    setWindowTitle(tr("自定义"));
+    FramelessFrame::SetWindowFlags(this);
+    frame = new FramelessFrame(this, FramelessFrame::Options{});
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *sc = new QShortcut(QKeySequence(key), this);
+        connect(sc, &QShortcut::activated, this, &ChannelCustomDlg::on_QB_next_clicked);
+    }
+}
+
+void ChannelCustomDlg::FillEven(QComboBox *box, int max)
+{
+    box->clear();
+    for (int n = 0; n <= max; n += 2) box->addItem(QString::number(n));
+}
+
+void ChannelCustomDlg::SetCustomType(int mType)
+{
+    mMode = mType;
+    if (mType == 4) {
+        {
+            ModelLocker lock;
+            outCount = SysData.OutCHNum;
+        }
+        for (QWidget *w :
+             {static_cast<QWidget *>(ui.QHiCustomTies), static_cast<QWidget *>(ui.QCombo_Hilevel_CH),
+              static_cast<QWidget *>(ui.QLoCustomTies), static_cast<QWidget *>(ui.QCombo_AUX_CH)})
+            w->hide();
+        ui.QCombo_Out_CH->clear();
+        for (int n = 1; n <= OutCHCount; ++n) ui.QCombo_Out_CH->addItem(QString::number(n));
+        ShowText(ui.QCombo_Out_CH, QString::number(outCount));
+        connect(ui.QCombo_Out_CH, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &ChannelCustomDlg::OutIndexChanged, Qt::UniqueConnection);
+        return;
+    }
+
+    const int ph = PendHiLevelType;
+    const int pa = PendAUXType;
+    {
+        ModelLocker lock;
+        hiCount = SysData.HiLevelCHNum;
+        auxCount = SysData.AUXCHNum;
+    }
+    ui.QOutCustomTies->hide();
+    ui.QCombo_Out_CH->hide();
+
+    int hMax = 0;
+    if (ph != 0) {
+        ui.QHiCustomTies->hide();
+        ui.QCombo_Hilevel_CH->hide();
+    } else {
+        hMax = pa != 0 ? MaxAnalog - TemplateCH(AUXTypeCHNum, pa) : MaxAnalog - auxCount;
+        hMax = std::max(0, hMax);
+        FillEven(ui.QCombo_Hilevel_CH, hMax);
+    }
+    int aMax = 0;
+    if (pa != 0) {
+        ui.QLoCustomTies->hide();
+        ui.QCombo_AUX_CH->hide();
+    } else {
+        if (ph != 0) {
+            aMax = MaxAnalog - TemplateCH(HiLevelTypeCHNum, ph);
+        } else {
+            aMax = MaxAnalog - hiCount;
+            if (aMax + hMax > MaxAnalog) aMax = MaxAnalog - hMax;
+        }
+        aMax = std::max(0, aMax);
+        FillEven(ui.QCombo_AUX_CH, aMax);
+    }
+    if (hiCount > hMax) hiCount = 2;
+    if (auxCount > aMax) auxCount = 2;
+    // Odd counts from a file cannot be chosen: show the pair below.
+    hiCount &= ~1;
+    auxCount &= ~1;
+    ShowText(ui.QCombo_Hilevel_CH, QString::number(hiCount));
+    ShowText(ui.QCombo_AUX_CH, QString::number(auxCount));
+    if (ShowGuideFlg) ui.QB_next->setText(tr("下一步"));
+
+    connect(ui.QCombo_Hilevel_CH, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ChannelCustomDlg::HiIndexChanged, Qt::UniqueConnection);
+    connect(ui.QCombo_AUX_CH, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ChannelCustomDlg::AUXIndexChanged, Qt::UniqueConnection);
+
+    // A kind the processor does not have offers no count.
+    bool hiExists, auxExists;
+    {
+        ModelLocker lock;
+        hiExists = SysData.SourceEnable[3] != 0;
+        auxExists = SysData.SourceEnable[4] != 0;
+    }
+    if (!hiExists) {
+        ui.QHiCustomTies->hide();
+        ui.QCombo_Hilevel_CH->hide();
+    }
+    if (!auxExists) {
+        ui.QLoCustomTies->hide();
+        ui.QCombo_AUX_CH->hide();
+    }
+    const bool hiShown = ph == 0 && hiExists;
+    const bool auxShown = pa == 0 && auxExists;
+    if (hiShown != auxShown)
+        (hiShown ? ui.horizontalLayout_Hi : ui.horizontalLayout_AUX)->setContentsMargins(0, 0, 0, 28);
+    else if (hiShown)
+        ui.horizontalLayout_AUX->setContentsMargins(0, 0, 0, 20);
+}
+
+void ChannelCustomDlg::RefillKeepingText(QComboBox *box, int max, void (ChannelCustomDlg::*slot)(int))
+{
+    const QString keep = box->currentText();
+    disconnect(box, nullptr, this, nullptr);
+    FillEven(box, max);
+    ShowText(box, keep);
+    connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot, Qt::UniqueConnection);
+}
+
+void ChannelCustomDlg::HiIndexChanged(int index)
+{
+    Channel_Hilevel_Changed(ui.QCombo_Hilevel_CH->itemText(index));
+}
+
+void ChannelCustomDlg::AUXIndexChanged(int index)
+{
+    Channel_AUX_Changed(ui.QCombo_AUX_CH->itemText(index));
+}
+
+void ChannelCustomDlg::OutIndexChanged(int index)
+{
+    Out_CH_currentIndexChanged(ui.QCombo_Out_CH->itemText(index));
+}
+
+void ChannelCustomDlg::Channel_Hilevel_Changed(const QString &chIndex)
+{
+    hiCount = chIndex.toInt();
+    if (PendAUXType == 0)
+        RefillKeepingText(ui.QCombo_AUX_CH, 2 * ((MaxAnalog - hiCount) / 2),
+                          &ChannelCustomDlg::AUXIndexChanged);
+}
+
+void ChannelCustomDlg::Channel_AUX_Changed(const QString &chIndex)
+{
+    auxCount = chIndex.toInt();
+    if (PendHiLevelType == 0)
+        RefillKeepingText(ui.QCombo_Hilevel_CH, 2 * ((MaxAnalog - auxCount) / 2),
+                          &ChannelCustomDlg::HiIndexChanged);
+}
+
+void ChannelCustomDlg::Out_CH_currentIndexChanged(const QString &chIndex)
+{
+    outCount = chIndex.toInt();
+}
+
+void ChannelCustomDlg::on_QB_next_clicked()
+{
+    if (RefuseWhileLocked()) return;
+    if (mMode == 4) {
+        const int n = std::clamp(ui.QCombo_Out_CH->currentText().toInt(), 1, int(OutCHCount));
+        {
+            ModelLocker lock;
+            SysData.OutModeType = uint8_t(PendOutMode > 0 && PendOutMode < TemplateCount ? PendOutMode : 0);
+            SysData.OutCHNum = uint8_t(n);
+        }
+        ToCustomFlg = 0;
+        accept();
+        return;
+    }
+    const int ph = PendHiLevelType;
+    const int pa = PendAUXType;
+    int hi, aux;
+    {
+        ModelLocker lock;
+        SysData.HiLevelType = uint8_t(ph);
+        SysData.AUXType = uint8_t(pa);
+        if (ph == 0)
+            SysData.HiLevelCHNum =
+                uint8_t(std::clamp(ui.QCombo_Hilevel_CH->currentText().toInt(), 0, MaxAnalog));
+        if (pa == 0)
+            SysData.AUXCHNum = uint8_t(std::clamp(ui.QCombo_AUX_CH->currentText().toInt(), 0, MaxAnalog));
+        if (ph != 0) SysData.HiLevelCHNum = uint8_t(TemplateCH(HiLevelTypeCHNum, ph));
+        if (pa != 0) SysData.AUXCHNum = uint8_t(TemplateCH(AUXTypeCHNum, pa));
+        hi = SysData.SourceEnable[3] ? SysData.HiLevelCHNum : 0;
+        aux = SysData.SourceEnable[4] ? SysData.AUXCHNum : 0;
+    }
+    RecordRemainingSource(hi, aux);
+    ToCustomFlg = 0;
+    accept();
+}
+
+void ChannelCustomDlg::on_QB_skip_clicked()
+{
+    if (mMode == 4) {
+        ShowGuideFlg = 0;
+        GuideInStepFlg = 0;
+    }
+    CustomSkipFlg = 1;
+    ToCustomFlg = 0;
+    accept();
+}
+
+void ChannelCustomDlg::on_QB_Prev_clicked()
+{
+    WizardClosedFlg = 0;
+    reject();
+}
+
+void ChannelCustomDlg::on_QB_CloseDlg_clicked()
+{
+    ToCustomFlg = 0;
+    WizardClosedFlg = 1;
+    ShowGuideFlg = 0;
+    GuideInStepFlg = 0;
+    close();
+}
+
+void ChannelCustomDlg::on_QB_minimize_clicked()
+{
+    showMinimized();
+}

@@ -1,0 +1,45 @@
+// Custom channel-count page: the number of high-level and AUX inputs (even,
+// together at most 16) for the kinds that are custom, or the number of
+// outputs (1..16).
+#pragma once
+
+#include "ui_ChannelCustomDlg.h"
+
+#include <QDialog>
+
+class FramelessFrame;
+
+class ChannelCustomDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ChannelCustomDlg(QWidget *parent = nullptr);
+
+    void SetCustomType(int mType);
+    int mode() const { return mMode; }
+
+    Ui::ChannelCustomDlg ui;
+
+private slots:
+    void on_QB_minimize_clicked();
+    void on_QB_CloseDlg_clicked();
+    void on_QB_skip_clicked();
+    void on_QB_next_clicked();
+    void on_QB_Prev_clicked();
+    void Channel_Hilevel_Changed(const QString &chIndex);
+    void Channel_AUX_Changed(const QString &chIndex);
+    void Out_CH_currentIndexChanged(const QString &chIndex);
+    void HiIndexChanged(int index);
+    void AUXIndexChanged(int index);
+    void OutIndexChanged(int index);
+
+private:
+    static void FillEven(QComboBox *box, int max);
+    void RefillKeepingText(QComboBox *box, int max, void (ChannelCustomDlg::*slot)(int));
+
+    FramelessFrame *frame;
+    int hiCount = 0;
+    int auxCount = 0;
+    int outCount = 0;
+    int mMode = 0; // 3 input counts, 4 output count
+};

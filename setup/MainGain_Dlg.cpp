@@ -1,0 +1,229 @@
+#include "setup/MainGain_Dlg.h"
+
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+namespace {
+
+constexpr int DotSize = 5;
+constexpr int NoMixSource = 255;
+
+// The two spare entries at the end of the main path are never drawn.
+constexpr int SpareEntries = 2;
+
+QPixmap Dot(const QString &path)
+{
+    const QPixmap p(path);
+    return p.isNull() ? p : p.scaled(DotSize, DotSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+MainGain_Dlg::MainGain_Dlg(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+    mStep = -1;
+    ui.QSlider_MainVol->setRange(0, 35);
+    ui.QSlider_MainVol->setSingleStep(1);
+    const QString dir = ThemePath + "MainGain/";
+    // The button's selected flag is "sound on": the muted look shows unselected.
+    ui.QButton_GainMute->setPixmaps(dir + "Main_Mute_Sel", dir + "Main_Mute_Sel_Focus",
+                                    dir + "Main_Mute_Normal", dir + "Main_Mute_Focus", QString(), QString());
+    litDot = Dot(ThemePublicPath + "Point_Sel");
+    dimDot = Dot(ThemePublicPath + "Point_Normal");
+    UpdateCtrls();
+    // Connected only now, so loading the value writes nothing.
+    connect(ui.QSlider_MainVol, &QSlider::valueChanged, this, &MainGain_Dlg::UpdateGainToEdit);
+}
+
+QString MainGain_Dlg::SourceName(int source)
+{
+    switch (source) {
+    case 0:
+    case 1:
+    case 2:
+        return InCHName[source];
+    case 3:
+        return tr("高电平");
+    case 4:
+        return tr("低电平");
+    case NoMixSource:
+        return tr("关闭");
+    default:
+        return QString();
+    }
+}
+
+void MainGain_Dlg::UpdateCtrls()
+{
+    int main = 0;
+    int volume = 0;
+    bool soundOn = false;
+    {
+        ModelLocker lock;
+        CurSourceID = SysData.MainSource;
+        // Optical and coaxial never play together.
+        if ((SysData.MainSource == 0 && SysData.MixSource == 1) ||
+            (SysData.MainSource == 1 && SysData.MixSource == 0))
+            SysData.MixSource = NoMixSource;
+        main = SysData.MainSource;
+        volume = SysData.MasterVolume;
+        soundOn = SysData.MasterSoundOn != 0;
+    }
+    ui.MainGain_Vol->setText(QString::number(volume));
+    ui.QSlider_MainVol->setValue(volume);
+    ui.QButton_GainMute->setSelected(soundOn, false);
+    UpdateSourceName(main);
+}
+
+void MainGain_Dlg::UpdateSourceName(int source)
+{
+    int mix = 0;
+    {
+        ModelLocker lock;
+        mix = SysData.MixSource;
+    }
+    ui.QMain_Gain_Button->setText(SourceName(source));
+    ui.QAudioMix->setText(SourceName(mix));
+    // The same source chosen twice shows red.
+    ui.QAudioMix->setStyleSheet(mix == source ? "color:#f00" : "color:#c0c9d1");
+}
+
+void MainGain_Dlg::Retranslate()
+{
+    int main = 0;
+    int mix = 0;
+    {
+        ModelLocker lock;
+        main = SysData.MainSource;
+        mix = SysData.MixSource;
+    }
+    ui.MGainlabelTitle->setText(tr("主音源"));
+    ui.MixGainLabel->setText(tr("辅助音源"));
+    ui.MainGainlabel->setText(tr("总音量"));
+    ui.QMain_Gain_Button->setText(SourceName(main));
+    ui.QAudioMix->setText(SourceName(mix));
+}
+
+void MainGain_Dlg::UpdateGainToEdit(int mGain)
+{
+    bool unmuted = false;
+    {
+        ModelLocker lock;
+        if (mGain == SysData.MasterVolume) return;
+        SysData.MasterVolume = int16_t(mGain);
+        // Turning the volume up or down also ends a master mute.
+        if (SysData.MasterSoundOn == 0) {
+            SysData.MasterSoundOn = 1;
+            unmuted = true;
+        }
+    }
+    ui.MainGain_Vol->setText(QString::number(mGain));
+    if (unmuted) {
+        ui.QButton_GainMute->setSelected(true, false);
+        emit resetMQ();
+    }
+}
+
+void MainGain_Dlg::on_QButton_GainMute_clicked()
+{
+    const bool soundOn = !ui.QButton_GainMute->isSelected();
+    {
+        ModelLocker lock;
+        SysData.MasterSoundOn = soundOn ? 1 : 0;
+    }
+    ui.QButton_GainMute->setSelected(soundOn, false);
+    emit resetMQ();
+}
+
+void MainGain_Dlg::on_QAudioMix_clicked()
+{
+    emit openAudioMixDlg();
+}
+
+void MainGain_Dlg::on_QMain_Gain_Button_clicked()
+{
+    emit showInputSource();
+}
+
+void MainGain_Dlg::SetMarqueeStep(int step)
+{
+    if (MainMarqueePoints.isEmpty()) ResetMarqueePoints();
+    mStep = step == MainMarqueePoints.size() ? -1 : step;
+    update();
+}
+
+void MainGain_Dlg::ResetMarqueePoints()
+{
+    const QRect mainBtn = ui.QMain_Gain_Button->geometry();
+    const QRect mixBtn = ui.QAudioMix->geometry();
+    xL = mainBtn.x() - 15;
+    xR = mainBtn.x() + mainBtn.width() + 10;
+    yM = (mainBtn.top() + mainBtn.bottom()) / 2;
+    const int yX = (mixBtn.top() + mixBtn.bottom()) / 2;
+    dy = (yX - yM + 14) / 9;
+    const int yR = yM + 4 * dy;
+
+    QList<QPoint> &m = MainMarqueePoints;
+    m.clear();
+    m << QPoint(5, yR) << QPoint(xL, yR);
+    for (int k = 3; k >= 0; --k) m << QPoint(xL, yM + k * dy);
+    m << QPoint(xL + 8, yM) << QPoint(xR - 8, yM) << QPoint(xR, yM);
+    for (int k = 1; k <= 4; ++k) m << QPoint(xR, yM + k * dy);
+    const QRect slider = ui.QSlider_MainVol->geometry();
+    const int s = (width() - 120) / 10;
+    for (int k = 0; k < 10; ++k) {
+        const QPoint p(120 + k * s, yR);
+        if (!slider.contains(p)) m << p;
+    }
+    for (int k = 0; k < SpareEntries; ++k) m << QPoint(0, 0);
+
+    QList<QPoint> &x = MixMarqueePoints;
+    x.clear();
+    for (int k = 5; k <= 8; ++k) x << QPoint(xL, yM + k * dy);
+    x << QPoint(xL + 8, yM + 8 * dy) << QPoint(xR - 8, yM + 8 * dy);
+    for (int k = 8; k >= 5; --k) x << QPoint(xR, yM + k * dy);
+}
+
+void MainGain_Dlg::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    QStyleOption opt;
+    opt.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &opt, &painter, this); // the theme's background
+    painter.setPen(Qt::NoPen);
+    ResetMarqueePoints();
+    bool soundOn = true;
+    bool mixOff = false;
+    {
+        ModelLocker lock;
+        soundOn = SysData.MasterSoundOn != 0;
+        mixOff = SysData.MixSource == NoMixSource;
+    }
+    const QList<QPoint> &mainPts = MainMarqueePoints;
+    const QList<QPoint> &mixPts = MixMarqueePoints;
+    const int n = mainPts.size();
+    const int m = mixPts.size();
+    auto dot = [&](const QPoint &p, bool lit) { painter.drawPixmap(p, lit ? litDot : dimDot); };
+    for (int i = 0; i < n; ++i) {
+        const bool lit = mStep - MarqueeTail < i && i <= mStep;
+        const bool onMix = i >= 2 && i <= m + 1;
+        const bool onMain = i < n - SpareEntries;
+        if (!lit) {
+            if (onMix) dot(mixPts[i - 2], false);
+            if (onMain) dot(mainPts[i], false);
+        } else if (!soundOn && i >= n - 5) {
+            // Muted: the last three dots of the run towards the outputs stay dark.
+            if (onMain) dot(mainPts[i], false);
+        } else {
+            if (onMain) dot(mainPts[i], true);
+            if (onMix) dot(mixPts[i - 2], !mixOff);
+        }
+    }
+}

@@ -1,0 +1,46 @@
+// Output-layout page of the set-up guide: one of the 22 layouts or custom,
+// from a grid of picture tiles. The choice waits in PendOutMode until the
+// sequence applies it.
+#pragma once
+
+#include "ui_SetOutputModeDlg.h"
+
+#include <QDialog>
+#include <QList>
+
+class FramelessFrame;
+class myPushButton;
+
+class SetOutputModeDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit SetOutputModeDlg(QWidget *parent = nullptr);
+
+    void SelectCurOutputMode();
+    int selectedLayout() const { return selMode; }
+    myPushButton *tile(int layout) const { return tiles.value(layout); }
+
+    Ui::SetOutputModeDlg ui;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void on_QB_minimize_clicked();
+    void on_QB_CloseDlg_clicked();
+    void Output_TypeSelect_Func();
+    void on_QB_next_clicked();
+    void on_QB_Mode_To_Custom_clicked();
+    void on_QB_skip_clicked();
+    void on_QB_Prev_clicked();
+
+private:
+    void SetNextCaption();
+    void retranslateTiles();
+
+    FramelessFrame *frame;
+    QList<myPushButton *> tiles; // index = layout
+    int selMode = 0;
+};

@@ -1,0 +1,104 @@
+#include "setup/SetupApply.h"
+
+#include "core/ChannelOps.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/SpeakerRoles.h"
+#include "core/WindowState.h"
+#include "shell/QMsgBox.h"
+
+#include <QCoreApplication>
+
+bool RefuseWhileLocked()
+{
+    if (!DataLockFlg) return false;
+    AssertNoModelLock("RefuseWhileLocked");
+    ShowMsgBox(QCoreApplication::translate("SetupSequence", "数据已加密!"), 1, 0, 2200);
+    return true;
+}
+
+void RecordRemainingSource(int hiCount, int auxCount)
+{
+    // The pending choice counts, not the stored source: the guide's source page
+    // may have chosen a kind that this page has just emptied.
+    if (InputModeType != 3 && InputModeType != 4) return;
+    if (hiCount == 0 && auxCount == 0)
+        InputModeType = 0;
+    else if (auxCount == 0)
+        InputModeType = 3;
+    else if (hiCount == 0)
+        InputModeType = 4;
+    else
+        return;
+    InModeChangedFlg = 1;
+}
+
+void ApplyInputTemplates()
+{
+    ModelLocker lock;
+    SysData.HiLevelType =
+        uint8_t(PendHiLevelType >= 0 && PendHiLevelType < TemplateCount ? PendHiLevelType : 0);
+    SysData.AUXType = uint8_t(PendAUXType >= 0 && PendAUXType < AUXTemplateCount ? PendAUXType : 0);
+    Clear_InLink();
+    Apply_HiLevelType();
+    Apply_AUXType();
+    for (int ch = ShowGuideFlg ? 0 : 3; ch < InCHCount; ++ch)
+        CurGroup.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
+    for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
+    for (int ch = 0; ch < OutCHCount; ++ch) SetOutMix_ByRole(ch);
+    SentSysData = SysData;
+    SentGroup = CurGroup;
+    // The data are in place: now the whole input configuration goes in one batch.
+    if (USBConnected) {
+        Req_Batch = 1;
+        Req_InConfig = 1;
+    }
+}
+
+void ApplyOutputTemplate()
+{
+    ModelLocker lock;
+    if (PendOutMode > 0 && PendOutMode < TemplateCount) SysData.OutModeType = uint8_t(PendOutMode);
+    Clear_OutLink();
+    Apply_OutModeType();
+    if (USBConnected) {
+        Req_Batch = 1;
+        Req_OutConfig = 1;
+    }
+}
+
+bool SwitchMainSource(int source)
+{
+    if (source < 0 || source > 4) return false;
+    ModelLocker lock;
+    if (SysData.MainSource == source) return false;
+    SysData.MainSource = uint8_t(source);
+    CurSourceID = source;
+    return true;
+}
+
+PendingSourceResult ApplyPendingSourceModel()
+{
+    PendingSourceResult result = PendingSourceResult::Kept;
+    if (!KeepInputSetupFlg || InModeChangedFlg) {
+        InModeChangedFlg = 0;
+        result =
+            SwitchMainSource(InputModeType) ? PendingSourceResult::Switched : PendingSourceResult::Applied;
+        Clear_InLink();
+    }
+    KeepInputSetupFlg = 0;
+    return result;
+}
+
+void SaveGuideDone()
+{
+    if (!ShowGuideFlg) return;
+    {
+        ModelLocker lock;
+        if (SysData.CloseGuideFlg != 0) return;
+        SysData.CloseGuideFlg = 1;
+    }
+    WriteCloseGuideFlg(true);
+}

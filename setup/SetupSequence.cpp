@@ -1,0 +1,301 @@
+#include "setup/SetupSequence.h"
+
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
+#include "setup/AudioMix.h"
+#include "setup/AudioSetDlg.h"
+#include "setup/ChannelCustomDlg.h"
+#include "setup/HiAUX_SelectDlg.h"
+#include "setup/SetOutputModeDlg.h"
+#include "setup/SetupApply.h"
+
+#include <QTimer>
+
+namespace {
+
+bool IsFullHiTemplate(int h)
+{
+    return h == 16 || h == 21 || h == 22;
+}
+
+int MainSourceNow()
+{
+    ModelLocker lock;
+    return SysData.MainSource;
+}
+
+} // namespace
+
+SetupSequence::SetupSequence(QObject *parent) : QObject(parent)
+{
+    pageRunner = [](QDialog *page) {
+        AssertNoModelLock("SetupSequence::run");
+        return page->exec();
+    };
+}
+
+SetupSequence::~SetupSequence()
+{
+    CloseSourceDlgs();
+}
+
+int SetupSequence::run(QDialog *page)
+{
+    return pageRunner(page);
+}
+
+void SetupSequence::ShowFirstGuide()
+{
+    if (DataLockFlg) {
+        if (guideDlg) guideDlg->close();
+        DataLoadedFlg = 0;
+        return;
+    }
+    if (DataLoadedFlg) {
+        DataLoadedFlg = 0;
+        return;
+    }
+    if (!ShowGuideFlg) return;
+    CloseSourceDlgs();
+    emit closeChildDlgs();
+    if (guideDlg) {
+        guideDlg->SelectSourceBtn(MainSourceNow());
+        return;
+    }
+    emit hideMainWindow();
+    AudioSetDlg page;
+    guideDlg = &page;
+    page.SetGuideMode(true);
+    page.SelectSourceBtn(MainSourceNow());
+    const int r = run(&page);
+    guideDlg = nullptr;
+    if (r == QDialog::Accepted) {
+        ShowInputTypeSelect();
+    } else {
+        emit showMainWindow();
+        emit resetMQ();
+    }
+}
+
+void SetupSequence::ShowInputTypeSelect()
+{
+    if (RefuseWhileLocked()) return;
+    CloseSourceDlgs();
+    emit closeChildDlgs();
+    emit hideMainWindow();
+    if (ShowGuideFlg) GuideInStepFlg = 1;
+    // Opened to keep the set-up (header button, skipped source page): the
+    // pending source starts from the one that plays.
+    if (KeepInputSetupFlg) InputModeType = MainSourceNow();
+
+    int r;
+    {
+        HiAUX_SelectDlg page;
+        connect(&page, &HiAUX_SelectDlg::resetMQ, this, &SetupSequence::resetMQ);
+        r = run(&page);
+    }
+    if (r != QDialog::Accepted) {
+        if (WizardClosedFlg) {
+            WizardClosedFlg = 0;
+        } else if (ToCustomFlg) {
+            ApplyInputConfig();
+        } else {
+            ShowFirstGuide(); // Back
+        }
+    } else if (HiAUXSkipFlg) {
+        HiAUXSkipFlg = 0;
+        if (ShowGuideFlg) {
+            SaveGuideDone();
+            ApplyPendingSource();
+            ShowOutputModeSelect();
+        }
+    } else if (PendHiLevelType != 0 && (PendAUXType != 0 || IsFullHiTemplate(PendHiLevelType))) {
+        emit showMainWindow();
+        SaveGuideDone();
+        ApplyPendingSource();
+        ApplyInputConfig();
+        // Connected, the loading overlay opens the output step once the configuration is sent.
+        if (ShowGuideFlg && !USBConnected) ShowOutputModeSelect();
+    } else {
+        if (countPageOpen) return;
+        int c;
+        {
+            ChannelCustomDlg count;
+            count.SetCustomType(3);
+            countPageOpen = true;
+            c = run(&count);
+            countPageOpen = false;
+        }
+        if (c == QDialog::Accepted) {
+            emit showMainWindow();
+            SaveGuideDone();
+            ApplyPendingSource();
+            if (!CustomSkipFlg) ApplyInputConfig();
+            if (ShowGuideFlg && (!USBConnected || CustomSkipFlg)) ShowOutputModeSelect();
+            CustomSkipFlg = 0;
+        } else if (WizardClosedFlg) {
+            // Closed: the step ends. The mark must not outlive it, or a later
+            // Clear on the input page would be taken for a close.
+            WizardClosedFlg = 0;
+        } else {
+            ShowInputTypeSelect(); // Back
+        }
+    }
+    // However the step ended, the mark belongs to this run only: left set, a
+    // later guide would drop the source chosen there.
+    KeepInputSetupFlg = 0;
+    emit showMainWindow();
+    QTimer::singleShot(500, this, &SetupSequence::checkInputChannelHeight);
+}
+
+void SetupSequence::ShowOutputModeSelect()
+{
+    if (RefuseWhileLocked()) return;
+    CloseSourceDlgs();
+    emit closeChildDlgs();
+    if (outputDlg) {
+        outputDlg->SelectCurOutputMode();
+        return;
+    }
+    emit hideMainWindow();
+    int r;
+    {
+        SetOutputModeDlg page;
+        outputDlg = &page;
+        r = run(&page);
+        outputDlg = nullptr;
+    }
+    if (r == QDialog::Accepted) {
+        if (OutModeSkipFlg) {
+            OutModeSkipFlg = 0;
+        } else if (PendOutMode != 0) {
+            ApplyOutputConfig();
+        } else {
+            int c;
+            {
+                ChannelCustomDlg count;
+                count.SetCustomType(4);
+                c = run(&count);
+            }
+            if (c == QDialog::Accepted) {
+                if (CustomSkipFlg)
+                    CustomSkipFlg = 0;
+                else
+                    ApplyOutputConfig();
+            } else if (WizardClosedFlg) {
+                WizardClosedFlg = 0;
+                emit showMainWindow();
+            } else {
+                ShowOutputModeSelect(); // Back
+            }
+        }
+    } else if (ToCustomFlg) {
+        ApplyOutputConfig();
+    } else if (OutModePrevFlg) {
+        OutModePrevFlg = 0;
+        ShowInputTypeSelect(); // Back
+    } else {
+        QTimer::singleShot(50, this, &SetupSequence::resetStripPositions);
+    }
+    emit showMainWindow();
+    ShowGuideFlg = 0;
+    emit guideFinished();
+}
+
+void SetupSequence::ApplyInputConfig()
+{
+    if (RefuseWhileLocked()) return;
+    emit showMainWindow();
+    if (ToCustomFlg) {
+        ToCustomFlg = 0;
+        emit inputConfigApplied(true);
+        return;
+    }
+    ApplyInputTemplates();
+    emit inputConfigApplied(false);
+}
+
+void SetupSequence::ApplyOutputConfig()
+{
+    if (RefuseWhileLocked()) return;
+    emit showMainWindow();
+    if (!ToCustomFlg) ApplyOutputTemplate();
+    emit outputConfigApplied();
+}
+
+void SetupSequence::ApplyPendingSource()
+{
+    const PendingSourceResult r = ApplyPendingSourceModel();
+    if (r == PendingSourceResult::Kept) return;
+    if (r == PendingSourceResult::Switched) {
+        emit mainSourceSwitched();
+        if (mixDlg) mixDlg->UpdateCtrls();
+    }
+    emit inputPairsChanged();
+}
+
+void SetupSequence::SaveGuideDone()
+{
+    ::SaveGuideDone();
+}
+
+AudioSetDlg *SetupSequence::OpenInputSourceDlg()
+{
+    if (sourceDlg) {
+        sourceDlg->show();
+        sourceDlg->activateWindow();
+        return sourceDlg;
+    }
+    sourceDlg = new AudioSetDlg;
+    sourceDlg->SetGuideMode(false);
+    connect(sourceDlg, &AudioSetDlg::inputSourceChanged, this, &SetupSequence::InputSourceChanged);
+    AudioSetDlg *dlg = sourceDlg;
+    connect(sourceDlg, &AudioSetDlg::closeDlg, this, [this, dlg]() {
+        dlg->deleteLater();
+        if (sourceDlg == dlg) sourceDlg = nullptr;
+    });
+    connect(sourceDlg, &AudioSetDlg::showSetType, this, &SetupSequence::ShowInputTypeSelect);
+    sourceDlg->show();
+    return sourceDlg;
+}
+
+void SetupSequence::InputSourceChanged()
+{
+    if (!SwitchMainSource(InputModeType)) return;
+    emit mainSourceSwitched();
+    if (mixDlg) mixDlg->UpdateCtrls();
+}
+
+AudioMix *SetupSequence::OpenAudioMixDlg()
+{
+    if (mixDlg) {
+        mixDlg->show();
+        mixDlg->activateWindow();
+        return mixDlg;
+    }
+    mixDlg = new AudioMix;
+    connect(mixDlg, &AudioMix::mixChanged, this, &SetupSequence::mixSourceChanged);
+    AudioMix *dlg = mixDlg;
+    connect(mixDlg, &AudioMix::closeDlg, this, [this, dlg]() {
+        dlg->deleteLater();
+        if (mixDlg == dlg) mixDlg = nullptr;
+    });
+    mixDlg->show();
+    return mixDlg;
+}
+
+void SetupSequence::CloseSourceDlgs()
+{
+    // Either may be in one of its own slots (showSetType): never deleted at once.
+    if (sourceDlg) {
+        sourceDlg->hide();
+        sourceDlg->deleteLater();
+        sourceDlg = nullptr;
+    }
+    if (mixDlg) {
+        mixDlg->hide();
+        mixDlg->deleteLater();
+        mixDlg = nullptr;
+    }
+}

@@ -1,0 +1,80 @@
+// The set-up guide's sequence and the set-up steps the main window runs:
+// source page, input-type page, custom input counts, output layout, custom
+// output count, and applying what they chose. The main window owns one and
+// connects its signals; until it exists, the tests do.
+#pragma once
+
+#include "setup/AudioMix.h"
+#include "setup/AudioSetDlg.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QDialog;
+class SetOutputModeDlg;
+
+class SetupSequence : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SetupSequence(QObject *parent = nullptr);
+    ~SetupSequence() override;
+
+    // Runs one modal page and returns its result. The default checks the model
+    // lock and calls exec(); tests replace it to drive the pages directly.
+    std::function<int(QDialog *)> pageRunner;
+
+    // Guide start (SLOT_Show_First_GuideDlg).
+    void ShowFirstGuide();
+    // Input step (SLOT_Show_InputTypeSelect_Dlg) and output step (SLOT_Show_OutputModeSelect_Dlg).
+    void ShowInputTypeSelect();
+    void ShowOutputModeSelect();
+
+    void ApplyInputConfig();
+    void ApplyOutputConfig();
+    void ApplyPendingSource();
+    void SaveGuideDone();
+    // The same steps under the names the shell's window code uses for them.
+    void ApplyInputMode() { ApplyPendingSource(); }
+    void SaveCloseGuideFlg() { SaveGuideDone(); }
+
+    // The modeless source dialogs (SLOT_OpenInputSourceDlg, SLOT_OpenAudioMixDlg).
+    AudioSetDlg *OpenInputSourceDlg();
+    AudioMix *OpenAudioMixDlg();
+    void CloseSourceDlgs();
+    AudioSetDlg *inputSourceDlg() const { return sourceDlg; }
+    AudioMix *audioMixDlg() const { return mixDlg; }
+    AudioSetDlg *guidePage() const { return guideDlg; }
+    SetOutputModeDlg *outputPage() const { return outputDlg; }
+
+public slots:
+    // The modeless source dialog chose a source (SLOT_InputSource_Changed).
+    void InputSourceChanged();
+
+signals:
+    // In place of the main window's own steps (it connects them):
+    void closeChildDlgs();     // Zentor::CloseChildDlgs (alias CloseChildWindows)
+    void showMainWindow();     // Zentor::ShowMainWindow
+    void hideMainWindow();     // hide the main window while a page is up
+    void resetMQ();            // SLOT_ResetMQ
+    void mainSourceSwitched(); // master pane, source widgets, running light, 3000 ms report guard
+    void mixSourceChanged();   // SLOT_AudioMix_Changed: master pane's source names, running light
+    void inputPairsChanged();  // Zentor::UpdatePairSwitches
+    void inputConfigApplied(
+        bool custom); // input strips refreshed (custom: marked for a custom layout), laid out after 100 ms
+    void outputConfigApplied();     // output strips, visible count, pair captions, laid out after 100 ms
+    void checkInputChannelHeight(); // SLOT_CheckInputChannel_Hight, 500 ms after the input step
+    void resetStripPositions();     // SLOT_ResetInCtrl_Postion and SLOT_ResetOutCtrl_Postion, 50 ms after a
+                                    // closed output page
+    void guideFinished();           // the output step ended: DelayDlg::UpdateCtrls on an open delay dialog
+
+private:
+    int run(QDialog *page);
+
+    QPointer<AudioSetDlg> sourceDlg;
+    QPointer<AudioMix> mixDlg;
+    AudioSetDlg *guideDlg = nullptr;
+    SetOutputModeDlg *outputDlg = nullptr;
+    bool countPageOpen = false;
+};

@@ -1,0 +1,111 @@
+// Printing and PDF export of the two sheet pages.
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "sheet/PrintForm.h"
+#include "sheet/SheetStore.h"
+#include "shell/QMsgBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+std::function<QString(const QString &, const QString &, const QString &)> PrintForm::ChoosePdfFile;
+
+QPixmap PrintForm::Page_Picture(int page, bool forPrint)
+{
+    QRect r(0, 0, 999, 1450);
+    if (page == 2) r = forPrint ? QRect(0, 1510, 999, 2960) : QRect(0, 1460, 999, 2050);
+    // What lies below the form stays white, not undefined.
+    QPixmap picture(r.size());
+    picture.fill(Qt::white);
+    render(&picture, QPoint(), QRegion(r.intersected(rect())));
+    return picture;
+}
+
+bool PrintForm::Write_PDF(const QString &fileName)
+{
+    return Write_PDF(fileName, Page_Picture(1, false), Page_Picture(2, false));
+}
+
+bool PrintForm::Write_PDF(const QString &fileName, const QPixmap &page1, const QPixmap &page2)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    bool ok = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            const int s = std::max(1, painter.viewport().width() / std::max(1, page1.width()));
+            painter.scale(s, s);
+            painter.drawPixmap(30, 40, page1);
+            writer.newPage();
+            painter.drawPixmap(30, 0, page2);
+            ok = painter.end();
+        }
+    }
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok) file.remove(); // no half-written sheet is left behind
+    return ok;
+}
+
+void PrintForm::Export_PDF()
+{
+    const QString folder = SheetStore::ReadText(SheetStore::KeyPdfPath);
+    const QString title = ui.CFP_Edit_Title->text();
+    const QString proposal = (IsDirExist(folder) ? folder : QString()) + "/" + title;
+    const QPixmap page1 = Page_Picture(1, false);
+    const QPixmap page2 = Page_Picture(2, false);
+
+    const QString caption = tr("导出PDF文件");
+    const QString filter = tr("Text Files (*.pdf)");
+    QString fileName;
+    if (ChoosePdfFile) {
+        fileName = ChoosePdfFile(caption, proposal, filter);
+    } else {
+        QFileDialog dialog(this, caption, proposal, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix("pdf");
+        AssertNoModelLock("PrintForm::Export_PDF");
+        if (dialog.exec() == QDialog::Accepted) fileName = dialog.selectedFiles().value(0);
+    }
+    if (fileName.isEmpty()) return;
+
+    if (!Write_PDF(fileName, page1, page2)) {
+        ShowMsgBox(tr("无法写入PDF文件！") + "\n" + QDir::toNativeSeparators(fileName), 3, 0, 0);
+        return;
+    }
+    SheetStore::WriteText(SheetStore::KeyPdfPath, QFileInfo(fileName).absolutePath());
+    ShowMsgBox(tr("成功导出PDF文件！"), 2, 0, 2200);
+}
+
+bool PrintForm::Print_Pages(QPrinter &printer, const QPixmap &page1, const QPixmap &page2)
+{
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QRect viewport = painter.viewport();
+    QSize size = page1.size();
+    size.scale(viewport.size(), Qt::KeepAspectRatio);
+    painter.setViewport(viewport.x(), viewport.y(), size.width(), size.height());
+    painter.setWindow(page1.rect());
+    painter.drawPixmap(15, 40, page1);
+    printer.newPage();
+    painter.drawPixmap(15, 0, page2);
+    return painter.end();
+}
+
+void PrintForm::Print_Sheet()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    const QPixmap page1 = Page_Picture(1, true);
+    const QPixmap page2 = Page_Picture(2, true);
+    QPrintDialog dialog(&printer, this);
+    AssertNoModelLock("PrintForm::Print_Sheet");
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!Print_Pages(printer, page1, page2)) ShowMsgBox(tr("无法打印配置单！"), 3, 0, 0);
+}

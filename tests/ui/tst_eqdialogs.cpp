@@ -1,0 +1,470 @@
+// The EQ dialogs and their band rows: editing a band by its row and by its
+// handle, link mirroring, PEQ and GEQ, bypass of one band and of all bands,
+// reset and restore, the flat state of the labels, and the frame.
+#include "EQDlgTestHelpers.h"
+#include "EQTestModel.h"
+#include "core/ChannelOps.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/Units.h"
+#include "eq/EQBandRow.h"
+#include "eq/InputEQDlg.h"
+#include "eq/OutputEQDlg.h"
+#include "widgets/FramelessFrame.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int Band = 4;
+
+std::unique_ptr<EQDlgBase> Open(int kind, int ch)
+{
+    std::unique_ptr<EQDlgBase> d;
+    if (kind == CHKindIn)
+        d = std::make_unique<InputEQDlg>();
+    else
+        d = std::make_unique<OutputEQDlg>();
+    d->SetRoute(ch);
+    d->show();
+    if (!QTest::qWaitForWindowExposed(d.get())) return nullptr;
+    return d;
+}
+
+EQ_Band &Live(int kind, int ch, int b)
+{
+    return kind == CHKindIn ? CurGroup.In[ch].EQ[b] : CurGroup.Out[ch].EQ[b];
+}
+
+// Channels 1 and 2 in group 1, channel 3 in group 2.
+void Link(int kind, bool eqShared)
+{
+    int32_t *group = kind == CHKindIn ? InLinkGroup : OutLinkGroup;
+    uint8_t *set = kind == CHKindIn ? InLinkSet : OutLinkSet;
+    group[1] = group[2] = 1;
+    group[3] = 2;
+    set[LinkEQ] = eqShared ? 1 : 0;
+}
+
+void Commit(NumSpin *spin, const QString &text)
+{
+    spin->setFocus();
+    spin->textEditor()->setText(text);
+    spin->commitText();
+}
+
+// A question must not come: answered after a short wait so no later test gets it.
+bool AskedWithin(int ms)
+{
+    bool asked = false;
+    OnNextModal(
+        [&](QWidget *box) {
+            asked = true;
+            QTest::keyClick(box, Qt::Key_Escape);
+        },
+        ms);
+    QTest::qWait(ms + 50);
+    return asked;
+}
+
+} // namespace
+
+class TestEQDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { LoadDefaultTheme(); }
+    void init() { FlatModel(); }
+
+    void rowAndHandleEditTheSameBand_data();
+    void rowAndHandleEditTheSameBand();
+    void equalCommitChangesNothing();
+    void graphicModeMovesGainsOnly();
+    void declinedModeSwitchKeepsEverything();
+    void bandByPassFollowsLinks_data();
+    void bandByPassFollowsLinks();
+    void byPassAllRoundTrip_data();
+    void byPassAllRoundTrip();
+    void resetClearsTheMemories();
+    void flatLabelIsNeverStale();
+    void damagedValueWarnsWithoutTheLock();
+    void frameMovesResizesAndMaximises_data();
+    void frameMovesResizesAndMaximises();
+};
+
+void TestEQDialogs::damagedValueWarnsWithoutTheLock()
+{
+    CurGroup.Out[0].EQ[2].Freq = 25000; // from a damaged file
+    bool warned = false;
+    bool lockHeld = true;
+    OnNextModal([&](QWidget *box) {
+        warned = true;
+        lockHeld = ModelLockHeldHere();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    auto d = Open(CHKindOut, 0);
+    QVERIFY(d);
+    QVERIFY(warned);
+    QVERIFY(!lockHeld);
+    QCOMPARE(d->Row(2)->FreqSpin()->value(), int(FreqMax));
+    QCOMPARE(int(CurGroup.Out[0].EQ[2].Freq), 25000); // kept until the box commits
+}
+
+void TestEQDialogs::rowAndHandleEditTheSameBand_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("byHandle");
+    QTest::addColumn<bool>("eqShared");
+    QTest::newRow("input, row, linked") << int(CHKindIn) << false << true;
+    QTest::newRow("input, handle, linked") << int(CHKindIn) << true << true;
+    QTest::newRow("output, row, linked") << int(CHKindOut) << false << true;
+    QTest::newRow("output, handle, linked") << int(CHKindOut) << true << true;
+    QTest::newRow("output, row, EQ not shared") << int(CHKindOut) << false << false;
+    QTest::newRow("output, handle, EQ not shared") << int(CHKindOut) << true << false;
+}
+
+void TestEQDialogs::rowAndHandleEditTheSameBand()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, byHandle);
+    QFETCH(bool, eqShared);
+    Link(kind, eqShared);
+    Live(kind, 2, Band) = {5000, 500, 20, 0, 0};
+    const EQ_Band other = Live(kind, 3, Band);
+    auto d = Open(kind, 1);
+    QVERIFY(d);
+    QSignalSpy button(d.get(), &EQDlgBase::UpdataEQButton);
+    EQBandRow *row = d->Row(Band);
+
+    if (byHandle) {
+        CCFStatic *g = d->Graph();
+        const EQFilter &e = g->Engine();
+        GrabHandle(g, Band);
+        DragHandleTo(g, Freq_To_PosX(1200, e.PlotWidth), dB_To_PosY(6.0, e.PlotHeight));
+        ReleaseHandle(g);
+    } else {
+        Commit(row->FreqSpin(), "1234");
+        Commit(row->GainSpin(), "6");
+    }
+
+    const EQ_Band own = Live(kind, 1, Band);
+    QCOMPARE(int(own.Gain), 660);
+    QVERIFY(std::abs(own.Freq - (byHandle ? 1200 : 1234)) < 40);
+    // The row shows what the record holds, whichever way the edit came.
+    QCOMPARE(row->FreqSpin()->value(), int(own.Freq));
+    QCOMPARE(row->GainSpin()->value(), 660);
+    QVERIFY(row->ByPassButton()->isSelected());
+    QVERIFY(button.count() >= 1);
+    QCOMPARE(button.last().at(0).toInt(), 1);
+
+    const EQ_Band linked = Live(kind, 2, Band);
+    if (eqShared) {
+        QCOMPARE(int(linked.Freq), int(own.Freq)); // copied as it is
+        QCOMPARE(int(linked.Gain), 560);           // the same difference
+        if (byHandle) QCOMPARE(int(linked.BW), int(own.BW));
+    } else {
+        QCOMPARE(int(linked.Freq), 5000);
+        QCOMPARE(int(linked.Gain), 500);
+    }
+    QCOMPARE(std::memcmp(&Live(kind, 3, Band), &other, sizeof other), 0);
+}
+
+void TestEQDialogs::equalCommitChangesNothing()
+{
+    auto d = Open(CHKindOut, 0);
+    QVERIFY(d);
+    const Group_Data before = CurGroup;
+    NumSpin *gain = d->Row(2)->GainSpin();
+    gain->setFocus(); // highlighting the row reports the band once
+    QSignalSpy changed(d->Row(2), &EQBandRow::eqChanged);
+    gain->textEditor()->setText("0.0");
+    gain->commitText();
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(std::memcmp(&CurGroup, &before, sizeof before), 0);
+}
+
+void TestEQDialogs::graphicModeMovesGainsOnly()
+{
+    Link(CHKindOut, true);
+    CurGroup.Out[1].EQ[Band] = {777, 650, 40, 0, 0};
+    CurGroup.Out[2].EQ[Band] = {888, 550, 60, 0, 0};
+    auto d = Open(CHKindOut, 1);
+    QVERIFY(d);
+    QSignalSpy relay(d.get(), &EQDlgBase::UpdateMapBypass);
+    AnswerNext(true);
+    QTest::mouseClick(d->findChild<QRadioButton *>("QRB_GEQ"), Qt::LeftButton);
+    QVERIFY(d->GEQ());
+    QCOMPARE(int(CurGroup.Out[1].EQMode), 1);
+    QCOMPARE(int(CurGroup.Out[2].EQMode), 1);
+    QCOMPARE(relay.count(), 1);
+    QCOMPARE(relay.first().at(0).toInt(), 2);
+    QCOMPARE(relay.first().at(1).toBool(), true);
+    // Both channels are back on their default bands.
+    for (int ch : {1, 2}) {
+        QCOMPARE(CurGroup.Out[ch].EQ[Band].Freq, DefGroup.Out[ch].EQ[Band].Freq);
+        QCOMPARE(int(CurGroup.Out[ch].EQ[Band].Gain), 600);
+        QCOMPARE(int(CurGroup.Out[ch].EQ[Band].BW), 133);
+    }
+    EQBandRow *row = d->Row(Band);
+    QVERIFY(!row->FreqSpin()->isEnabled());
+    QVERIFY(!row->QSpin()->isEnabled());
+    QVERIFY(row->GainSpin()->isEnabled());
+
+    // The handle moves in gain only.
+    const int freq = CurGroup.Out[1].EQ[Band].Freq;
+    CCFStatic *g = d->Graph();
+    GrabHandle(g, Band);
+    DragHandleTo(g, 10, dB_To_PosY(-3.0, g->Engine().PlotHeight));
+    ReleaseHandle(g);
+    QCOMPARE(int(CurGroup.Out[1].EQ[Band].Gain), 570);
+    QCOMPARE(int(CurGroup.Out[1].EQ[Band].Freq), freq);
+    QCOMPARE(row->GainSpin()->value(), 570);
+
+    // And back to PEQ: default bands again, frequency and Q editable.
+    AnswerNext(true);
+    QTest::mouseClick(d->findChild<QRadioButton *>("QRB_PEQ"), Qt::LeftButton);
+    QVERIFY(!d->GEQ());
+    QCOMPARE(int(CurGroup.Out[1].EQMode), 0);
+    QCOMPARE(int(CurGroup.Out[1].EQ[Band].Gain), 600);
+    QVERIFY(row->FreqSpin()->isEnabled());
+}
+
+void TestEQDialogs::declinedModeSwitchKeepsEverything()
+{
+    CurGroup.In[0].EQ[Band].Gain = 650;
+    auto d = Open(CHKindIn, 0);
+    QVERIFY(d);
+    const Group_Data before = CurGroup;
+    AnswerNext(false);
+    QTest::mouseClick(d->findChild<QRadioButton *>("QRB_GEQ"), Qt::LeftButton);
+    QVERIFY(!d->GEQ());
+    QVERIFY(d->findChild<QRadioButton *>("QRB_PEQ")->isChecked());
+    QCOMPARE(std::memcmp(&CurGroup, &before, sizeof before), 0);
+    // A click on the mode in effect asks nothing.
+    QTest::mouseClick(d->findChild<QRadioButton *>("QRB_PEQ"), Qt::LeftButton);
+    QVERIFY(!AskedWithin(150));
+}
+
+void TestEQDialogs::bandByPassFollowsLinks_data()
+{
+    QTest::addColumn<int>("linkedGain");
+    QTest::addColumn<int>("linkedMem");
+    QTest::addColumn<int>("linkedGainBypassed");
+    QTest::addColumn<int>("linkedMemBypassed");
+    QTest::addColumn<int>("linkedGainRestored");
+    // A linked band in effect follows both ways.
+    QTest::newRow("linked band in effect") << 540 << 600 << 600 << 540 << 540;
+    // A linked band already flat keeps what it remembers (it is already bypassed).
+    QTest::newRow("linked band already bypassed") << 600 << 690 << 600 << 690 << 690;
+}
+
+void TestEQDialogs::bandByPassFollowsLinks()
+{
+    QFETCH(int, linkedGain);
+    QFETCH(int, linkedMem);
+    QFETCH(int, linkedGainBypassed);
+    QFETCH(int, linkedMemBypassed);
+    QFETCH(int, linkedGainRestored);
+    Link(CHKindOut, true);
+    CurGroup.Out[1].EQ[Band].Gain = 630;
+    CurGroup.Out[2].EQ[Band].Gain = int16_t(linkedGain);
+    BandMemGroup.Out[2].EQ[Band].Gain = int16_t(linkedMem);
+    auto d = Open(CHKindOut, 1);
+    QVERIFY(d);
+    EQBandRow *row = d->Row(Band);
+    QVERIFY(row->ByPassButton()->isSelected());
+
+    QTest::mouseClick(row->ByPassButton(), Qt::LeftButton);
+    QCOMPARE(int(CurGroup.Out[1].EQ[Band].Gain), 600);
+    QCOMPARE(int(BandMemGroup.Out[1].EQ[Band].Gain), 630);
+    QVERIFY(!row->ByPassButton()->isSelected());
+    QVERIFY(row->GainSpin()->hasFocus()); // the press went to the gain box first
+    QVERIFY(row->IsHighlighted());
+    QCOMPARE(int(CurGroup.Out[2].EQ[Band].Gain), linkedGainBypassed);
+    QCOMPARE(int(BandMemGroup.Out[2].EQ[Band].Gain), linkedMemBypassed);
+
+    QTest::mouseClick(row->ByPassButton(), Qt::LeftButton);
+    QCOMPARE(int(CurGroup.Out[1].EQ[Band].Gain), 630);
+    QCOMPARE(row->GainSpin()->value(), 630);
+    QCOMPARE(int(CurGroup.Out[2].EQ[Band].Gain), linkedGainRestored);
+
+    // Typed to 0 dB counts as bypassed; the next click brings back the remembered gain.
+    Commit(row->GainSpin(), "0");
+    QVERIFY(!row->ByPassButton()->isSelected());
+    QTest::mouseClick(row->ByPassButton(), Qt::LeftButton);
+    QCOMPARE(int(CurGroup.Out[1].EQ[Band].Gain), 630);
+}
+
+void TestEQDialogs::byPassAllRoundTrip_data()
+{
+    QTest::addColumn<bool>("linkedStartsBypassed");
+    QTest::addColumn<bool>("linkedDialogOpen");
+    QTest::newRow("linked in effect, its dialog open") << false << true;
+    QTest::newRow("linked in effect, no dialog") << false << false;
+    QTest::newRow("linked already bypassed, its dialog open") << true << true;
+    QTest::newRow("linked already bypassed, no dialog") << true << false;
+}
+
+void TestEQDialogs::byPassAllRoundTrip()
+{
+    QFETCH(bool, linkedStartsBypassed);
+    QFETCH(bool, linkedDialogOpen);
+    Link(CHKindIn, true);
+    for (int b = 0; b < InEQBandCount; ++b) CurGroup.In[1].EQ[b].Gain = int16_t(560 + 8 * b);
+    for (int b = 0; b < InEQBandCount; ++b) {
+        const int16_t g = int16_t(700 - 5 * b);
+        if (linkedStartsBypassed)
+            SwitchMemGroup.In[2].EQ[b].Gain = g; // flat now, remembers g
+        else
+            CurGroup.In[2].EQ[b].Gain = g;
+    }
+    const InCH_Data own = CurGroup.In[1];
+    auto d = Open(CHKindIn, 1);
+    QVERIFY(d);
+    std::unique_ptr<EQDlgBase> other = linkedDialogOpen ? Open(CHKindIn, 2) : nullptr;
+    // Plays the main window's relay.
+    connect(d.get(), &EQDlgBase::UpdateEQByPass, this, [&](int k, bool on) {
+        QCOMPARE(k, 2);
+        if (other)
+            other->SetEQByPass(on);
+        else
+            ApplyEQByPass(CHKindIn, k, on);
+    });
+    QVERIFY(d->ByPassAllButton()->isSelected());
+
+    AnswerNext(true);
+    QTest::mouseClick(d->ByPassAllButton(), Qt::LeftButton);
+    QVERIFY(!d->ByPassAllButton()->isSelected());
+    QVERIFY(d->Graph()->Engine().FlatFlag);
+    for (int b = 0; b < InEQBandCount; ++b) {
+        QCOMPARE(int(CurGroup.In[1].EQ[b].Gain), 600);
+        QCOMPARE(SwitchMemGroup.In[1].EQ[b].Gain, own.EQ[b].Gain);
+        QCOMPARE(int(CurGroup.In[2].EQ[b].Gain), 600);
+        QCOMPARE(int(SwitchMemGroup.In[2].EQ[b].Gain), 700 - 5 * b); // never overwritten with flat
+        QCOMPARE(d->Row(b)->GainSpin()->value(), 600);
+    }
+    QVERIFY(d->ByPassAllEnabled());
+
+    AnswerNext(true);
+    QTest::mouseClick(d->ByPassAllButton(), Qt::LeftButton);
+    QVERIFY(d->ByPassAllButton()->isSelected());
+    for (int b = 0; b < InEQBandCount; ++b) {
+        QCOMPARE(CurGroup.In[1].EQ[b].Gain, own.EQ[b].Gain);
+        QCOMPARE(int(CurGroup.In[2].EQ[b].Gain), 700 - 5 * b);
+        QCOMPARE(CurGroup.In[1].EQ[b].Freq, own.EQ[b].Freq);
+    }
+
+    // Declining changes nothing.
+    const Group_Data before = CurGroup;
+    AnswerNext(false);
+    QTest::mouseClick(d->ByPassAllButton(), Qt::LeftButton);
+    QCOMPARE(std::memcmp(&CurGroup, &before, sizeof before), 0);
+}
+
+void TestEQDialogs::resetClearsTheMemories()
+{
+    Link(CHKindOut, true);
+    CurGroup.Out[1].EQ[Band] = {1500, 650, 50, 0, 0};
+    CurGroup.Out[2].EQ[Band] = {900, 520, 70, 0, 0};
+    SwitchMemGroup.Out[1].EQ[7].Gain = 690;
+    BandMemGroup.Out[1].EQ[7].Gain = 690;
+    BandMemGroup.Out[2].EQ[7].Gain = 680;
+    auto d = Open(CHKindOut, 1);
+    QVERIFY(d);
+    AnswerNext(true);
+    QTest::mouseClick(d->findChild<myPushButton *>("QButton_ResetEQ"), Qt::LeftButton);
+    for (int ch : {1, 2}) {
+        QCOMPARE(std::memcmp(&CurGroup.Out[ch].EQ, &DefGroup.Out[ch].EQ, sizeof DefGroup.Out[ch].EQ), 0);
+        QCOMPARE(int(SwitchMemGroup.Out[ch].EQ[7].Gain), 600);
+    }
+    QCOMPARE(int(BandMemGroup.Out[1].EQ[7].Gain), 600);
+    QCOMPARE(int(BandMemGroup.Out[2].EQ[7].Gain), 680); // not the linked band-bypass memory
+    QCOMPARE(d->Row(Band)->FreqSpin()->value(), int(DefGroup.Out[1].EQ[Band].Freq));
+    // Nothing to bring back: the bypass-all button asks nothing and does nothing.
+    QVERIFY(!d->ByPassAllEnabled());
+    QTest::mouseClick(d->ByPassAllButton(), Qt::LeftButton);
+    QVERIFY(!AskedWithin(150));
+    // A band bypassed by its own button before the reset stays flat.
+    QTest::mouseClick(d->Row(7)->ByPassButton(), Qt::LeftButton);
+    QCOMPARE(int(CurGroup.Out[1].EQ[7].Gain), 600);
+}
+
+void TestEQDialogs::flatLabelIsNeverStale()
+{
+    CurGroup.Out[0].EQ[3].Gain = 640;
+    auto d = Open(CHKindOut, 0);
+    QVERIFY(d);
+    AnswerNext(true);
+    QTest::mouseClick(d->ByPassAllButton(), Qt::LeftButton);
+    QVERIFY(d->Graph()->Engine().FlatFlag);
+    // The first edit after a bypass shows its gain at once, not "0.0".
+    QSignalSpy rows(d->Row(Band), &EQBandRow::eqChanged);
+    bool flatAtSignal = true;
+    connect(d->Graph(), &CCFStatic::eqChanged, this, [] {});
+    connect(d->Row(Band), &EQBandRow::eqChanged, this,
+            [&] { QTimer::singleShot(0, [&] { flatAtSignal = d->Graph()->Engine().FlatFlag; }); });
+    Commit(d->Row(Band)->GainSpin(), "-2.5");
+    QVERIFY(!d->Graph()->Engine().FlatFlag);
+    QCoreApplication::processEvents();
+    QVERIFY(!flatAtSignal);
+    QVERIFY(d->Graph()->Engine().HandleText(Band).endsWith("-2.5dB"));
+}
+
+void TestEQDialogs::frameMovesResizesAndMaximises_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("input EQ") << int(CHKindIn);
+    QTest::newRow("output EQ") << int(CHKindOut);
+}
+
+void TestEQDialogs::frameMovesResizesAndMaximises()
+{
+    QFETCH(int, kind);
+    auto d = Open(kind, 0);
+    QVERIFY(d);
+    d->move(40, 40);
+    const QPoint start = d->pos();
+    // The title zone ends at y 24: a press at 30 moves nothing.
+    SendMouse(d.get(), QEvent::MouseButtonPress, QPoint(300, 30), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(d.get(), QEvent::MouseMove, QPoint(320, 60), Qt::LeftButton);
+    SendMouse(d.get(), QEvent::MouseButtonRelease, QPoint(320, 60), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(d->pos(), start);
+    SendMouse(d.get(), QEvent::MouseButtonPress, QPoint(300, 20), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(d.get(), QEvent::MouseMove, QPoint(310, 45), Qt::LeftButton);
+    SendMouse(d.get(), QEvent::MouseButtonRelease, QPoint(310, 45), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(d->pos(), start + QPoint(10, 25));
+
+    // The right edge beside the title row resizes (the title zone ends at width - 4); the
+    // edge ends one pixel short of the cursor.
+    const QSize size = d->size();
+    const QPoint edge(d->width() - 2, 12);
+    SendMouse(d.get(), QEvent::MouseMove, edge, Qt::NoButton);
+    SendMouse(d.get(), QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(d.get(), QEvent::MouseMove, edge + QPoint(30, 0), Qt::LeftButton);
+    SendMouse(d.get(), QEvent::MouseButtonRelease, edge + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(d->size(), size + QSize(28, 0));
+    QCOMPARE(d->pos(), start + QPoint(10, 25));
+    // The graph follows the new size.
+    QCOMPARE(d->Graph()->PlotRect().right(), d->Graph()->width() - 25);
+
+    // A double click at y 30, below the title zone, still maximises; the button shows it.
+    SendMouse(d.get(), QEvent::MouseButtonDblClick, QPoint(300, 30), Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(d->Frame()->isMaximised());
+    QVERIFY(d->findChild<myPushButton *>("QBtn_Max_Window")->isSelected());
+    // The offscreen screen (800 x 600) is smaller than the dialog's minimum size.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(d->geometry(), QRect(screen.topLeft(), screen.size().expandedTo(d->minimumSize())));
+    QTest::mouseClick(d->findChild<myPushButton *>("QBtn_Max_Window"), Qt::LeftButton);
+    QVERIFY(!d->Frame()->isMaximised());
+    QCOMPARE(d->size(), size + QSize(28, 0));
+}
+
+QTEST_MAIN(TestEQDialogs)
+#include "tst_eqdialogs.moc"

@@ -1,0 +1,144 @@
+// How the EQ and crossover dialogs look, in Chinese and in English: every
+// text fits its widget, the pictures are there, the frame is painted. With
+// TRV_SAVE_GRABS set the grabs are saved for a look by eye.
+#include "EQTestModel.h"
+#include "UiTestHelpers.h"
+#include "core/ChannelOps.h"
+#include "core/SharedState.h"
+#include "eq/EQDlgBase.h"
+#include "eq/HLPFDlgBase.h"
+#include "eq/InputEQDlg.h"
+#include "eq/Input_HLPFDlg.h"
+#include "eq/OutputEQDlg.h"
+#include "eq/Output_HLPFDlg.h"
+#include "shell/SetLanguage.h"
+#include "widgets/ComBoxBtn.h"
+#include "widgets/myPushButton.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QDialog> Make(int which)
+{
+    std::unique_ptr<QDialog> d;
+    switch (which) {
+    case 0: {
+        auto *e = new InputEQDlg;
+        e->SetRoute(3);
+        d.reset(e);
+        break;
+    }
+    case 1: {
+        auto *e = new OutputEQDlg;
+        e->SetRoute(0);
+        d.reset(e);
+        break;
+    }
+    case 2: {
+        auto *x = new Input_HLPFDlg;
+        x->SetRoute(3);
+        x->UpdateCtrls(x->BothItem());
+        d.reset(x);
+        break;
+    }
+    default: {
+        auto *x = new Output_HLPFDlg;
+        x->SetRoute(0);
+        x->UpdateCtrls(x->BothItem());
+        d.reset(x);
+        break;
+    }
+    }
+    return d;
+}
+
+void Retranslate(QDialog *d)
+{
+    if (auto *e = qobject_cast<EQDlgBase *>(d)) e->Retranslate();
+    if (auto *x = qobject_cast<HLPFDlgBase *>(d)) x->Retranslate();
+}
+
+// Texts wider than the room their widget gives them.
+QStringList Clipped(QWidget *d)
+{
+    QStringList out;
+    for (QLabel *l : d->findChildren<QLabel *>()) {
+        if (l->text().isEmpty() || !l->isVisible() || l->inherits("CCFStatic")) continue;
+        if (l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+            out << l->objectName() + ": " + l->text();
+    }
+    for (QRadioButton *r : d->findChildren<QRadioButton *>())
+        if (r->sizeHint().width() > r->width()) out << r->objectName() + ": " + r->text();
+    for (QComboBox *c : d->findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > c->lineEdit()->width())
+                out << c->objectName() + ": " + c->itemText(i);
+    return out;
+}
+
+} // namespace
+
+class TestEQLook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        LoadDefaultTheme();
+        FlatModel();
+        for (int ch = 0; ch < InCHCount; ++ch) InCHName[ch] = QString("AUX %1").arg(ch + 1);
+        for (int ch = 0; ch < OutCHCount; ++ch) OutCHName[ch] = QString("Front L Tweeter %1").arg(ch + 1);
+        CurGroup.In[3].EQ[2].Gain = 650;
+        CurGroup.In[3].EQ[6].Gain = 540;
+        for (int b = 0; b < OutEQBandCount; ++b) CurGroup.Out[0].EQ[b].Gain = int16_t(600 + (b % 7 - 3) * 20);
+        CurGroup.Out[0].EQ[10].Freq = 20000;
+        CurGroup.In[3].HLPF = {80, 0, 3, 12000, 1, 0};
+        CurGroup.Out[0].HLPF = {60, 2, 7, 15000, 1, 3};
+    }
+    void cleanup() { SetLanguage::instance()->setLanguage(2); }
+    void looks_data();
+    void looks();
+};
+
+void TestEQLook::looks_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("lang");
+    const char *names[] = {"InputEQDlg", "OutputEQDlg", "Input_HLPFDlg", "Output_HLPFDlg"};
+    for (int w = 0; w < 4; ++w) {
+        QTest::newRow(qPrintable(QString("%1 zh").arg(names[w]))) << w << 2;
+        QTest::newRow(qPrintable(QString("%1 en").arg(names[w]))) << w << 1;
+    }
+}
+
+void TestEQLook::looks()
+{
+    QFETCH(int, which);
+    QFETCH(int, lang);
+    SetLanguage::instance()->setLanguage(lang);
+    auto d = Make(which);
+    Retranslate(d.get());
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    // It fits a 1280 x 720 screen.
+    const QSize least = d->layout()->totalMinimumSize().expandedTo(d->minimumSize());
+    QVERIFY2(least.width() <= 1280 && least.height() <= 700,
+             qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
+    const QStringList clipped = Clipped(d.get());
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
+    for (myPushButton *b : d->findChildren<myPushButton *>())
+        QVERIFY2(b->width() > 0 && b->height() > 0, qPrintable(b->objectName() + " has no picture"));
+    const QImage img = d->grab().toImage();
+    QVERIFY(CountColour(img, QColor("#06101c"), 2) > img.width() * img.height() / 3);
+    QCOMPARE(QColor::fromRgba(img.pixel(0, 0)).alpha(), 0); // outside the rounded rim
+    MaybeSaveGrab(d.get(), QString(QTest::currentDataTag()).replace(' ', '_'));
+}
+
+QTEST_MAIN(TestEQLook)
+#include "tst_eqlook.moc"

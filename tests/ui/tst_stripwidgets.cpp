@@ -1,0 +1,476 @@
+// The strip widgets on their own: gain knob, thumbnails, signal lamp, pulse,
+// delay button, and the running light of both strip kinds.
+#include "channels/CHGainSpin.h"
+#include "channels/ChannelAnimationFrame.h"
+#include "channels/DelayButton.h"
+#include "channels/EQButton.h"
+#include "channels/SignalWidget.h"
+#include "channels/StripPaint.h"
+#include "core/ChannelOps.h"
+#include "core/ModelLock.h"
+#include "eq/EQFilter.h"
+#include "ui/StripFixture.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+
+class TestStripWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { ResetModel(); }
+    void knobCommit_data();
+    void knobCommit();
+    void knobStepsAndRing();
+    void knobWheelNeedsFocus();
+    void thumbnailShowsEngineCurve_data();
+    void thumbnailShowsEngineCurve();
+    void thumbnailFlatWhileLocked();
+    void pulseCycle();
+    void signalLamp_data();
+    void signalLamp();
+    void lampGoesOutAfterHold();
+    void delayButton_data();
+    void delayButton();
+    void delayButtonLockedAndHover();
+    void inputRunningLight();
+    void outputRunningLight();
+    void runningLightPaints();
+};
+
+void TestStripWidgets::initTestCase()
+{
+    LoadDefaultTheme();
+    FillChannelNames();
+    LangType = 2;
+}
+
+namespace {
+struct Knob
+{
+    QWidget window;
+    CHGainSpin *knob;
+    QLineEdit *other;
+    Knob()
+    {
+        knob = new CHGainSpin(&window);
+        knob->setGeometry(0, 0, 29, 29);
+        knob->SetSpinRange(0, 660);
+        knob->SetScale(10);
+        knob->SetOffset(60);
+        other = new QLineEdit(&window);
+        other->setGeometry(40, 0, 60, 20);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        (void)QTest::qWaitForWindowActive(&window);
+        other->setFocus();
+    }
+};
+} // namespace
+
+void TestStripWidgets::knobCommit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("-3 dB") << "-3" << 570 << "-3";
+    QTest::newRow("beyond +6") << "9" << 660 << "6";
+    QTest::newRow("empty") << "" << 600 << "0";
+    QTest::newRow("lone minus") << "-" << 600 << "0";
+    QTest::newRow("-99 clamps") << "-99" << 0 << "-60";
+    QTest::newRow("third digit refused") << "123" << 660 << "6";
+}
+
+void TestStripWidgets::knobCommit()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+    Knob k;
+    k.knob->SetSpinValue(300, false);
+    QSignalSpy changed(k.knob, &CHGainSpin::spinValue_Changed);
+    QSignalSpy clicked(k.knob, &CHGainSpin::spinClicked);
+    TypeGain(k.knob, k.other, typed);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(k.knob->SpinValue(), stored);
+    QCOMPARE(k.knob->value(), stored);
+    QCOMPARE(k.knob->text(), shown);
+    // The ring draws the stored, clamped value.
+    QCOMPARE(k.knob->SweepAngle(), stored * 360 / 660);
+}
+
+void TestStripWidgets::knobStepsAndRing()
+{
+    Knob k;
+    QSignalSpy changed(k.knob, &CHGainSpin::spinValue_Changed);
+    k.knob->SetSpinValue(655, false);
+    k.knob->stepUpValue();
+    QCOMPARE(k.knob->SpinValue(), 660);
+    k.knob->stepUpValue();
+    QCOMPARE(k.knob->SpinValue(), 660);
+    QCOMPARE(changed.count(), 2); // still emits at the top
+    k.knob->SetSpinValue(5, false);
+    QCOMPARE(k.knob->text(), QString("-59"));
+    k.knob->stepDownValue();
+    QCOMPARE(k.knob->SpinValue(), 0);
+    k.knob->SetSpinValue(605, false);
+    QCOMPARE(k.knob->text(), QString("0"));
+    k.knob->SetSpinValue(595, false);
+    QCOMPARE(k.knob->text(), QString("0"));
+    k.knob->SetSpinValue(330, false);
+    QCOMPARE(k.knob->SweepAngle(), 180);
+    k.knob->SetSpinValue(-390, false);
+    QCOMPARE(k.knob->SpinValue(), 0);
+    QCOMPARE(k.knob->SweepAngle(), 0);
+    // The arc is painted in the accent colour over the dark ring.
+    k.knob->SetSpinValue(660, false);
+    const QImage full = k.knob->grab().toImage();
+    MaybeSaveGrab(k.knob, "knob-full");
+    QVERIFY(CountColour(full, QColor(49, 154, 244), 60) > 20);
+    k.knob->SetSpinValue(0, false);
+    QCOMPARE(CountColour(k.knob->grab().toImage(), QColor(49, 154, 244), 60), 0);
+}
+
+void TestStripWidgets::knobWheelNeedsFocus()
+{
+    Knob k;
+    k.other->setFocus();
+    k.knob->SetSpinValue(300, false);
+    QVERIFY(!SendWheel(k.knob, 120));
+    QCOMPARE(k.knob->SpinValue(), 300);
+}
+
+void TestStripWidgets::thumbnailShowsEngineCurve_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("curve");
+    QTest::newRow("input EQ") << int(CHKindIn) << 0;
+    QTest::newRow("input crossover") << int(CHKindIn) << 1;
+    QTest::newRow("output EQ") << int(CHKindOut) << 0;
+    QTest::newRow("output crossover") << int(CHKindOut) << 1;
+}
+
+void TestStripWidgets::thumbnailShowsEngineCurve()
+{
+    QFETCH(int, kind);
+    QFETCH(int, curve);
+    const int ch = 4;
+    EQButton b;
+    b.resize(46, 22);
+    b.SetCurve(kind, ch, curve);
+    const QImage flat = b.grab().toImage();
+    {
+        ModelLocker lock;
+        if (kind == CHKindIn) {
+            CurGroup.In[ch].EQ[3].Gain = 720;
+            CurGroup.In[ch].HLPF.HiFreq = 500;
+            CurGroup.In[ch].HLPF.HiOct = 3;
+        } else {
+            CurGroup.Out[ch].EQ[20].Gain = 480;
+            CurGroup.Out[ch].HLPF.LoFreq = 800;
+            CurGroup.Out[ch].HLPF.LoOct = 3;
+        }
+    }
+    const QImage edited = b.grab().toImage();
+    EQFilter reference;
+    reference.UpdateCurve(QRect(0, 0, 46, 22), ch, kind);
+    const QPointF *mine = curve == 1 ? b.Filter()->CurveXover : b.Filter()->CurveEQ;
+    const QPointF *ref = curve == 1 ? reference.CurveXover : reference.CurveEQ;
+    for (int i = 0; i < EQCurvePoints; ++i) QCOMPARE(mine[i], ref[i]);
+    // The edit shows: the curve leaves the middle line.
+    QVERIFY(!DiffBox(flat, edited).isNull());
+    double far = 0;
+    for (int i = 1; i < EQCurvePoints - 1; ++i) far = std::max(far, std::abs(ref[i].y() - 11));
+    QVERIFY(far > 4);
+}
+
+void TestStripWidgets::thumbnailFlatWhileLocked()
+{
+    EQButton b;
+    b.resize(46, 22);
+    b.SetCurve(CHKindOut, 2, 0);
+    CurGroup.Out[2].EQ[15].Gain = 720;
+    const QImage curve = b.grab().toImage();
+    DataLockFlg = 1;
+    const QImage locked = b.grab().toImage();
+    DataLockFlg = 0;
+    // Locked: only the middle line differs from an empty button.
+    const QRect changed = DiffBox(curve, locked);
+    QVERIFY(!changed.isNull());
+    EQButton empty;
+    empty.resize(46, 22);
+    empty.SetCurve(CHKindOut, 3, 0);
+    DataLockFlg = 1;
+    const QRect line = DiffBox(locked, empty.grab().toImage());
+    DataLockFlg = 0;
+    QVERIFY(line.isNull());
+    // Disabled: the curve is drawn in the grey of a channel without role.
+    b.setEnabled(false);
+    QVERIFY(CountColour(b.grab().toImage(), QColor("#556472"), 40) > 0);
+    QCOMPARE(b.Filter() != empty.Filter(), true);
+}
+
+void TestStripWidgets::pulseCycle()
+{
+    PulseLevel p;
+    QList<int> seen;
+    for (int i = 0; i < 19; ++i) {
+        seen << p.level;
+        p.Next();
+    }
+    QCOMPARE(seen, (QList<int>{10, 10, 9, 8, 7, 6, 5, 4, 3, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    SignalWidget lamp;
+    ChannelAnimationFrame frame;
+    lamp.setAnimation(true);
+    frame.setAnimation(true);
+    QVERIFY(lamp.IsPulsing() && frame.IsPulsing());
+    QTRY_VERIFY(frame.Level() < 10);
+    lamp.setAnimation(false);
+    QVERIFY(!lamp.IsPulsing());
+}
+
+void TestStripWidgets::signalLamp_data()
+{
+    QTest::addColumn<int>("strip");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("lit");
+    QTest::newRow("optical playing") << 0 << 0 << 31 << 71 << true;
+    QTest::newRow("optical at 70") << 0 << 0 << 32 << 70 << false;
+    QTest::newRow("optical while coaxial") << 0 << 1 << 31 << 100 << false;
+    QTest::newRow("coaxial playing") << 1 << 1 << 32 << 71 << true;
+    QTest::newRow("bluetooth") << 2 << 3 << 34 << 90 << true;
+    QTest::newRow("analogue 3") << 3 << 3 << 35 << 71 << true;
+    QTest::newRow("analogue 18") << 18 << 3 << 50 << 200 << true;
+    QTest::newRow("analogue 18 other level") << 18 << 3 << 49 << 200 << false;
+}
+
+void TestStripWidgets::signalLamp()
+{
+    QFETCH(int, strip);
+    QFETCH(int, source);
+    QFETCH(int, index);
+    QFETCH(int, level);
+    QFETCH(bool, lit);
+    InputDlg s;
+    s.SetRoute(strip);
+    for (int &l : LampData) l = 0;
+    SysData.MainSource = uint8_t(source);
+    LampData[index] = level;
+    s.UpdateSignalLamp();
+    QCOMPARE(!s.Lamp()->isHidden(), lit);
+    QCOMPARE(s.Lamp()->IsPulsing(), lit);
+    QCOMPARE(s.Lamp()->geometry(), QRect(85, 15, 10, 10));
+}
+
+void TestStripWidgets::lampGoesOutAfterHold()
+{
+    InputDlg s;
+    s.SetRoute(5);
+    for (int &l : LampData) l = 0;
+    LampData[37] = 100;
+    s.UpdateSignalLamp();
+    QVERIFY(!s.Lamp()->isHidden());
+    QTest::qWait(2000);
+    s.UpdateSignalLamp(); // restarts the hold
+    QTest::qWait(1500);
+    QVERIFY(!s.Lamp()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(s.Lamp()->isHidden(), 2500);
+    QVERIFY(!s.Lamp()->IsPulsing());
+}
+
+void TestStripWidgets::delayButton_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("unitText");
+    QTest::addColumn<int>("unitWidth");
+    QTest::newRow("2.5 ms") << 240 << int(DelayUnitMs) << "2.500"
+                            << "ms" << 13;
+    QTest::newRow("20 ms") << 1920 << int(DelayUnitMs) << "20.000"
+                           << "ms" << 13;
+    QTest::newRow("cm") << 240 << int(DelayUnitCm)
+                        << QString::number(GetCHDelay_ByUint(6, DelayUnitCm), 'g', 6) << "cm" << 13;
+    QTest::newRow("inch") << 240 << int(DelayUnitInch)
+                          << QString::number(GetCHDelay_ByUint(6, DelayUnitInch), 'g', 6) << "inch" << 20;
+}
+
+void TestStripWidgets::delayButton()
+{
+    QFETCH(int, steps);
+    QFETCH(int, unit);
+    QFETCH(QString, value);
+    QFETCH(QString, unitText);
+    QFETCH(int, unitWidth);
+    CurGroup.Out[6].Delay = int16_t(steps);
+    DelayButton b;
+    b.mRoute = 6;
+    DelayUnit = unit;
+    b.UpdateText();
+    if (unit == DelayUnitCm || unit == DelayUnitInch) {
+        // The row was computed before the delay was set: compare with the live conversion.
+        value = QString::number(GetCHDelay_ByUint(6, unit), 'g', 6);
+        QVERIFY(!value.contains('.'));
+    }
+    QCOMPARE(b.ValueText(), value);
+    QCOMPARE(b.UnitText(), unitText);
+    QCOMPARE(b.UnitWidth(), unitWidth);
+    // Any other unit leaves the texts as they were.
+    DelayUnit = 7;
+    b.UpdateText();
+    QCOMPARE(b.ValueText(), value);
+    QCOMPARE(b.UnitText(), unitText);
+    DelayUnit = DelayUnitMs;
+}
+
+void TestStripWidgets::delayButtonLockedAndHover()
+{
+    CurGroup.Out[1].Delay = 960;
+    DelayButton b;
+    b.resize(52, 22);
+    b.mRoute = 1;
+    DelayUnit = DelayUnitInch;
+    b.UpdateText();
+    DelayUnit = DelayUnitMs;
+    b.UpdateText();
+    const QImage ms10 = b.grab().toImage();
+    CurGroup.Out[1].Delay = 0;
+    b.UpdateText();
+    const QImage zero = b.grab().toImage();
+    CurGroup.Out[1].Delay = 960;
+    b.UpdateText();
+    DataLockFlg = 1;
+    const QImage locked = b.grab().toImage();
+    DataLockFlg = 0;
+    QVERIFY(!DiffBox(ms10, zero).isNull());
+    QVERIFY(DiffBox(locked, zero).isNull()); // 0.000 ms whatever the delay
+    // Hover frame only while enabled.
+    QEvent enter(QEvent::Enter);
+    b.setEnabled(false);
+    QApplication::sendEvent(&b, &enter);
+    QVERIFY(!b.IsHovered());
+    b.setEnabled(true);
+    QApplication::sendEvent(&b, &enter);
+    QVERIFY(b.IsHovered());
+    QVERIFY(CountColour(b.grab().toImage(), QColor("#3599ff"), 4) > 50);
+}
+
+void TestStripWidgets::inputRunningLight()
+{
+    InputDlg s;
+    s.SetRoute(5);
+    s.resize(585, 40);
+    s.ResetMarqueePoints();
+    QCOMPARE(InMarqueePoints.size(), 44);
+    QCOMPARE(InMarqueePoints.first(), QPoint(100, 18));
+    QCOMPARE(InMarqueePoints.at(41), QPoint(551, 18));
+    QCOMPARE(InMarqueePoints.at(42), QPoint(570, 18));
+    QCOMPARE(InMarqueePoints.at(43), QPoint(579, 18));
+    QCOMPARE(InMarqueeSplit, 41);
+    QCOMPARE(&InMarqueeStopIndex, &InMarqueeSplit);
+
+    // Dots lit along a step list, playing and muted.
+    const QList<int> steps = {0, 1, 2, 3, 41, 42, 43, 44, 45, 46};
+    const QList<QList<int>> playing = {{0},          {0, 1},       {0, 1, 2}, {1, 2, 3}, {39, 40, 41},
+                                       {40, 41, 42}, {41, 42, 43}, {42, 43},  {43},      {}};
+    const QList<QList<int>> muted = {{0},      {0, 1}, {0, 1, 2}, {1, 2, 3}, {39, 40, 41},
+                                     {40, 41}, {41},   {},        {},        {}};
+    for (int sound : {1, 0}) {
+        CurGroup.In[5].SoundOn = uint8_t(sound);
+        for (int k = 0; k < steps.size(); ++k) {
+            s.SetMarqueeStep(steps[k]);
+            QCOMPARE(s.LitDots(), sound ? playing[k] : muted[k]);
+        }
+    }
+    s.SetMarqueeStep(-1);
+    QVERIFY(s.LitDots().isEmpty());
+    QCOMPARE(StripPaint::WindowRect(nullptr, InMarqueePoints, -1), QRect());
+}
+
+void TestStripWidgets::outputRunningLight()
+{
+    OutputDlg s;
+    s.SetRoute(3);
+    s.resize(664, 50);
+    s.show();
+    (void)QTest::qWaitForWindowExposed(&s);
+    OutMarqueeSplit = 99;
+    s.ResetMarqueePoints(false);
+    QCOMPARE(OutMarqueePoints.size(), 55);
+    QCOMPARE(OutMarqueePoints.first(), QPoint(0, 23));
+    QCOMPARE(OutMarqueePoints.last(), QPoint(594, 23));
+    // The split is the last dot inside the mute button, less two.
+    const QRect mute = s.MuteButton()->geometry();
+    int lastInside = -1;
+    for (int i = 0; i < OutMarqueePoints.size(); ++i)
+        if (mute.contains(OutMarqueePoints[i])) lastInside = i;
+    QVERIFY(lastInside > 2);
+    QCOMPARE(OutMarqueeSplit, lastInside - 2);
+    s.ResetMarqueePoints(true);
+    QCOMPARE(OutMarqueePoints.size(), 53);
+
+    CurGroup.Out[3].SoundOn = 0;
+    s.SetMarqueeStep(OutMarqueeSplit + 1);
+    QCOMPARE(s.LitDots(), (QList<int>{OutMarqueeSplit - 1, OutMarqueeSplit}));
+    CurGroup.Out[3].SoundOn = 1;
+    QCOMPARE(s.LitDots(), (QList<int>{OutMarqueeSplit - 1, OutMarqueeSplit, OutMarqueeSplit + 1}));
+    // A dot list kept when no dot falls inside the mute button.
+    OutMarqueeSplit = 7;
+    s.MuteButton()->move(700, 0);
+    s.ResetMarqueePoints(false);
+    QCOMPARE(OutMarqueeSplit, 7);
+    // -1 darkens, also a strip whose role went away while lit.
+    SysData.OutRole[3] = 0;
+    s.SetMarqueeStep(-1);
+    QVERIFY(s.LitDots().isEmpty());
+}
+
+void TestStripWidgets::runningLightPaints()
+{
+    // The split between the stacked strips: edge dots down the right of the
+    // input pane and the left of the output pane, none above the first strip
+    // or below the last.
+    StripFixture f;
+    const QColor lit("#24f0db");
+    const int y = InMarqueePoints.last().y();
+    InputDlg *s = f.in[6];
+    const QPoint tail = InMarqueePoints.last();
+    const auto litAt = [lit](QWidget *w, QPoint pt) {
+        const QImage img = w->grab(QRect(pt, QSize(StripPaint::DotSize, StripPaint::DotSize))).toImage();
+        return CountColour(img, lit, 40) > 4;
+    };
+    s->SetMarqueeStep(43);
+    QVERIFY(litAt(s, tail));
+    QVERIFY(litAt(s, InMarqueePoints.at(42)));
+    CurGroup.In[6].SoundOn = 0;
+    s->update();
+    QVERIFY(!litAt(s, tail)); // muted: dark behind the mute button
+    s->SetMarqueeStep(-1);
+    CurGroup.In[6].SoundOn = 1;
+    QVERIFY(!litAt(s, tail));
+    QCOMPARE(y, 18);
+
+    // Edge dots: dark pictures, absent on the first and last strips.
+    const QColor dimEdge("#364656");
+    const auto dotAt = [dimEdge](QWidget *w, QPoint pt) {
+        const QImage img = w->grab(QRect(pt, QSize(StripPaint::DotSize, StripPaint::DotSize))).toImage();
+        return CountColour(img, dimEdge, 30) > 0;
+    };
+    QVERIFY(dotAt(s, QPoint(585 - 6, 3)));
+    QVERIFY(!dotAt(f.in.first(), QPoint(585 - 6, 3)));
+    QVERIFY(!dotAt(f.in.last(), QPoint(585 - 6, 40 - 5)));
+    QVERIFY(dotAt(f.out[4], QPoint(0, 2)));
+    QVERIFY(!dotAt(f.out.first(), QPoint(0, 2)));
+
+    // One step across every strip.
+    for (InputDlg *i : f.in) i->SetMarqueeStep(5);
+    for (OutputDlg *o : f.out) o->SetMarqueeStep(5);
+    for (OutputDlg *o : f.out) QCOMPARE(o->LitDots(), (QList<int>{3, 4, 5}));
+}
+
+QTEST_MAIN(TestStripWidgets)
+#include "tst_stripwidgets.moc"

@@ -1,0 +1,237 @@
+#include "tools/MCUPresetDlg.h"
+
+#include "core/DataStruct.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "shell/QMsgBox.h"
+#include "tools/SaveDlg.h"
+#include "widgets/FramelessFrame.h"
+#include "widgets/myPushButton.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <cstring>
+
+// ---------------------------------------------------------------- preset window
+
+MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    FramelessFrame::SetWindowFlags(this);
+    FramelessFrame::Options o;
+    o.titleBottom = 24;
+    frame = new FramelessFrame(this, o);
+    mPrefix = tr("预置");
+    mButtons = {ui.QB_UserID1, ui.QB_UserID2, ui.QB_UserID3, ui.QB_UserID4, ui.QB_UserID5, ui.QB_UserID6};
+    for (myPushButton *b : mButtons)
+        connect(b, &QPushButton::clicked, this, &MCUPreset_Load_Save_Dlg::OnClickPresetBtn);
+    UpdatePresetNames();
+}
+
+MCUPreset_Load_Save_Dlg::~MCUPreset_Load_Save_Dlg()
+{
+    if (mNameDlg) mNameDlg->reject();
+}
+
+void MCUPreset_Load_Save_Dlg::SetLoadMode(bool load)
+{
+    mLoad = load;
+    const QString title = load ? tr("调用音效") : tr("保存音效");
+    ui.QWidget_Title_Label->setText(title);
+    setWindowTitle(title);
+}
+
+void MCUPreset_Load_Save_Dlg::UpdatePresetNames()
+{
+    QString names[PresetCount];
+    const bool connected = USBConnected;
+    if (connected) {
+        ModelLocker lock;
+        for (int i = 0; i < PresetCount; ++i) names[i] = PresetNameText(UserGroup[i].Head.Name);
+    }
+    for (int i = 0; i < PresetCount; ++i)
+        mButtons[i]->setText(connected && !names[i].isEmpty() ? names[i] : DefaultCaption(i + 1));
+}
+
+void MCUPreset_Load_Save_Dlg::Retranslate()
+{
+    ui.Qlabel_MCUFile->setText(tr("注：鼠标右键可删除内置音效。"));
+    ui.QB_CloseDlg->setText(QString());
+    for (myPushButton *b : mButtons) b->setText(QString());
+    mPrefix = tr("预置");
+    UpdatePresetNames();
+    SetLoadMode(mLoad);
+}
+
+void MCUPreset_Load_Save_Dlg::on_QB_CloseDlg_clicked()
+{
+    close();
+    emit closeDlg();
+}
+
+void MCUPreset_Load_Save_Dlg::closeEvent(QCloseEvent *event)
+{
+    // A store that still asks for a name ends without storing.
+    if (mNameDlg) mNameDlg->reject();
+    QDialog::closeEvent(event);
+}
+
+void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
+{
+    if (!USBConnected) {
+        AssertNoModelLock("MCUPreset_Load_Save_Dlg::OnClickPresetBtn");
+        ShowMsgBox(tr("未连接设备！"), 1, 0, 2200);
+        return;
+    }
+    const QObject *from = sender();
+    const int i = from ? mButtons.indexOf(static_cast<myPushButton *>(const_cast<QObject *>(from))) : -1;
+    if (i < 0) return;
+    if (mLoad)
+        RecallPreset(i + 1);
+    else
+        StorePreset(i + 1);
+}
+
+void MCUPreset_Load_Save_Dlg::RecallPreset(int n)
+{
+    if (n < 1 || n > PresetCount) return;
+    // One hold of the model lock: the tracker sees the whole request or none of it.
+    ModelLocker lock;
+    Req_Batch = 1;
+    std::memcpy(CurGroup.Head.Name, UserGroup[n - 1].Head.Name, sizeof CurGroup.Head.Name);
+    Req_PresetNum = n;
+    // A preset without a name was never stored from here: the speaker roles are
+    // applied again and the whole tuning goes down once it has arrived.
+    if (PresetNameText(UserGroup[n - 1].Head.Name).isEmpty()) PresetTransferFlg = 1;
+    DataLoadedFlg = 1;
+    Req_UpMCUPreset = 1;
+}
+
+void MCUPreset_Load_Save_Dlg::StorePreset(int n)
+{
+    if (n < 1 || n > PresetCount) return;
+    QPointer<MCUPreset_Load_Save_Dlg> self(this);
+    auto *dlg = new SaveDlg;
+    mNameDlg = dlg;
+    dlg->SetPresetNum(n);
+    AssertNoModelLock("MCUPreset_Load_Save_Dlg::StorePreset");
+    const int result = dlg->exec();
+    const QString name = dlg->acceptedName();
+    delete dlg;
+    if (!self || result != QDialog::Accepted) return;
+    // The link may have gone while the dialog was open: then nothing is stored,
+    // not even the names.
+    if (!USBConnected) {
+        AssertNoModelLock("MCUPreset_Load_Save_Dlg::StorePreset");
+        ShowMsgBox(tr("未连接设备！"), 1, 0, 2200);
+        return;
+    }
+    {
+        ModelLocker lock;
+        Req_Batch = 1;
+        char name16[sizeof CurGroup.Head.Name] = {};
+        std::memcpy(name16, PresetNameBuf, PresetNameBufSize);
+        std::memcpy(CurGroup.Head.Name, name16, sizeof name16);
+        std::memcpy(UserGroup[n - 1].Head.Name, name16, sizeof name16);
+        Req_PresetNum = n;
+        // The preset takes what the processor holds; the flag goes last.
+        std::memcpy(UserGroup[n - 1].In, SentGroup.In, sizeof SentGroup.In);
+        std::memcpy(UserGroup[n - 1].Out, SentGroup.Out, sizeof SentGroup.Out);
+        Req_DownMCUPreset = 1;
+    }
+    mButtons[n - 1]->setText(name);
+}
+
+void MCUPreset_Load_Save_Dlg::DeletePreset(int n)
+{
+    if (n < 1 || n > PresetCount) return;
+    AssertNoModelLock("MCUPreset_Load_Save_Dlg::DeletePreset");
+    if (!ShowMsgBox(tr("是否删除第") + QString::number(n) + tr("组预置场景？"), 1, 1, 0)) return;
+    if (!USBConnected) {
+        ShowMsgBox(tr("未找到设备！"), 1, 0, 2200);
+        return;
+    }
+    {
+        ModelLocker lock;
+        std::memset(UserGroup[n - 1].Head.Name, 0, sizeof UserGroup[n - 1].Head.Name);
+        Req_DelPreset = n; // after the name is cleared
+    }
+    mButtons[n - 1]->setText(DefaultCaption(n));
+}
+
+void MCUPreset_Load_Save_Dlg::mousePressEvent(QMouseEvent *event)
+{
+    // Moving by the title band is the frame's.
+    if (event->button() == Qt::RightButton) {
+        for (int i = 0; i < mButtons.size(); ++i) {
+            if (mButtons[i]->hasFocus()) {
+                DeletePreset(i + 1);
+                break;
+            }
+        }
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------- pane
+
+MCUPresetDlg::MCUPresetDlg(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+    setAttribute(Qt::WA_StyledBackground); // the theme gives the pane its panel colour
+}
+
+MCUPresetDlg::~MCUPresetDlg()
+{
+    ClosePresetDlg(); // the preset window has no parent
+}
+
+void MCUPresetDlg::Retranslate()
+{
+    ui.MCUPresetlabel->setText(tr("预置音效"));
+    ui.QB_Read_MCUPreset->setText(tr("调用"));
+    ui.QB_Write_MCUPreset->setText(tr("存储"));
+    if (mDlg) mDlg->Retranslate();
+}
+
+void MCUPresetDlg::UpdatePresetNames()
+{
+    if (mDlg) mDlg->UpdatePresetNames();
+}
+
+void MCUPresetDlg::ClosePresetDlg()
+{
+    if (!mDlg) return;
+    MCUPreset_Load_Save_Dlg *dlg = mDlg;
+    mDlg = nullptr;
+    dlg->close();
+    // Later: a store may still be running inside it.
+    dlg->deleteLater();
+}
+
+void MCUPresetDlg::OpenPresetDlg(bool load)
+{
+    ClosePresetDlg();
+    mDlg = new MCUPreset_Load_Save_Dlg;
+    connect(mDlg, &MCUPreset_Load_Save_Dlg::closeDlg, this, &MCUPresetDlg::SLOT_DeleteDlg);
+    mDlg->SetLoadMode(load);
+    mDlg->show();
+}
+
+void MCUPresetDlg::on_QB_Read_MCUPreset_clicked()
+{
+    OpenPresetDlg(true);
+}
+
+void MCUPresetDlg::on_QB_Write_MCUPreset_clicked()
+{
+    OpenPresetDlg(false);
+}
+
+void MCUPresetDlg::SLOT_DeleteDlg()
+{
+    if (!mDlg) return;
+    mDlg->deleteLater(); // it is inside its own signal
+    mDlg = nullptr;
+}
