@@ -92,7 +92,7 @@ public:
     // GUI thread, while the worker waits after ReOpenUSB: closes the device and
     // opens the same processor again (same USB port, else the only one
     // present). Does nothing outside that wait. False when none opens.
-    bool ReOpenDevice(const QString &usbPort, const QString &path);
+    bool ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne = true);
 
     BufDataProce *Tracker() const { return m_tracker; }
     // Whether a link loss has been reported (once per worker).

@@ -61,7 +61,8 @@ QByteArray TakeDspChunk(QByteArray &image, int32_t &addr, bool &last)
     return chunk;
 }
 
-int ChooseSameProcessor(const QList<HidDeviceInfo> &present, const QString &usbPort, const QString &path)
+int ChooseSameProcessor(const QList<HidDeviceInfo> &present, const QString &usbPort, const QString &path,
+                        bool allowOnlyOne)
 {
     // A known port decides; a path alone may have passed to another device.
     if (!usbPort.isEmpty()) {
@@ -71,5 +72,5 @@ int ChooseSameProcessor(const QList<HidDeviceInfo> &present, const QString &usbP
         for (int i = 0; i < present.size(); ++i)
             if (present[i].path == path) return i;
     }
-    return present.size() == 1 ? 0 : -1;
+    return allowOnlyOne && present.size() == 1 ? 0 : -1;
 }

@@ -48,5 +48,7 @@ QByteArray TakeDspChunk(QByteArray &image, int32_t &addr, bool &last);
 
 // The processor to re-open after it restarted into its loader: the one on the
 // same USB port (or, with no port known, the same path), else the only one
-// present. -1 when none fits.
-int ChooseSameProcessor(const QList<HidDeviceInfo> &present, const QString &usbPort, const QString &path);
+// present, when allowOnlyOne (with several attached at the start a processor
+// that does not come back must not be swapped for another). -1 when none fits.
+int ChooseSameProcessor(const QList<HidDeviceInfo> &present, const QString &usbPort, const QString &path,
+                        bool allowOnlyOne = true);

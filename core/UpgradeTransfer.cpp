@@ -254,13 +254,13 @@ void DataCommunication::LoaderRestart()
     if (!ok) ReportLinkLost();
 }
 
-bool DataCommunication::ReOpenDevice(const QString &usbPort, const QString &path)
+bool DataCommunication::ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne)
 {
     if (!UpgradeModeFlg || !m_awaitingReopen || Stopping() || !m_device) return false;
     m_device->close();
     USBOpenFlg = 0;
     const QList<HidDeviceInfo> present = m_device->enumerate(ProcessorVendorId, ProcessorProductId);
-    const int i = ChooseSameProcessor(present, usbPort, path);
+    const int i = ChooseSameProcessor(present, usbPort, path, allowOnlyOne);
     const bool ok = i >= 0 && m_device->open(present[i].path) == HidOpenResult::Ok;
     if (ok) {
         USBOpenFlg = 1;

@@ -1,16 +1,14 @@
-#include "core/DataStruct.h"
+#include "core/Defaults.h"
 #include "platform/HidapiTransport.h"
-#include "shell/UiInit.h"
+#include "shell/Startup.h"
 
-#include <QCoreApplication>
-#include <cstdio>
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    InitUiResources();
+    InitDefaultData();
+    QApplication app(argc, argv);
     UseHidapiTransport();
-    std::printf("trv-m42: tuning model ready (%d inputs, %d outputs); the main window is not built yet\n",
-                InCHCount, OutCHCount);
-    return 0;
+    StartProgram(app, StartOptions());
+    return app.exec();
 }

@@ -218,6 +218,18 @@ void drawFlag(QPainter &p, const Picture &pic)
     p.drawLine(QPointF(pic.w * 0.2, pic.h * 0.05), QPointF(pic.w * 0.2, pic.h * 0.95));
 }
 
+// Brand mark of the title band: the caption in bold on the left, an accent line below.
+void drawLogo(QPainter &p, const Picture &pic)
+{
+    p.setPen(pic.stroke);
+    p.setFont(captionFont(pic.h * 3 / 5, true));
+    p.drawText(QRectF(4, 0, pic.w - 4, pic.h - 3), Qt::AlignLeft | Qt::AlignVCenter, pic.caption);
+    QLinearGradient line(0, 0, pic.w * 0.7, 0);
+    line.setColorAt(0, QColor("#24f0db"));
+    line.setColorAt(1, QColor(53, 153, 255, 0));
+    p.fillRect(QRectF(4, pic.h - 2, pic.w * 0.7, 2), line);
+}
+
 // Loudspeaker in a rounded box (mute button); the muted one is crossed out.
 void drawSpeaker(QPainter &p, const Picture &pic, bool muted)
 {
@@ -942,6 +954,8 @@ bool draw(const Picture &pic, const QString &file)
         drawFrameSection(p, pic, false, true);
     else if (s == "flag")
         drawFlag(p, pic);
+    else if (s == "logo")
+        drawLogo(p, pic);
     else if (s == "speaker")
         drawSpeaker(p, pic, false);
     else if (s == "speaker_off")

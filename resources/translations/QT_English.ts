@@ -1280,6 +1280,69 @@ Choose how:</translation>
     </message>
 </context>
 <context>
+    <name>OptionsMenuBtn</name>
+    <message>
+        <source>混音混频</source>
+        <translation>Mixer</translation>
+    </message>
+    <message>
+        <source>信号发生器</source>
+        <translation>Signal generator</translation>
+    </message>
+    <message>
+        <source>输入联调设置</source>
+        <translation>Input link settings</translation>
+    </message>
+    <message>
+        <source>输出联调设置</source>
+        <translation>Output link settings</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>配置向导</source>
+        <translation>Configuration wizard</translation>
+    </message>
+    <message>
+        <source>固件更新</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>中文</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英文</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>数据已加密!</source>
+        <translation>The data is locked!</translation>
+    </message>
+    <message>
+        <source>是否恢复出厂设置？</source>
+        <translation>Are factory settings restored?</translation>
+    </message>
+    <message>
+        <source>未找到设备！</source>
+        <translation>No devices found!</translation>
+    </message>
+</context>
+<context>
     <name>Output_HLPFDlg</name>
     <message>
         <source>输出分频器:</source>
@@ -1452,6 +1515,69 @@ Do you want to continue?</translation>
     <message>
         <source>数据已加密!</source>
         <translation>The data is locked!</translation>
+    </message>
+</context>
+<context>
+    <name>PresetFileBtn</name>
+    <message>
+        <source>加载 电脑上场景文件</source>
+        <translation>Load Machine Preset</translation>
+    </message>
+    <message>
+        <source>另存为 电脑上场景文件</source>
+        <translation>Save As Machine Preset</translation>
+    </message>
+    <message>
+        <source>加载 整机场景</source>
+        <translation>Load All Presets</translation>
+    </message>
+    <message>
+        <source>保存 整机场景</source>
+        <translation>Save All Presets</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>打开电脑上的场景文件</source>
+        <translation>Load Machine Preset</translation>
+    </message>
+    <message>
+        <source>打开电脑上整机场景</source>
+        <translation>Load Machine Preset</translation>
+    </message>
+    <message>
+        <source>场景文件错误！</source>
+        <translation>Preset error!</translation>
+    </message>
+    <message>
+        <source>加载整机场景错误！</source>
+        <translation>Load All Presets Error!</translation>
+    </message>
+    <message>
+        <source>另存为电脑上的场景文件</source>
+        <translation>Save As Machine Preset</translation>
+    </message>
+    <message>
+        <source>保存场景成功！</source>
+        <translation>Save As Machine Preset Success!</translation>
+    </message>
+    <message>
+        <source>另存为电脑上场景保存错误！</source>
+        <translation>Save As Machine Preset error!</translation>
+    </message>
+    <message>
+        <source>保存整机场景</source>
+        <translation>Save All Presets</translation>
+    </message>
+    <message>
+        <source>保存整机场景成功！</source>
+        <translation>Save All Presets Success!</translation>
+    </message>
+    <message>
+        <source>保存整机场景错误！</source>
+        <translation>Save All Presets Error!</translation>
     </message>
 </context>
 <context>
@@ -2009,6 +2135,91 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
     <message>
         <source>喇叭</source>
         <translation>Horn</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeDlg</name>
+    <message>
+        <source>固件更新</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>请选择固件文件</source>
+        <translation>Please select the firmware file</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>更新固件错误!</source>
+        <translation>Update firmware error!</translation>
+    </message>
+    <message>
+        <source>没有连接可以打开！</source>
+        <translation>No connection can be opened!</translation>
+    </message>
+</context>
+<context>
+    <name>UpgradeProcessDlg</name>
+    <message>
+        <source>固件升级中，请勿关闭</source>
+        <translation>Do not close during firmware upgrade</translation>
+    </message>
+    <message>
+        <source>固件升级中，请勿关闭！</source>
+        <translation>Do not close during firmware upgrade!</translation>
+    </message>
+    <message>
+        <source>固件升级中，当前进度：%1</source>
+        <translation>Firmware is being updated : %1</translation>
+    </message>
+    <message>
+        <source>固件更新完成！</source>
+        <translation>Firmware update completed</translation>
+    </message>
+</context>
+<context>
+    <name>Zentor</name>
+    <message>
+        <source>文件(F)</source>
+        <translation>File (F)</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Ctrl+F</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>加密</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>没有打开处理器的权限：请安装 udev 规则 70-trv-m42.rules（见 README），然后重新插入处理器。</source>
+        <translation>No permission to open the processor: install the udev rule 70-trv-m42.rules (see the README), then plug the processor in again.</translation>
+    </message>
+    <message>
+        <source>未找到设备！</source>
+        <translation>No devices found!</translation>
+    </message>
+    <message>
+        <source>固件更新失败</source>
+        <translation>Firmware update failed</translation>
+    </message>
+    <message>
+        <source>USB连接已断开！</source>
+        <translation>USB disconnected!</translation>
+    </message>
+    <message>
+        <source>固件更新完成！</source>
+        <translation>Firmware update completed</translation>
     </message>
 </context>
 </TS>

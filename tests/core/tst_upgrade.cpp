@@ -253,18 +253,24 @@ void TestUpgrade::sameProcessor_data()
     QTest::addColumn<QStringList>("ports");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("allowOnlyOne");
     QTest::addColumn<int>("chosen");
     const QStringList two{"/dev/hidraw5", "/dev/hidraw2"};
     QTest::newRow("same port, new node") << two << QStringList{"1-1", "1-2"} << "1-2"
-                                         << "/dev/hidraw1" << 1;
+                                         << "/dev/hidraw1" << true << 1;
     QTest::newRow("port gone, another present") << two << QStringList{"1-1", "1-3"} << "1-2"
-                                                << "/dev/hidraw2" << -1;
+                                                << "/dev/hidraw2" << true << -1;
     QTest::newRow("only one present") << QStringList{"/dev/hidraw7"} << QStringList{"1-4"} << "1-2"
-                                      << "" << 0;
+                                      << "" << true << 0;
     QTest::newRow("no port known, same path") << two << QStringList{"", ""} << ""
-                                              << "/dev/hidraw2" << 1;
+                                              << "/dev/hidraw2" << true << 1;
+    QTest::newRow("only one present, but several were at the start")
+        << QStringList{"/dev/hidraw7"} << QStringList{"1-4"} << "1-2"
+        << "" << false << -1;
+    QTest::newRow("same port, several at the start") << two << QStringList{"1-1", "1-2"} << "1-2"
+                                                     << "" << false << 1;
     QTest::newRow("none present") << QStringList{} << QStringList{} << "1-2"
-                                  << "/dev/hidraw2" << -1;
+                                  << "/dev/hidraw2" << true << -1;
 }
 
 void TestUpgrade::sameProcessor()
@@ -273,6 +279,7 @@ void TestUpgrade::sameProcessor()
     QFETCH(QStringList, ports);
     QFETCH(QString, port);
     QFETCH(QString, path);
+    QFETCH(bool, allowOnlyOne);
     QFETCH(int, chosen);
     QList<HidDeviceInfo> present;
     for (int i = 0; i < paths.size(); ++i) {
@@ -281,7 +288,7 @@ void TestUpgrade::sameProcessor()
         d.usbPort = ports[i];
         present << d;
     }
-    QCOMPARE(ChooseSameProcessor(present, port, path), chosen);
+    QCOMPARE(ChooseSameProcessor(present, port, path, allowOnlyOne), chosen);
 }
 
 void TestUpgrade::removal_data()

@@ -1,0 +1,199 @@
+#include "shell/PresetFileBtn.h"
+
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "shell/QMsgBox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QShortcut>
+
+PresetFileBtn::FileDialogFn PresetFileBtn::FileDialog;
+
+PresetFileBtn::PresetFileBtn(QWidget *parent) : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    InitMenu();
+}
+
+void PresetFileBtn::InitMenu()
+{
+    menu = new QMenu(this);
+    actSaveAs = new QAction(this);
+    actSaveAll = new QAction(this);
+    actLoad = new QAction(this);
+    actLoadAll = new QAction(this);
+    actPrint = new QAction(this);
+    actSaveAs->setIcon(QIcon(ThemePath + "Menu_ico/savesignal_ico"));
+    actLoad->setIcon(QIcon(ThemePath + "Menu_ico/open_ico"));
+    actPrint->setIcon(QIcon(ThemePath + "Menu_ico/Print_ico"));
+    actSaveAs->setShortcut(QKeySequence("Ctrl+S"));
+    actLoad->setShortcut(QKeySequence::Open);
+    menu->addAction(actLoad);
+    menu->addAction(actSaveAs);
+    menu->addAction(actLoadAll);
+    menu->addAction(actSaveAll);
+    menu->addAction(actPrint);
+    Retranslate();
+    connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
+    connect(actLoad, &QAction::triggered, this, &PresetFileBtn::OnOpenSiglePreset);
+    connect(actSaveAs, &QAction::triggered, this, &PresetFileBtn::OnSaveSiglePreset);
+    connect(actLoadAll, &QAction::triggered, this, &PresetFileBtn::OnOpenAllPreset);
+    connect(actSaveAll, &QAction::triggered, this, &PresetFileBtn::OnSaveAllPreset);
+    connect(actPrint, &QAction::triggered, this, &PresetFileBtn::On_Open_ConfigPrint_Dlg);
+    auto *save = new QShortcut(QKeySequence("Ctrl+S"), this);
+    auto *open = new QShortcut(QKeySequence("Ctrl+O"), this);
+    save->setContext(Qt::WindowShortcut);
+    open->setContext(Qt::WindowShortcut);
+    connect(save, &QShortcut::activated, this, &PresetFileBtn::OnSaveSiglePreset);
+    connect(open, &QShortcut::activated, this, &PresetFileBtn::OnOpenSiglePreset);
+    setAllPresetActionsDisabled(true);
+    lastDir = ReadPresetPath();
+    CheckStartDir();
+}
+
+void PresetFileBtn::Retranslate()
+{
+    actLoad->setText(tr("加载 电脑上场景文件"));
+    actSaveAs->setText(tr("另存为 电脑上场景文件"));
+    actLoadAll->setText(tr("加载 整机场景"));
+    actSaveAll->setText(tr("保存 整机场景"));
+    actPrint->setText(tr("打印"));
+}
+
+void PresetFileBtn::setAllPresetActionsDisabled(bool disabled)
+{
+    actLoadAll->setEnabled(!disabled);
+    actSaveAll->setEnabled(!disabled);
+}
+
+void PresetFileBtn::popupmenu()
+{
+    AssertNoModelLock("PresetFileBtn::popupmenu");
+    menu->exec(mapToGlobal(QPoint(0, height())));
+}
+
+void PresetFileBtn::CheckStartDir()
+{
+    if (lastDir.isEmpty() || !IsDirExist(lastDir)) lastDir = "/";
+}
+
+QString PresetFileBtn::AskPath(bool open, const QString &caption, const QString &filter,
+                               const QString &suffix)
+{
+    CheckStartDir();
+    AssertNoModelLock("PresetFileBtn file dialog");
+    if (FileDialog) return FileDialog(open, caption, lastDir, filter, suffix);
+    QFileDialog dlg(this, caption, lastDir, filter);
+    dlg.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(suffix.mid(1)); // without the dot
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+    return dlg.selectedFiles().first();
+}
+
+void PresetFileBtn::OpenFile(bool single)
+{
+    const QString path = single ? AskPath(true, tr("打开电脑上的场景文件"), SingleFileFilter, SingleFileExt)
+                                : AskPath(true, tr("打开电脑上整机场景"), AllFileFilter, AllFileExt);
+    if (path.isEmpty()) return;
+    const bool connected = USBConnected.load() != 0;
+    if (connected) {
+        // The tracker stops comparing while the model is replaced.
+        ModelLocker lock;
+        Req_Batch = 1;
+    }
+    const bool ok = file.LoadFile(path, single);
+    if (!ok) {
+        {
+            ModelLocker lock;
+            Req_Batch = 0;
+        }
+        ShowMsgBox(single ? tr("场景文件错误！") : tr("加载整机场景错误！"), 3, 0, 2200);
+        return;
+    }
+    if (connected) {
+        ModelLocker lock;
+        if (single)
+            Req_DownSingle = 1;
+        else
+            Req_DownAll = 1;
+        FileLoadBusy = 1;
+    }
+    SetNameFromFile(path, !single);
+    DataLoadedFlg = 1;
+    emit updateControls(false);
+}
+
+void PresetFileBtn::OnOpenSiglePreset()
+{
+    OpenFile(true);
+}
+
+void PresetFileBtn::OnOpenAllPreset()
+{
+    OpenFile(false);
+}
+
+void PresetFileBtn::OnSaveSiglePreset()
+{
+    const QString path = AskPath(false, tr("另存为电脑上的场景文件"), SingleFileFilter, SingleFileExt);
+    if (path.isEmpty()) return;
+    lastDir = QFileInfo(path).absolutePath();
+    WritePresetPath(lastDir);
+    if (file.SaveFile(path, true)) {
+        SetNameFromFile(path, false);
+        ShowMsgBox(tr("保存场景成功！"), 2, 0, 2200);
+    } else {
+        ShowMsgBox(tr("另存为电脑上场景保存错误！"), 3, 0, 2200);
+    }
+}
+
+void PresetFileBtn::OnSaveAllPreset()
+{
+    pending = AskPath(false, tr("保存整机场景"), AllFileFilter, AllFileExt);
+    if (pending.isEmpty()) return;
+    {
+        ModelLocker lock;
+        Req_GetAllPreset = 1;
+    }
+    lastDir = QFileInfo(pending).absolutePath();
+    WritePresetPath(lastDir);
+}
+
+void PresetFileBtn::SaveAllPresetFile()
+{
+    if (!pending.isEmpty() && file.SaveFile(pending, false)) {
+        SetNameFromFile(pending, true);
+        ShowMsgBox(tr("保存整机场景成功！"), 2, 0, 2200);
+    } else {
+        ShowMsgBox(tr("保存整机场景错误！"), 3, 0, 2200);
+    }
+}
+
+void PresetFileBtn::SetNameFromFile(const QString &path, bool allPresets)
+{
+    if (!USBConnected.load()) return;
+    QString name = QFileInfo(path).fileName();
+    const int ext = allPresets ? AllFileExt.size() : SingleFileExt.size();
+    if (name.size() >= ext) name.chop(ext);
+    name = CutQString_ByBytes(name, 13);
+    {
+        ModelLocker lock;
+        QStringToBuf(CurGroup.Head.Name, 14, name);
+    }
+    emit updateEffName();
+    ModelLocker lock;
+    Req_SendName = 1;
+}
+
+void PresetFileBtn::On_Open_ConfigPrint_Dlg()
+{
+    emit openCFP_Dlg();
+}

@@ -1,0 +1,129 @@
+// The main window: the title band with the File and Options menus, the lock
+// button and the window buttons, and below it the input pane, the master pane
+// and the output pane. It owns the link to the processor (finding, claiming,
+// opening, hot-plug, the worker) and the table of child windows.
+#pragma once
+
+#include "core/DataCommunication.h"
+#include "platform/DeviceClaim.h"
+#include "tools/UpgradeProcessDlg.h"
+#include "ui_Zentor.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+class DeviceWatcher;
+class FramelessFrame;
+class HidTransport;
+class LoadDisplayDlg;
+class QTimer;
+
+class Zentor : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Zentor(QWidget *parent = nullptr);
+    ~Zentor() override;
+
+    // --- link to the processor ---------------------------------------------
+    bool FindUSBDevices();
+    bool IsUSBPathFree(const QString &path) const;
+    void WriteUSBPath_Regedit();
+    void RemoveUSBPath_Regedit();
+    void ResetUSB_Regedit();
+    bool OpenUSBDevice();
+    void CloseUSBDevice();
+    bool SelectUSBDevice();
+    bool ConnectUSBDevice();
+    void TryConnectUSB(bool silent);
+    bool OpenUSBPath(const QString &path);
+    void StartUSBComm();
+    void StopUSBComm();
+    void RegisterUSBNotify();
+
+    QString curUSBPath() const;
+    QStringList foundUSBList() const { return FoundUSBList; }
+    DataCommunication *worker() const { return comm; }
+    UpgradeProcessDlg *upgradeProgressDlg() const { return upgradeProgress; }
+    DeviceWatcher *deviceWatcher() const { return watcher; }
+    LoadDisplayDlg *loadOverlay() const { return loadDlg; }
+    FramelessFrame *frame() const { return frameCtl; }
+    Ui::Zentor &form() { return ui; }
+
+    void ReadRegedit();
+
+public slots:
+    void SLOT_AutoConnectUSB();
+    void SLOT_LinkUSB_Func(bool mFlag);
+    void SLOT_USB_UnLink(bool mShowDlg);
+    void SLOT_USB_UnLink();
+    void SLOT_CloseWindows();
+    void SLOT_Write_Regedit();
+    void SLOT_ReDataOver(bool refreshOnly = false);
+    void SLOT_ReLampDataOver();
+    void SLOT_Show_CurEffName();
+    void SLOT_showProcessBar();
+    void SLOT_PresetFile_Func(bool down);
+    void SLOT_ResetMQ();
+    void OnLanguageChanged();
+    void SLOT_Show_First_GuideDlg();
+
+    // Firmware upgrade.
+    void SLOT_Show_Upgrade_Dlg();
+    void SLOT_UpData_Usb_ForUpgrade();
+    void SLOT_Show_UpgradeProcess_Dlg();
+    void OpenUpdateHex_Usb_Connect();
+    void SLOT_SetHexPersent(int mPos);
+    void SLOT_SetHexProcess(const QString &str);
+    void SLOT_UpData_ReOpenUSB();
+    void SLOT_Close_UpdateHex_Func();
+    void ShowMainWindow();
+
+    void OnDeviceArrived(const QString &node, bool isProcessor);
+    void OnDeviceRemoved(const QString &node, bool isProcessor);
+
+signals:
+    // After each link loss the user was told about (tests count them).
+    void linkLostShown();
+    // The link came up (true) or was dropped (false): the input header's USB button follows.
+    void usbLinkChanged(bool up);
+    // 3000 ms after the link came up: the running lights check their switch.
+    void checkMarquee();
+    // Every control has been refreshed from the model.
+    void refreshed();
+
+private slots:
+    void on_btnMenu_Min_clicked();
+    void on_btnMenu_Max_clicked();
+    void on_btnMenu_Close_clicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void InitWindow();
+    HidTransport *transport();
+    bool ProcessorIdsMatch(const QString &path);
+    void ShutdownLink();
+
+    Ui::Zentor ui;
+    FramelessFrame *frameCtl = nullptr;
+    LoadDisplayDlg *loadDlg = nullptr;
+    DeviceWatcher *watcher = nullptr;
+    QPointer<DataCommunication> comm;
+    std::unique_ptr<HidTransport> device; // open device until the worker takes it
+    std::unique_ptr<HidTransport> enumerator;
+    QHash<QString, QString> usbPorts; // path -> USB port of the last enumeration
+    DeviceClaim claim;
+    QStringList FoundUSBList;
+    bool lossShown = false; // "USB连接已断开！" shown for the current link
+    bool closing = false;
+    QPointer<UpgradeProcessDlg> upgradeProgress;
+    QString upgradePort;         // USB port of the processor being upgraded
+    bool upgradeOnlyOne = false; // exactly one processor was present when the upgrade began
+    bool accessDenied = false;   // the last open failed for lack of rights
+};
+
+extern Zentor *MainDlgPtr;

@@ -1,0 +1,453 @@
+// The real main window against the simulated processor through the real
+// worker: connecting, read-out, edits reaching the processor, hot-plug, the
+// claim of a second running copy, closing during a read-out, and the File and
+// Options menus.
+#include "UiTestHelpers.h"
+#include "core/DataStruct.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/JsonPresetFile.h"
+#include "core/LinkState.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
+#include "platform/DeviceClaim.h"
+#include "platform/DeviceWatcher.h"
+#include "shell/OptionsMenuBtn.h"
+#include "shell/PresetFileBtn.h"
+#include "shell/Zentor.h"
+#include "support/SimProcessor.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Answers every message box of the program as it opens and keeps its text.
+class MsgCatcher : public QObject
+{
+public:
+    MsgCatcher()
+    {
+        connect(&poll, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "QMsgBox" || !w->isVisible() || handled.contains(w)) continue;
+                handled.append(w);
+                texts << w->findChild<QLabel *>("QMSG_content")->text();
+                const bool yes = !answers.isEmpty() && answers.takeFirst();
+                auto *button = w->findChild<QPushButton *>(yes ? "QB_next" : "QB_CloseDlg");
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            }
+        });
+        poll.start(5);
+    }
+    QStringList texts;
+    QList<bool> answers; // Yes (true) or close, in order; close when empty
+
+private:
+    QTimer poll;
+    QList<QPointer<QWidget>> handled;
+};
+
+// A processor whose tuning differs from the defaults: defaults with other gains.
+void LoadProcessor(SimProcessor &sim, int seed)
+{
+    InitDefaultData();
+    Group_Data g = CurGroup;
+    for (int c = 0; c < OutCHCount; ++c) g.Out[c].Gain = int16_t(100 + c + seed);
+    for (int c = 0; c < InCHCount; ++c) g.In[c].Gain = int16_t(200 + c + seed);
+    sim.setGroup(0, g);
+    sim.setSystem(SysData);
+    sim.setReportTimeUs(0);
+}
+
+void Arrive(Zentor &w, const QString &path)
+{
+    DeviceWatcher::Event e;
+    e.kind = DeviceWatcher::Event::Arrived;
+    e.node = path;
+    e.idsKnown = true;
+    e.isProcessor = true;
+    w.deviceWatcher()->deliver(e);
+}
+
+void Remove(Zentor &w, const QString &path)
+{
+    DeviceWatcher::Event e;
+    e.kind = DeviceWatcher::Event::Removed;
+    e.node = path;
+    e.idsKnown = true;
+    e.isProcessor = true;
+    w.deviceWatcher()->deliver(e);
+}
+
+int16_t OutGain(int ch)
+{
+    ModelLocker lock;
+    return CurGroup.Out[ch].Gain;
+}
+
+} // namespace
+
+class TestMainWindowLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void connectReadOutAndEdit();
+    void unplugTellsOnceAndReconnects();
+    void secondProcessorWhenFirstClaimed();
+    void foreignDeviceNotOpened();
+    void noProcessorTellsOnlyWhenAsked();
+    void closingDuringReadOut();
+    void fileMenuRoundTrip();
+    void fileMenuRefusals();
+    void optionsMenu_data();
+    void optionsMenu();
+    void factoryReset_data();
+    void factoryReset();
+    void languageEntries();
+};
+
+void TestMainWindowLink::initTestCase()
+{
+    LoadDefaultTheme();
+}
+
+void TestMainWindowLink::init()
+{
+    QSettings(OrgName, "USB").clear();
+    QSettings(OrgName, "PC_File").clear();
+    DataLockFlg = 0;
+    USBConnected = 0;
+    USBOpenFlg = 0;
+    UpgradeBusyFlg = 0;
+    UpgradeModeFlg = 0;
+    PresetFileBtn::FileDialog = nullptr;
+}
+
+void TestMainWindowLink::cleanup()
+{
+    SetHidTransportFactory(nullptr);
+    PresetFileBtn::FileDialog = nullptr;
+}
+
+void TestMainWindowLink::connectReadOutAndEdit()
+{
+    SimProcessor sim;
+    LoadProcessor(sim, 3);
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    Zentor w;
+    QSignalSpy refreshed(&w, &Zentor::refreshed);
+    w.SLOT_AutoConnectUSB();
+    QVERIFY(USBConnected.load());
+    QCOMPARE(w.curUSBPath(), sim.path());
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QCOMPARE(OutGain(5), int16_t(108));
+    QVERIFY(w.form().QB_File_Menu->loadAllAction()->isEnabled());
+    {
+        ModelLocker lock;
+        CurGroup.Out[5].Gain = 321;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[5].Gain, int16_t(321), 3000);
+}
+
+void TestMainWindowLink::unplugTellsOnceAndReconnects()
+{
+    SimProcessor sim;
+    LoadProcessor(sim, 0);
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    Zentor w;
+    QSignalSpy refreshed(&w, &Zentor::refreshed);
+    QSignalSpy told(&w, &Zentor::linkLostShown);
+    MsgCatcher msgs;
+    w.SLOT_AutoConnectUSB();
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    // The removal and the worker's own failure both report this loss.
+    sim.unplug();
+    Remove(w, sim.path());
+    QTRY_VERIFY(!USBConnected.load());
+    QTRY_COMPARE(msgs.texts.size(), 1);
+    QTest::qWait(300); // the worker's own report of the loss comes too, and is not told again
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(msgs.texts, QStringList{"USB连接已断开！"});
+    QVERIFY(!USBConnected.load());
+    QVERIFY(!w.form().QB_File_Menu->loadAllAction()->isEnabled());
+    QTRY_COMPARE(sim.openHandles(), 0);
+    // Plugged in again: the arrival reconnects and reads out.
+    sim.plugIn();
+    refreshed.clear();
+    Arrive(w, sim.path());
+    QVERIFY(USBConnected.load());
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QCOMPARE(told.count(), 1);
+}
+
+void TestMainWindowLink::secondProcessorWhenFirstClaimed()
+{
+    SimProcessor first("/dev/hidraw-simA", "1-1");
+    SimProcessor second("/dev/hidraw-simB", "1-2");
+    LoadProcessor(first, 0);
+    LoadProcessor(second, 9);
+    SetHidTransportFactory([&] { return SimProcessor::makeTransport({&first, &second}); });
+    DeviceClaim other; // another running copy holds the first processor
+    QVERIFY(other.claim(first.path()));
+    Zentor w;
+    QSignalSpy refreshed(&w, &Zentor::refreshed);
+    w.SLOT_AutoConnectUSB();
+    QCOMPARE(w.curUSBPath(), second.path());
+    QCOMPARE(first.openHandles(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QCOMPARE(OutGain(0), int16_t(109));
+    // Its claim keeps a third copy off it.
+    DeviceClaim third;
+    QVERIFY(!third.claim(second.path()));
+}
+
+void TestMainWindowLink::foreignDeviceNotOpened()
+{
+    SimProcessor foreign("/dev/hidraw-simF", "2-1");
+    LoadProcessor(foreign, 0);
+    foreign.setIds(ProcessorVendorId, ProcessorProductId, 0x0100); // another release
+    SetHidTransportFactory([&] { return foreign.makeTransport(); });
+    Zentor w;
+    Arrive(w, foreign.path());
+    QVERIFY(!USBConnected.load());
+    QCOMPARE(foreign.openHandles(), 0);
+    foreign.setIds(0x1234, 0x0001, ProcessorRelease);
+    Arrive(w, foreign.path());
+    QVERIFY(!USBConnected.load());
+    QCOMPARE(foreign.openHandles(), 0);
+}
+
+void TestMainWindowLink::noProcessorTellsOnlyWhenAsked()
+{
+    SimProcessor sim;
+    sim.unplug();
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    Zentor w;
+    MsgCatcher msgs;
+    w.SLOT_AutoConnectUSB();
+    QTest::qWait(50);
+    QVERIFY(msgs.texts.isEmpty());
+    QCOMPARE(QSettings(OrgName, "USB").value("Name").toString(), ModelName);
+    w.SLOT_LinkUSB_Func(true);
+    QTRY_COMPARE(msgs.texts, QStringList{"未找到设备！"});
+    // No rights on the node: the message says how to get them.
+    sim.plugIn();
+    sim.setAccessDenied(true);
+    w.SLOT_LinkUSB_Func(true);
+    QTRY_COMPARE(msgs.texts.size(), 2);
+    QVERIFY(msgs.texts[1].contains("udev"));
+    QVERIFY(!USBConnected.load());
+}
+
+void TestMainWindowLink::closingDuringReadOut()
+{
+    SimProcessor sim;
+    LoadProcessor(sim, 0);
+    sim.setReportTimeUs(2000); // the read-out takes about a second
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    {
+        Zentor w;
+        w.SLOT_AutoConnectUSB();
+        QVERIFY(USBConnected.load());
+        QTest::qWait(100);
+    }
+    // The worker has stopped, its device is closed and the claim released.
+    QCOMPARE(sim.openHandles(), 0);
+    QVERIFY(!USBConnected.load());
+    DeviceClaim next;
+    QVERIFY(next.claim(sim.path()));
+}
+
+void TestMainWindowLink::fileMenuRoundTrip()
+{
+    QTemporaryDir dir;
+    SimProcessor sim;
+    LoadProcessor(sim, 0);
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    Zentor w;
+    QSignalSpy refreshed(&w, &Zentor::refreshed);
+    MsgCatcher msgs;
+    PresetFileBtn *menu = w.form().QB_File_Menu;
+    QString dialogDir;
+    QString answer;
+    PresetFileBtn::FileDialog = [&](bool, const QString &, const QString &d, const QString &,
+                                    const QString &suffix) {
+        dialogDir = d;
+        return answer.isEmpty() || answer.endsWith(suffix) ? answer : answer + suffix;
+    };
+    // Offline: save and load a single preset; saving remembers the folder.
+    {
+        ModelLocker lock;
+        CurGroup.Out[2].Gain = 444;
+    }
+    answer = dir.filePath("abc");
+    menu->OnSaveSiglePreset();
+    QTRY_COMPARE(msgs.texts.size(), 1);
+    QCOMPARE(msgs.texts[0], QString("保存场景成功！"));
+    QVERIFY(QFile::exists(dir.filePath("abc.jssh")));
+    QCOMPARE(menu->lastDirectory(), dir.path());
+    {
+        ModelLocker lock;
+        CurGroup.Out[2].Gain = 1;
+    }
+    answer = dir.filePath("abc.jssh");
+    menu->OnOpenSiglePreset();
+    QCOMPARE(dialogDir, dir.path());
+    QCOMPARE(OutGain(2), int16_t(444));
+    QVERIFY(refreshed.count() >= 1);
+    // Connected: loading sends the tuning and names the live tuning after the file.
+    w.SLOT_AutoConnectUSB();
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 2, 5000);
+    QTRY_COMPARE(FileLoadBusy.load(), 0);
+    menu->OnOpenSiglePreset();
+    QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[2].Gain, int16_t(444), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(0).Head.Name), QByteArray("abc"), 5000);
+    QCOMPARE(w.form().QLabel_CurEffName->text(), QString("abc"));
+    // The remembered folder survives a new window.
+    Zentor again;
+    QCOMPARE(again.form().QB_File_Menu->lastDirectory(), dir.path());
+}
+
+void TestMainWindowLink::fileMenuRefusals()
+{
+    QTemporaryDir dir;
+    Zentor w;
+    MsgCatcher msgs;
+    QSignalSpy refreshed(&w, &Zentor::refreshed);
+    PresetFileBtn *menu = w.form().QB_File_Menu;
+    QString answer;
+    PresetFileBtn::FileDialog = [&](bool, const QString &, const QString &, const QString &,
+                                    const QString &) { return answer; };
+    QFile broken(dir.filePath("broken.jssh"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("{ not a tuning");
+    broken.close();
+    {
+        ModelLocker lock;
+        CurGroup.Out[1].Gain = 77;
+    }
+    answer = broken.fileName();
+    menu->OnOpenSiglePreset();
+    menu->OnOpenAllPreset();
+    QTRY_COMPARE(msgs.texts, (QStringList{"场景文件错误！", "加载整机场景错误！"}));
+    QCOMPARE(refreshed.count(), 0);
+    QCOMPARE(OutGain(1), int16_t(77));
+    QCOMPARE(Req_Batch.load(), uint8_t(0));
+    // A folder that cannot be written.
+    answer = dir.filePath("missing/sub/x.jssh");
+    menu->OnSaveSiglePreset();
+    QTRY_COMPARE(msgs.texts.size(), 3);
+    QCOMPARE(msgs.texts[2], QString("另存为电脑上场景保存错误！"));
+    // A cancelled dialog changes nothing.
+    answer.clear();
+    menu->OnOpenSiglePreset();
+    QTest::qWait(30);
+    QCOMPARE(msgs.texts.size(), 3);
+}
+
+void TestMainWindowLink::optionsMenu_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("refusedWhileLocked");
+    QTest::newRow("mixer") << "openMixInput_Dlg" << true;
+    QTest::newRow("generator") << "showSignalGen_Dlg" << true;
+    QTest::newRow("input links") << "openInLinkDlg" << true;
+    QTest::newRow("output links") << "openOutLinkDlg" << true;
+    QTest::newRow("guide") << "openGuideDlg" << true;
+    QTest::newRow("advanced") << "openAdv_Dlg" << false;
+    QTest::newRow("firmware") << "openUpgradeDlg" << false;
+}
+
+void TestMainWindowLink::optionsMenu()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, refusedWhileLocked);
+    OptionsMenuBtn button;
+    MsgCatcher msgs;
+    const QByteArray signal = QByteArray("2") + entry.toLatin1() + "()";
+    QSignalSpy spy(&button, signal.constData());
+    // The menu's actions in order; the one whose signal is asked for is triggered.
+    const QHash<QString, int> index{{"openMixInput_Dlg", 0}, {"showSignalGen_Dlg", 1}, {"openInLinkDlg", 2},
+                                    {"openOutLinkDlg", 3},   {"openAdv_Dlg", 4},       {"openGuideDlg", 5},
+                                    {"openUpgradeDlg", 6}};
+    QAction *action = button.optionsMenu()->actions().at(index.value(entry));
+    DataLockFlg = 1;
+    action->trigger();
+    QCOMPARE(spy.count(), refusedWhileLocked ? 0 : 1);
+    if (refusedWhileLocked) QTRY_COMPARE(msgs.texts, QStringList{"数据已加密!"});
+    DataLockFlg = 0;
+    action->trigger();
+    QCOMPARE(spy.count(), refusedWhileLocked ? 1 : 2);
+    if (entry == "openGuideDlg") {
+        QCOMPARE(ShowGuideFlg.load(), uint8_t(1));
+        QCOMPARE(GuideByMenuFlg, uint8_t(1));
+    }
+}
+
+void TestMainWindowLink::factoryReset_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("no") << false << true << false << QStringList{"是否恢复出厂设置？"};
+    QTest::newRow("yes") << true << true << true << QStringList{"是否恢复出厂设置？"};
+    QTest::newRow("yes, no processor")
+        << true << false << false << QStringList{"是否恢复出厂设置？", "未找到设备！"};
+}
+
+void TestMainWindowLink::factoryReset()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, connected);
+    QFETCH(bool, flag);
+    QFETCH(QStringList, texts);
+    OptionsMenuBtn button;
+    MsgCatcher msgs;
+    msgs.answers = {yes};
+    USBConnected = connected ? 1 : 0;
+    Req_FactoryReset = 0;
+    button.ResetFactoryFunc();
+    QTRY_COMPARE(msgs.texts, texts);
+    QCOMPARE(Req_FactoryReset.load() != 0, flag);
+    USBConnected = 0;
+    Req_FactoryReset = 0;
+}
+
+void TestMainWindowLink::languageEntries()
+{
+    Zentor w; // its language handler retranslates the menus
+    OptionsMenuBtn &button = *w.form().QB_Option_Menu;
+    QMenu *lang = button.optionsMenu()->actions().at(8)->menu();
+    QVERIFY(lang);
+    QAction *cn = lang->actions().at(0);
+    QAction *en = lang->actions().at(1);
+    en->trigger();
+    QCOMPARE(LangType.load(), 1);
+    QCOMPARE(QSettings(OrgName, "Setting").value("Lang").toInt(), 1);
+    QVERIFY(!en->isEnabled());
+    QVERIFY(cn->isEnabled());
+    QCOMPARE(button.optionsMenu()->actions().at(0)->text(), QString("Mixer"));
+    QCOMPARE(w.form().QB_File_Menu->text(), QString("File (F)"));
+    cn->trigger();
+    QCOMPARE(LangType.load(), 2);
+    QCOMPARE(QSettings(OrgName, "Setting").value("Lang").toInt(), 2);
+    QVERIFY(!cn->isEnabled());
+    QCOMPARE(button.optionsMenu()->actions().at(0)->text(), QString("混音混频"));
+}
+
+QTEST_MAIN(TestMainWindowLink)
+#include "tst_link_mainwin.moc"

@@ -1,0 +1,372 @@
+// The firmware file check, the progress window's reports, and whole upgrades
+// from the dialog through the main window against the simulated processor and
+// its loader.
+#include "UiTestHelpers.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/LinkState.h"
+#include "core/SharedState.h"
+#include "core/UpgradeData.h"
+#include "platform/DeviceWatcher.h"
+#include "shell/Zentor.h"
+#include "support/SimProcessor.h"
+#include "tools/FirmwareFile.h"
+#include "tools/UpgradeDlg.h"
+#include "tools/UpgradeProcessDlg.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray File(const char *tag, int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i) b[i] = char(i * 29 + 7);
+    b.replace(0, std::min<int>(size, int(qstrlen(tag))), QByteArray(tag).left(size));
+    return b;
+}
+
+QString Write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly)) return QString();
+    f.write(bytes);
+    return f.fileName();
+}
+
+// Answers the program's message boxes as they open and keeps their texts.
+class MsgCatcher : public QObject
+{
+public:
+    MsgCatcher()
+    {
+        connect(&poll, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "QMsgBox" || !w->isVisible() || handled.contains(w)) continue;
+                handled.append(w);
+                texts << w->findChild<QLabel *>("QMSG_content")->text();
+                QMetaObject::invokeMethod(w->findChild<QPushButton *>("QB_CloseDlg"), "click",
+                                          Qt::QueuedConnection);
+            }
+        });
+        poll.start(5);
+    }
+    QStringList texts;
+
+private:
+    QTimer poll;
+    QList<QPointer<QWidget>> handled;
+};
+
+// Feeds the processor's restarts to the main window as hot-plug events.
+void Watch(SimProcessor &sim, Zentor &w)
+{
+    QPointer<Zentor> win(&w);
+    sim.setPresenceObserver([win](const QString &path, bool arrived) {
+        QMetaObject::invokeMethod(qApp, [win, path, arrived] {
+            if (!win) return;
+            DeviceWatcher::Event e;
+            e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
+            e.node = path;
+            e.idsKnown = true;
+            e.isProcessor = true;
+            win->deviceWatcher()->deliver(e);
+        });
+    });
+}
+
+// Runs the upgrade dialog from the main window and presses its Upgrade button
+// (and, with several processors, picks menu entry `pick`).
+void RunUpgradeDialog(Zentor &w, int pick = -1)
+{
+    QTimer::singleShot(50, [pick] {
+        auto *dlg = qobject_cast<UpgradeDlg *>(QApplication::activeModalWidget());
+        if (!dlg) {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if ((dlg = qobject_cast<UpgradeDlg *>(t))) break;
+        }
+        if (!dlg) return;
+        dlg->form().QButton_Upgrade->click();
+        if (pick >= 0 && dlg->deviceMenu()) dlg->deviceMenu()->actions().at(pick)->trigger();
+        // A dialog that refused to start must not hang the test.
+        QPointer<UpgradeDlg> open(dlg);
+        QTimer::singleShot(3000, [open] {
+            if (open) open->close();
+        });
+    });
+    w.SLOT_Show_Upgrade_Dlg();
+}
+
+} // namespace
+
+class TestUpgradeDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void fileCheck_data();
+    void fileCheck();
+    void dspChunks();
+    void refusedFileKeepsTheLink();
+    void progressReports_data();
+    void progressReports();
+    void wholeUpgrade_data();
+    void wholeUpgrade();
+    void failedUpgrades_data();
+    void failedUpgrades();
+};
+
+void TestUpgradeDialogs::initTestCase()
+{
+    LoadDefaultTheme();
+}
+
+void TestUpgradeDialogs::init()
+{
+    InitDefaultData();
+    USBConnected = 0;
+    USBOpenFlg = 0;
+    UpgradeModeFlg = 0;
+    UpgradeBusyFlg = 0;
+    UpgradeDlg::FileDialog = nullptr;
+    SetHidTransportFactory(nullptr);
+}
+
+void TestUpgradeDialogs::fileCheck_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("dsp");
+    QTest::addColumn<int>("imageSize");
+    QTest::addColumn<int>("packCount");
+    QTest::newRow("empty") << QByteArray() << false << false << 0 << 0;
+    QTest::newRow("three bytes") << QByteArray("WMC") << false << false << 0 << 0;
+    QTest::newRow("controller, no payload (8 bytes)") << File("WMCU", 8) << false << false << 0 << 0;
+    QTest::newRow("controller, one payload byte") << File("WMCU", 9) << true << false << 5 << 6;
+    QTest::newRow("controller, largest") << File("WMCU", 262147) << true << false << 262143 << 5467;
+    QTest::newRow("controller tag on a DSP-size file") << File("WMCU", 262148) << false << false << 0 << 0;
+    QTest::newRow("tag case matters") << File("wmcu", 1000) << false << false << 0 << 0;
+    QTest::newRow("DSP, too short") << File("WDSP", 262147) << false << false << 0 << 0;
+    QTest::newRow("DSP, exact") << File("WDSP", 262148) << true << true << 262143 << 5963;
+    QTest::newRow("DSP, with a tail") << File("WDSP", 262148 + 100) << true << true << 262143 << 5965;
+    QTest::newRow("unknown tag, DSP size") << File("WXYZ", 262148) << false << false << 0 << 0;
+}
+
+void TestUpgradeDialogs::fileCheck()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, ok);
+    QFETCH(bool, dsp);
+    QFETCH(int, imageSize);
+    QFETCH(int, packCount);
+    FirmwareImage img;
+    QCOMPARE(ParseFirmwareFile(file, img), ok);
+    if (!ok) return;
+    QCOMPARE(img.dsp, dsp);
+    QCOMPARE((dsp ? img.dspImage : img.mcuImage).size(), imageSize);
+    QCOMPARE((dsp ? img.dspImage : img.mcuImage), file.mid(4, imageSize));
+    QCOMPARE(img.packCount, packCount);
+    if (!dsp) {
+        uint8_t check = 0x12;
+        for (int i = 8; i < file.size(); ++i) check ^= uint8_t(file[i]);
+        QCOMPARE(img.checkByte, check);
+    }
+    // Committing puts the image into the transfer state.
+    CommitFirmwareImage(img);
+    QCOMPARE(UpgradePackCount, packCount);
+    QCOMPARE(UpgradeConnectFlg, uint8_t(1));
+    QCOMPARE(UpgradeMCUStep, dsp ? 1 : 0);
+    QCOMPARE(DSPImage.size(), dsp ? imageSize : 0);
+    QCOMPARE(MCUImage.size(), dsp ? 0 : imageSize);
+}
+
+void TestUpgradeDialogs::dspChunks()
+{
+    FirmwareImage img;
+    QVERIFY(ParseFirmwareFile(File("WDSP", 262148), img));
+    CommitFirmwareImage(img);
+    int full = 0;
+    bool last = false;
+    int32_t addr = 0, lastFullAddr = -1;
+    QByteArray image = DSPImage;
+    QByteArray chunk;
+    while (!last) {
+        const int32_t before = addr;
+        chunk = TakeDspChunk(image, addr, last);
+        if (!last) {
+            ++full;
+            lastFullAddr = before;
+        }
+    }
+    QCOMPARE(full, 5957);
+    QCOMPARE(lastFullAddr, 262064);
+    QCOMPARE(addr, 262108);
+    QCOMPARE(262143 - full * 44, 35);
+}
+
+void TestUpgradeDialogs::refusedFileKeepsTheLink()
+{
+    QTemporaryDir dir;
+    MsgCatcher msgs;
+    UpgradeDlg dlg;
+    QSignalSpy update(&dlg, &UpgradeDlg::updateUSB);
+    QSignalSpy open(&dlg, &UpgradeDlg::openProcess);
+    // A file that cannot be read empties the choice.
+    HexFilePath = dir.filePath("gone.bin");
+    dlg.form().QButton_Upgrade->click();
+    QTRY_COMPARE(msgs.texts, QStringList{"更新固件错误!"});
+    QVERIFY(HexFilePath.isEmpty());
+    // A refused file: the link is not dropped, nothing is loaded.
+    MCUImage = "keep";
+    HexFilePath = Write(dir, "short.bin", File("WMCU", 8));
+    dlg.form().QButton_Upgrade->click();
+    QTRY_COMPARE(msgs.texts.size(), 2);
+    QCOMPARE(update.count(), 0);
+    QCOMPARE(open.count(), 0);
+    QCOMPARE(MCUImage, QByteArray("keep"));
+    // A cancelled browse after a choice keeps it; without one it asks for a file.
+    UpgradeDlg::FileDialog = [](const QString &) { return QString(); };
+    dlg.form().m_bBrowse->click();
+    QCOMPARE(HexFilePath, dir.filePath("short.bin"));
+    HexFilePath.clear();
+    dlg.form().m_bBrowse->click();
+    QTRY_COMPARE(msgs.texts.size(), 3);
+    QCOMPARE(msgs.texts[2], QString("请选择固件文件"));
+    // A choice is remembered at once.
+    UpgradeDlg::FileDialog = [&](const QString &) { return dir.filePath("fw.bin"); };
+    dlg.form().m_bBrowse->click();
+    QCOMPARE(QSettings(OrgName, "PC_File").value("Hex_Name").toString(), dir.filePath("fw.bin"));
+    QCOMPARE(QSettings(OrgName, "PC_File").value("Hex_Path").toString(), dir.path());
+    QCOMPARE(dlg.form().m_EHexFile->text(), dir.filePath("fw.bin"));
+}
+
+void TestUpgradeDialogs::progressReports_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::newRow("1 of 6: busy") << 6 << 1 << "固件升级中，当前进度：16.67%" << 0 << 24;
+    QTest::newRow("2 of 6: busy") << 6 << 2 << "固件升级中，当前进度：33.33%" << 0 << 2;
+    QTest::newRow("3 of 6: counting") << 6 << 3 << "固件升级中，当前进度：50.00%" << 6 << 3;
+    QTest::newRow("6 of 6: complete") << 6 << 6 << "固件更新完成！" << 6 << 6;
+    QTest::newRow("5466 of 5467") << 5467 << 5466 << "固件升级中，当前进度：99.98%" << 5467 << 5466;
+}
+
+void TestUpgradeDialogs::progressReports()
+{
+    QFETCH(int, total);
+    QFETCH(int, report);
+    QFETCH(QString, text);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    UpgradePackCount = total;
+    UpgradeProcessDlg dlg;
+    for (int n = 1; n <= report; ++n) dlg.SetHexPersent(n);
+    QCOMPARE(dlg.statusLabel()->text(), text);
+    QCOMPARE(dlg.bar()->maximum(), maximum);
+    if (maximum) QCOMPARE(dlg.bar()->value(), value);
+    dlg.SetHexProcess("擦除中...");
+    QCOMPARE(dlg.statusLabel()->text(), QString("固件升级中，当前进度：擦除中..."));
+}
+
+void TestUpgradeDialogs::wholeUpgrade_data()
+{
+    QTest::addColumn<bool>("dsp");
+    QTest::newRow("controller") << false;
+    QTest::newRow("DSP") << true;
+}
+
+void TestUpgradeDialogs::wholeUpgrade()
+{
+    QFETCH(bool, dsp);
+    QTemporaryDir dir;
+    const QByteArray file = dsp ? File("WDSP", 262148) : File("WMCU", 4 + 4 + 48 * 20 + 17);
+    SimProcessor sim;
+    sim.setReportTimeUs(0);
+    sim.setRestartMs(100);
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    Zentor w; // reads the remembered firmware file: choose it afterwards
+    HexFilePath = Write(dir, "fw.bin", file);
+    Watch(sim, w);
+    MsgCatcher msgs;
+    QSignalSpy done(&w, &Zentor::refreshed);
+    RunUpgradeDialog(w);
+    QTRY_VERIFY_WITH_TIMEOUT(!msgs.texts.isEmpty(), 30000);
+    QCOMPARE(msgs.texts.join("|"), QString("固件更新完成！"));
+    QVERIFY(sim.firmwareComplete());
+    if (dsp)
+        QCOMPARE(sim.dspFlash().left(262064), file.mid(4, 262064));
+    else // the last chunk is filled up with 0xFF
+        QCOMPARE(sim.mcuImage().left(file.size() - 4), file.mid(4));
+    QTRY_VERIFY(!w.upgradeProgressDlg());
+    QVERIFY(!UpgradeModeFlg.load());
+    QVERIFY(!UpgradeBusyFlg.load());
+    QVERIFY(!USBConnected.load());
+    // Usable again: it connects to the processor in normal mode.
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.mode()), int(SimProcessor::Mode::Normal), 5000);
+    w.SLOT_AutoConnectUSB();
+    QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 5000);
+}
+
+void TestUpgradeDialogs::failedUpgrades_data()
+{
+    QTest::addColumn<int>("kind"); // 0 pulled during the transfer, 1 silence after start, 2 another processor
+    QTest::newRow("pulled during the transfer") << 0;
+    QTest::newRow("silence after the start command") << 1;
+    QTest::newRow("chosen one does not come back, another present") << 2;
+}
+
+void TestUpgradeDialogs::failedUpgrades()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QByteArray file = File("WMCU", 4 + 4 + 48 * 200);
+    SimProcessor sim("/dev/hidraw-simA", "1-1");
+    SimProcessor other("/dev/hidraw-simB", "1-2");
+    sim.setReportTimeUs(0);
+    other.setReportTimeUs(0);
+    sim.setRestartMs(100);
+    if (kind == 2) {
+        // Chosen: the first; it never returns from its restart, the second stays.
+        SetHidTransportFactory([&] { return SimProcessor::makeTransport({&sim, &other}); });
+        sim.setRestartMs(60000);
+    } else {
+        other.unplug();
+        SetHidTransportFactory([&] { return sim.makeTransport(); });
+    }
+    if (kind == 1) sim.setSilentForType(55);
+    Zentor w;
+    HexFilePath = Write(dir, "fw.bin", file);
+    Watch(sim, w);
+    MsgCatcher msgs;
+    QTimer pull; // pulls the processor once the chunks are being counted
+    if (kind == 0) {
+        sim.setReportTimeUs(2000); // slow enough to pull it half-way
+        QObject::connect(&pull, &QTimer::timeout, [&] {
+            UpgradeProcessDlg *p = w.upgradeProgressDlg();
+            if (p && p->bar()->value() >= 20 && sim.isPresent()) sim.unplug();
+        });
+        pull.start(5);
+    }
+    RunUpgradeDialog(w, kind == 2 ? 0 : -1);
+    QTRY_VERIFY2_WITH_TIMEOUT(msgs.texts.contains("固件更新失败"), qPrintable(msgs.texts.join('|')), 30000);
+    QTRY_VERIFY(!w.upgradeProgressDlg());
+    QVERIFY(!UpgradeModeFlg.load());
+    QVERIFY(!UpgradeBusyFlg.load());
+    QVERIFY(!USBConnected.load());
+    QCOMPARE(other.loaderEntries(), 0);
+    QCOMPARE(other.openHandles(), 0);
+    QVERIFY(!msgs.texts.contains("固件更新完成！"));
+}
+
+QTEST_MAIN(TestUpgradeDialogs)
+#include "tst_link_upgradedlg.moc"

@@ -1,0 +1,54 @@
+#include "tools/FirmwareFile.h"
+
+#include "core/GlobalStrings.h"
+#include "core/UpgradeData.h"
+
+#include <QFile>
+
+bool ParseFirmwareFile(const QByteArray &file, FirmwareImage &out)
+{
+    out = FirmwareImage();
+    if (file.size() < 4) return false;
+    const QByteArray tag = file.left(4);
+    if (file.size() < FirmwareDspSplit) {
+        // Below 9 bytes there is no payload: the transfer would have nothing to send.
+        if (tag != MCUTag.toLatin1() || file.size() < 9) return false;
+        out.mcuImage = file.mid(4);
+        uint8_t check = 0x12;
+        for (int i = 4; i < out.mcuImage.size(); ++i) check ^= uint8_t(out.mcuImage[i]);
+        out.checkByte = check;
+        out.packCount = file.size() / 48 + 6;
+        return true;
+    }
+    // A controller tag on a file of DSP size fits neither kind.
+    if (tag != DSPTag.toLatin1()) return false;
+    out.dsp = true;
+    out.dspImage = file.mid(4, DspImageSize);
+    out.packCount = (file.size() - FirmwareDspSplit) / 48 + 5963;
+    return true;
+}
+
+bool ReadFirmwareFile(const QString &path, FirmwareImage &out)
+{
+    out = FirmwareImage();
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.read(FirmwareMaxBytes + 1);
+    if (bytes.size() > FirmwareMaxBytes || f.error() != QFileDevice::NoError) return false;
+    return ParseFirmwareFile(bytes, out);
+}
+
+void CommitFirmwareImage(const FirmwareImage &image)
+{
+    Reset_UpgradeState();
+    UpgradeDSPStep = 0;
+    UpgradeMCUStep = 0;
+    UpgradeAddr = 0;
+    UpgradeConnectFlg = 1;
+    MCUImage = image.mcuImage;
+    DSPImage = image.dspImage;
+    UpgradeCheckByte = image.dsp ? 0 : image.checkByte;
+    // A controller transfer that follows a DSP image starts after the loader entry.
+    if (image.dsp) UpgradeMCUStep = 1;
+    UpgradePackCount = image.packCount;
+}

@@ -1,0 +1,129 @@
+#include "tools/UpgradeDlg.h"
+
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/UpgradeData.h"
+#include "shell/QMsgBox.h"
+#include "widgets/FramelessFrame.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOption>
+
+std::function<QString(const QString &dir)> UpgradeDlg::FileDialog;
+
+UpgradeDlg::UpgradeDlg(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    FramelessFrame::SetWindowFlags(this);
+    FramelessFrame::Options o;
+    o.titleBottom = 24;
+    auto *frame = new FramelessFrame(this, o);
+    frame->onLanguageChange = [this] { ui.retranslateUi(this); };
+    ui.m_EHexFile->setText(HexFilePath);
+}
+
+void UpgradeDlg::paintEvent(QPaintEvent *)
+{
+    QStyleOption opt;
+    opt.initFrom(this);
+    QPainter p(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+}
+
+void UpgradeDlg::on_m_bBrowse_clicked()
+{
+    if (!IsDirExist(HexDirPath)) HexDirPath = "/";
+    QString name;
+    if (FileDialog) {
+        name = FileDialog(HexDirPath);
+    } else {
+        AssertNoModelLock("UpgradeDlg::on_m_bBrowse_clicked");
+        name = QFileDialog::getOpenFileName(this, tr("请选择固件文件"), HexDirPath,
+                                            "files(*.bin);;All files (*.*)");
+    }
+    fileName = name;
+    if (!name.isEmpty()) {
+        HexFilePath = name;
+        HexDirPath = QFileInfo(name).absolutePath();
+        ui.m_EHexFile->setText(name);
+        WriteHexFileSettings(HexFilePath, HexDirPath);
+        return;
+    }
+    if (HexFilePath.isEmpty()) ShowMsgBox(tr("请选择固件文件"), 1, 0, 2200);
+}
+
+bool UpgradeDlg::CheckHexFile()
+{
+    QFile f(HexFilePath);
+    if (HexFilePath.isEmpty() || !f.exists() || !f.open(QIODevice::ReadOnly)) {
+        HexFilePath.clear();
+        ShowMsgBox(tr("更新固件错误!"), 3, 0, 0);
+        return false;
+    }
+    f.close();
+    if (!ReadFirmwareFile(HexFilePath, image)) {
+        ShowMsgBox(tr("更新固件错误!"), 3, 0, 0);
+        return false;
+    }
+    return true;
+}
+
+void UpgradeDlg::CommitImage()
+{
+    CommitFirmwareImage(image);
+}
+
+void UpgradeDlg::on_QButton_Upgrade_clicked()
+{
+    // The file is checked first: a refused file leaves the link as it is.
+    if (!CheckHexFile()) return;
+    UpgradeDevList.clear();
+    emit updateUSB();
+    if (UpgradeDevList.isEmpty()) {
+        ShowMsgBox(tr("没有连接可以打开！"), 1, 0, 2200);
+        return;
+    }
+    if (UpgradeDevList.size() == 1) {
+        Start(0);
+        return;
+    }
+    delete devMenu;
+    devMenu = new QMenu(this);
+    for (int i = 0; i < UpgradeDevList.size(); ++i) {
+        auto *a = new QAction(QString("USB%1").arg(i + 1), this);
+        a->setData(i);
+        devMenu->addAction(a);
+    }
+    connect(devMenu, &QMenu::triggered, this, &UpgradeDlg::On_Select_USB);
+    ui.QButton_Upgrade->setMenu(devMenu);
+}
+
+void UpgradeDlg::On_Select_USB(QAction *mAct)
+{
+    if (!mAct) return;
+    Start(mAct->data().toInt());
+}
+
+void UpgradeDlg::Start(int index)
+{
+    if (index < 0 || index >= UpgradeDevList.size()) return;
+    UpgradeDevIndex = index;
+    UpgradeBusyFlg = 0;
+    CommitImage();
+    emit openProcess();
+    close();
+}
+
+void UpgradeDlg::on_QB_CloseDlg_clicked()
+{
+    close();
+}
+
+void UpgradeDlg::on_QButton_Cancle_clicked()
+{
+    close();
+}

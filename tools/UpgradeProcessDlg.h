@@ -1,0 +1,33 @@
+// Stays on screen while the firmware is transferred: a status line and a
+// progress bar fed by the worker's reports through the main window.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+class UpgradeProcessDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit UpgradeProcessDlg(QWidget *parent = nullptr);
+
+    void SetHexProcess(const QString &text);
+    void SetHexPersent(int n);
+
+    QLabel *statusLabel() const { return label; }
+    QProgressBar *bar() const { return progress; }
+
+signals:
+    void closeUSB(bool);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QLabel *label;
+    QProgressBar *progress;
+    double factor;
+};
