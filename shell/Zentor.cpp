@@ -1,5 +1,13 @@
 #include "shell/Zentor.h"
 
+#include "channels/CHGainSpin.h"
+#include "channels/ChannelAnimationFrame.h"
+#include "channels/InputDlg.h"
+#include "channels/InputTitleDlg.h"
+#include "channels/OutputDlg.h"
+#include "channels/OutputTitleDlg.h"
+#include "channels/StripEdits.h"
+#include "core/ChannelOps.h"
 #include "core/DataCommunication.h"
 #include "core/GlobalStrings.h"
 #include "core/HidTransport.h"
@@ -9,12 +17,20 @@
 #include "core/UpgradeData.h"
 #include "core/WindowState.h"
 #include "platform/DeviceWatcher.h"
+#include "setup/CH_LinkDlg.h"
+#include "setup/MainGain_Dlg.h"
+#include "setup/SetLinkDlg.h"
 #include "shell/LoadDisplayDlg.h"
 #include "shell/QMsgBox.h"
 #include "shell/SetLanguage.h"
+#include "tools/MCUPresetDlg.h"
+#include "tools/RTADlg.h"
+#include "tools/SaveDlg.h"
 #include "tools/UpgradeDlg.h"
 #include "tools/UpgradeProcessDlg.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/NumLabel.h"
+#include "widgets/myPushButton.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,7 +38,9 @@
 #include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 Zentor *MainDlgPtr = nullptr;
 
@@ -58,6 +76,7 @@ void Zentor::InitWindow()
     setMouseTracking(true);
 
     MainDlgPtr = this;
+    InitCHName();
     MarqueeDimImage = ThemePublicPath + "Point_Normal";
     MarqueeLitImage = ThemePublicPath + "Point_Sel";
     ui.btnMenu_Max->setPixmaps(ThemePublicPath + "Main/Main_max_Normal",
@@ -65,10 +84,14 @@ void Zentor::InitWindow()
                                ThemePublicPath + "Main/Main_max_Sel_Normal",
                                ThemePublicPath + "Main/Main_max_Sel_Focus", QString(), QString());
 
+    BuildPanes();
+
     loadDlg = new LoadDisplayDlg(nullptr);
     loadDlg->hide();
     connect(loadDlg, &LoadDisplayDlg::resetMQ, this, &Zentor::SLOT_ResetMQ);
 
+    QTimer::singleShot(50, this, &Zentor::SLOT_Build_RTA_Windows);
+    QTimer::singleShot(800, this, &Zentor::SLOT_ResetInCtrl_Postion);
     connect(ui.QB_File_Menu, &PresetFileBtn::updateControls, this, &Zentor::SLOT_ReDataOver);
     connect(ui.QB_File_Menu, &PresetFileBtn::updateEffName, this, &Zentor::SLOT_Show_CurEffName);
 
@@ -76,6 +99,130 @@ void Zentor::InitWindow()
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
         const QRect a = s->availableGeometry();
         move(a.width() / 2 - width() / 2, a.height() / 2 - height() / 2);
+    }
+}
+
+void Zentor::InitCHName()
+{
+    InCHName[0] = tr("光纤");
+    InCHName[1] = tr("同轴");
+    InCHName[2] = tr("蓝牙");
+    for (int i = 3; i < InCHCount; ++i) InCHName[i] = tr("输入") + QString::number(i - 2);
+    for (int i = 0; i < OutCHCount; ++i) OutCHName[i] = tr("输出") + QString::number(i + 1);
+}
+
+void Zentor::BuildPanes()
+{
+    QWidget *inPane = ui.InputWidgetContents;
+    QWidget *outPane = ui.OutputWidgetContents;
+    sourcePics[0] = QPixmap(ThemeInputPath + "Optical_icon");
+    sourcePics[1] = QPixmap(ThemeInputPath + "Coaxial_icon");
+    sourcePics[2] = QPixmap(ThemeInputPath + "BLE_icon");
+    sourcePics[3] = QPixmap(ThemeInputPath + "Hilevel_icon");
+    sourcePics[4] = QPixmap(ThemeInputPath + "aux_icon");
+
+    inFrame = new ChannelAnimationFrame(inPane);
+    outFrame = new ChannelAnimationFrame(outPane);
+    for (ChannelAnimationFrame *f : {inFrame, outFrame}) {
+        f->setGeometry(QRect(0, 0, 0, 0));
+        f->lower();
+        f->hide();
+    }
+
+    auto *inTitleLayout = new QVBoxLayout(ui.MainInputTitle);
+    inTitleLayout->setContentsMargins(0, 0, 0, 0);
+    inTitle = new InputTitleDlg(ui.MainInputTitle);
+    inTitleLayout->addWidget(inTitle);
+    inTitle->show();
+    ui.QInputscrollArea->verticalScrollBar()->setCursor(Qt::PointingHandCursor);
+    ui.QInputscrollArea->raise();
+    inPane->raise();
+    for (int n = 0; n < InCHCount - 1; ++n) {
+        inStrips[n] = new InputDlg(inPane);
+        inStrips[n]->SetRoute(n);
+        inStrips[n]->show();
+    }
+    mainGain = new MainGain_Dlg(ui.MainGainDLG);
+    auto *outTitleLayout = new QVBoxLayout(ui.MainOutputTitle);
+    outTitleLayout->setContentsMargins(0, 0, 0, 0);
+    outTitle = new OutputTitleDlg(ui.MainOutputTitle);
+    outTitleLayout->addWidget(outTitle);
+    for (int n = 0; n < OutCHCount; ++n) {
+        outStrips[n] = new OutputDlg(outPane);
+        outStrips[n]->SetRoute(n);
+        outStrips[n]->show();
+    }
+    ui.QOutputscrollArea->verticalScrollBar()->setCursor(Qt::PointingHandCursor);
+    presetDlg = new MCUPresetDlg(ui.MainGainDLG);
+    presetDlg->hide();
+    QTimer::singleShot(200, presetDlg, &QWidget::show);
+
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        auto *b = new myPushButton(inPane);
+        b->setGeometry(0, 0, 30, 18);
+        b->setPixmaps(ThemeInputPath + "In_AUX_Flag", ThemeInputPath + "In_AUX_Flag_Focus",
+                      ThemeInputPath + "In_Hi_Flag", ThemeInputPath + "In_Hi_Flag_Focus",
+                      ThemeInputPath + "In_AUX_Disabled", ThemeInputPath + "In_Hi_Disabled");
+        b->setObjectName(QString("HiAUX%1").arg(k));
+        b->show();
+        pairSwitch[k] = b;
+        inCaptions[k] = new CH_LinkDlg(inPane);
+        inCaptions[k]->mIndex = k;
+        inCaptions[k]->mType = CHKindIn;
+        inCaptions[k]->setGeometry(95, 100 * k, 80, 75);
+        inCaptions[k]->hide();
+        outCaptions[k] = new CH_LinkDlg(outPane);
+        outCaptions[k]->mIndex = k;
+        outCaptions[k]->mType = CHKindOut;
+        outCaptions[k]->setGeometry(0, 0, 80, 75);
+        outCaptions[k]->hide();
+    }
+    for (int i = 0; i < 11; ++i) {
+        auto *icon = new NumLabel(inPane);
+        icon->setClickable(true);
+        icon->setGeometry(0, 0, 38, 38);
+        icon->setScaledContents(true);
+        if (i < 3) icon->setPixmap(sourcePics[i]);
+        icon->setToolTip(tr("双击切换主音源"));
+        icon->show();
+        sourceIcons[i] = icon;
+    }
+
+    marqueeTimer = new QTimer(this);
+    inPhaseTip = new NumLabel(inPane);
+    inPhaseTip->setCHType(CHKindIn);
+    inPhaseTip->hide();
+    outPhaseTip = new NumLabel(outPane);
+    outPhaseTip->setCHType(CHKindOut);
+    outPhaseTip->hide();
+    inLockLabel = new QLabel(tr("数据已加密"), inPane);
+    inLockLabel->setObjectName("InputEncryDlg");
+    outLockLabel = new QLabel(tr("数据已加密"), outPane);
+    outLockLabel->setObjectName("OutputEncryDlg");
+    for (QLabel *l : {inLockLabel, outLockLabel}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->hide();
+    }
+    gainSpins = findChildren<CHGainSpin *>();
+
+    connect(inTitle, &InputTitleDlg::USB_Click, this, &Zentor::SLOT_LinkUSB_Func);
+    connect(inTitle, &InputTitleDlg::submitReg, this, &Zentor::SLOT_Write_Regedit);
+    connect(outTitle, &OutputTitleDlg::submitReg, this, &Zentor::SLOT_Write_Regedit);
+    connect(this, &Zentor::usbLinkChanged, inTitle, &InputTitleDlg::SetUSBLink);
+    connect(ui.QB_Option_Menu, &OptionsMenuBtn::openInLinkDlg, inTitle,
+            &InputTitleDlg::on_QB_SetLink_clicked);
+    connect(ui.QB_Option_Menu, &OptionsMenuBtn::openOutLinkDlg, outTitle,
+            &OutputTitleDlg::on_QB_SetLink_clicked);
+    connect(ui.QB_Option_Menu, &OptionsMenuBtn::openUpgradeDlg, this, &Zentor::SLOT_Show_Upgrade_Dlg);
+    for (int n = 0; n < InCHCount - 1; ++n) {
+        connect(inStrips[n], &InputDlg::Update_Controls, this, &Zentor::UpdateInLink_Ctrl);
+        connect(inStrips[n], &InputDlg::showSetLink, inTitle, &InputTitleDlg::on_QB_SetLink_clicked);
+    }
+    for (int n = 0; n < OutCHCount; ++n) {
+        connect(outStrips[n], &OutputDlg::Update_Controls, this, &Zentor::UpdateOutLink_Ctrl);
+        connect(outStrips[n], &OutputDlg::showSetLink, outTitle, &OutputTitleDlg::on_QB_SetLink_clicked);
+        connect(outStrips[n], &OutputDlg::chmuteClicked, this,
+                [this](int ch) { SLOT_CHMute_Clicked(ch, 0); });
     }
 }
 
@@ -396,10 +543,193 @@ void Zentor::closeEvent(QCloseEvent *event)
 void Zentor::SLOT_ReDataOver(bool refreshOnly)
 {
     Q_UNUSED(refreshOnly);
+    InitCHName();
+    for (InputDlg *s : inStrips)
+        if (s) s->UpdateAllCtrls();
+    for (OutputDlg *s : outStrips)
+        if (s) s->UpdateAllCtrls();
+    mainGain->UpdateCtrls();
+    presetDlg->UpdatePresetNames();
+    if (rta) {
+        rta->UpdateCurCH();
+        rta->UpdateLMD();
+    }
+    UpdatePairCaptions();
+    SLOT_ResetInCtrl_Postion();
+    SLOT_ResetOutCtrl_Postion();
     emit refreshed();
 }
 
-void Zentor::SLOT_ReLampDataOver() {}
+void Zentor::UpdatePairCaptions()
+{
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        inCaptions[k]->UpdateLinkName();
+        inCaptions[k]->setVisible(CH_LinkDlg::IsPairShown(CHKindIn, k) && !inStrips[3 + 2 * k]->isHidden());
+        outCaptions[k]->UpdateLinkName();
+        outCaptions[k]->setVisible(CH_LinkDlg::IsPairShown(CHKindOut, k) && !outStrips[2 * k]->isHidden());
+    }
+}
+
+void Zentor::UpdateInLink_Ctrl(int mRouteID)
+{
+    if (InputDlg *s = inputStrip(mRouteID)) {
+        s->UpdateGainMutePhase();
+        s->UpdataEQButton();
+    }
+}
+
+void Zentor::UpdateOutLink_Ctrl(int mRouteID)
+{
+    if (OutputDlg *s = outputStrip(mRouteID)) s->UpdateGainMutePhase();
+}
+
+void Zentor::SLOT_CHMute_Clicked(int mRoute, int mType)
+{
+    for (int i : MirrorOutputMute(mRoute))
+        if (OutputDlg *s = outputStrip(i)) s->UpdateGainMutePhase();
+    if (mType == 1 || mType == 2)
+        if (OutputDlg *s = outputStrip(mRoute)) s->UpdateGainMutePhase();
+}
+
+void Zentor::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    QTimer::singleShot(50, this, &Zentor::SLOT_ResetInCtrl_Postion);
+    QTimer::singleShot(50, this, &Zentor::SLOT_ResetOutCtrl_Postion);
+}
+
+void Zentor::SLOT_CheckInputChannel_Hight()
+{
+    if (ui.InputWidgetContents->height() > ui.QInputscrollArea->height()) SLOT_ResetInCtrl_Postion();
+}
+
+void Zentor::SLOT_ResetInCtrl_Postion()
+{
+    QWidget *pane = ui.InputWidgetContents;
+    const int W = pane->width();
+    ActiveInList.clear();
+    for (int n = 0; n < InCHCount - 1; ++n) {
+        inStrips[n]->firstStripFlg = inStrips[n]->lastStripFlg = false;
+        if (!inStrips[n]->isHidden()) ActiveInList.append(n);
+    }
+    for (int k = 0; k < ActiveInList.size(); ++k) inStrips[ActiveInList[k]]->setGeometry(0, 50 * k, W, 40);
+    if (!ActiveInList.isEmpty()) {
+        inStrips[ActiveInList.first()]->firstStripFlg = true;
+        inStrips[ActiveInList.last()]->lastStripFlg = true;
+    }
+    const int n = ActiveInList.size();
+    const int needed = n ? 50 * (n - 1) + 40 : 40;
+    pane->setFixedHeight(std::max(needed, ui.QInputscrollArea->height()));
+    const int area = ui.QInputscrollArea->height();
+    inLockHeight = (area > 940 || area < pane->height()) ? 940 : area;
+    auto centre = [this](int ch) { return inStrips[ch]->y() + inStrips[ch]->height() / 2; };
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        uint8_t hi;
+        {
+            ModelLocker lock;
+            hi = SysData.InPairHiLevel[k];
+        }
+        pairSwitch[k]->setSelected(hi != 0, true);
+        pairSwitch[k]->move(InColumnX[0], centre(3 + 2 * k) + 16);
+        inCaptions[k]->move(int(W * 0.12 + 43), centre(3 + 2 * k) - 11);
+    }
+    for (int i = 0; i < 3; ++i) sourceIcons[i]->move(0, centre(i) - sourceIcons[i]->height() / 2);
+    for (int i = 3; i < 11; ++i) sourceIcons[i]->move(0, centre(3 + 2 * (i - 3)));
+    if (!ActiveInList.isEmpty()) {
+        inStrips[ActiveInList.first()]->SaveCtrlPosition();
+        inStrips[ActiveInList.first()]->ResetMarqueePoints();
+    }
+    inTitle->ResetTitlePosition();
+    PlaceMasterPanel();
+    if (inLockLabel->isVisible()) inLockLabel->setGeometry(0, 0, W, inLockHeight);
+}
+
+void Zentor::SLOT_ResetOutCtrl_Postion()
+{
+    QWidget *pane = ui.OutputWidgetContents;
+    const int W = pane->width();
+    ActiveOutList.clear();
+    for (int n = 0; n < OutCHCount; ++n) {
+        outStrips[n]->firstStripFlg = outStrips[n]->lastStripFlg = false;
+        if (!outStrips[n]->isHidden()) ActiveOutList.append(n);
+    }
+    for (int k = 0; k < ActiveOutList.size(); ++k) {
+        outStrips[ActiveOutList[k]]->setGeometry(0, 59 * k, W, 50);
+        outStrips[ActiveOutList[k]]->update();
+    }
+    if (!ActiveOutList.isEmpty()) {
+        outStrips[ActiveOutList.first()]->firstStripFlg = true;
+        outStrips[ActiveOutList.last()]->lastStripFlg = true;
+    }
+    const int n = ActiveOutList.size();
+    const int needed = n ? 59 * (n - 1) + 50 : 50;
+    pane->setFixedHeight(std::max(needed, ui.QOutputscrollArea->height()));
+    const int area = ui.QOutputscrollArea->height();
+    outLockHeight = (area > 934 || area < pane->height()) ? 934 : area;
+    int c[OutCHCount];
+    for (int i = 0; i < OutCHCount; ++i) c[i] = outStrips[i]->y() + outStrips[i]->height() / 2;
+    int d = 0;
+    if (n > 15)
+        d = (c[15] - c[14]) / 2;
+    else if (n >= 2)
+        d = (c[n] - c[n - 1]) / 2;
+    if (n > 1) d -= outCaptions[0]->height() / 2;
+    for (int k = 0; k < AnalogPairCount; ++k) outCaptions[k]->move(int((W - 60) - W * 0.26), c[2 * k] + d);
+    LayoutMasterPane();
+    if (!outStrips[0]->isHidden()) {
+        outStrips[0]->SaveCtrlPosition();
+        outStrips[0]->ResetMarqueePoints(pane->height() > ui.QOutputscrollArea->height());
+    }
+    outTitle->ResetTitlePosition();
+    if (rta) rta->Retranslate();
+    if (outLockLabel->isVisible()) outLockLabel->setGeometry(0, 0, W, outLockHeight);
+}
+
+void Zentor::LayoutMasterPane()
+{
+    QWidget *P = ui.MainGainDLG;
+    if (!RTALargeMode && rta)
+        rta->setGeometry(P->x() + 5, P->height() > 1000 ? 915 : P->height() - 81, P->width() - 10, 107);
+    presetDlg->setGeometry(0, 0, P->width(), 70);
+    PlaceMasterPanel();
+}
+
+void Zentor::PlaceMasterPanel()
+{
+    QWidget *P = ui.MainGainDLG;
+    const int h = mainGain->height();
+    const int y = (ActiveOutList.size() > 5 && ActiveInList.size() > 6)
+                      ? std::min(P->height(), 990) / 2 - h / 2
+                      : presetDlg->height();
+    mainGain->setGeometry(0, y, P->width(), h);
+}
+
+void Zentor::SLOT_Build_RTA_Windows()
+{
+    if (rta) {
+        rta->close();
+        rta->deleteLater(); // may be running its own Rebuild_RTA_Window emission
+        rta = nullptr;
+    }
+    auto *dlg = RTALargeMode ? new RTADlg(nullptr) : new RTADlg(this);
+    rta = dlg;
+    connect(dlg, &RTADlg::Rebuild_RTA_Window, this, &Zentor::SLOT_Build_RTA_Windows, Qt::QueuedConnection);
+    dlg->show();
+    if (RTALargeMode) {
+        if (RTAMaxFlg) dlg->MaxWindow_Switch();
+    } else {
+        LayoutMasterPane();
+    }
+    dlg->UpdateLampData();
+    dlg->UpdateLMD();
+}
+
+void Zentor::SLOT_ReLampDataOver()
+{
+    for (InputDlg *s : inStrips)
+        if (s) s->UpdateSignalLamp();
+    if (rta && !rta->isHidden()) rta->UpdateLampData();
+}
 
 void Zentor::SLOT_Show_CurEffName()
 {
@@ -447,6 +777,23 @@ void Zentor::OnLanguageChanged()
     ui.retranslateUi(this);
     ui.QB_File_Menu->Retranslate();
     ui.QB_Option_Menu->Retranslate();
+    InitCHName();
+    for (InputDlg *s : inStrips)
+        if (s) s->Retranslate();
+    for (OutputDlg *s : outStrips)
+        if (s) s->Retranslate();
+    inTitle->Retranslate(false);
+    outTitle->Retranslate();
+    mainGain->Retranslate();
+    presetDlg->Retranslate();
+    if (rta) rta->Retranslate();
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        inCaptions[k]->Retranslate();
+        outCaptions[k]->Retranslate();
+    }
+    for (NumLabel *icon : sourceIcons) icon->setToolTip(tr("双击切换主音源"));
+    inLockLabel->setText(tr("数据已加密"));
+    outLockLabel->setText(tr("数据已加密"));
 }
 
 // ---- window buttons ---------------------------------------------------------

@@ -6,13 +6,30 @@
 
 #include "core/DataCommunication.h"
 #include "platform/DeviceClaim.h"
+#include "tools/RTADlg.h"
 #include "tools/UpgradeProcessDlg.h"
 #include "ui_Zentor.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
+
+class CH_LinkDlg;
+class CHGainSpin;
+class ChannelAnimationFrame;
+class InputDlg;
+class InputTitleDlg;
+class MainGain_Dlg;
+class MCUPresetDlg;
+class NumLabel;
+class OutputDlg;
+class OutputTitleDlg;
+class QLabel;
+
+class myPushButton;
 
 class DeviceWatcher;
 class FramelessFrame;
@@ -53,6 +70,22 @@ public:
     Ui::Zentor &form() { return ui; }
 
     void ReadRegedit();
+    void InitCHName();
+
+    // Panes.
+    void PlaceMasterPanel();
+    void LayoutMasterPane();
+
+    InputDlg *inputStrip(int n) const { return n >= 0 && n < InCHCount - 1 ? inStrips[n] : nullptr; }
+    OutputDlg *outputStrip(int n) const { return n >= 0 && n < OutCHCount ? outStrips[n] : nullptr; }
+    InputTitleDlg *inputTitle() const { return inTitle; }
+    OutputTitleDlg *outputTitle() const { return outTitle; }
+    MainGain_Dlg *masterPanel() const { return mainGain; }
+    MCUPresetDlg *presetPane() const { return presetDlg; }
+    RTADlg *analyzer() const { return rta; }
+    CH_LinkDlg *inputCaption(int k) const { return inCaptions[k]; }
+    CH_LinkDlg *outputCaption(int k) const { return outCaptions[k]; }
+    const QList<CHGainSpin *> &gainBoxes() const { return gainSpins; }
 
 public slots:
     void SLOT_AutoConnectUSB();
@@ -81,6 +114,14 @@ public slots:
     void SLOT_Close_UpdateHex_Func();
     void ShowMainWindow();
 
+    void SLOT_ResetInCtrl_Postion();
+    void SLOT_ResetOutCtrl_Postion();
+    void SLOT_CheckInputChannel_Hight();
+    void SLOT_Build_RTA_Windows();
+    void UpdateInLink_Ctrl(int mRouteID);
+    void UpdateOutLink_Ctrl(int mRouteID);
+    void SLOT_CHMute_Clicked(int mRoute, int mType = 0);
+
     void OnDeviceArrived(const QString &node, bool isProcessor);
     void OnDeviceRemoved(const QString &node, bool isProcessor);
 
@@ -101,6 +142,7 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void InitWindow();
@@ -108,7 +150,32 @@ private:
     bool ProcessorIdsMatch(const QString &path);
     void ShutdownLink();
 
+    void BuildPanes();
+    void UpdatePairCaptions();
+
     Ui::Zentor ui;
+    InputDlg *inStrips[InCHCount] = {};
+    OutputDlg *outStrips[OutCHCount] = {};
+    InputTitleDlg *inTitle = nullptr;
+    OutputTitleDlg *outTitle = nullptr;
+    MainGain_Dlg *mainGain = nullptr;
+    MCUPresetDlg *presetDlg = nullptr;
+    QPointer<RTADlg> rta;
+    myPushButton *pairSwitch[AnalogPairCount] = {};
+    NumLabel *sourceIcons[11] = {};
+    CH_LinkDlg *inCaptions[AnalogPairCount] = {};
+    CH_LinkDlg *outCaptions[AnalogPairCount] = {};
+    ChannelAnimationFrame *inFrame = nullptr;
+    ChannelAnimationFrame *outFrame = nullptr;
+    NumLabel *inPhaseTip = nullptr;
+    NumLabel *outPhaseTip = nullptr;
+    QLabel *inLockLabel = nullptr;
+    QLabel *outLockLabel = nullptr;
+    QTimer *marqueeTimer = nullptr;
+    QList<CHGainSpin *> gainSpins;
+    QPixmap sourcePics[5]; // optical, coaxial, Bluetooth, high level, AUX
+    int inLockHeight = 940;
+    int outLockHeight = 934;
     FramelessFrame *frameCtl = nullptr;
     LoadDisplayDlg *loadDlg = nullptr;
     DeviceWatcher *watcher = nullptr;

@@ -2221,5 +2221,33 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
         <source>固件更新完成！</source>
         <translation>Firmware update completed</translation>
     </message>
+    <message>
+        <source>光纤</source>
+        <translation>Optical</translation>
+    </message>
+    <message>
+        <source>同轴</source>
+        <translation>Coaxial</translation>
+    </message>
+    <message>
+        <source>蓝牙</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>输入</source>
+        <translation>IN </translation>
+    </message>
+    <message>
+        <source>输出</source>
+        <translation>OUT </translation>
+    </message>
+    <message>
+        <source>双击切换主音源</source>
+        <translation>Double click to switch the main source</translation>
+    </message>
+    <message>
+        <source>数据已加密</source>
+        <translation>Data is locked</translation>
+    </message>
 </context>
 </TS>
