@@ -140,7 +140,7 @@ int32_t NumSpin::valueFromTyped(const QString &text) const
     case TypeDelayInch:
         return DelayUnit_To_Steps(x, type, maximum);
     case TypeVolume:
-        return TruncToInt(x) + offset;
+        return TruncToInt(x + offset); // added before the cut: a huge number must not overflow
     default:
         return TruncToInt(x);
     }

@@ -8,6 +8,7 @@
 #include "core/SharedState.h"
 #include "core/UpgradeData.h"
 #include "platform/DeviceWatcher.h"
+#include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 #include "tools/FirmwareFile.h"
@@ -117,6 +118,7 @@ private slots:
     void refusedFileKeepsTheLink();
     void progressReports_data();
     void progressReports();
+    void looks();
     void wholeUpgrade_data();
     void wholeUpgrade();
     void failedUpgrades_data();
@@ -276,6 +278,30 @@ void TestUpgradeDialogs::progressReports()
     if (maximum) QCOMPARE(dlg.bar()->value(), value);
     dlg.SetHexProcess("擦除中...");
     QCOMPARE(dlg.statusLabel()->text(), QString("固件升级中，当前进度：擦除中..."));
+}
+
+void TestUpgradeDialogs::looks()
+{
+    // Both windows show their theme pictures and readable, unclipped texts.
+    for (int lang : {2, 1}) {
+        SetLanguage::instance()->setLanguage(lang);
+        UpgradeDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QImage img = dlg.grab().toImage();
+        QVERIFY(CountColour(img, QColor("#06101c"), 10) > 20000);
+        for (QLabel *l : {dlg.form().QWidget_Title_Label, dlg.form().Qlabel_UpgradeTie})
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
+        MaybeSaveGrab(&dlg, QString("UpgradeDlg-%1").arg(lang));
+        UpgradePackCount = 100;
+        UpgradeProcessDlg progress;
+        progress.SetHexPersent(3);
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        QVERIFY(CountColour(progress.grab().toImage(), QColor("#24f0db"), 10) > 0); // the bar's chunk
+        MaybeSaveGrab(&progress, QString("UpgradeProcessDlg-%1").arg(lang));
+    }
+    SetLanguage::instance()->setLanguage(2);
 }
 
 void TestUpgradeDialogs::wholeUpgrade_data()

@@ -107,6 +107,7 @@ void TestNumSpin::takesTypedText_data()
     QTest::newRow("frequency truncates") << 7 << 0 << 0.0 << 20 << 20000 << "1000.9" << 1000;
     QTest::newRow("frequency above range clamps") << 7 << 0 << 0.0 << 20 << 20000 << "30000" << 20000;
     QTest::newRow("no digits") << 11 << 0 << 0.0 << 0 << 100 << "abc" << 0;
+    QTest::newRow("huge volume keeps its sign") << 10 << 60 << 0.0 << 0 << 60 << "99999999999" << 60;
     QTest::newRow("huge number") << 11 << 0 << 0.0 << 0 << 100 << "999999999999" << 100;
 }
 
