@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class NumLabel;
-class SetLinkDlg;
+#include "setup/SetLinkDlg.h" // held by QPointer, which needs the whole class
 
 namespace Ui {
 class InputTitleDlg;

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class SetLinkDlg;
+#include "setup/SetLinkDlg.h" // held by QPointer, which needs the whole class
 
 namespace Ui {
 class OutputTitleDlg;

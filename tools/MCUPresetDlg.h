@@ -13,7 +13,7 @@
 #include <QWidget>
 
 class FramelessFrame;
-class SaveDlg;
+#include "tools/SaveDlg.h" // held by QPointer, which needs the whole class
 class myPushButton;
 
 class MCUPreset_Load_Save_Dlg : public QDialog

@@ -3,6 +3,8 @@
 // claim of a second running copy, closing during a read-out, and the File and
 // Options menus.
 #include "UiTestHelpers.h"
+#include "channels/InputDlg.h"
+#include "channels/OutputDlg.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
@@ -15,8 +17,10 @@
 #include "platform/DeviceWatcher.h"
 #include "shell/OptionsMenuBtn.h"
 #include "shell/PresetFileBtn.h"
+#include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "tools/MCUPresetDlg.h"
 
 #include <QAction>
 #include <QLabel>
@@ -104,6 +108,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void panesLaidOut();
     void connectReadOutAndEdit();
     void unplugTellsOnceAndReconnects();
     void secondProcessorWhenFirstClaimed();
@@ -140,6 +145,39 @@ void TestMainWindowLink::cleanup()
 {
     SetHidTransportFactory(nullptr);
     PresetFileBtn::FileDialog = nullptr;
+}
+
+void TestMainWindowLink::panesLaidOut()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.analyzer()); // built 50 ms after the window
+    w.SLOT_ReDataOver(false);
+    QVERIFY(!ActiveInList.isEmpty());
+    QVERIFY(!ActiveOutList.isEmpty());
+    // Visible strips stand one below the other, inputs 40 high at a pitch of 50, outputs 50 at 59.
+    for (int k = 0; k < ActiveInList.size(); ++k) {
+        QCOMPARE(w.inputStrip(ActiveInList[k])->y(), 50 * k);
+        QCOMPARE(w.inputStrip(ActiveInList[k])->height(), 40);
+    }
+    for (int k = 0; k < ActiveOutList.size(); ++k) {
+        QCOMPARE(w.outputStrip(ActiveOutList[k])->y(), 59 * k);
+        QCOMPARE(w.outputStrip(ActiveOutList[k])->height(), 50);
+    }
+    QVERIFY(w.inputStrip(ActiveInList.first())->firstStripFlg);
+    QVERIFY(w.outputStrip(ActiveOutList.last())->lastStripFlg);
+    // The docked analyzer and the preset pane in the master pane.
+    QWidget *pane = w.form().MainGainDLG;
+    QCOMPARE(w.analyzer()->geometry(), QRect(pane->x() + 5, pane->height() - 81, pane->width() - 10, 107));
+    QCOMPARE(w.presetPane()->geometry(), QRect(0, 0, pane->width(), 70));
+    // Channel names follow the language.
+    QCOMPARE(InCHName[3], QString("输入1"));
+    SetLanguage::instance()->setLanguage(1);
+    QCOMPARE(InCHName[3], QString("IN 1"));
+    QCOMPARE(OutCHName[15], QString("OUT 16"));
+    SetLanguage::instance()->setLanguage(2);
+    QCOMPARE(OutCHName[15], QString("输出16"));
 }
 
 void TestMainWindowLink::connectReadOutAndEdit()
