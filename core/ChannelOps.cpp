@@ -390,6 +390,20 @@ bool Paste_CHData(int32_t type, int32_t ch)
     return true;
 }
 
+EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
+{
+    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return g.In[ch].EQ;
+    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return g.Out[ch].EQ;
+    return nullptr;
+}
+
+HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch)
+{
+    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return &g.In[ch].HLPF;
+    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return &g.Out[ch].HLPF;
+    return nullptr;
+}
+
 QList<int> LinkedChannels(int32_t kind, int32_t ch, int32_t param)
 {
     QList<int> out;

@@ -25,6 +25,14 @@ bool Check_InCH_Pair(int32_t ch); // ch 3..18
 QList<int> Get_HiLevel_InCHList();
 QList<int> Get_AUX_InCHList();
 
+struct EQ_Band;
+struct HLPF_Data;
+struct Group_Data;
+// The bands and the crossover of channel ch of a kind (CHKindIn, CHKindOut) in
+// a tuning; null for a channel out of range.
+EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch);
+HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch);
+
 // Link-set entries: what linked channels share.
 enum LinkParam : int32_t
 {

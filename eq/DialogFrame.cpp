@@ -41,20 +41,6 @@ FramelessFrame *InstallDialogFrame(QDialog *dialog, int titleBottom, myPushButto
     return frame;
 }
 
-EQ_Band *BandsOf(Group_Data &g, int kind, int ch)
-{
-    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return g.In[ch].EQ;
-    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return g.Out[ch].EQ;
-    return nullptr;
-}
-
-HLPF_Data *HLPFOf(Group_Data &g, int kind, int ch)
-{
-    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return &g.In[ch].HLPF;
-    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return &g.Out[ch].HLPF;
-    return nullptr;
-}
-
 int BandCountOf(int kind)
 {
     return kind == CHKindIn ? InEQBandCount : OutEQBandCount;

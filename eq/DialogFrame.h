@@ -3,6 +3,7 @@
 // helpers that find a channel's bands and crossover by kind.
 #pragma once
 
+#include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 
 class QDialog;
@@ -25,9 +26,7 @@ void PaintDialogFrame(QWidget *dialog, int panelBottom);
 // maximising; maxButton shows the maximised state.
 FramelessFrame *InstallDialogFrame(QDialog *dialog, int titleBottom, myPushButton *maxButton);
 
-// The bands and crossover of channel ch of kind CHKindIn / CHKindOut in g; null out of range.
-EQ_Band *BandsOf(Group_Data &g, int kind, int ch);
-HLPF_Data *HLPFOf(Group_Data &g, int kind, int ch);
+// Bands of a channel of kind CHKindIn / CHKindOut (BandsOf and HLPFOf are in core/ChannelOps.h).
 int BandCountOf(int kind);
 
 // Edits are refused while the tuning is locked.

@@ -225,20 +225,6 @@ template <typename F> void ForEachLinked(int kind, int ch, int entry, F f)
     for (int b : LinkedChannels(kind, ch, entry)) f(b);
 }
 
-EQ_Band *BandsOf(Group_Data &g, int kind, int ch)
-{
-    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return g.In[ch].EQ;
-    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return g.Out[ch].EQ;
-    return nullptr;
-}
-
-HLPF_Data *HLPFOf(Group_Data &g, int kind, int ch)
-{
-    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return &g.In[ch].HLPF;
-    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return &g.Out[ch].HLPF;
-    return nullptr;
-}
-
 QString GainText(bool flat, int code)
 {
     return flat ? QStringLiteral("0.0") : QString::number(GainCode_To_dB(code), 'f', 1);

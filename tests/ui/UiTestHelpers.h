@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -161,3 +164,30 @@ inline int RunChildScenario(int argc, char **argv, int (*scenario)(const QString
         if (argc > 2 && qstrcmp(argv[1], ChildFlag) == 0) return RunChildScenario(argc, argv, scenario);     \
         QTEST_MAIN_IMPL(TestObject)                                                                          \
     }
+
+// Answers every message box of the program as it opens and keeps its text:
+// Yes (true) or close for each box in turn, close when none is left.
+class MsgCatcher : public QObject
+{
+public:
+    MsgCatcher()
+    {
+        connect(&poll, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "QMsgBox" || !w->isVisible() || handled.contains(w)) continue;
+                handled.append(w);
+                texts << w->findChild<QLabel *>("QMSG_content")->text();
+                const bool yes = !answers.isEmpty() && answers.takeFirst();
+                auto *button = w->findChild<QPushButton *>(yes ? "QB_next" : "QB_CloseDlg");
+                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            }
+        });
+        poll.start(5);
+    }
+    QStringList texts;
+    QList<bool> answers;
+
+private:
+    QTimer poll;
+    QList<QPointer<QWidget>> handled;
+};

@@ -35,32 +35,6 @@
 
 namespace {
 
-// Answers every message box of the program as it opens and keeps its text.
-class MsgCatcher : public QObject
-{
-public:
-    MsgCatcher()
-    {
-        connect(&poll, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != "QMsgBox" || !w->isVisible() || handled.contains(w)) continue;
-                handled.append(w);
-                texts << w->findChild<QLabel *>("QMSG_content")->text();
-                const bool yes = !answers.isEmpty() && answers.takeFirst();
-                auto *button = w->findChild<QPushButton *>(yes ? "QB_next" : "QB_CloseDlg");
-                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-            }
-        });
-        poll.start(5);
-    }
-    QStringList texts;
-    QList<bool> answers; // Yes (true) or close, in order; close when empty
-
-private:
-    QTimer poll;
-    QList<QPointer<QWidget>> handled;
-};
-
 // A processor whose tuning differs from the defaults: defaults with other gains.
 void LoadProcessor(SimProcessor &sim, int seed)
 {

@@ -41,30 +41,6 @@ QString Write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
     return f.fileName();
 }
 
-// Answers the program's message boxes as they open and keeps their texts.
-class MsgCatcher : public QObject
-{
-public:
-    MsgCatcher()
-    {
-        connect(&poll, &QTimer::timeout, this, [this] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != "QMsgBox" || !w->isVisible() || handled.contains(w)) continue;
-                handled.append(w);
-                texts << w->findChild<QLabel *>("QMSG_content")->text();
-                QMetaObject::invokeMethod(w->findChild<QPushButton *>("QB_CloseDlg"), "click",
-                                          Qt::QueuedConnection);
-            }
-        });
-        poll.start(5);
-    }
-    QStringList texts;
-
-private:
-    QTimer poll;
-    QList<QPointer<QWidget>> handled;
-};
-
 // Feeds the processor's restarts to the main window as hot-plug events.
 void Watch(SimProcessor &sim, Zentor &w)
 {
