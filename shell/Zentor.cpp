@@ -488,15 +488,13 @@ void Zentor::OnDeviceRemoved(const QString &node, bool isProcessor)
     if (node != CurUSBPath || !USBOpenFlg.load()) return;
     if (!USBConnected.load()) return;
     if (UpgradeModeFlg.load()) {
-        const int cmd = UpgradeCurCmd.load();
-        if (cmd == 54) { // restarting into the loader
-            USBOpenFlg = 0;
-            return;
-        }
-        // The processor restarts once it has taken the end command: the
-        // worker's reply (completion) or its time limit (failure) decides.
-        if (cmd == 57) return;
-        if (cmd == 255) return; // connect pattern
+        // 54: the processor restarts into its loader and is opened again. Any
+        // other removal during an upgrade is left to the worker: its failed I/O
+        // reports the loss in order with its own completion report, so an
+        // upgrade that just completed (the processor restarts after the end
+        // command) is never also reported as failed.
+        if (UpgradeCurCmd.load() == 54) USBOpenFlg = 0;
+        return;
     }
     SLOT_USB_UnLink(true);
     UpgradeModeFlg = 0;
