@@ -16,6 +16,10 @@
 #include "core/SharedState.h"
 #include "core/UpgradeData.h"
 #include "core/WindowState.h"
+#include "eq/InputEQDlg.h"
+#include "eq/Input_HLPFDlg.h"
+#include "eq/OutputEQDlg.h"
+#include "eq/Output_HLPFDlg.h"
 #include "platform/DeviceWatcher.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/MainGain_Dlg.h"
@@ -52,6 +56,11 @@ Zentor::Zentor(QWidget *parent) : QDialog(parent)
 Zentor::~Zentor()
 {
     ShutdownLink();
+    // The per-channel dialogs have no parent.
+    for (auto &d : inEQ) delete d.data();
+    for (auto &d : outEQ) delete d.data();
+    for (auto &d : inXover) delete d.data();
+    for (auto &d : outXover) delete d.data();
     if (MainDlgPtr == this) MainDlgPtr = nullptr;
     delete loadDlg;
 }
@@ -213,10 +222,14 @@ void Zentor::BuildPanes()
             &OutputTitleDlg::on_QB_SetLink_clicked);
     connect(ui.QB_Option_Menu, &OptionsMenuBtn::openUpgradeDlg, this, &Zentor::SLOT_Show_Upgrade_Dlg);
     for (int n = 0; n < InCHCount - 1; ++n) {
+        connect(inStrips[n], &InputDlg::showInputEQDlg, this, &Zentor::ShowInputEQDlg);
+        connect(inStrips[n], &InputDlg::showInputHLPFDlg, this, &Zentor::ShowInputHLPFDlg);
         connect(inStrips[n], &InputDlg::Update_Controls, this, &Zentor::UpdateInLink_Ctrl);
         connect(inStrips[n], &InputDlg::showSetLink, inTitle, &InputTitleDlg::on_QB_SetLink_clicked);
     }
     for (int n = 0; n < OutCHCount; ++n) {
+        connect(outStrips[n], &OutputDlg::showEQDlg, this, &Zentor::SLOT_ShowOutputEQDlg);
+        connect(outStrips[n], &OutputDlg::showHLPDlg, this, &Zentor::SLOT_ShowOutputHLPFDlg);
         connect(outStrips[n], &OutputDlg::Update_Controls, this, &Zentor::UpdateOutLink_Ctrl);
         connect(outStrips[n], &OutputDlg::showSetLink, outTitle, &OutputTitleDlg::on_QB_SetLink_clicked);
         connect(outStrips[n], &OutputDlg::chmuteClicked, this,
@@ -551,9 +564,146 @@ void Zentor::SLOT_ReDataOver(bool refreshOnly)
         rta->UpdateLMD();
     }
     UpdatePairCaptions();
+    for (int k : {int(CHKindIn), int(CHKindOut)})
+        for (int c = 0; c < (k == CHKindIn ? InCHCount : OutCHCount); ++c) {
+            if (EQDlgBase *d = eqDialog(k, c)) d->UpdateCtrls();
+            if (HLPFDlgBase *d = crossoverDialog(k, c)) d->UpdateCtrls(0);
+        }
     SLOT_ResetInCtrl_Postion();
     SLOT_ResetOutCtrl_Postion();
     emit refreshed();
+}
+
+EQDlgBase *Zentor::eqDialog(int kind, int ch) const
+{
+    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return inEQ[ch];
+    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return outEQ[ch];
+    return nullptr;
+}
+
+HLPFDlgBase *Zentor::crossoverDialog(int kind, int ch) const
+{
+    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return inXover[ch];
+    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return outXover[ch];
+    return nullptr;
+}
+
+namespace {
+
+void Raise(QDialog *d)
+{
+    if (d->isMinimized())
+        d->showNormal();
+    else
+        d->show();
+    d->raise();
+    d->activateWindow();
+}
+
+} // namespace
+
+void Zentor::ShowEQDialog(int kind, int ch)
+{
+    const bool in = kind == CHKindIn;
+    if ((in && !inputStrip(ch)) || (!in && !outputStrip(ch))) return;
+    QPointer<EQDlgBase> &slot = in ? inEQ[ch] : outEQ[ch];
+    if (!slot) {
+        EQDlgBase *d = in ? static_cast<EQDlgBase *>(new InputEQDlg(nullptr)) : new OutputEQDlg(nullptr);
+        d->SetRoute(ch);
+        connect(d, &EQDlgBase::UpdataEQButton, this, [this, kind](int c) { RefreshEQOf(kind, c); });
+        // Asked to close from its own signal: deleted once that has returned.
+        connect(d, &EQDlgBase::closeDlg, d, &QObject::deleteLater);
+        slot = d;
+    }
+    Raise(slot);
+}
+
+void Zentor::ShowCrossoverDialog(int kind, int ch)
+{
+    const bool in = kind == CHKindIn;
+    if ((in && !inputStrip(ch)) || (!in && !outputStrip(ch))) return;
+    QPointer<HLPFDlgBase> &slot = in ? inXover[ch] : outXover[ch];
+    if (!slot) {
+        HLPFDlgBase *d =
+            in ? static_cast<HLPFDlgBase *>(new Input_HLPFDlg(nullptr)) : new Output_HLPFDlg(nullptr);
+        d->SetRoute(ch);
+        connect(d, &HLPFDlgBase::UpdataHLButton, this,
+                [this, kind](int c, int item) { RefreshCrossoverOf(kind, c, item); });
+        connect(d, &HLPFDlgBase::closeDlg, d, &QObject::deleteLater);
+        slot = d;
+    }
+    Raise(slot);
+}
+
+// The strip's thumbnail, and those of the channels that followed the edit.
+void Zentor::RefreshEQOf(int kind, int ch)
+{
+    QList<int> chans{ch};
+    chans += LinkedChannels(kind, ch, LinkEQ);
+    for (int c : chans) {
+        if (kind == CHKindIn) {
+            if (InputDlg *s = inputStrip(c)) s->UpdataEQButton();
+        } else if (OutputDlg *s = outputStrip(c)) {
+            s->UpdataEQButton();
+        }
+        if (c != ch)
+            if (EQDlgBase *d = eqDialog(kind, c)) d->UpdateCtrls();
+    }
+}
+
+void Zentor::RefreshCrossoverOf(int kind, int ch, int item)
+{
+    QList<int> chans{ch};
+    chans += LinkedChannels(kind, ch, LinkXover);
+    for (int c : chans) {
+        if (kind == CHKindIn) {
+            if (InputDlg *s = inputStrip(c)) s->UpdateHLF_Button();
+        } else if (OutputDlg *s = outputStrip(c)) {
+            s->UpdateHLButton();
+        }
+        if (c != ch)
+            if (HLPFDlgBase *d = crossoverDialog(kind, c)) d->UpdateCtrls(item);
+    }
+}
+
+void Zentor::ShowInputEQDlg(int mRoute)
+{
+    ShowEQDialog(CHKindIn, mRoute);
+}
+
+void Zentor::ShowInputHLPFDlg(int mRoute)
+{
+    ShowCrossoverDialog(CHKindIn, mRoute);
+}
+
+void Zentor::SLOT_ShowOutputEQDlg(int mRoute)
+{
+    ShowEQDialog(CHKindOut, mRoute);
+}
+
+void Zentor::SLOT_ShowOutputHLPFDlg(int mRoute)
+{
+    ShowCrossoverDialog(CHKindOut, mRoute);
+}
+
+void Zentor::UpdataEQButtonSlot(int mRoute)
+{
+    RefreshEQOf(CHKindIn, mRoute);
+}
+
+void Zentor::UpdataOutEQButtonSlot(int mRoute)
+{
+    RefreshEQOf(CHKindOut, mRoute);
+}
+
+void Zentor::UpdateHLButtonSlot(int mRoute, int mType)
+{
+    RefreshCrossoverOf(CHKindIn, mRoute, mType);
+}
+
+void Zentor::UpdataOutHLButtonSlot(int mRoute, int mType)
+{
+    RefreshCrossoverOf(CHKindOut, mRoute, mType);
 }
 
 void Zentor::UpdatePairCaptions()
@@ -790,6 +940,11 @@ void Zentor::OnLanguageChanged()
     for (NumLabel *icon : sourceIcons) icon->setToolTip(tr("双击切换主音源"));
     inLockLabel->setText(tr("数据已加密"));
     outLockLabel->setText(tr("数据已加密"));
+    for (int k : {int(CHKindIn), int(CHKindOut)})
+        for (int c = 0; c < (k == CHKindIn ? InCHCount : OutCHCount); ++c) {
+            if (EQDlgBase *d = eqDialog(k, c)) d->Retranslate();
+            if (HLPFDlgBase *d = crossoverDialog(k, c)) d->Retranslate();
+        }
 }
 
 // ---- window buttons ---------------------------------------------------------

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/DataCommunication.h"
+#include "eq/EQDlgBase.h"
+#include "eq/HLPFDlgBase.h"
 #include "platform/DeviceClaim.h"
 #include "tools/RTADlg.h"
 #include "tools/UpgradeProcessDlg.h"
@@ -86,6 +88,8 @@ public:
     CH_LinkDlg *inputCaption(int k) const { return inCaptions[k]; }
     CH_LinkDlg *outputCaption(int k) const { return outCaptions[k]; }
     const QList<CHGainSpin *> &gainBoxes() const { return gainSpins; }
+    EQDlgBase *eqDialog(int kind, int ch) const;
+    HLPFDlgBase *crossoverDialog(int kind, int ch) const;
 
 public slots:
     void SLOT_AutoConnectUSB();
@@ -122,6 +126,17 @@ public slots:
     void UpdateOutLink_Ctrl(int mRouteID);
     void SLOT_CHMute_Clicked(int mRoute, int mType = 0);
 
+    // Per-channel EQ and crossover dialogs: one per channel, made on first
+    // open, raised afterwards, deleted when they ask to close.
+    void ShowInputEQDlg(int mRoute);
+    void ShowInputHLPFDlg(int mRoute);
+    void SLOT_ShowOutputEQDlg(int mRoute);
+    void SLOT_ShowOutputHLPFDlg(int mRoute);
+    void UpdataEQButtonSlot(int mRoute);
+    void UpdataOutEQButtonSlot(int mRoute);
+    void UpdateHLButtonSlot(int mRoute, int mType);
+    void UpdataOutHLButtonSlot(int mRoute, int mType);
+
     void OnDeviceArrived(const QString &node, bool isProcessor);
     void OnDeviceRemoved(const QString &node, bool isProcessor);
 
@@ -151,6 +166,10 @@ private:
     void ShutdownLink();
 
     void BuildPanes();
+    void ShowEQDialog(int kind, int ch);
+    void ShowCrossoverDialog(int kind, int ch);
+    void RefreshEQOf(int kind, int ch);
+    void RefreshCrossoverOf(int kind, int ch, int item);
     void UpdatePairCaptions();
 
     Ui::Zentor ui;
@@ -161,6 +180,8 @@ private:
     MainGain_Dlg *mainGain = nullptr;
     MCUPresetDlg *presetDlg = nullptr;
     QPointer<RTADlg> rta;
+    QPointer<EQDlgBase> inEQ[InCHCount], outEQ[OutCHCount];
+    QPointer<HLPFDlgBase> inXover[InCHCount], outXover[OutCHCount];
     myPushButton *pairSwitch[AnalogPairCount] = {};
     NumLabel *sourceIcons[11] = {};
     CH_LinkDlg *inCaptions[AnalogPairCount] = {};

@@ -5,6 +5,7 @@
 #include "UiTestHelpers.h"
 #include "channels/InputDlg.h"
 #include "channels/OutputDlg.h"
+#include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
@@ -83,6 +84,7 @@ private slots:
     void init();
     void cleanup();
     void panesLaidOut();
+    void channelDialogsFromStrips();
     void connectReadOutAndEdit();
     void unplugTellsOnceAndReconnects();
     void secondProcessorWhenFirstClaimed();
@@ -105,6 +107,7 @@ void TestMainWindowLink::initTestCase()
 
 void TestMainWindowLink::init()
 {
+    InitDefaultData();
     QSettings(OrgName, "USB").clear();
     QSettings(OrgName, "PC_File").clear();
     DataLockFlg = 0;
@@ -152,6 +155,32 @@ void TestMainWindowLink::panesLaidOut()
     QCOMPARE(OutCHName[15], QString("OUT 16"));
     SetLanguage::instance()->setLanguage(2);
     QCOMPARE(OutCHName[15], QString("输出16"));
+}
+
+void TestMainWindowLink::channelDialogsFromStrips()
+{
+    Zentor w;
+    // The strips ask; one dialog per channel, raised again on the next ask.
+    emit w.inputStrip(3)->showInputEQDlg(3);
+    EQDlgBase *eq = w.eqDialog(CHKindIn, 3);
+    QVERIFY(eq);
+    QCOMPARE(eq->Channel(), 3);
+    QVERIFY(eq->isVisible());
+    emit w.inputStrip(3)->showInputEQDlg(3);
+    QCOMPARE(w.eqDialog(CHKindIn, 3), eq);
+    emit w.outputStrip(5)->showHLPDlg(5);
+    QVERIFY(w.crossoverDialog(CHKindOut, 5));
+    emit w.outputStrip(7)->showEQDlg(7);
+    QCOMPARE(w.eqDialog(CHKindOut, 7)->Channel(), 7);
+    // Asked to close from its own signal, it is deleted once that has returned.
+    QPointer<EQDlgBase> gone(eq);
+    emit eq->closeDlg(3);
+    QTRY_VERIFY(!gone);
+    QVERIFY(!w.eqDialog(CHKindIn, 3));
+    // A language change reaches an open dialog.
+    SetLanguage::instance()->setLanguage(1);
+    QVERIFY(w.eqDialog(CHKindOut, 7)->windowTitle() != QString());
+    SetLanguage::instance()->setLanguage(2);
 }
 
 void TestMainWindowLink::connectReadOutAndEdit()
