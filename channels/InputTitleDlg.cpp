@@ -94,26 +94,15 @@ void InputTitleDlg::on_QB_SetInputType_clicked()
 void InputTitleDlg::on_QB_SetLink_clicked()
 {
     if (DataLockFlg) return;
-    if (setLinkDlg) {
-        setLinkDlg->show();
-        setLinkDlg->activateWindow();
-        return;
+    if (SetLinkDlg *dlg = SetLinkDlg::OpenOrRaise(setLinkDlg, CHKindIn)) {
+        connect(dlg, &SetLinkDlg::closeDlg, this, &InputTitleDlg::On_CloseSetLink);
+        connect(dlg, &SetLinkDlg::submitRegData, this, &InputTitleDlg::On_SubmitReg);
     }
-    setLinkDlg = new SetLinkDlg(nullptr);
-    setLinkDlg->SetLinkType(CHKindIn);
-    connect(setLinkDlg, &SetLinkDlg::closeDlg, this, &InputTitleDlg::On_CloseSetLink);
-    connect(setLinkDlg, &SetLinkDlg::submitRegData, this, &InputTitleDlg::On_SubmitReg);
-    setLinkDlg->show();
 }
 
 void InputTitleDlg::On_CloseSetLink()
 {
-    if (!setLinkDlg) return;
-    SetLinkDlg *dlg = setLinkDlg;
-    setLinkDlg = nullptr;
-    dlg->hide();
-    // Often called from inside the dialog's own signal: it must outlive that emission.
-    dlg->deleteLater();
+    SetLinkDlg::CloseLater(setLinkDlg);
 }
 
 void InputTitleDlg::On_SubmitReg()

@@ -58,26 +58,15 @@ void OutputTitleDlg::on_QOutput_SetType_clicked()
 void OutputTitleDlg::on_QB_SetLink_clicked()
 {
     if (DataLockFlg) return;
-    if (setLinkDlg) {
-        setLinkDlg->show();
-        setLinkDlg->activateWindow();
-        return;
+    if (SetLinkDlg *dlg = SetLinkDlg::OpenOrRaise(setLinkDlg, CHKindOut)) {
+        connect(dlg, &SetLinkDlg::closeDlg, this, &OutputTitleDlg::On_CloseSetLink);
+        connect(dlg, &SetLinkDlg::submitRegData, this, &OutputTitleDlg::On_SubmitReg);
     }
-    setLinkDlg = new SetLinkDlg(nullptr);
-    setLinkDlg->SetLinkType(CHKindOut);
-    connect(setLinkDlg, &SetLinkDlg::closeDlg, this, &OutputTitleDlg::On_CloseSetLink);
-    connect(setLinkDlg, &SetLinkDlg::submitRegData, this, &OutputTitleDlg::On_SubmitReg);
-    setLinkDlg->show();
 }
 
 void OutputTitleDlg::On_CloseSetLink()
 {
-    if (!setLinkDlg) return;
-    SetLinkDlg *dlg = setLinkDlg;
-    setLinkDlg = nullptr;
-    dlg->hide();
-    // Often called from inside the dialog's own signal: it must outlive that emission.
-    dlg->deleteLater();
+    SetLinkDlg::CloseLater(setLinkDlg);
 }
 
 void OutputTitleDlg::On_SubmitReg()

@@ -92,3 +92,25 @@ void SetLinkDlg::on_QB_next_clicked()
     }
     emit submitRegData();
 }
+
+SetLinkDlg *SetLinkDlg::OpenOrRaise(QPointer<SetLinkDlg> &slot, int type)
+{
+    if (slot) {
+        slot->show();
+        slot->activateWindow();
+        return nullptr;
+    }
+    slot = new SetLinkDlg(nullptr);
+    slot->SetLinkType(type);
+    slot->show();
+    return slot;
+}
+
+void SetLinkDlg::CloseLater(QPointer<SetLinkDlg> &slot)
+{
+    if (!slot) return;
+    SetLinkDlg *dlg = slot;
+    slot = nullptr;
+    dlg->hide();
+    dlg->deleteLater();
+}

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 
 class QCheckBox;
 class FramelessFrame;
@@ -17,6 +18,14 @@ class SetLinkDlg : public QDialog
 {
     Q_OBJECT
 public:
+    // The one open dialog a header row keeps in slot: raised when it is open
+    // (answers null), else made for type 3 or 4 and shown (answers it, for the
+    // caller to connect).
+    static SetLinkDlg *OpenOrRaise(QPointer<SetLinkDlg> &slot, int type);
+    // Forgets and hides the dialog in slot and deletes it later: this is often
+    // called from inside the dialog's own signal, which it must outlive.
+    static void CloseLater(QPointer<SetLinkDlg> &slot);
+
     explicit SetLinkDlg(QWidget *parent = nullptr);
     ~SetLinkDlg() override;
 
