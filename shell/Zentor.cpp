@@ -61,6 +61,8 @@ Zentor::~Zentor()
     for (auto &d : outEQ) delete d.data();
     for (auto &d : inXover) delete d.data();
     for (auto &d : outXover) delete d.data();
+    delete delayDlg.data();
+    delete signalGen.data();
     if (MainDlgPtr == this) MainDlgPtr = nullptr;
     delete loadDlg;
 }
@@ -92,6 +94,10 @@ void Zentor::InitWindow()
                                ThemePublicPath + "Main/Main_max_Sel_Focus", QString(), QString());
 
     BuildPanes();
+    WireChannels();
+    WireSources();
+    WireGuide();
+    WireMarquee();
 
     loadDlg = new LoadDisplayDlg(nullptr);
     loadDlg->hide();
@@ -547,165 +553,8 @@ void Zentor::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-// ---- refreshes (filled in by the windows as they are placed) ---------------
-
-void Zentor::SLOT_ReDataOver(bool refreshOnly)
-{
-    Q_UNUSED(refreshOnly);
-    InitCHName();
-    for (InputDlg *s : inStrips)
-        if (s) s->UpdateAllCtrls();
-    for (OutputDlg *s : outStrips)
-        if (s) s->UpdateAllCtrls();
-    mainGain->UpdateCtrls();
-    presetDlg->UpdatePresetNames();
-    if (rta) {
-        rta->UpdateCurCH();
-        rta->UpdateLMD();
-    }
-    UpdatePairCaptions();
-    for (int k : {int(CHKindIn), int(CHKindOut)})
-        for (int c = 0; c < (k == CHKindIn ? InCHCount : OutCHCount); ++c) {
-            if (EQDlgBase *d = eqDialog(k, c)) d->UpdateCtrls();
-            if (HLPFDlgBase *d = crossoverDialog(k, c)) d->UpdateCtrls(0);
-        }
-    SLOT_ResetInCtrl_Postion();
-    SLOT_ResetOutCtrl_Postion();
-    emit refreshed();
-}
-
-EQDlgBase *Zentor::eqDialog(int kind, int ch) const
-{
-    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return inEQ[ch];
-    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return outEQ[ch];
-    return nullptr;
-}
-
-HLPFDlgBase *Zentor::crossoverDialog(int kind, int ch) const
-{
-    if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return inXover[ch];
-    if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return outXover[ch];
-    return nullptr;
-}
-
-namespace {
-
-void Raise(QDialog *d)
-{
-    if (d->isMinimized())
-        d->showNormal();
-    else
-        d->show();
-    d->raise();
-    d->activateWindow();
-}
-
-} // namespace
-
-void Zentor::ShowEQDialog(int kind, int ch)
-{
-    const bool in = kind == CHKindIn;
-    if ((in && !inputStrip(ch)) || (!in && !outputStrip(ch))) return;
-    QPointer<EQDlgBase> &slot = in ? inEQ[ch] : outEQ[ch];
-    if (!slot) {
-        EQDlgBase *d = in ? static_cast<EQDlgBase *>(new InputEQDlg(nullptr)) : new OutputEQDlg(nullptr);
-        d->SetRoute(ch);
-        connect(d, &EQDlgBase::UpdataEQButton, this, [this, kind](int c) { RefreshEQOf(kind, c); });
-        // Asked to close from its own signal: deleted once that has returned.
-        connect(d, &EQDlgBase::closeDlg, d, &QObject::deleteLater);
-        slot = d;
-    }
-    Raise(slot);
-}
-
-void Zentor::ShowCrossoverDialog(int kind, int ch)
-{
-    const bool in = kind == CHKindIn;
-    if ((in && !inputStrip(ch)) || (!in && !outputStrip(ch))) return;
-    QPointer<HLPFDlgBase> &slot = in ? inXover[ch] : outXover[ch];
-    if (!slot) {
-        HLPFDlgBase *d =
-            in ? static_cast<HLPFDlgBase *>(new Input_HLPFDlg(nullptr)) : new Output_HLPFDlg(nullptr);
-        d->SetRoute(ch);
-        connect(d, &HLPFDlgBase::UpdataHLButton, this,
-                [this, kind](int c, int item) { RefreshCrossoverOf(kind, c, item); });
-        connect(d, &HLPFDlgBase::closeDlg, d, &QObject::deleteLater);
-        slot = d;
-    }
-    Raise(slot);
-}
 
 // The strip's thumbnail, and those of the channels that followed the edit.
-void Zentor::RefreshEQOf(int kind, int ch)
-{
-    QList<int> chans{ch};
-    chans += LinkedChannels(kind, ch, LinkEQ);
-    for (int c : chans) {
-        if (kind == CHKindIn) {
-            if (InputDlg *s = inputStrip(c)) s->UpdataEQButton();
-        } else if (OutputDlg *s = outputStrip(c)) {
-            s->UpdataEQButton();
-        }
-        if (c != ch)
-            if (EQDlgBase *d = eqDialog(kind, c)) d->UpdateCtrls();
-    }
-}
-
-void Zentor::RefreshCrossoverOf(int kind, int ch, int item)
-{
-    QList<int> chans{ch};
-    chans += LinkedChannels(kind, ch, LinkXover);
-    for (int c : chans) {
-        if (kind == CHKindIn) {
-            if (InputDlg *s = inputStrip(c)) s->UpdateHLF_Button();
-        } else if (OutputDlg *s = outputStrip(c)) {
-            s->UpdateHLButton();
-        }
-        if (c != ch)
-            if (HLPFDlgBase *d = crossoverDialog(kind, c)) d->UpdateCtrls(item);
-    }
-}
-
-void Zentor::ShowInputEQDlg(int mRoute)
-{
-    ShowEQDialog(CHKindIn, mRoute);
-}
-
-void Zentor::ShowInputHLPFDlg(int mRoute)
-{
-    ShowCrossoverDialog(CHKindIn, mRoute);
-}
-
-void Zentor::SLOT_ShowOutputEQDlg(int mRoute)
-{
-    ShowEQDialog(CHKindOut, mRoute);
-}
-
-void Zentor::SLOT_ShowOutputHLPFDlg(int mRoute)
-{
-    ShowCrossoverDialog(CHKindOut, mRoute);
-}
-
-void Zentor::UpdataEQButtonSlot(int mRoute)
-{
-    RefreshEQOf(CHKindIn, mRoute);
-}
-
-void Zentor::UpdataOutEQButtonSlot(int mRoute)
-{
-    RefreshEQOf(CHKindOut, mRoute);
-}
-
-void Zentor::UpdateHLButtonSlot(int mRoute, int mType)
-{
-    RefreshCrossoverOf(CHKindIn, mRoute, mType);
-}
-
-void Zentor::UpdataOutHLButtonSlot(int mRoute, int mType)
-{
-    RefreshCrossoverOf(CHKindOut, mRoute, mType);
-}
-
 void Zentor::UpdatePairCaptions()
 {
     for (int k = 0; k < AnalogPairCount; ++k) {
@@ -714,27 +563,6 @@ void Zentor::UpdatePairCaptions()
         outCaptions[k]->UpdateLinkName();
         outCaptions[k]->setVisible(CH_LinkDlg::IsPairShown(CHKindOut, k) && !outStrips[2 * k]->isHidden());
     }
-}
-
-void Zentor::UpdateInLink_Ctrl(int mRouteID)
-{
-    if (InputDlg *s = inputStrip(mRouteID)) {
-        s->UpdateGainMutePhase();
-        s->UpdataEQButton();
-    }
-}
-
-void Zentor::UpdateOutLink_Ctrl(int mRouteID)
-{
-    if (OutputDlg *s = outputStrip(mRouteID)) s->UpdateGainMutePhase();
-}
-
-void Zentor::SLOT_CHMute_Clicked(int mRoute, int mType)
-{
-    for (int i : MirrorOutputMute(mRoute))
-        if (OutputDlg *s = outputStrip(i)) s->UpdateGainMutePhase();
-    if (mType == 1 || mType == 2)
-        if (OutputDlg *s = outputStrip(mRoute)) s->UpdateGainMutePhase();
 }
 
 void Zentor::resizeEvent(QResizeEvent *event)
@@ -868,90 +696,6 @@ void Zentor::SLOT_Build_RTA_Windows()
     }
     dlg->UpdateLampData();
     dlg->UpdateLMD();
-}
-
-void Zentor::SLOT_ReLampDataOver()
-{
-    for (InputDlg *s : inStrips)
-        if (s) s->UpdateSignalLamp();
-    if (rta && !rta->isHidden()) rta->UpdateLampData();
-}
-
-void Zentor::SLOT_Show_CurEffName()
-{
-    QString name;
-    {
-        ModelLocker lock;
-        name = BufToQString(CurGroup.Head.Name, 16);
-    }
-    ui.QLabel_CurEffName->setText(name);
-}
-
-void Zentor::SLOT_showProcessBar()
-{
-    // Queued: the worker may be gone by now.
-    if (!comm) return;
-    loadDlg->setMaxRange(comm->GetProcessMax());
-    loadDlg->show();
-}
-
-void Zentor::SLOT_PresetFile_Func(bool down)
-{
-    Q_UNUSED(down);
-}
-
-void Zentor::SLOT_ResetMQ() {}
-
-void Zentor::SLOT_Show_First_GuideDlg()
-{
-    // Until the guide's pages are placed, a first run simply shows the window.
-    ShowMainWindow();
-}
-
-void Zentor::ShowMainWindow()
-{
-    if (isHidden()) show();
-    if (isMinimized())
-        showNormal();
-    else
-        activateWindow();
-    SLOT_ResetMQ();
-}
-
-void Zentor::OnLanguageChanged()
-{
-    ui.retranslateUi(this);
-    ui.QB_File_Menu->Retranslate();
-    ui.QB_Option_Menu->Retranslate();
-    InitCHName();
-    for (InputDlg *s : inStrips)
-        if (s) s->Retranslate();
-    for (OutputDlg *s : outStrips)
-        if (s) s->Retranslate();
-    inTitle->Retranslate(false);
-    outTitle->Retranslate();
-    mainGain->Retranslate();
-    presetDlg->Retranslate();
-    if (rta) rta->Retranslate();
-    for (int k = 0; k < AnalogPairCount; ++k) {
-        inCaptions[k]->Retranslate();
-        outCaptions[k]->Retranslate();
-    }
-    for (NumLabel *icon : sourceIcons) icon->setToolTip(tr("双击切换主音源"));
-    inLockLabel->setText(tr("数据已加密"));
-    outLockLabel->setText(tr("数据已加密"));
-    for (int k : {int(CHKindIn), int(CHKindOut)})
-        for (int c = 0; c < (k == CHKindIn ? InCHCount : OutCHCount); ++c) {
-            if (EQDlgBase *d = eqDialog(k, c)) d->Retranslate();
-            if (HLPFDlgBase *d = crossoverDialog(k, c)) d->Retranslate();
-        }
-}
-
-// ---- window buttons ---------------------------------------------------------
-
-void Zentor::on_btnMenu_Min_clicked()
-{
-    showMinimized();
 }
 
 void Zentor::on_btnMenu_Max_clicked()

@@ -4,11 +4,17 @@
 // opening, hot-plug, the worker) and the table of child windows.
 #pragma once
 
+#include "channels/DelayDlg.h"
 #include "core/DataCommunication.h"
 #include "eq/EQDlgBase.h"
 #include "eq/HLPFDlgBase.h"
 #include "platform/DeviceClaim.h"
+#include "setup/Advanced_Dlg.h"
+#include "setup/EncryPwd_Dlg.h"
+#include "setup/MixInputDlg.h"
+#include "sheet/ConfigPrint_Dlg.h"
 #include "tools/RTADlg.h"
+#include "tools/SignalGenDlg.h"
 #include "tools/UpgradeProcessDlg.h"
 #include "ui_Zentor.h"
 
@@ -17,6 +23,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 class CH_LinkDlg;
@@ -32,6 +39,18 @@ class OutputTitleDlg;
 class QLabel;
 
 class myPushButton;
+class Advanced_Dlg;
+class ConfigPrint_Dlg;
+class DelayDlg;
+class EncryPwd_Dlg;
+class MixInputDlg;
+class SetupSequence;
+class SignalGenDlg;
+class QAction;
+class QKeyEvent;
+class QMouseEvent;
+class QShowEvent;
+class QWheelEvent;
 
 class DeviceWatcher;
 class FramelessFrame;
@@ -91,6 +110,62 @@ public:
     EQDlgBase *eqDialog(int kind, int ch) const;
     HLPFDlgBase *crossoverDialog(int kind, int ch) const;
 
+    // --- channels (ZentorChannels.cpp)
+    void HideInFrame();
+    void HideOutFrame();
+    ChannelAnimationFrame *inputFrame() const { return inFrame; }
+    ChannelAnimationFrame *outputFrame() const { return outFrame; }
+    NumLabel *inputPhaseTip() const { return inPhaseTip; }
+    NumLabel *outputPhaseTip() const { return outPhaseTip; }
+    DelayDlg *delayDialog() const { return delayDlg; }
+    SignalGenDlg *signalGenerator() const { return signalGen; }
+    MixInputDlg *mixerDialog() const { return mixerDlg; }
+    Advanced_Dlg *advancedDialog() const { return advancedDlg; }
+    ConfigPrint_Dlg *sheetDialog() const { return sheetDlg; }
+    // --- end channels
+
+    // --- sources (ZentorSources.cpp)
+    void SetMainSource(int mSourceID);
+    void UpdateInputVisible();
+    void CountInputPairs();
+    void ShowCopyPasteMenu(int mKind, int mRoute, QPoint mPos);
+    void CopySelCH();
+    void PasteSelCH();
+    void RefreshPastedCH(int mType, int mRoute);
+    void UpdatePairIcons(int mPair);
+    void UpdatePairSwitches();
+    myPushButton *pairSwitchOf(int k) const { return pairSwitch[k]; }
+    NumLabel *sourceIcon(int i) const { return sourceIcons[i]; }
+    bool sourceSwitchGuarded() const { return sourceGuard; }
+    // --- end sources
+
+    // --- guide and lock (ZentorGuide.cpp)
+    void RefreshAllCtrls(bool mGuide);
+    void SaveCloseGuideFlg();
+    void ApplyInputMode();
+    void ApplyInputConfig();
+    void ApplyOutputConfig();
+    void UpdateLockState();
+    // Closes and deletes every child window (the name the guide's Parts use too).
+    void CloseChildWindows();
+    void CloseChildDlgs() { CloseChildWindows(); }
+    SetupSequence *setupSequence() const { return setupSeq; }
+    EncryPwd_Dlg *lockDialog() const { return lockDlg; }
+    QLabel *inputLockLabel() const { return inLockLabel; }
+    QLabel *outputLockLabel() const { return outLockLabel; }
+    // --- end guide
+
+    // --- keys and wheel (ZentorKeys.cpp)
+    bool HandleKeyPress(QKeyEvent *event);
+    bool HandleWheel(QWheelEvent *event);
+    // --- end keys
+
+    // --- running light (ZentorMarquee.cpp)
+    void StepMixSourceMarquee();
+    int marqueeStepNow() const { return marqueeStep; }
+    QTimer *marqueeTicker() const { return marqueeTimer; }
+    // --- end running light
+
 public slots:
     void SLOT_AutoConnectUSB();
     void SLOT_LinkUSB_Func(bool mFlag);
@@ -98,14 +173,6 @@ public slots:
     void SLOT_USB_UnLink();
     void SLOT_CloseWindows();
     void SLOT_Write_Regedit();
-    void SLOT_ReDataOver(bool refreshOnly = false);
-    void SLOT_ReLampDataOver();
-    void SLOT_Show_CurEffName();
-    void SLOT_showProcessBar();
-    void SLOT_PresetFile_Func(bool down);
-    void SLOT_ResetMQ();
-    void OnLanguageChanged();
-    void SLOT_Show_First_GuideDlg();
 
     // Firmware upgrade.
     void SLOT_Show_Upgrade_Dlg();
@@ -116,29 +183,92 @@ public slots:
     void SLOT_SetHexProcess(const QString &str);
     void SLOT_UpData_ReOpenUSB();
     void SLOT_Close_UpdateHex_Func();
-    void ShowMainWindow();
 
     void SLOT_ResetInCtrl_Postion();
     void SLOT_ResetOutCtrl_Postion();
     void SLOT_CheckInputChannel_Hight();
     void SLOT_Build_RTA_Windows();
+
+    void OnDeviceArrived(const QString &node, bool isProcessor);
+    void OnDeviceRemoved(const QString &node, bool isProcessor);
+
+    // --- channels: selection frames, phase pop-ups, per-channel dialogs (ZentorChannels.cpp)
+    void SLOT_InputAnimationFrame(int mRoute);
+    void SLOT_OutputAnimationFrame(int mRoute);
     void UpdateInLink_Ctrl(int mRouteID);
     void UpdateOutLink_Ctrl(int mRouteID);
-    void SLOT_CHMute_Clicked(int mRoute, int mType = 0);
-
-    // Per-channel EQ and crossover dialogs: one per channel, made on first
-    // open, raised afterwards, deleted when they ask to close.
+    void Update_Delay_Dlg(bool mFlag = false);
+    void UpdateDelayButton(int mRouteID);
+    void UpdateCH_DelayUint();
+    void SLOT_Show_InPhase_Status(int mRoute);
+    void SLOT_Hide_InPhase_Status();
+    void SLOT_Show_OutPhase_Status(int mRoute);
+    void SLOT_Hide_OutPhase_Status();
+    // One per channel, made on first open, raised afterwards, deleted when they ask to close.
     void ShowInputEQDlg(int mRoute);
     void ShowInputHLPFDlg(int mRoute);
     void SLOT_ShowOutputEQDlg(int mRoute);
     void SLOT_ShowOutputHLPFDlg(int mRoute);
+    void SLOT_CloseInEQDlg(int mRoute);
+    void SLOT_CloseInHLPFDlg(int mRoute);
+    void SLOT_CloseOutEQDlg(int mRoute);
+    void SLOT_CloseOutHLPFDlg(int mRoute);
     void UpdataEQButtonSlot(int mRoute);
     void UpdataOutEQButtonSlot(int mRoute);
     void UpdateHLButtonSlot(int mRoute, int mType);
     void UpdataOutHLButtonSlot(int mRoute, int mType);
+    void SLOT_UpdateLinkByPass(int mRoute, bool mFlag);
+    void SLOT_UpdateEQByPass(int mRoute, bool mFlag);
+    void SLOT_UpdateOutLinkByPass(int mRoute, bool mFlag);
+    void SLOT_UpdateOutEQByPass(int mRoute, bool mFlag);
+    void SLOT_HiFreqSwitchChanged(int mRoute, bool mFlag);
+    void SLOT_LoFreqSwitchChanged(int mRoute, bool mFlag);
+    void SLOT_OutHiFreqSwitchChanged(int mRoute, bool mFlag);
+    void SLOT_OutLoFreqSwitchChanged(int mRoute, bool mFlag);
+    void SLOT_ShowDelayDlg(int mRoute);
+    void SLOT_CloseDelayDlg();
+    void SLOT_Show_SignalGenDlg();
+    void SLOT_CloseSignalGenDlg();
+    void SLOT_CHMute_Clicked(int mRoute, int mType = 0);
+    void SLOT_Show_CFP_Dlg();
+    void SLOT_Show_MixIput_Dlg();
+    void SLOT_Show_Advanced_Dlg();
+    // --- end channels
 
-    void OnDeviceArrived(const QString &node, bool isProcessor);
-    void OnDeviceRemoved(const QString &node, bool isProcessor);
+    // --- sources, levels, language, copy and paste, pair switches (ZentorSources.cpp)
+    void SLOT_Changed_InputSource(int mSourceID);
+    void SLOT_ReLampDataOver();
+    void SLOT_OpenInputSourceDlg();
+    void SLOT_InputSource_Changed();
+    void SLOT_InputSource_Close();
+    void SLOT_OpenAudioMixDlg();
+    void SLOT_AudioMix_Changed();
+    void SLOT_AudioMix_Close();
+    void OnLanguageChanged();
+    void SLOT_Show_CurEffName();
+    void SLOT_showProcessBar();
+    void SLOT_Show_InCopyPasteMenu(int mRoute, QPoint mPos);
+    void SLOT_Show_OutCopyPasteMenu(int mRoute, QPoint mPos);
+    void SLOT_CopyPaste_Triggered(QAction *mAct);
+    void SLOT_HiLevel_AUX_Switch_Func();
+    // --- end sources
+
+    // --- guide, read-out refresh, configuration apply, data lock (ZentorGuide.cpp)
+    // mGuide: the automatic call after a read-out or a load, which may start the guide.
+    void SLOT_ReDataOver(bool mGuide = true);
+    void SLOT_PresetFile_Func(bool mFlag);
+    void SLOT_Show_First_GuideDlg();
+    void SLOT_Show_InputTypeSelect_Dlg();
+    void SLOT_Show_OutputModeSelect_Dlg();
+    void ShowMainWindow();
+    void on_QBtn_Encry_clicked();
+    // --- end guide
+
+    // --- running light (ZentorMarquee.cpp)
+    void SLOT_ResetMQ();
+    void SLOT_CheckMQ_Switch();
+    void SLOT_MarqueeAnimationFun();
+    // --- end running light
 
 signals:
     // After each link loss the user was told about (tests count them).
@@ -158,6 +288,9 @@ private slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override; // ZentorKeys.cpp
+    void mousePressEvent(QMouseEvent *event) override;           // ZentorGuide.cpp
+    void showEvent(QShowEvent *event) override;                  // ZentorGuide.cpp
 
 private:
     void InitWindow();
@@ -166,11 +299,52 @@ private:
     void ShutdownLink();
 
     void BuildPanes();
+    void UpdatePairCaptions();
+    // Each part of the window connects its own signals, once, at construction.
+    void WireChannels(); // ZentorChannels.cpp
+    void WireSources();  // ZentorSources.cpp
+    void WireGuide();    // ZentorGuide.cpp
+    void WireMarquee();  // ZentorMarquee.cpp
+
+    // --- channels (ZentorChannels.cpp), private
     void ShowEQDialog(int kind, int ch);
     void ShowCrossoverDialog(int kind, int ch);
     void RefreshEQOf(int kind, int ch);
     void RefreshCrossoverOf(int kind, int ch, int item);
-    void UpdatePairCaptions();
+    QPointer<DelayDlg> delayDlg;
+    QPointer<SignalGenDlg> signalGen;
+    QPointer<MixInputDlg> mixerDlg;
+    QPointer<Advanced_Dlg> advancedDlg;
+    QPointer<ConfigPrint_Dlg> sheetDlg;
+    QRect inFrameRect{0, 0, -1, -1};
+    QRect outFrameRect{0, 0, -1, -1};
+    int inFrameCH = -1;
+    int outFrameCH = -1;
+    // --- end channels, private
+
+    // --- sources (ZentorSources.cpp), private
+    bool sourceGuard = false;
+    QTimer *sourceSwitchTimer = nullptr;
+    bool inClipFilled = false;
+    bool outClipFilled = false;
+    // --- end sources, private
+
+    // --- guide and lock (ZentorGuide.cpp), private
+    SetupSequence *setupSeq = nullptr;
+    QPointer<EncryPwd_Dlg> lockDlg;
+    bool inRefreshOnly = false;
+    bool outRefreshOnly = false;
+    // --- end guide, private
+
+    // --- keys and wheel (ZentorKeys.cpp), private
+    // --- end keys, private
+
+    // --- running light (ZentorMarquee.cpp), private
+    int marqueeStep = 0;
+    // --- end running light, private
+
+    // Set by the context menu's link entry: the next left press on the window keeps the link settings open.
+    bool linkMenuFlg = false;
 
     Ui::Zentor ui;
     InputDlg *inStrips[InCHCount] = {};
