@@ -553,7 +553,6 @@ void Zentor::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-
 // The strip's thumbnail, and those of the channels that followed the edit.
 void Zentor::UpdatePairCaptions()
 {

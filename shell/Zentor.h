@@ -289,8 +289,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override; // ZentorKeys.cpp
-    void mousePressEvent(QMouseEvent *event) override;           // ZentorGuide.cpp
-    void showEvent(QShowEvent *event) override;                  // ZentorGuide.cpp
+    void mousePressEvent(QMouseEvent *event) override;          // ZentorGuide.cpp
+    void showEvent(QShowEvent *event) override;                 // ZentorGuide.cpp
 
 private:
     void InitWindow();

@@ -170,7 +170,6 @@ void Zentor::SLOT_CHMute_Clicked(int mRoute, int mType)
         if (OutputDlg *s = outputStrip(mRoute)) s->UpdateGainMutePhase();
 }
 
-
 void Zentor::WireChannels() {}
 
 void Zentor::SLOT_InputAnimationFrame(int mRoute)

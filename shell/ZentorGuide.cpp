@@ -69,7 +69,6 @@ void Zentor::ShowMainWindow()
     SLOT_ResetMQ();
 }
 
-
 void Zentor::RefreshAllCtrls(bool mGuide)
 {
     Q_UNUSED(mGuide);

@@ -22,7 +22,6 @@ void Zentor::on_btnMenu_Min_clicked()
     showMinimized();
 }
 
-
 void Zentor::SLOT_CheckMQ_Switch() {}
 
 void Zentor::SLOT_MarqueeAnimationFun() {}

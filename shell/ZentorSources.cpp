@@ -73,7 +73,6 @@ void Zentor::OnLanguageChanged()
         }
 }
 
-
 void Zentor::WireSources() {}
 
 void Zentor::SetMainSource(int mSourceID)
