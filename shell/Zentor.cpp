@@ -94,10 +94,6 @@ void Zentor::InitWindow()
                                ThemePublicPath + "Main/Main_max_Sel_Focus", QString(), QString());
 
     BuildPanes();
-    WireChannels();
-    WireSources();
-    WireGuide();
-    WireMarquee();
 
     loadDlg = new LoadDisplayDlg(nullptr);
     loadDlg->hide();
@@ -107,6 +103,11 @@ void Zentor::InitWindow()
     QTimer::singleShot(800, this, &Zentor::SLOT_ResetInCtrl_Postion);
     connect(ui.QB_File_Menu, &PresetFileBtn::updateControls, this, &Zentor::SLOT_ReDataOver);
     connect(ui.QB_File_Menu, &PresetFileBtn::updateEffName, this, &Zentor::SLOT_Show_CurEffName);
+    // Each concern connects its own signals; everything they connect to exists by now.
+    WireChannels();
+    WireSources();
+    WireGuide();
+    WireMarquee();
 
     // Centred on the primary screen's available area (its own offset not added).
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
