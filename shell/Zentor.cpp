@@ -23,6 +23,7 @@
 #include "platform/DeviceWatcher.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/MainGain_Dlg.h"
+#include "setup/SetupSequence.h"
 #include "shell/LoadDisplayDlg.h"
 #include "shell/QMsgBox.h"
 #include "shell/SetLanguage.h"
@@ -103,6 +104,7 @@ void Zentor::InitWindow()
     QTimer::singleShot(800, this, &Zentor::SLOT_ResetInCtrl_Postion);
     connect(ui.QB_File_Menu, &PresetFileBtn::updateControls, this, &Zentor::SLOT_ReDataOver);
     connect(ui.QB_File_Menu, &PresetFileBtn::updateEffName, this, &Zentor::SLOT_Show_CurEffName);
+    setupSeq = new SetupSequence(this);
     // Each concern connects its own signals; everything they connect to exists by now.
     WireChannels();
     WireSources();
@@ -688,6 +690,7 @@ void Zentor::SLOT_Build_RTA_Windows()
     auto *dlg = RTALargeMode ? new RTADlg(nullptr) : new RTADlg(this);
     rta = dlg;
     connect(dlg, &RTADlg::Rebuild_RTA_Window, this, &Zentor::SLOT_Build_RTA_Windows, Qt::QueuedConnection);
+    connect(dlg, &RTADlg::outCH_Changed, this, &Zentor::SLOT_OutputAnimationFrame);
     dlg->show();
     if (RTALargeMode) {
         if (RTAMaxFlg) dlg->MaxWindow_Switch();

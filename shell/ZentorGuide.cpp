@@ -18,10 +18,7 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 
-void Zentor::WireGuide()
-{
-    setupSeq = new SetupSequence(this);
-}
+void Zentor::WireGuide() {}
 
 void Zentor::SLOT_ReDataOver(bool refreshOnly)
 {
