@@ -122,6 +122,13 @@ public:
     MixInputDlg *mixerDialog() const { return mixerDlg; }
     Advanced_Dlg *advancedDialog() const { return advancedDlg; }
     ConfigPrint_Dlg *sheetDialog() const { return sheetDlg; }
+    int inputFrameChannel() const { return inFrameCH; }
+    int outputFrameChannel() const { return outFrameCH; }
+    QRect inputFrameRect() const { return inFrameRect; }
+    QRect outputFrameRect() const { return outFrameRect; }
+    // The frame's running move, if any.
+    class QPropertyAnimation *inputFrameMove() const;
+    QPropertyAnimation *outputFrameMove() const;
     // --- end channels
 
     // --- sources (ZentorSources.cpp)
@@ -311,6 +318,11 @@ private:
     void ShowCrossoverDialog(int kind, int ch);
     void RefreshEQOf(int kind, int ch);
     void RefreshCrossoverOf(int kind, int ch, int item);
+    void RelayXoverSwitch(int kind, int ch, bool highPass, bool off);
+    void MoveFrame(ChannelAnimationFrame *frame, QPointer<QPropertyAnimation> &anim, const QRect &from,
+                   const QRect &to);
+    QPointer<QPropertyAnimation> inFrameMove;
+    QPointer<QPropertyAnimation> outFrameMove;
     QPointer<DelayDlg> delayDlg;
     QPointer<SignalGenDlg> signalGen;
     QPointer<MixInputDlg> mixerDlg;

@@ -3,12 +3,15 @@
 // output mute with links and the modal tools opened from the menus.
 #include "shell/Zentor.h"
 
+#include "channels/ChannelAnimationFrame.h"
 #include "channels/DelayDlg.h"
 #include "channels/InputDlg.h"
 #include "channels/OutputDlg.h"
 #include "channels/StripEdits.h"
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
 #include "eq/InputEQDlg.h"
 #include "eq/Input_HLPFDlg.h"
 #include "eq/OutputEQDlg.h"
@@ -16,21 +19,243 @@
 #include "setup/Advanced_Dlg.h"
 #include "setup/MixInputDlg.h"
 #include "sheet/ConfigPrint_Dlg.h"
+#include "shell/OptionsMenuBtn.h"
+#include "shell/PresetFileBtn.h"
+#include "tools/RTADlg.h"
 #include "tools/SignalGenDlg.h"
+#include "widgets/NumLabel.h"
+
+#include <QPropertyAnimation>
 
 namespace {
 
-void Raise(QDialog *d)
+// An open window asked for again: back to normal when minimised, else to the front.
+void Raise(QWidget *d)
 {
-    if (d->isMinimized())
-        d->showNormal();
-    else
-        d->show();
-    d->raise();
-    d->activateWindow();
+    d->show();
+    if (d->isMinimized()) {
+        d->setWindowState((d->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    } else {
+        d->raise();
+        d->activateWindow();
+    }
+}
+
+// The link table is read under the lock; the widgets are refreshed after it.
+QList<int> Linked(int kind, int ch, int param)
+{
+    ModelLocker lock;
+    return LinkedChannels(kind, ch, param);
+}
+
+bool PhaseNormal(int kind, int ch)
+{
+    ModelLocker lock;
+    return (kind == CHKindIn ? CurGroup.In[ch].Phase : CurGroup.Out[ch].Phase) == 0;
 }
 
 } // namespace
+
+void Zentor::WireChannels()
+{
+    for (int n = 0; n < InCHCount - 1; ++n) {
+        connect(inStrips[n], &InputDlg::CHPormpt_Clicked, this, &Zentor::SLOT_InputAnimationFrame);
+        connect(inStrips[n], &InputDlg::enteredPhase, this, &Zentor::SLOT_Show_InPhase_Status);
+        connect(inStrips[n], &InputDlg::leavedPhase, this, &Zentor::SLOT_Hide_InPhase_Status);
+    }
+    for (int n = 0; n < OutCHCount; ++n) {
+        connect(outStrips[n], &OutputDlg::CHPormpt_Clicked, this, &Zentor::SLOT_OutputAnimationFrame);
+        connect(outStrips[n], &OutputDlg::showDelayDlg, this, &Zentor::SLOT_ShowDelayDlg);
+        connect(outStrips[n], &OutputDlg::updateDelayDlg, this, &Zentor::Update_Delay_Dlg);
+        connect(outStrips[n], &OutputDlg::enteredPhase, this, &Zentor::SLOT_Show_OutPhase_Status);
+        connect(outStrips[n], &OutputDlg::leavedPhase, this, &Zentor::SLOT_Hide_OutPhase_Status);
+    }
+    connect(ui.QB_Option_Menu, &OptionsMenuBtn::showSignalGen_Dlg, this, &Zentor::SLOT_Show_SignalGenDlg);
+    connect(ui.QB_Option_Menu, &OptionsMenuBtn::openMixInput_Dlg, this, &Zentor::SLOT_Show_MixIput_Dlg);
+    connect(ui.QB_Option_Menu, &OptionsMenuBtn::openAdv_Dlg, this, &Zentor::SLOT_Show_Advanced_Dlg);
+    connect(ui.QB_File_Menu, &PresetFileBtn::openCFP_Dlg, this, &Zentor::SLOT_Show_CFP_Dlg);
+}
+
+// ---- selection frames -------------------------------------------------------
+
+void Zentor::MoveFrame(ChannelAnimationFrame *frame, QPointer<QPropertyAnimation> &anim, const QRect &from,
+                       const QRect &to)
+{
+    frame->setAnimation(false);
+    // A move still running would fight the new one over the geometry.
+    if (anim) anim->stop();
+    auto *a = new QPropertyAnimation(frame, "geometry", frame);
+    a->setDuration(600);
+    a->setEasingCurve(QEasingCurve::OutElastic);
+    a->setStartValue(from);
+    a->setEndValue(to);
+    anim = a;
+    a->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Zentor::SLOT_InputAnimationFrame(int mRoute)
+{
+    InputDlg *strip = inputStrip(mRoute);
+    if (!strip || DataLockFlg) return;
+    inFrameCH = mRoute;
+    if (inFrame->isHidden()) {
+        inFrame->show();
+        inFrame->setAnimation(true);
+        if (!outFrame->isHidden()) {
+            SelOutCH = -1;
+            HideOutFrame();
+        }
+    }
+    const QRect target = strip->geometry();
+    if (inFrameRect == target) return; // the same strip again: the pulse goes on
+    SelInCH = mRoute;
+    MoveFrame(inFrame, inFrameMove, inFrameRect, target);
+    inFrameRect = target;
+    inFrame->setAnimation(true);
+}
+
+void Zentor::SLOT_OutputAnimationFrame(int mRoute)
+{
+    OutputDlg *strip = outputStrip(mRoute);
+    if (!strip || DataLockFlg) return;
+    outFrameCH = mRoute;
+    if (delayDlg) delayDlg->SetRoute(mRoute);
+    if (RTABinding) {
+        bool moved = false;
+        {
+            ModelLocker lock;
+            if (SysData.RTAChannel != mRoute) {
+                SysData.RTAChannel = uint8_t(mRoute);
+                moved = true;
+            }
+        }
+        if (moved && rta) rta->UpdateCurCH();
+    }
+    if (outFrame->isHidden()) {
+        outFrame->show();
+        outFrame->setAnimation(true);
+        if (!inFrame->isHidden()) {
+            SelInCH = -1;
+            HideInFrame();
+        }
+    }
+    const QRect target = strip->geometry().adjusted(0, 5, 0, -5);
+    if (outFrameRect == target) return;
+    SelOutCH = mRoute;
+    MoveFrame(outFrame, outFrameMove, outFrameRect, target);
+    outFrameRect = target;
+    outFrame->setAnimation(true);
+}
+
+void Zentor::HideInFrame()
+{
+    if (inFrameMove) inFrameMove->stop();
+    inFrameCH = -1;
+    inFrameRect = QRect();
+    inFrame->setAnimation(false);
+    inFrame->setGeometry(inFrameRect);
+    inFrame->hide();
+}
+
+void Zentor::HideOutFrame()
+{
+    if (outFrameMove) outFrameMove->stop();
+    outFrameCH = -1;
+    outFrameRect = QRect();
+    outFrame->setAnimation(false);
+    outFrame->setGeometry(outFrameRect);
+    outFrame->hide();
+}
+
+// ---- strip refresh ----------------------------------------------------------
+
+void Zentor::UpdateInLink_Ctrl(int mRouteID)
+{
+    if (InputDlg *s = inputStrip(mRouteID)) {
+        s->UpdateGainMutePhase();
+        s->UpdataEQButton();
+    }
+}
+
+void Zentor::UpdateOutLink_Ctrl(int mRouteID)
+{
+    if (OutputDlg *s = outputStrip(mRouteID)) s->UpdateGainMutePhase();
+}
+
+void Zentor::Update_Delay_Dlg(bool mFlag)
+{
+    if (!delayDlg) return;
+    if (mFlag)
+        delayDlg->MarkLinkedCH();
+    else
+        delayDlg->UpdateCtrls();
+}
+
+void Zentor::UpdateDelayButton(int mRouteID)
+{
+    if (OutputDlg *s = outputStrip(mRouteID)) s->UpdateDelayText();
+}
+
+void Zentor::UpdateCH_DelayUint()
+{
+    for (OutputDlg *s : outStrips) s->UpdateDelayText();
+}
+
+// ---- phase pop-ups ----------------------------------------------------------
+
+void Zentor::SLOT_Show_InPhase_Status(int mRoute)
+{
+    InputDlg *strip = inputStrip(mRoute);
+    if (ActiveInList.isEmpty() || !strip) return;
+    const int x = InColumnX[4] - 182;
+    int y;
+    if (mRoute == 0) {
+        y = strip->y() - 11;
+        inPhaseTip->setPhasePixmap(PhaseNormal(CHKindIn, 0), 1);
+    } else if (ActiveInList.size() > 12 && mRoute == ActiveInList.last()) {
+        y = strip->y() - 110;
+        inPhaseTip->setPhasePixmap(PhaseNormal(CHKindIn, mRoute), 2);
+    } else {
+        y = strip->y() - 59;
+        inPhaseTip->setPhasePixmap(PhaseNormal(CHKindIn, mRoute), 0);
+    }
+    inPhaseTip->show();
+    inPhaseTip->raise();
+    inPhaseTip->move(x, y);
+}
+
+void Zentor::SLOT_Hide_InPhase_Status()
+{
+    inPhaseTip->hide();
+}
+
+void Zentor::SLOT_Show_OutPhase_Status(int mRoute)
+{
+    OutputDlg *strip = outputStrip(mRoute);
+    if (ActiveOutList.isEmpty() || !strip) return;
+    const int x = OutColumnX[3] + 37;
+    int y;
+    if (mRoute == 0) {
+        y = strip->y() - 4;
+        outPhaseTip->setPhasePixmap(PhaseNormal(CHKindOut, 0), 1);
+    } else if (ActiveOutList.size() > 10 && mRoute == ActiveOutList.last()) {
+        y = strip->y() - 105;
+        outPhaseTip->setPhasePixmap(PhaseNormal(CHKindOut, mRoute), 2);
+    } else {
+        y = strip->y() - 54;
+        outPhaseTip->setPhasePixmap(PhaseNormal(CHKindOut, mRoute), 0);
+    }
+    outPhaseTip->show();
+    outPhaseTip->raise();
+    outPhaseTip->move(x, y);
+}
+
+void Zentor::SLOT_Hide_OutPhase_Status()
+{
+    outPhaseTip->hide();
+}
+
+// ---- EQ and crossover dialogs -------------------------------------------------
 
 EQDlgBase *Zentor::eqDialog(int kind, int ch) const
 {
@@ -50,63 +275,62 @@ void Zentor::ShowEQDialog(int kind, int ch)
 {
     const bool in = kind == CHKindIn;
     if ((in && !inputStrip(ch)) || (!in && !outputStrip(ch))) return;
+    if (in)
+        SLOT_InputAnimationFrame(ch);
+    else
+        SLOT_OutputAnimationFrame(ch);
     QPointer<EQDlgBase> &slot = in ? inEQ[ch] : outEQ[ch];
-    if (!slot) {
-        EQDlgBase *d = in ? static_cast<EQDlgBase *>(new InputEQDlg(nullptr)) : new OutputEQDlg(nullptr);
-        d->SetRoute(ch);
-        connect(d, &EQDlgBase::UpdataEQButton, this, [this, kind](int c) { RefreshEQOf(kind, c); });
-        // Asked to close from its own signal: deleted once that has returned.
-        connect(d, &EQDlgBase::closeDlg, d, &QObject::deleteLater);
-        slot = d;
+    if (slot) {
+        Raise(slot);
+        return;
     }
-    Raise(slot);
+    EQDlgBase *d = in ? static_cast<EQDlgBase *>(new InputEQDlg(nullptr)) : new OutputEQDlg(nullptr);
+    slot = d;
+    d->SetRoute(ch); // refreshes the controls too
+    if (in) {
+        connect(d, &EQDlgBase::UpdataEQButton, this, &Zentor::UpdataEQButtonSlot);
+        connect(d, &EQDlgBase::closeDlg, this, &Zentor::SLOT_CloseInEQDlg);
+        connect(d, &EQDlgBase::UpdateMapBypass, this, &Zentor::SLOT_UpdateLinkByPass);
+        connect(d, &EQDlgBase::UpdateEQByPass, this, &Zentor::SLOT_UpdateEQByPass);
+    } else {
+        connect(d, &EQDlgBase::UpdataEQButton, this, &Zentor::UpdataOutEQButtonSlot);
+        connect(d, &EQDlgBase::closeDlg, this, &Zentor::SLOT_CloseOutEQDlg);
+        connect(d, &EQDlgBase::UpdateMapBypass, this, &Zentor::SLOT_UpdateOutLinkByPass);
+        connect(d, &EQDlgBase::UpdateEQByPass, this, &Zentor::SLOT_UpdateOutEQByPass);
+    }
+    d->show();
 }
 
 void Zentor::ShowCrossoverDialog(int kind, int ch)
 {
     const bool in = kind == CHKindIn;
     if ((in && !inputStrip(ch)) || (!in && !outputStrip(ch))) return;
+    if (in)
+        SLOT_InputAnimationFrame(ch);
+    else
+        SLOT_OutputAnimationFrame(ch);
     QPointer<HLPFDlgBase> &slot = in ? inXover[ch] : outXover[ch];
-    if (!slot) {
-        HLPFDlgBase *d =
-            in ? static_cast<HLPFDlgBase *>(new Input_HLPFDlg(nullptr)) : new Output_HLPFDlg(nullptr);
-        d->SetRoute(ch);
-        connect(d, &HLPFDlgBase::UpdataHLButton, this,
-                [this, kind](int c, int item) { RefreshCrossoverOf(kind, c, item); });
-        connect(d, &HLPFDlgBase::closeDlg, d, &QObject::deleteLater);
-        slot = d;
+    if (slot) {
+        Raise(slot);
+        return;
     }
-    Raise(slot);
-}
-
-void Zentor::RefreshEQOf(int kind, int ch)
-{
-    QList<int> chans{ch};
-    chans += LinkedChannels(kind, ch, LinkEQ);
-    for (int c : chans) {
-        if (kind == CHKindIn) {
-            if (InputDlg *s = inputStrip(c)) s->UpdataEQButton();
-        } else if (OutputDlg *s = outputStrip(c)) {
-            s->UpdataEQButton();
-        }
-        if (c != ch)
-            if (EQDlgBase *d = eqDialog(kind, c)) d->UpdateCtrls();
+    HLPFDlgBase *d =
+        in ? static_cast<HLPFDlgBase *>(new Input_HLPFDlg(nullptr)) : new Output_HLPFDlg(nullptr);
+    slot = d;
+    d->SetRoute(ch);
+    d->UpdateCtrls(d->BothItem());
+    if (in) {
+        connect(d, &HLPFDlgBase::UpdataHLButton, this, &Zentor::UpdateHLButtonSlot);
+        connect(d, &HLPFDlgBase::closeDlg, this, &Zentor::SLOT_CloseInHLPFDlg);
+        connect(d, &HLPFDlgBase::HiFreqSwitchChanged, this, &Zentor::SLOT_HiFreqSwitchChanged);
+        connect(d, &HLPFDlgBase::LoFreqSwitchChanged, this, &Zentor::SLOT_LoFreqSwitchChanged);
+    } else {
+        connect(d, &HLPFDlgBase::UpdataHLButton, this, &Zentor::UpdataOutHLButtonSlot);
+        connect(d, &HLPFDlgBase::closeDlg, this, &Zentor::SLOT_CloseOutHLPFDlg);
+        connect(d, &HLPFDlgBase::HiFreqSwitchChanged, this, &Zentor::SLOT_OutHiFreqSwitchChanged);
+        connect(d, &HLPFDlgBase::LoFreqSwitchChanged, this, &Zentor::SLOT_OutLoFreqSwitchChanged);
     }
-}
-
-void Zentor::RefreshCrossoverOf(int kind, int ch, int item)
-{
-    QList<int> chans{ch};
-    chans += LinkedChannels(kind, ch, LinkXover);
-    for (int c : chans) {
-        if (kind == CHKindIn) {
-            if (InputDlg *s = inputStrip(c)) s->UpdateHLF_Button();
-        } else if (OutputDlg *s = outputStrip(c)) {
-            s->UpdateHLButton();
-        }
-        if (c != ch)
-            if (HLPFDlgBase *d = crossoverDialog(kind, c)) d->UpdateCtrls(item);
-    }
+    d->show();
 }
 
 void Zentor::ShowInputEQDlg(int mRoute)
@@ -129,161 +353,185 @@ void Zentor::SLOT_ShowOutputHLPFDlg(int mRoute)
     ShowCrossoverDialog(CHKindOut, mRoute);
 }
 
+// Asked to close from the dialog's own signal: deleted once that has returned.
+template <typename D> static void CloseLater(QPointer<D> &slot)
+{
+    if (slot) slot->deleteLater();
+    slot = nullptr;
+}
+
+void Zentor::SLOT_CloseInEQDlg(int mRoute)
+{
+    if (mRoute >= 0 && mRoute < InCHCount) CloseLater(inEQ[mRoute]);
+}
+
+void Zentor::SLOT_CloseInHLPFDlg(int mRoute)
+{
+    if (mRoute >= 0 && mRoute < InCHCount) CloseLater(inXover[mRoute]);
+}
+
+void Zentor::SLOT_CloseOutEQDlg(int mRoute)
+{
+    if (mRoute >= 0 && mRoute < OutCHCount) CloseLater(outEQ[mRoute]);
+}
+
+void Zentor::SLOT_CloseOutHLPFDlg(int mRoute)
+{
+    if (mRoute >= 0 && mRoute < OutCHCount) CloseLater(outXover[mRoute]);
+}
+
+void Zentor::RefreshEQOf(int kind, int ch)
+{
+    const bool in = kind == CHKindIn;
+    auto repaint = [this, in](int c) {
+        if (in) {
+            if (InputDlg *s = inputStrip(c)) s->UpdataEQButton();
+        } else if (OutputDlg *s = outputStrip(c)) {
+            s->UpdataEQButton();
+        }
+    };
+    repaint(ch);
+    for (int c : Linked(kind, ch, LinkEQ)) {
+        repaint(c);
+        if (EQDlgBase *d = eqDialog(kind, c)) d->UpdateCtrls();
+    }
+}
+
+void Zentor::RefreshCrossoverOf(int kind, int ch, int item)
+{
+    const bool in = kind == CHKindIn;
+    auto repaint = [this, in](int c) {
+        if (in) {
+            if (InputDlg *s = inputStrip(c)) s->UpdateHLF_Button();
+        } else if (OutputDlg *s = outputStrip(c)) {
+            s->UpdateHLButton();
+        }
+    };
+    repaint(ch);
+    for (int c : Linked(kind, ch, LinkXover)) {
+        repaint(c);
+        if (HLPFDlgBase *d = crossoverDialog(kind, c)) d->UpdateCtrls(item);
+    }
+}
+
 void Zentor::UpdataEQButtonSlot(int mRoute)
 {
+    SLOT_InputAnimationFrame(mRoute);
     RefreshEQOf(CHKindIn, mRoute);
 }
 
 void Zentor::UpdataOutEQButtonSlot(int mRoute)
 {
+    SLOT_OutputAnimationFrame(mRoute);
     RefreshEQOf(CHKindOut, mRoute);
 }
 
 void Zentor::UpdateHLButtonSlot(int mRoute, int mType)
 {
+    SLOT_InputAnimationFrame(mRoute);
     RefreshCrossoverOf(CHKindIn, mRoute, mType);
 }
 
 void Zentor::UpdataOutHLButtonSlot(int mRoute, int mType)
 {
+    SLOT_OutputAnimationFrame(mRoute);
     RefreshCrossoverOf(CHKindOut, mRoute, mType);
 }
 
-void Zentor::UpdateInLink_Ctrl(int mRouteID)
-{
-    if (InputDlg *s = inputStrip(mRouteID)) {
-        s->UpdateGainMutePhase();
-        s->UpdataEQButton();
-    }
-}
-
-void Zentor::UpdateOutLink_Ctrl(int mRouteID)
-{
-    if (OutputDlg *s = outputStrip(mRouteID)) s->UpdateGainMutePhase();
-}
-
-void Zentor::SLOT_CHMute_Clicked(int mRoute, int mType)
-{
-    for (int i : MirrorOutputMute(mRoute))
-        if (OutputDlg *s = outputStrip(i)) s->UpdateGainMutePhase();
-    if (mType == 1 || mType == 2)
-        if (OutputDlg *s = outputStrip(mRoute)) s->UpdateGainMutePhase();
-}
-
-void Zentor::WireChannels() {}
-
-void Zentor::SLOT_InputAnimationFrame(int mRoute)
-{
-    Q_UNUSED(mRoute);
-}
-
-void Zentor::SLOT_OutputAnimationFrame(int mRoute)
-{
-    Q_UNUSED(mRoute);
-}
-
-void Zentor::HideInFrame() {}
-
-void Zentor::HideOutFrame() {}
-
-void Zentor::Update_Delay_Dlg(bool mFlag)
-{
-    Q_UNUSED(mFlag);
-}
-
-void Zentor::UpdateDelayButton(int mRouteID)
-{
-    Q_UNUSED(mRouteID);
-}
-
-void Zentor::UpdateCH_DelayUint() {}
-
-void Zentor::SLOT_Show_InPhase_Status(int mRoute)
-{
-    Q_UNUSED(mRoute);
-}
-
-void Zentor::SLOT_Hide_InPhase_Status() {}
-
-void Zentor::SLOT_Show_OutPhase_Status(int mRoute)
-{
-    Q_UNUSED(mRoute);
-}
-
-void Zentor::SLOT_Hide_OutPhase_Status() {}
-
-void Zentor::SLOT_CloseInEQDlg(int mRoute)
-{
-    Q_UNUSED(mRoute);
-}
-
-void Zentor::SLOT_CloseInHLPFDlg(int mRoute)
-{
-    Q_UNUSED(mRoute);
-}
-
-void Zentor::SLOT_CloseOutEQDlg(int mRoute)
-{
-    Q_UNUSED(mRoute);
-}
-
-void Zentor::SLOT_CloseOutHLPFDlg(int mRoute)
-{
-    Q_UNUSED(mRoute);
-}
+// ---- relays of the dialogs' switches to linked channels -------------------------
 
 void Zentor::SLOT_UpdateLinkByPass(int mRoute, bool mFlag)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mFlag);
-}
-
-void Zentor::SLOT_UpdateEQByPass(int mRoute, bool mFlag)
-{
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mFlag);
+    if (EQDlgBase *d = eqDialog(CHKindIn, mRoute)) d->SetEQMode(mFlag);
 }
 
 void Zentor::SLOT_UpdateOutLinkByPass(int mRoute, bool mFlag)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mFlag);
+    if (EQDlgBase *d = eqDialog(CHKindOut, mRoute)) d->SetEQMode(mFlag);
+}
+
+void Zentor::SLOT_UpdateEQByPass(int mRoute, bool mFlag)
+{
+    if (EQDlgBase *d = eqDialog(CHKindIn, mRoute))
+        d->SetEQByPass(mFlag);
+    else if (InputDlg *s = inputStrip(mRoute))
+        s->SetEQByPass(mFlag);
 }
 
 void Zentor::SLOT_UpdateOutEQByPass(int mRoute, bool mFlag)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mFlag);
+    if (EQDlgBase *d = eqDialog(CHKindOut, mRoute))
+        d->SetEQByPass(mFlag);
+    else if (OutputDlg *s = outputStrip(mRoute))
+        s->SetEQByPass(mFlag);
+}
+
+void Zentor::RelayXoverSwitch(int kind, int ch, bool highPass, bool off)
+{
+    const bool in = kind == CHKindIn;
+    auto repaint = [this, in](int c) {
+        if (in) {
+            if (InputDlg *s = inputStrip(c)) s->UpdateHLF_Button();
+        } else if (OutputDlg *s = outputStrip(c)) {
+            s->UpdateHLButton();
+        }
+    };
+    repaint(ch);
+    for (int c : Linked(kind, ch, LinkXover)) {
+        if (HLPFDlgBase *d = crossoverDialog(kind, c)) {
+            if (highPass)
+                d->SetHiFreqSwitch(off);
+            else
+                d->SetLoFreqSwitch(off);
+            d->UpdateMap();
+        }
+        repaint(c);
+    }
 }
 
 void Zentor::SLOT_HiFreqSwitchChanged(int mRoute, bool mFlag)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mFlag);
+    RelayXoverSwitch(CHKindIn, mRoute, true, mFlag);
 }
 
 void Zentor::SLOT_LoFreqSwitchChanged(int mRoute, bool mFlag)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mFlag);
+    RelayXoverSwitch(CHKindIn, mRoute, false, mFlag);
 }
 
 void Zentor::SLOT_OutHiFreqSwitchChanged(int mRoute, bool mFlag)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mFlag);
+    RelayXoverSwitch(CHKindOut, mRoute, true, mFlag);
 }
 
 void Zentor::SLOT_OutLoFreqSwitchChanged(int mRoute, bool mFlag)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mFlag);
+    RelayXoverSwitch(CHKindOut, mRoute, false, mFlag);
 }
+
+// ---- output mute with links --------------------------------------------------
+
+void Zentor::SLOT_CHMute_Clicked(int mRoute, int mType)
+{
+    if (!outputStrip(mRoute)) return;
+    for (int i : MirrorOutputMute(mRoute)) {
+        outStrips[i]->UpdateGainMutePhase();
+        if (signalGen) signalGen->UpdateCH_Ctrls(i);
+    }
+    // The strip made the change itself and shows it already.
+    if (mType == 1 || mType == 2) outStrips[mRoute]->UpdateGainMutePhase();
+    if (delayDlg) delayDlg->UpdateMuteBtns();
+    if (mType != 2 && signalGen) signalGen->UpdateCH_Ctrls(mRoute);
+}
+
+// ---- delay dialog, generator -------------------------------------------------
 
 void Zentor::SLOT_ShowDelayDlg(int mRoute)
 {
     if (!outputStrip(mRoute)) return;
-    if (!delayDlg) {
+    if (delayDlg) {
+        Raise(delayDlg);
+    } else {
         auto *d = new DelayDlg(nullptr); // deletes itself when closed
         delayDlg = d;
         connect(d, &DelayDlg::UpdateDelay, this, &Zentor::UpdateDelayButton);
@@ -291,8 +539,8 @@ void Zentor::SLOT_ShowDelayDlg(int mRoute)
         connect(d, &DelayDlg::CHPormpt_Clicked, this, &Zentor::SLOT_OutputAnimationFrame);
         connect(d, &DelayDlg::delayUintChanged, this, &Zentor::UpdateCH_DelayUint);
         connect(d, &DelayDlg::chMuteClicked, this, &Zentor::SLOT_CHMute_Clicked);
+        d->show();
     }
-    Raise(delayDlg);
     delayDlg->SetRoute(mRoute);
 }
 
@@ -303,21 +551,24 @@ void Zentor::SLOT_CloseDelayDlg()
 
 void Zentor::SLOT_Show_SignalGenDlg()
 {
-    if (!signalGen) {
-        auto *d = new SignalGenDlg(nullptr);
-        signalGen = d;
-        connect(d, &SignalGenDlg::chMute_Clicked, this, &Zentor::SLOT_CHMute_Clicked);
-        connect(d, &SignalGenDlg::closeDlg, this, &Zentor::SLOT_CloseSignalGenDlg);
+    if (signalGen) {
+        Raise(signalGen);
+        return;
     }
-    Raise(signalGen);
+    auto *d = new SignalGenDlg(nullptr);
+    signalGen = d;
+    connect(d, &SignalGenDlg::chMute_Clicked, this, &Zentor::SLOT_CHMute_Clicked);
+    connect(d, &SignalGenDlg::closeDlg, this, &Zentor::SLOT_CloseSignalGenDlg);
+    d->show();
 }
 
 void Zentor::SLOT_CloseSignalGenDlg()
 {
     // Asked from the generator's own signal: deleted once that has returned.
-    if (signalGen) signalGen->deleteLater();
-    signalGen = nullptr;
+    CloseLater(signalGen);
 }
+
+// ---- modal tools -------------------------------------------------------------
 
 void Zentor::SLOT_Show_CFP_Dlg()
 {
@@ -348,4 +599,14 @@ void Zentor::SLOT_Show_Advanced_Dlg()
     d->exec();
     d->deleteLater();
     advancedDlg = nullptr;
+}
+
+QPropertyAnimation *Zentor::inputFrameMove() const
+{
+    return inFrameMove;
+}
+
+QPropertyAnimation *Zentor::outputFrameMove() const
+{
+    return outFrameMove;
 }

@@ -1,0 +1,585 @@
+// The main window's channel traffic: the selection frames, the phase pop-ups,
+// the per-channel dialogs and their relays to linked channels, output mute
+// with links, the delay dialog, the generator and the modal tools.
+#include "UiTestHelpers.h"
+#include "channels/ChannelAnimationFrame.h"
+#include "channels/DelayButton.h"
+#include "channels/DelayDlg.h"
+#include "channels/EQButton.h"
+#include "channels/InputDlg.h"
+#include "channels/MuteButton.h"
+#include "channels/OutputDlg.h"
+#include "core/ChannelOps.h"
+#include "core/DataStruct.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/Units.h"
+#include "core/WindowState.h"
+#include "eq/EQBandRow.h"
+#include "shell/OptionsMenuBtn.h"
+#include "shell/PresetFileBtn.h"
+#include "shell/SetLanguage.h"
+#include "shell/Zentor.h"
+#include "tools/SignalCH_Form.h"
+#include "widgets/NumLabel.h"
+#include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
+
+#include <QPropertyAnimation>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Shows the first count strips of a pane and hides the others, then lays the pane out.
+void ShowStrips(Zentor &w, bool input, int count)
+{
+    const int total = input ? InCHCount - 1 : OutCHCount;
+    for (int n = 0; n < total; ++n) {
+        QWidget *s = input ? static_cast<QWidget *>(w.inputStrip(n)) : w.outputStrip(n);
+        s->setVisible(n < count);
+    }
+    if (input)
+        w.SLOT_ResetInCtrl_Postion();
+    else
+        w.SLOT_ResetOutCtrl_Postion();
+}
+
+void LinkInputs(QList<int> chans, int group)
+{
+    ModelLocker lock;
+    for (int c : chans) {
+        InLinkGroup[c] = group;
+        CurGroup.In[c].LinkGroup = uint8_t(group);
+    }
+}
+
+void LinkOutputs(QList<int> chans, int group)
+{
+    ModelLocker lock;
+    for (int c : chans) {
+        OutLinkGroup[c] = group;
+        CurGroup.Out[c].LinkGroup = uint8_t(group);
+    }
+}
+
+} // namespace
+
+class TestMainChannels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void framesMarkOneChannel();
+    void outputFrameMovesTheFollowers();
+    void phasePopups_data();
+    void phasePopups();
+    void dialogsOpenOnceAndComeBack_data();
+    void dialogsOpenOnceAndComeBack();
+    void crossoverFollowsLinks_data();
+    void crossoverFollowsLinks();
+    void bypassAllReachesLinkedChannels();
+    void muteWithLinks_data();
+    void muteWithLinks();
+    void delayDialog();
+    void generatorDeletedLater();
+    void modalTools_data();
+    void modalTools();
+    void look();
+
+private:
+    std::unique_ptr<Zentor> w;
+};
+
+void TestMainChannels::initTestCase()
+{
+    LoadDefaultTheme();
+}
+
+void TestMainChannels::init()
+{
+    InitDefaultData();
+    WriteCloseGuideFlg(true);
+    SysData.CloseGuideFlg = 1;
+    ShowGuideFlg = 0;
+    DataLockFlg = 0;
+    RTABinding = 0;
+    w = std::make_unique<Zentor>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(100); // the layout after the first resize
+    ShowStrips(*w, true, InCHCount - 1);
+    ShowStrips(*w, false, OutCHCount);
+    // The constructor reads the link settings; each test sets its own.
+    for (int p = 0; p < LinkSetCount; ++p) InLinkSet[p] = OutLinkSet[p] = 0;
+    SelInCH = SelOutCH = -1;
+}
+
+void TestMainChannels::cleanup()
+{
+    w.reset();
+    QTest::qWait(1); // deferred deletions
+    DataLockFlg = 0;
+    RTABinding = 0;
+    InitDefaultData();
+}
+
+void TestMainChannels::framesMarkOneChannel()
+{
+    ChannelAnimationFrame *in = w->inputFrame();
+    ChannelAnimationFrame *out = w->outputFrame();
+    QVERIFY(in->isHidden() && out->isHidden());
+
+    emit w->inputStrip(3)->CHPormpt_Clicked(3);
+    const QRect target = w->inputStrip(3)->geometry();
+    QVERIFY(in->isVisible());
+    QVERIFY(in->IsPulsing());
+    QCOMPARE(SelInCH, 3);
+    QCOMPARE(w->inputFrameRect(), target);
+    QPointer<QPropertyAnimation> move = w->inputFrameMove();
+    QVERIFY(move);
+    QCOMPARE(move->state(), QAbstractAnimation::Running);
+    QCOMPARE(move->duration(), 600);
+    QCOMPARE(move->easingCurve().type(), QEasingCurve::OutElastic);
+    QCOMPARE(move->endValue().toRect(), target);
+
+    // The same strip again while it moves: the move is not restarted.
+    const int t = move->currentTime();
+    QTest::qWait(30);
+    emit w->inputStrip(3)->CHPormpt_Clicked(3);
+    QCOMPARE(w->inputFrameMove(), move.data());
+    QVERIFY(move->currentTime() >= t);
+    QCOMPARE(in->findChildren<QPropertyAnimation *>().size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!move, 2000); // deleted when it stops
+    QCOMPARE(in->geometry(), target);
+    emit w->inputStrip(3)->CHPormpt_Clicked(3);
+    QVERIFY(!w->inputFrameMove());
+
+    // An output hides the input frame and clears its selection.
+    emit w->outputStrip(2)->CHPormpt_Clicked(2);
+    QVERIFY(in->isHidden());
+    QVERIFY(!in->IsPulsing());
+    QCOMPARE(in->geometry(), QRect());
+    QCOMPARE(w->inputFrameChannel(), -1);
+    QCOMPARE(SelInCH, -1);
+    QCOMPARE(SelOutCH, 2);
+    QCOMPARE(w->outputFrameRect(), w->outputStrip(2)->geometry().adjusted(0, 5, 0, -5));
+    // And back: at most one channel is selected.
+    emit w->inputStrip(5)->CHPormpt_Clicked(5);
+    QVERIFY(out->isHidden());
+    QCOMPARE(SelOutCH, -1);
+    QCOMPARE(SelInCH, 5);
+    // A frame that comes back starts from nothing, not from where it stood.
+    QCOMPARE(w->inputFrameMove()->startValue().toRect(), QRect());
+
+    // No channel, and nothing new while the data are locked.
+    emit w->inputStrip(6)->CHPormpt_Clicked(-1);
+    QCOMPARE(SelInCH, 5);
+    DataLockFlg = 1;
+    emit w->inputStrip(7)->CHPormpt_Clicked(7);
+    emit w->outputStrip(7)->CHPormpt_Clicked(7);
+    QCOMPARE(SelInCH, 5);
+    QCOMPARE(SelOutCH, -1);
+    QVERIFY(out->isHidden());
+    // The lock's own clearing.
+    w->HideInFrame();
+    QVERIFY(in->isHidden());
+    QCOMPARE(w->inputFrameRect(), QRect());
+    QCOMPARE(SelInCH, 5); // the caller's business
+}
+
+void TestMainChannels::outputFrameMovesTheFollowers()
+{
+    // The analyzer follows the selection only while bound.
+    QTRY_VERIFY(w->analyzer());
+    SysData.RTAChannel = 0;
+    emit w->outputStrip(4)->CHPormpt_Clicked(4);
+    QCOMPARE(int(SysData.RTAChannel), 0);
+    RTABinding = 1;
+    emit w->outputStrip(6)->CHPormpt_Clicked(6);
+    QCOMPARE(int(SysData.RTAChannel), 6);
+    // The analyzer's own choice moves the selection.
+    emit w->analyzer()->outCH_Changed(9);
+    QCOMPARE(SelOutCH, 9);
+
+    // The open delay dialog follows, and its own choice moves the frame.
+    w->SLOT_ShowDelayDlg(1);
+    DelayDlg *d = w->delayDialog();
+    QVERIFY(d);
+    emit w->outputStrip(3)->CHPormpt_Clicked(3);
+    QCOMPARE(d->currentRoute(), 3);
+    emit d->CHPormpt_Clicked(8);
+    QCOMPARE(SelOutCH, 8);
+    QCOMPARE(w->outputFrameChannel(), 8);
+}
+
+void TestMainChannels::phasePopups_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<int>("visible");
+    QTest::addColumn<int>("ch");
+    QTest::addColumn<bool>("inverted");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<QString>("picture");
+
+    QTest::newRow("input 0 at the top") << true << 19 << 0 << false << -11 << "Top_Phase_Normal";
+    QTest::newRow("input 0 inverted") << true << 19 << 0 << true << -11 << "Top_Phase_Sel";
+    QTest::newRow("input in the middle") << true << 19 << 7 << false << -59 << "Phase_Normal";
+    QTest::newRow("last of 13 inputs") << true << 13 << 12 << true << -110 << "Botton_Phase_Sel";
+    QTest::newRow("last of 12 inputs") << true << 12 << 11 << false << -59 << "Phase_Normal";
+    QTest::newRow("output 0 at the top") << false << 16 << 0 << false << -4 << "Top_Phase_Normal";
+    QTest::newRow("output in the middle") << false << 16 << 5 << true << -54 << "Phase_Sel";
+    QTest::newRow("last of 11 outputs") << false << 11 << 10 << false << -105 << "Botton_Phase_Normal";
+    QTest::newRow("last of 10 outputs") << false << 10 << 9 << false << -54 << "Phase_Normal";
+}
+
+void TestMainChannels::phasePopups()
+{
+    QFETCH(bool, input);
+    QFETCH(int, visible);
+    QFETCH(int, ch);
+    QFETCH(bool, inverted);
+    QFETCH(int, dy);
+    QFETCH(QString, picture);
+
+    ShowStrips(*w, input, visible);
+    {
+        ModelLocker lock;
+        (input ? CurGroup.In[ch].Phase : CurGroup.Out[ch].Phase) = inverted ? 1 : 0;
+    }
+    QWidget *strip = input ? static_cast<QWidget *>(w->inputStrip(ch)) : w->outputStrip(ch);
+    NumLabel *tip = input ? w->inputPhaseTip() : w->outputPhaseTip();
+    if (input)
+        emit w->inputStrip(ch)->enteredPhase(ch);
+    else
+        emit w->outputStrip(ch)->enteredPhase(ch);
+    QVERIFY(tip->isVisible());
+    const int x = input ? InColumnX[4] - 182 : OutColumnX[3] + 37;
+    QCOMPARE(tip->pos(), QPoint(x, strip->y() + dy));
+    const QImage want = QPixmap((input ? ThemeInputPath : ThemeOutputPath) + picture).toImage();
+    QVERIFY(!want.isNull());
+    QCOMPARE(tip->pixmap(Qt::ReturnByValue).toImage(), want);
+    if (input)
+        emit w->inputStrip(ch)->leavedPhase();
+    else
+        emit w->outputStrip(ch)->leavedPhase();
+    QVERIFY(tip->isHidden());
+}
+
+using Opener = void (Zentor::*)(int);
+
+void TestMainChannels::dialogsOpenOnceAndComeBack_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<bool>("eq");
+    QTest::newRow("input EQ") << true << true;
+    QTest::newRow("input crossover") << true << false;
+    QTest::newRow("output EQ") << false << true;
+    QTest::newRow("output crossover") << false << false;
+}
+
+void TestMainChannels::dialogsOpenOnceAndComeBack()
+{
+    QFETCH(bool, input);
+    QFETCH(bool, eq);
+    const int kind = input ? CHKindIn : CHKindOut;
+    const int ch = 4;
+    auto open = [&] {
+        if (input && eq) emit w->inputStrip(ch)->showInputEQDlg(ch);
+        if (input && !eq) emit w->inputStrip(ch)->showInputHLPFDlg(ch);
+        if (!input && eq) emit w->outputStrip(ch)->showEQDlg(ch);
+        if (!input && !eq) emit w->outputStrip(ch)->showHLPDlg(ch);
+    };
+    auto dialog = [&]() -> QDialog * {
+        if (eq) return w->eqDialog(kind, ch);
+        return w->crossoverDialog(kind, ch);
+    };
+    // The other pane's channel is marked first: opening moves the selection.
+    if (input)
+        w->SLOT_OutputAnimationFrame(1);
+    else
+        w->SLOT_InputAnimationFrame(1);
+    open();
+    QPointer<QDialog> d = dialog();
+    QVERIFY(d);
+    QVERIFY(d->isVisible());
+    QVERIFY(!d->parent());
+    QCOMPARE(input ? SelInCH : SelOutCH, ch);
+    QCOMPARE(input ? SelOutCH : SelInCH, -1);
+
+    d->showMinimized();
+    QVERIFY(d->isMinimized());
+    open();
+    QCOMPARE(dialog(), d.data());
+    QVERIFY(!d->isMinimized());
+    QVERIFY(d->isVisible());
+
+    // Its close button: the entry is cleared, the dialog goes once its signal has returned.
+    auto *close = d->findChild<QPushButton *>("QB_Close");
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!dialog());
+    QTRY_VERIFY(!d);
+    open();
+    QVERIFY(dialog());
+    QVERIFY(dialog() != nullptr && dialog()->isVisible());
+}
+
+void TestMainChannels::crossoverFollowsLinks_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("crossover link off") << false;
+    QTest::newRow("crossover link on") << true;
+}
+
+void TestMainChannels::crossoverFollowsLinks()
+{
+    QFETCH(bool, linked);
+    LinkInputs({3, 5}, 2);
+    InLinkSet[LinkXover] = linked ? 1 : 0;
+    w->ShowInputHLPFDlg(5);
+    w->ShowInputHLPFDlg(3);
+    HLPFDlgBase *d3 = w->crossoverDialog(CHKindIn, 3);
+    HLPFDlgBase *d5 = w->crossoverDialog(CHKindIn, 5);
+    QVERIFY(d3 && d5);
+    QTRY_VERIFY(!w->inputFrameMove()); // the frame has stopped over input 3
+    QTest::qWait(20);
+    PaintCounter thumb3(w->inputStrip(3)->XoverThumb());
+    PaintCounter thumb5(w->inputStrip(5)->XoverThumb());
+
+    // A frequency typed into input 3's dialog.
+    auto *hi3 = d3->findChild<NumSpin *>("QSP_HiFreq");
+    auto *hi5 = d5->findChild<NumSpin *>("QSP_HiFreq");
+    QVERIFY(hi3 && hi5);
+    const int before5 = hi5->value();
+    // Linked channels move by the same step.
+    const int f3 = hi3->value() + 100;
+    hi3->setValue(f3);
+    hi3->commitText();
+    QCOMPARE(int(CurGroup.In[3].HLPF.HiFreq), f3);
+    QTRY_VERIFY(thumb3.paints > 0);
+    QCOMPARE(hi5->value(), linked ? before5 + 100 : before5);
+
+    // The high-pass switched off on input 3.
+    auto *sw3 = d3->findChild<myPushButton *>("QB_HiFreq_switch");
+    auto *sw5 = d5->findChild<myPushButton *>("QB_HiFreq_switch");
+    QVERIFY(sw3 && sw5);
+    const bool was5 = sw5->isSelected();
+    thumb3.paints = thumb5.paints = 0;
+    QTest::mouseClick(sw3, Qt::LeftButton);
+    QVERIFY(sw3->isSelected() != was5 || linked);
+    QCOMPARE(sw5->isSelected(), linked ? sw3->isSelected() : was5);
+    QCOMPARE(int(CurGroup.In[5].HLPF.HiFreq) == 20, linked);
+    QTRY_VERIFY(thumb3.paints > 0);
+    QTest::qWait(30);
+    if (linked)
+        QVERIFY(thumb5.paints > 0);
+    else
+        QCOMPARE(thumb5.paints, 0);
+}
+
+void TestMainChannels::bypassAllReachesLinkedChannels()
+{
+    // Input 5 has gains of its own and no dialog; input 6 has its dialog open.
+    LinkInputs({4, 5, 6}, 1);
+    InLinkSet[LinkEQ] = 1;
+    {
+        ModelLocker lock;
+        CurGroup.In[5].EQ[2].Gain = 690;
+        CurGroup.In[6].EQ[2].Gain = 650;
+    }
+    w->ShowInputEQDlg(6);
+    EQDlgBase *d6 = w->eqDialog(CHKindIn, 6);
+    QVERIFY(d6);
+    w->SLOT_UpdateEQByPass(5, false);
+    w->SLOT_UpdateEQByPass(6, false);
+    QCOMPARE(int(CurGroup.In[5].EQ[2].Gain), int(BandGainFlat));
+    QCOMPARE(int(CurGroup.In[6].EQ[2].Gain), int(BandGainFlat));
+    QVERIFY(!d6->ByPassAllButton()->isSelected());
+    w->SLOT_UpdateEQByPass(5, true);
+    w->SLOT_UpdateEQByPass(6, true);
+    QCOMPARE(int(CurGroup.In[5].EQ[2].Gain), 690);
+    QCOMPARE(int(CurGroup.In[6].EQ[2].Gain), 650);
+    QVERIFY(d6->ByPassAllButton()->isSelected());
+}
+
+void TestMainChannels::muteWithLinks_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("muteLinked");
+    QTest::newRow("from the strip") << 0 << true;
+    QTest::newRow("from the delay dialog") << 1 << true;
+    QTest::newRow("from the generator") << 2 << true;
+    QTest::newRow("mute link off") << 0 << false;
+}
+
+void TestMainChannels::muteWithLinks()
+{
+    QFETCH(int, type);
+    QFETCH(bool, muteLinked);
+    LinkOutputs({2, 4}, 1);
+    OutLinkSet[LinkMute] = muteLinked ? 1 : 0;
+    w->SLOT_Show_SignalGenDlg();
+    w->SLOT_ShowDelayDlg(2);
+    SignalGenDlg *gen = w->signalGenerator();
+    DelayDlg *delay = w->delayDialog();
+    QVERIFY(gen && delay);
+    for (int c : {2, 4}) w->outputStrip(c)->UpdateGainMutePhase();
+    QVERIFY(w->outputStrip(2)->MuteButton()->isSelected()); // sound on
+    // The caller has written output 2's state; nothing shows it yet.
+    {
+        ModelLocker lock;
+        CurGroup.Out[2].SoundOn = 0;
+    }
+    w->SLOT_CHMute_Clicked(2, type);
+
+    QCOMPARE(int(CurGroup.Out[4].SoundOn), muteLinked ? 0 : 1);
+    QCOMPARE(w->outputStrip(4)->MuteButton()->isSelected(), !muteLinked);
+    QCOMPARE(gen->row(4)->muteButton()->isSelected(), muteLinked);
+    // The strip showed its own click already; the others' changes it shows now.
+    QCOMPARE(w->outputStrip(2)->MuteButton()->isSelected(), type == 0);
+    // The generator refreshed its own row.
+    QCOMPARE(gen->row(2)->muteButton()->isSelected(), type != 2);
+    int seen = 0;
+    for (int i = 0; i < delay->controls().boxes.size(); ++i) {
+        if (delay->controls().boxes[i]->mRoute != 2 || delay->controls().boxes[i]->isHidden()) continue;
+        QVERIFY(delay->controls().buttons[i]->isMuted());
+        ++seen;
+    }
+    QVERIFY(seen > 0);
+}
+
+void TestMainChannels::delayDialog()
+{
+    emit w->outputStrip(3)->showDelayDlg(3);
+    QPointer<DelayDlg> d = w->delayDialog();
+    QVERIFY(d);
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->currentRoute(), 3);
+    d->showMinimized();
+    emit w->outputStrip(6)->showDelayDlg(6);
+    QCOMPARE(w->delayDialog(), d.data());
+    QVERIFY(!d->isMinimized());
+    QCOMPARE(d->currentRoute(), 6);
+
+    // A delay edit and a unit change reach the strips' delay buttons.
+    DelayButton *b3 = w->outputStrip(3)->DelayBtn();
+    {
+        ModelLocker lock;
+        CurGroup.Out[3].Delay = 960;
+    }
+    emit d->UpdateDelay(3);
+    QCOMPARE(b3->ValueText(), QString("10.000"));
+    const QString unit = w->outputStrip(9)->DelayBtn()->UnitText();
+    DelayUnit = DelayUnitCm;
+    emit d->delayUintChanged();
+    QVERIFY(w->outputStrip(9)->DelayBtn()->UnitText() != unit);
+    DelayUnit = DelayUnitMs;
+
+    // Closing clears the pointer; the dialog deletes itself.
+    d->close();
+    QVERIFY(!w->delayDialog());
+    QTRY_VERIFY(!d);
+    w->Update_Delay_Dlg(true); // no dialog: nothing
+    emit w->outputStrip(5)->showDelayDlg(5);
+    QVERIFY(w->delayDialog());
+    QCOMPARE(w->delayDialog()->currentRoute(), 5);
+}
+
+void TestMainChannels::generatorDeletedLater()
+{
+    emit w->form().QB_Option_Menu->showSignalGen_Dlg();
+    QPointer<SignalGenDlg> g = w->signalGenerator();
+    QVERIFY(g);
+    QVERIFY(g->isVisible());
+    g->showMinimized();
+    w->SLOT_Show_SignalGenDlg();
+    QCOMPARE(w->signalGenerator(), g.data());
+    QVERIFY(!g->isMinimized());
+    g->on_QB_CloseDlg_clicked();
+    QVERIFY(!w->signalGenerator());
+    QVERIFY(g); // still inside its own signal's reach
+    QTRY_VERIFY(!g);
+}
+
+void TestMainChannels::modalTools_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::newRow("installation sheet") << 0;
+    QTest::newRow("mixer") << 1;
+    QTest::newRow("advanced settings") << 2;
+}
+
+void TestMainChannels::modalTools()
+{
+    QFETCH(int, tool);
+    auto current = [&]() -> QDialog * {
+        if (tool == 0) return w->sheetDialog();
+        if (tool == 1) return w->mixerDialog();
+        return w->advancedDialog();
+    };
+    QPointer<QDialog> seen;
+    bool wasCurrent = false;
+    OnNextModal([&](QWidget *m) {
+        seen = qobject_cast<QDialog *>(m);
+        wasCurrent = seen && seen == current() && !seen->parent();
+        m->close();
+    });
+    if (tool == 0) emit w->form().QB_File_Menu->openCFP_Dlg();
+    if (tool == 1) emit w->form().QB_Option_Menu->openMixInput_Dlg();
+    if (tool == 2) emit w->form().QB_Option_Menu->openAdv_Dlg();
+    QVERIFY(wasCurrent);
+    QVERIFY(!current());
+    QTRY_VERIFY(!seen);
+}
+
+// Pictures for a look by eye (TRV_SAVE_GRABS names the folder).
+void TestMainChannels::look()
+{
+    if (qEnvironmentVariableIsEmpty("TRV_SAVE_GRABS")) QSKIP("no folder for the grabs");
+    w->resize(1600, 1000);
+    QTest::qWait(100);
+    ShowStrips(*w, true, InCHCount - 1);
+    ShowStrips(*w, false, OutCHCount);
+    for (int lang : {2, 1}) {
+        SetLanguage::instance()->setLanguage(lang);
+        const QString tag = lang == 1 ? "en" : "zh";
+        w->SLOT_InputAnimationFrame(6);
+        emit w->inputStrip(6)->enteredPhase(6);
+        QTest::qWait(800);
+        MaybeSaveGrab(w.get(), "main-input-" + tag);
+        emit w->inputStrip(6)->leavedPhase();
+        w->SLOT_OutputAnimationFrame(0);
+        emit w->outputStrip(0)->enteredPhase(0);
+        QTest::qWait(800);
+        MaybeSaveGrab(w.get(), "main-output-" + tag);
+        emit w->outputStrip(0)->leavedPhase();
+        emit w->outputStrip(15)->enteredPhase(15);
+        MaybeSaveGrab(w.get(), "main-output-last-" + tag);
+        emit w->outputStrip(15)->leavedPhase();
+    }
+    SetLanguage::instance()->setLanguage(2);
+}
+
+QTEST_MAIN(TestMainChannels)
+#include "tst_main_channels.moc"
