@@ -204,6 +204,58 @@ void drawFrameSection(QPainter &p, const Picture &pic, bool top, bool bottom)
     if (pic.fill.alpha() > 0) p.fillRect(QRectF(3, 3, pic.w - 6, pic.h - 6), pic.fill);
 }
 
+// Phase pop-up beside a strip's phase button: a card with a pointer at the
+// strip's row (caption: "top|mid|bottom left|right 0|180"; the side is where
+// the button is) showing one period of the signal, inverted for 180.
+void drawPhaseTip(QPainter &p, const Picture &pic)
+{
+    const QStringList v = pic.caption.split(' ', Qt::SkipEmptyParts);
+    const QString pos = v.value(0), side = v.value(1);
+    const bool inverted = v.value(2) == "180";
+    const qreal row = pos == "top" ? 30 : pos == "bottom" ? 130 : 79;
+    const qreal tip = 11;
+    const bool right = side == "right";
+    const QRectF card(right ? 1 : tip + 1, 1, pic.w - tip - 2, pic.h - 2);
+    QPainterPath path;
+    path.addRoundedRect(card, 8, 8);
+    QPainterPath pointer;
+    if (right) {
+        pointer.moveTo(card.right() - 1, row - 8);
+        pointer.lineTo(pic.w - 1, row);
+        pointer.lineTo(card.right() - 1, row + 8);
+    } else {
+        pointer.moveTo(card.left() + 1, row - 8);
+        pointer.lineTo(1, row);
+        pointer.lineTo(card.left() + 1, row + 8);
+    }
+    pointer.closeSubpath();
+    path = path.united(pointer);
+    p.setPen(QPen(pic.stroke, 2));
+    p.setBrush(QColor::fromRgb(0x06, 0x10, 0x1c, 0xf2));
+    p.drawPath(path);
+
+    // The signal: one period around a dim zero line.
+    const qreal x0 = card.left() + 22, x1 = card.right() - 22, mid = card.top() + 62, amp = 30;
+    p.setPen(QPen(QColor("#364656"), 1, Qt::DashLine));
+    p.drawLine(QPointF(x0 - 8, mid), QPointF(x1 + 8, mid));
+    QPainterPath wave;
+    for (int i = 0; i <= 96; ++i) {
+        const qreal t = i / 96.0;
+        const qreal y = mid - (inverted ? -1 : 1) * amp * std::sin(t * 2 * M_PI);
+        if (i == 0)
+            wave.moveTo(x0 + t * (x1 - x0), y);
+        else
+            wave.lineTo(x0 + t * (x1 - x0), y);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(inverted ? pic.stroke : QColor("#c0c9d1"), 2.5));
+    p.drawPath(wave);
+    p.setPen(inverted ? pic.stroke : QColor("#c0c9d1"));
+    p.setFont(captionFont(22, true));
+    p.drawText(QRectF(card.left(), card.bottom() - 48, card.width(), 36), Qt::AlignCenter,
+               (inverted ? QString("180") : QString("0")) + QChar(0x00B0));
+}
+
 void drawFlag(QPainter &p, const Picture &pic)
 {
     QPainterPath path;
@@ -952,6 +1004,8 @@ bool draw(const Picture &pic, const QString &file)
         drawFrameSection(p, pic, false, false);
     else if (s == "frame_bottom")
         drawFrameSection(p, pic, false, true);
+    else if (s == "phase_tip")
+        drawPhaseTip(p, pic);
     else if (s == "flag")
         drawFlag(p, pic);
     else if (s == "logo")
