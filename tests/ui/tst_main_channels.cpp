@@ -396,6 +396,15 @@ void TestMainChannels::crossoverFollowsLinks()
         QVERIFY(thumb5.paints > 0);
     else
         QCOMPARE(thumb5.paints, 0);
+
+    // An edit in a dialog selects its channel.
+    w->SLOT_OutputAnimationFrame(1);
+    auto *lo5 = d5->findChild<NumSpin *>("QSP_LoFreq");
+    QVERIFY(lo5);
+    lo5->setValue(lo5->value() - 100);
+    lo5->commitText();
+    QCOMPARE(SelInCH, 5);
+    QCOMPARE(SelOutCH, -1);
 }
 
 void TestMainChannels::bypassAllReachesLinkedChannels()
