@@ -57,13 +57,16 @@ int main(int argc, char *argv[])
     InitDefaultData();
     QApplication app(argc, argv);
     QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
+    QSettings(OrgName, "USB").clear(); // no claim left by an earlier run
     SysData.CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     InitUiResources();
     int32_t theme = 0;
     applyThemeStyle(theme);
 
-    SimProcessor sim; // 1 ms per report, as on the wire
+    // 1 ms per report, as on the wire; a path of its own, so that no other
+    // run holds the claim on it.
+    SimProcessor sim(QStringLiteral("/dev/hidraw-keystep-%1").arg(QCoreApplication::applicationPid()));
     sim.setGroup(0, CurGroup);
     sim.setSystem(SysData);
     SetHidTransportFactory([&sim] { return sim.makeTransport(); });
@@ -143,6 +146,7 @@ int main(int argc, char *argv[])
     QApplication::setActiveWindow(lastEQ);
     if (!QTest::qWaitForWindowActive(lastEQ)) std::printf("EQ dialog not active\n");
     deepBox->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() != deepBox) std::printf("the EQ box did not take the focus\n");
 
     auto timeEach = [](int n, auto &&f) {
         std::vector<double> us;
