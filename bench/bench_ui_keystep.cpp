@@ -174,6 +174,14 @@ int main(int argc, char *argv[])
                        w.HandleKeyPress(&right);
                    }),
           "us");
+    NumSpin *to = lastEQ->Row(4)->QSpin();
+    Print("the same two focus moves without the filter (the boxes' own focus handling)",
+          timeEach(2000,
+                   [&] {
+                       from->setFocus(Qt::OtherFocusReason);
+                       to->setFocus(Qt::OtherFocusReason);
+                   }),
+          "us");
     deepBox->clearFocus();
     QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
