@@ -165,6 +165,8 @@ public:
     // --- keys and wheel (ZentorKeys.cpp)
     bool HandleKeyPress(QKeyEvent *event);
     bool HandleWheel(QWheelEvent *event);
+    // The boxes of an open EQ, crossover or generator window in key order.
+    const QList<NumSpin *> &keyRing(QWidget *window);
     // --- end keys
 
     // --- running light (ZentorMarquee.cpp)
@@ -349,6 +351,26 @@ private:
     // --- end guide, private
 
     // --- keys and wheel (ZentorKeys.cpp), private
+    // Which of the child windows the focused box belongs to.
+    enum class KeyOwner
+    {
+        None,
+        Gain,
+        EQ,
+        Crossover,
+        Delay,
+        Mixer,
+        Generator,
+        Advanced,
+        Slider
+    };
+    KeyOwner KeyOwnerOf(QWidget *focus) const;
+    bool HandleKey(QKeyEvent *event, bool firstReceiver);
+    bool GainBoxKey(CHGainSpin *box, int key);
+    bool RingKey(KeyOwner owner, NumSpin *box, int key);
+    bool DelayKey(NumSpin *box, int key);
+    // Rings are built once per window and forgotten when it goes.
+    QHash<const QObject *, QList<NumSpin *>> keyRings;
     // --- end keys, private
 
     // --- running light (ZentorMarquee.cpp), private

@@ -1,0 +1,521 @@
+// The main window as the application's event filter: the key rings and steps
+// of the value boxes of every window, the wheel, the keys it swallows, the
+// right press under the installation sheet and the refusals while the tuning
+// is locked. Keys go through the window system path (the window hands them
+// to its focus widget), wheel turns to the widget under the cursor.
+#include "UiTestHelpers.h"
+#include "channels/CHGainSpin.h"
+#include "channels/DelayDlg.h"
+#include "channels/OutputDlg.h"
+#include "core/ChannelOps.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
+#include "eq/EQBandRow.h"
+#include "setup/Advanced_Dlg.h"
+#include "setup/MixInputDlg.h"
+#include "sheet/ConfigPrint_Dlg.h"
+#include "shell/Zentor.h"
+#include "tools/SignalGenDlg.h"
+#include "widgets/CustomSlider.h"
+#include "widgets/NumSpin.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+bool Activate(QWidget *w)
+{
+    QWidget *win = w->window();
+    win->show();
+    win->activateWindow();
+    QApplication::setActiveWindow(win);
+    return QTest::qWaitForWindowActive(win);
+}
+
+void Focus(QWidget *box)
+{
+    QVERIFY(Activate(box));
+    box->setFocus(Qt::OtherFocusReason);
+    QVERIFY(box->hasFocus());
+}
+
+// Through the window system: the window object hands the key to its focus widget.
+void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *win = QApplication::activeWindow();
+    QVERIFY(win);
+    QTest::keyClick(win->windowHandle(), Qt::Key(key), mods);
+}
+
+// A real turn: spontaneous, to the deepest widget at the middle of over; an
+// ignored turn travels on to the parents.
+void Wheel(QWidget *over, int dy)
+{
+    QWidget *top = over->window();
+    const QPoint at = over->mapTo(top, over->rect().center());
+    QWidget *target = top->childAt(at);
+    if (!target) target = top;
+    const QPoint local = target->mapFrom(top, at);
+    QWheelEvent e(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, dy), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(target, &e);
+}
+
+QList<CHGainSpin *> ShownGainBoxes(const Zentor &w)
+{
+    QList<CHGainSpin *> shown;
+    for (CHGainSpin *b : w.gainBoxes())
+        if (b->isVisible()) shown << b;
+    return shown;
+}
+
+} // namespace
+
+class TestMainKeys : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void gainRing();
+    void keyStepsOnce_data();
+    void keyStepsOnce();
+    void eqRing();
+    void crossoverRing();
+    void delayRing();
+    void generatorAndMixerRings();
+    void wheelStepsFocusedBoxOnly_data();
+    void wheelStepsFocusedBoxOnly();
+    void wheelOverUnfocusedKnobScrolls();
+    void swallowedKeys_data();
+    void swallowedKeys();
+    void rightPressUnderSheet();
+    void lockedRefusals_data();
+    void lockedRefusals();
+
+private:
+    QWidget *Box(const QString &which);
+    std::unique_ptr<Zentor> w;
+};
+
+void TestMainKeys::initTestCase()
+{
+    LoadDefaultTheme();
+}
+
+void TestMainKeys::init()
+{
+    InitDefaultData();
+    QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
+    SysData.CloseGuideFlg = 1;
+    ShowGuideFlg = 0;
+    DataLockFlg = 0;
+    KeyStatus = 1;
+    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i + 1); // every delay box shown
+    CurGroup.In[0].HLPF.HiFreq = 100;                                         // both filters on
+    CurGroup.In[0].HLPF.LoFreq = 10000;
+    CurGroup.In[0].EQMode = 0;
+    w = std::make_unique<Zentor>();
+    w->resize(1280, 720);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->SLOT_ResetInCtrl_Postion();
+    w->SLOT_ResetOutCtrl_Postion();
+    qApp->installEventFilter(w.get());
+}
+
+void TestMainKeys::cleanup()
+{
+    qApp->removeEventFilter(w.get());
+    w.reset();
+    DataLockFlg = 0;
+    KeyStatus = 1;
+}
+
+// A box of each kind by name; the dialogs open as the strips would open them.
+QWidget *TestMainKeys::Box(const QString &which)
+{
+    if (which == "gain") return ShownGainBoxes(*w).value(2);
+    if (which.startsWith("eq")) {
+        w->ShowInputEQDlg(0);
+        EQBandRow *row = w->eqDialog(CHKindIn, 0)->Row(4);
+        return which == "eqFreq" ? row->FreqSpin() : which == "eqQ" ? row->QSpin() : row->GainSpin();
+    }
+    if (which == "crossover") {
+        w->ShowInputHLPFDlg(0);
+        return w->crossoverDialog(CHKindIn, 0)->findChildren<NumSpin *>().value(0);
+    }
+    if (which == "delay") {
+        w->SLOT_ShowDelayDlg(0);
+        return w->delayDialog()->controls().boxes.value(DelayFocusOrder.value(1));
+    }
+    if (which == "generator") {
+        w->SLOT_Show_SignalGenDlg();
+        for (NumSpin *s : w->signalGenerator()->findChildren<NumSpin *>())
+            if (s->isEnabled()) return s;
+    }
+    if (which == "volume") {
+        auto *s = w->findChild<CustomSlider *>("QSlider_MainVol");
+        if (s) s->setValue((s->minimum() + s->maximum()) / 2);
+        return s;
+    }
+    return nullptr;
+}
+
+namespace {
+
+int ValueOf(QWidget *box)
+{
+    if (auto *g = qobject_cast<CHGainSpin *>(box)) return g->SpinValue();
+    if (auto *s = qobject_cast<QAbstractSlider *>(box)) return s->value();
+    return static_cast<QSpinBox *>(box)->value();
+}
+
+void StepDownDirectly(QWidget *box)
+{
+    if (auto *g = qobject_cast<CHGainSpin *>(box)) return g->stepDownValue();
+    if (auto *s = qobject_cast<CustomSlider *>(box)) return s->stepDown();
+    static_cast<NumSpin *>(box)->stepValueDown();
+}
+
+} // namespace
+
+void TestMainKeys::gainRing()
+{
+    const QList<CHGainSpin *> ring = ShownGainBoxes(*w);
+    QVERIFY(ring.size() > 3);
+    Focus(ring.first());
+    Key(Qt::Key_Left);
+    QVERIFY(ring.last()->hasFocus());
+    Key(Qt::Key_Return);
+    QVERIFY(ring.first()->hasFocus());
+
+    // Right takes the typed text like Return, and the strip writes the model.
+    const QByteArray before(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup);
+    ring.first()->findChild<QLineEdit *>()->setText("-12");
+    Key(Qt::Key_Right);
+    QVERIFY(ring[1]->hasFocus());
+    QCOMPARE(ring.first()->text(), QString("-12"));
+    QVERIFY(QByteArray(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup) != before);
+}
+
+// One key, one step: the box ends where one direct step puts it.
+void TestMainKeys::keyStepsOnce_data()
+{
+    QTest::addColumn<QString>("which");
+    for (const char *b : {"gain", "eqFreq", "eqQ", "eqGain", "crossover", "delay"}) QTest::newRow(b) << b;
+}
+
+void TestMainKeys::keyStepsOnce()
+{
+    QFETCH(QString, which);
+    QWidget *box = Box(which);
+    QVERIFY(box);
+    Focus(box);
+    const int v0 = ValueOf(box);
+    Key(Qt::Key_Up);
+    const int v1 = ValueOf(box);
+    QVERIFY(v1 > v0);
+    StepDownDirectly(box);
+    Key(Qt::Key_Up);
+    QCOMPARE(ValueOf(box), v1);
+    Key(Qt::Key_Down);
+    QVERIFY(ValueOf(box) < v1);
+    QVERIFY(box->hasFocus());
+}
+
+void TestMainKeys::eqRing()
+{
+    w->ShowInputEQDlg(0);
+    EQDlgBase *d = w->eqDialog(CHKindIn, 0);
+    EQBandRow *first = d->Row(0), *last = d->Row(InEQBandCount - 1);
+    struct Move
+    {
+        NumSpin *from;
+        int key;
+        NumSpin *to;
+    };
+    const QList<Move> moves = {
+        {last->GainSpin(), Qt::Key_Right, first->FreqSpin()},
+        {last->FreqSpin(), Qt::Key_Right, first->QSpin()},
+        {last->QSpin(), Qt::Key_Right, first->GainSpin()},
+        {first->FreqSpin(), Qt::Key_Left, last->GainSpin()},
+        {first->QSpin(), Qt::Key_Left, last->FreqSpin()},
+        {first->GainSpin(), Qt::Key_Left, last->QSpin()},
+        {d->Row(3)->QSpin(), Qt::Key_Right, d->Row(4)->QSpin()},
+        {d->Row(3)->QSpin(), Qt::Key_Left, d->Row(2)->QSpin()},
+        {d->Row(3)->QSpin(), Qt::Key_Return, d->Row(3)->GainSpin()},
+        {last->GainSpin(), Qt::Key_Enter, first->FreqSpin()},
+    };
+    for (const Move &m : moves) {
+        Focus(m.from);
+        Key(m.key);
+        QVERIFY2(m.to->hasFocus(),
+                 qPrintable(QString("key %1 from %2").arg(m.key).arg(m.from->objectName())));
+    }
+
+    // Right only moves: the box's own focus-out takes the text, once; Return commits first.
+    NumSpin *gain = d->Row(5)->GainSpin();
+    Focus(gain);
+    QSignalSpy changed(gain, &NumSpin::spinValue_Changed);
+    Key(Qt::Key_Right);
+    QCOMPARE(changed.count(), 1);
+    Focus(gain);
+    changed.clear();
+    Key(Qt::Key_Return);
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestMainKeys::crossoverRing()
+{
+    w->ShowInputHLPFDlg(0);
+    const QList<NumSpin *> boxes = w->crossoverDialog(CHKindIn, 0)->findChildren<NumSpin *>();
+    QCOMPARE(boxes.size(), 2);
+    for (int key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}) {
+        Focus(boxes[0]);
+        Key(key);
+        QVERIFY(boxes[1]->hasFocus());
+        Key(key);
+        QVERIFY(boxes[0]->hasFocus());
+    }
+}
+
+void TestMainKeys::delayRing()
+{
+    w->SLOT_ShowDelayDlg(0);
+    const QList<NumSpin *> &boxes = w->delayDialog()->controls().boxes;
+    const QList<int> order = DelayFocusOrder;
+    QCOMPARE(order.size(), OutCHCount);
+    auto at = [&](int k) { return boxes[order[(k + order.size()) % order.size()]]; };
+
+    Focus(at(0));
+    Key(Qt::Key_Left);
+    QVERIFY(at(-1)->hasFocus());
+    Key(Qt::Key_Right);
+    QVERIFY(at(0)->hasFocus());
+    Key(Qt::Key_Return);
+    QVERIFY(at(1)->hasFocus());
+    Focus(at(-1));
+    Key(Qt::Key_Enter);
+    QVERIFY(at(0)->hasFocus());
+
+    // Return takes the typed text before moving; the dialog writes the output's delay.
+    const int ch = at(3)->mRoute;
+    Focus(at(3));
+    at(3)->textEditor()->setText("2.5");
+    Key(Qt::Key_Return);
+    QVERIFY(at(4)->hasFocus());
+    QCOMPARE(int(CurGroup.Out[ch].Delay), 240);
+}
+
+void TestMainKeys::generatorAndMixerRings()
+{
+    w->SLOT_Show_SignalGenDlg();
+    QList<NumSpin *> gen;
+    for (NumSpin *s : w->signalGenerator()->findChildren<NumSpin *>())
+        if (s->isEnabled()) gen << s;
+    QVERIFY(gen.size() >= 2);
+    Focus(gen.last());
+    Key(Qt::Key_Return);
+    QVERIFY(gen.first()->hasFocus());
+    Key(Qt::Key_Escape); // swallowed: the generator stays open
+    QVERIFY(w->signalGenerator() && w->signalGenerator()->isVisible());
+    w->signalGenerator()->close();
+
+    // The modal mixer: its own ring, reached through the filter.
+    bool moved = false;
+    OnNextModal([&](QWidget *m) {
+        QList<NumSpin *> cells;
+        for (NumSpin *s : m->findChildren<NumSpin *>())
+            if (s->isEnabled()) cells << s;
+        if (cells.size() >= 2) {
+            cells[0]->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(m->windowHandle(), Qt::Key_Right);
+            moved = cells[1]->hasFocus();
+        }
+        m->close();
+    });
+    w->SLOT_Show_MixIput_Dlg();
+    QVERIFY(moved);
+}
+
+void TestMainKeys::wheelStepsFocusedBoxOnly_data()
+{
+    QTest::addColumn<QString>("which");
+    for (const char *b : {"gain", "eqGain", "crossover", "delay", "generator", "volume"})
+        QTest::newRow(b) << b;
+}
+
+// One turn, one step, and nobody else hears it: not the box's own wheel
+// handling, not the parents the turn would travel to.
+void TestMainKeys::wheelStepsFocusedBoxOnly()
+{
+    QFETCH(QString, which);
+    QWidget *box = Box(which);
+    QVERIFY(box);
+    Focus(box);
+    const int v0 = ValueOf(box);
+    Wheel(box, 120);
+    const int v1 = ValueOf(box);
+    QVERIFY(v1 > v0);
+    StepDownDirectly(box);
+    Wheel(box, 120);
+    QCOMPARE(ValueOf(box), v1);
+    Wheel(box, -120);
+    QVERIFY(ValueOf(box) < v1);
+    // A turn over another window steps the focused box all the same.
+    Wheel(w->form().InputWidgetContents, 120);
+    QCOMPARE(ValueOf(box), v1);
+}
+
+void TestMainKeys::wheelOverUnfocusedKnobScrolls()
+{
+    QScrollBar *bar = w->form().QOutputscrollArea->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(0);
+    CHGainSpin *knob = w->outputStrip(1)->findChild<CHGainSpin *>();
+    QVERIFY(Activate(w.get()));
+    w->setFocus();
+    knob->SetSpinValue((knob->minimum() + knob->maximum()) / 2, false);
+    const int v0 = knob->SpinValue();
+    Wheel(knob, -120);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(knob->SpinValue(), v0);
+
+    bar->setValue(0);
+    QTest::mouseClick(knob, Qt::LeftButton);
+    QVERIFY(knob->hasFocus());
+    Wheel(knob, -120);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(knob->SpinValue() < v0);
+
+    // The advanced settings' box steps the shutdown delay through the dialog.
+    SysData.ShutdownDelay = 7;
+    int after = -1;
+    OnNextModal([&](QWidget *m) {
+        auto *spin = m->findChild<QSpinBox *>();
+        spin->setFocus(Qt::OtherFocusReason);
+        Wheel(spin, 120);
+        after = SysData.ShutdownDelay;
+        m->close();
+    });
+    w->SLOT_Show_Advanced_Dlg();
+    QCOMPARE(after, 8);
+}
+
+void TestMainKeys::swallowedKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("keyStatus");
+    QTest::addColumn<bool>("reaches");
+    QTest::newRow("escape held") << int(Qt::Key_Escape) << 1 << false;
+    QTest::newRow("escape passed") << int(Qt::Key_Escape) << 0 << true;
+    QTest::newRow("return held") << int(Qt::Key_Return) << 1 << false;
+    QTest::newRow("enter passed") << int(Qt::Key_Enter) << 0 << true;
+    QTest::newRow("letter c") << int(Qt::Key_C) << 1 << true;
+}
+
+void TestMainKeys::swallowedKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, keyStatus);
+    QFETCH(bool, reaches);
+    KeyStatus = uint8_t(keyStatus);
+    QDialog d;
+    auto *edit = new QLineEdit(&d);
+    QSignalSpy returned(edit, &QLineEdit::returnPressed);
+    Focus(edit);
+    Key(key);
+    const bool arrived = key == Qt::Key_Escape ? d.isHidden()
+                         : key == Qt::Key_C    ? edit->text() == "c"
+                                               : returned.count() == 1;
+    QCOMPARE(arrived, reaches);
+}
+
+void TestMainKeys::rightPressUnderSheet()
+{
+    struct Counter : QObject
+    {
+        int presses = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress) ++presses;
+            return false;
+        }
+    } counter;
+    QWidget *target = w->form().InputWidgetContents;
+    target->installEventFilter(&counter);
+    int whileOpen = -1, leftWhileOpen = -1;
+    OnNextModal([&](QWidget *m) {
+        QTest::mousePress(target, Qt::RightButton);
+        QTest::mouseRelease(target, Qt::RightButton);
+        whileOpen = counter.presses;
+        QTest::mousePress(m, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTest::mouseRelease(m, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        leftWhileOpen = counter.presses;
+        m->close();
+    });
+    w->SLOT_Show_CFP_Dlg();
+    QCOMPARE(whileOpen, 0);
+    QCOMPARE(leftWhileOpen, 0);
+    QTest::mousePress(target, Qt::RightButton);
+    QCOMPARE(counter.presses, 1);
+}
+
+void TestMainKeys::lockedRefusals_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("key"); // 0: a wheel turn
+    QTest::newRow("gain up") << "gain" << int(Qt::Key_Up);
+    QTest::newRow("gain wheel") << "gain" << 0;
+    QTest::newRow("gain right") << "gain" << int(Qt::Key_Right);
+    QTest::newRow("eq up") << "eqGain" << int(Qt::Key_Up);
+    QTest::newRow("eq return") << "eqGain" << int(Qt::Key_Return);
+    QTest::newRow("crossover wheel") << "crossover" << 0;
+    QTest::newRow("delay down") << "delay" << int(Qt::Key_Down);
+    QTest::newRow("generator wheel") << "generator" << 0;
+}
+
+// A box that kept the focus under the lock: no step, no commit, no move.
+void TestMainKeys::lockedRefusals()
+{
+    QFETCH(QString, which);
+    QFETCH(int, key);
+    QWidget *box = Box(which);
+    QVERIFY(box);
+    Focus(box);
+    const QByteArray before(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup);
+    const QByteArray sysBefore(reinterpret_cast<const char *>(&SysData), sizeof SysData);
+    const int v0 = ValueOf(box);
+    DataLockFlg = 1;
+    if (key)
+        Key(key);
+    else
+        Wheel(box, 120);
+    QCOMPARE(ValueOf(box), v0);
+    QVERIFY(box->hasFocus());
+    QVERIFY(QByteArray(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup) == before);
+    QVERIFY(QByteArray(reinterpret_cast<const char *>(&SysData), sizeof SysData) == sysBefore);
+
+    // The master volume is no part of the lock.
+    QWidget *volume = Box("volume");
+    Focus(volume);
+    const int vol = ValueOf(volume);
+    Wheel(volume, 120);
+    QVERIFY(ValueOf(volume) != vol);
+}
+
+QTEST_MAIN(TestMainKeys)
+#include "tst_main_keys.moc"
