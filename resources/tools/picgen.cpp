@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -517,6 +518,21 @@ void drawSourceIcon(QPainter &p, const Picture &pic)
     drawCaption(p, r, pic, int(d * 0.26), true);
 }
 
+// Source badge beside the input strips: a rounded square with the source's
+// short name, its font shrunk until the name fits the width.
+void drawSourceBadge(QPainter &p, const Picture &pic)
+{
+    const QRectF r(1, 1, pic.w - 2, pic.h - 2);
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 6, 6);
+    int px = int(pic.h * 0.34);
+    while (px > 6 && QFontMetrics(captionFont(px, true)).horizontalAdvance(pic.caption) > pic.w - 8) --px;
+    p.setFont(captionFont(px, true));
+    p.setPen(pic.stroke);
+    p.drawText(r, Qt::AlignCenter, pic.caption);
+}
+
 // Maximise (one window) or restore (two stacked windows) glyph.
 void drawMaxBox(QPainter &p, const Picture &pic, bool restore)
 {
@@ -988,6 +1004,8 @@ bool draw(const Picture &pic, const QString &file)
         drawSpeakerTop(p, pic, 4);
     else if (s == "source_icon")
         drawSourceIcon(p, pic);
+    else if (s == "source_badge")
+        drawSourceBadge(p, pic);
     else if (s == "max_box")
         drawMaxBox(p, pic, false);
     else if (s == "restore_box")
