@@ -519,18 +519,27 @@ void drawSourceIcon(QPainter &p, const Picture &pic)
 }
 
 // Source badge beside the input strips: a rounded square with the source's
-// short name, its font shrunk until the name fits the width.
+// short name along its top and small level bars below it on the left. The
+// right half below the name stays free: the playing marker is drawn there.
 void drawSourceBadge(QPainter &p, const Picture &pic)
 {
     const QRectF r(1, 1, pic.w - 2, pic.h - 2);
     p.setPen(QPen(pic.stroke, 1.5));
     p.setBrush(pic.fill);
     p.drawRoundedRect(r, 6, 6);
-    int px = int(pic.h * 0.34);
-    while (px > 6 && QFontMetrics(captionFont(px, true)).horizontalAdvance(pic.caption) > pic.w - 8) --px;
+    const QRectF band(2, 3, pic.w - 4, pic.h * 0.34);
+    int px = int(band.height());
+    while (px > 6 && QFontMetrics(captionFont(px, true)).horizontalAdvance(pic.caption) > band.width() - 2)
+        --px;
     p.setFont(captionFont(px, true));
     p.setPen(pic.stroke);
-    p.drawText(r, Qt::AlignCenter, pic.caption);
+    p.drawText(band, Qt::AlignCenter, pic.caption);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    const qreal base = pic.h - 6;
+    const qreal heights[] = {0.2, 0.34, 0.26, 0.4};
+    for (int i = 0; i < 4; ++i)
+        p.drawRect(QRectF(6 + 4.5 * i, base - pic.h * heights[i], 3, pic.h * heights[i]));
 }
 
 // Maximise (one window) or restore (two stacked windows) glyph.

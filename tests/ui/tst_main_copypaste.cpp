@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QSettings>
 #include <QtTest>
 #include <functional>
@@ -40,7 +41,7 @@ MenuSeen RightClick(Zentor &w, int kind, int ch, int pick, const QString &grabNa
 {
     MenuSeen seen;
     auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&seen, poll, pick, grabName]() {
+    QObject::connect(poll, &QTimer::timeout, [&seen, &w, poll, pick, grabName]() {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu) return;
         poll->stop();
@@ -51,7 +52,14 @@ MenuSeen RightClick(Zentor &w, int kind, int ch, int pick, const QString &grabNa
             seen.data << a->data().toString();
             seen.enabled << a->isEnabled();
         }
-        if (!grabName.isEmpty()) MaybeSaveGrab(menu, grabName);
+        if (!grabName.isEmpty() && !qgetenv("TRV_SAVE_GRABS").isEmpty()) {
+            // The window with its menu where it opened.
+            QPixmap shot = w.grab();
+            QPainter p(&shot);
+            p.drawPixmap(w.mapFromGlobal(menu->pos()), menu->grab());
+            p.end();
+            shot.save(QString::fromLocal8Bit(qgetenv("TRV_SAVE_GRABS")) + "/" + grabName + ".png");
+        }
         QAction *chosen = pick >= 0 ? menu->actions().value(pick) : nullptr;
         menu->close();
         if (chosen && chosen->isEnabled()) chosen->trigger();

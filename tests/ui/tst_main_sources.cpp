@@ -214,8 +214,11 @@ void TestMainSources::pairSwitches()
         SysData.InPairHiLevel[0] = 1;
     }
     Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.UpdateInputVisible();
     w.UpdatePairSwitches();
+    w.SLOT_ResetInCtrl_Postion();
     QCOMPARE(w.sourceIcon(3)->id, 3);
     QCOMPARE(w.sourceIcon(4)->id, 4);
     QVERIFY(w.pairSwitchOf(0)->isSelected());
@@ -234,6 +237,12 @@ void TestMainSources::pairSwitches()
         QCOMPARE(SysData.AUXCHNum, uint8_t(2));
     }
     QVERIFY(HiLevelConfigFlg && AUXConfigFlg);
+    w.SLOT_ResetInCtrl_Postion(); // the strips have stored their columns by now
+    w.SLOT_ResetOutCtrl_Postion();
+    MaybeSaveGrab(&w, "main_pair_switched_zh");
+    SetLanguage::instance()->setLanguage(1);
+    MaybeSaveGrab(&w, "main_pair_switched_en");
+    SetLanguage::instance()->setLanguage(2);
     QTest::mouseClick(w.pairSwitchOf(2), Qt::LeftButton);
     QCOMPARE(w.sourceIcon(5)->id, 4);
     QTest::mouseClick(w.pairSwitchOf(0), Qt::LeftButton);
@@ -258,7 +267,6 @@ void TestMainSources::pairSwitches()
         QCOMPARE(SysData.InPairHiLevel[0], uint8_t(1));
     }
     QVERIFY(w.pairSwitchOf(0)->isSelected());
-    MaybeSaveGrab(&w, "main_pair_switched");
 }
 
 void TestMainSources::presetCaption_data()
