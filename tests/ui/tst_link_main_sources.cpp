@@ -13,6 +13,7 @@
 #include "setup/AudioMix.h"
 #include "setup/MainGain_Dlg.h"
 #include "setup/SetupSequence.h"
+#include "shell/LoadDisplayDlg.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 #include "tools/RTADlg.h"
@@ -82,6 +83,10 @@ void TestLinkMainSources::sourcesAndLevels()
     w.SLOT_AutoConnectUSB();
     QVERIFY(USBConnected.load());
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    // The read-out ran under the overlay over the window, which closed itself at the end.
+    QTRY_VERIFY(w.loadOverlay()->isHidden());
+    QCOMPARE(w.loadOverlay()->shadeRect(), w.geometry());
+    QVERIFY(w.loadOverlay()->maxRange() > 0);
     auto *mainButton = w.masterPanel()->findChild<QPushButton *>("QMain_Gain_Button");
 
     // The processor reports another playing source: shown, not written.

@@ -145,6 +145,7 @@ void TestMainCopyPaste::init()
 
 void TestMainCopyPaste::cleanup()
 {
+    LangType = 2;
     DataLockFlg = 0;
     SetLanguage::instance()->setLanguage(2);
 }
@@ -191,6 +192,7 @@ void TestMainCopyPaste::menuCopyPasteInputs()
     // One right click leaves no menu behind.
     QCOMPARE(w.findChildren<QMenu *>().size(), menusBefore);
 
+    LangType = 1;
     SetLanguage::instance()->setLanguage(1);
     m = RightClick(w, CHKindIn, 3, -1, "main_menu_en");
     QCOMPARE(m.texts, (QStringList{"Copy (Ctrl+C)", "Paste (Ctrl+V)", "Link setting", "Mixer"}));

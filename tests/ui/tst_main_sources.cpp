@@ -87,6 +87,7 @@ void TestMainSources::init()
 
 void TestMainSources::cleanup()
 {
+    LangType = 2;
     SetLanguage::instance()->setLanguage(2);
     DataLockFlg = 0;
     USBConnected = 0;
@@ -240,6 +241,7 @@ void TestMainSources::pairSwitches()
     w.SLOT_ResetInCtrl_Postion(); // the strips have stored their columns by now
     w.SLOT_ResetOutCtrl_Postion();
     MaybeSaveGrab(&w, "main_pair_switched_zh");
+    LangType = 1;
     SetLanguage::instance()->setLanguage(1);
     MaybeSaveGrab(&w, "main_pair_switched_en");
     SetLanguage::instance()->setLanguage(2);
