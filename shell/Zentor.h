@@ -144,6 +144,8 @@ public:
     myPushButton *pairSwitchOf(int k) const { return pairSwitch[k]; }
     NumLabel *sourceIcon(int i) const { return sourceIcons[i]; }
     bool sourceSwitchGuarded() const { return sourceGuard; }
+    QTimer *sourceGuardTimer() const { return sourceSwitchTimer; }
+    bool clipboardFilled(int mKind) const { return mKind == 3 ? inClipFilled : outClipFilled; }
     // --- end sources
 
     // --- guide and lock (ZentorGuide.cpp)
@@ -341,6 +343,12 @@ private:
     QTimer *sourceSwitchTimer = nullptr;
     bool inClipFilled = false;
     bool outClipFilled = false;
+    bool overlayRunning = false; // the progress overlay's own event loop runs
+    // What every switch of the main source does on screen, whoever made it.
+    void OnMainSourceSwitched();
+    void RepaintSourceIcons();
+    void RefreshPastedOne(int mType, int mRoute);
+    bool RefuseLockedPaste();
     // --- end sources, private
 
     // --- guide and lock (ZentorGuide.cpp), private

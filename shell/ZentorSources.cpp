@@ -11,19 +11,329 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/WindowState.h"
+#include "setup/AudioMix.h"
+#include "setup/AudioSetDlg.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/MainGain_Dlg.h"
+#include "setup/SetupSequence.h"
 #include "shell/LoadDisplayDlg.h"
+#include "shell/QMsgBox.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/NumLabel.h"
+#include "widgets/myPushButton.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+namespace {
+
+constexpr int SourceGuardMs = 3000; // a level reply may still report the old source this long
+constexpr int PlayingSourceEntry = 51;
+
+enum CopyPasteCommand
+{
+    CmdCopy = 0,
+    CmdPaste = 1,
+    CmdLink = 2,
+    CmdMixer = 3
+};
+
+int MainSourceNow()
+{
+    ModelLocker lock;
+    return SysData.MainSource;
+}
+
+// Channels of n's non-zero link group, whatever the link set says: a paste may
+// have moved any of them.
+QList<int> GroupMembers(int kind, int n)
+{
+    QList<int> out;
+    ModelLocker lock;
+    if (kind == CHKindIn) {
+        if (n < 0 || n >= InCHCount - 1 || InLinkGroup[n] == 0) return out;
+        for (int c = 0; c < InCHCount - 1; ++c)
+            if (c != n && InLinkGroup[c] == InLinkGroup[n]) out.append(c);
+    } else {
+        if (n < 0 || n >= OutCHCount || OutLinkGroup[n] == 0) return out;
+        for (int c = 0; c < OutCHCount; ++c)
+            if (c != n && OutLinkGroup[c] == OutLinkGroup[n]) out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+void Zentor::WireSources()
+{
+    sourceSwitchTimer = new QTimer(this);
+    sourceSwitchTimer->setSingleShot(true);
+    sourceSwitchTimer->setInterval(SourceGuardMs);
+    connect(sourceSwitchTimer, &QTimer::timeout, this, [this] { sourceGuard = false; });
+
+    for (int i = 0; i < 11; ++i) {
+        if (i < 3) sourceIcons[i]->id = i;
+        connect(sourceIcons[i], &NumLabel::doubleClicked, this, &Zentor::SLOT_Changed_InputSource);
+    }
+    UpdatePairIcons(-1);
+    for (myPushButton *b : pairSwitch)
+        connect(b, &QPushButton::clicked, this, &Zentor::SLOT_HiLevel_AUX_Switch_Func);
+
+    for (InputDlg *s : inStrips)
+        if (s) connect(s, &InputDlg::rightButtonClicked, this, &Zentor::SLOT_Show_InCopyPasteMenu);
+    for (OutputDlg *s : outStrips)
+        connect(s, &OutputDlg::rightButtonClicked, this, &Zentor::SLOT_Show_OutCopyPasteMenu);
+
+    connect(mainGain, &MainGain_Dlg::openAudioMixDlg, this, &Zentor::SLOT_OpenAudioMixDlg);
+    connect(mainGain, &MainGain_Dlg::showInputSource, this, &Zentor::SLOT_OpenInputSourceDlg);
+    connect(mainGain, &MainGain_Dlg::resetMQ, this, &Zentor::SLOT_ResetMQ);
+    connect(setupSeq, &SetupSequence::mainSourceSwitched, this, &Zentor::OnMainSourceSwitched);
+    connect(setupSeq, &SetupSequence::mixSourceChanged, this, &Zentor::SLOT_AudioMix_Changed);
+}
+
+// ---- main and mix source ----------------------------------------------------
+
+void Zentor::SetMainSource(int mSourceID)
+{
+    {
+        ModelLocker lock;
+        SysData.MainSource = uint8_t(mSourceID);
+        CurSourceID = mSourceID;
+    }
+    OnMainSourceSwitched();
+}
+
+void Zentor::OnMainSourceSwitched()
+{
+    // Until the processor has followed, its level replies still name the old source.
+    sourceGuard = true;
+    sourceSwitchTimer->start();
+    mainGain->UpdateCtrls();
+    RepaintSourceIcons();
+    SLOT_ResetMQ();
+}
+
+void Zentor::RepaintSourceIcons()
+{
+    for (NumLabel *icon : sourceIcons) icon->update();
+}
+
+void Zentor::SLOT_Changed_InputSource(int mSourceID)
+{
+    if (mSourceID < 0 || mSourceID > 4 || mSourceID == MainSourceNow()) return;
+    SetMainSource(mSourceID);
+    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) d->UpdateCtrls();
+    if (AudioMix *d = setupSeq->audioMixDlg()) d->UpdateCtrls();
+}
 
 void Zentor::SLOT_ReLampDataOver()
 {
-    for (InputDlg *s : inStrips)
-        if (s) s->UpdateSignalLamp();
     if (rta && !rta->isHidden()) rta->UpdateLampData();
+    for (InputDlg *s : inStrips)
+        if (s && !s->isHidden()) s->UpdateSignalLamp();
+    int playing;
+    {
+        ModelLocker lock;
+        // A short reply leaves an older value behind: it says nothing of the source.
+        if (LampDataLength <= PlayingSourceEntry) return;
+        playing = LampData[PlayingSourceEntry];
+        if (playing == CurSourceID || sourceGuard) return;
+        CurSourceID = playing;
+    }
+    // Only shown: SysData keeps what the user chose.
+    mainGain->UpdateSourceName(playing);
+    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) d->SelectSourceBtn(playing);
+    if (AudioMix *d = setupSeq->audioMixDlg()) d->UpdateCtrls();
+    RepaintSourceIcons();
+    SLOT_ResetMQ();
+}
+
+void Zentor::SLOT_OpenInputSourceDlg()
+{
+    setupSeq->OpenInputSourceDlg();
+}
+
+void Zentor::SLOT_InputSource_Changed()
+{
+    setupSeq->InputSourceChanged();
+}
+
+void Zentor::SLOT_InputSource_Close()
+{
+    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) {
+        d->hide();
+        d->deleteLater();
+    }
+}
+
+void Zentor::SLOT_OpenAudioMixDlg()
+{
+    setupSeq->OpenAudioMixDlg();
+}
+
+void Zentor::SLOT_AudioMix_Changed()
+{
+    mainGain->UpdateSourceName(MainSourceNow());
+    SLOT_ResetMQ();
+}
+
+void Zentor::SLOT_AudioMix_Close()
+{
+    if (AudioMix *d = setupSeq->audioMixDlg()) {
+        d->hide();
+        d->deleteLater();
+    }
+}
+
+// ---- input visibility and the analogue pairs ---------------------------------
+
+void Zentor::UpdateInputVisible()
+{
+    SYS_Data sys;
+    bool fixed[AnalogPairCount];
+    bool rolePair[AnalogPairCount];
+    {
+        ModelLocker lock;
+        sys = SysData;
+        for (int k = 0; k < AnalogPairCount; ++k) {
+            fixed[k] = Check_InPair_Template(k);
+            rolePair[k] = Check_Role_Pair(sys.InRole[2 * k], sys.InRole[2 * k + 1]);
+        }
+    }
+    const bool hi = sys.SourceEnable[3] != 0;
+    const bool aux = sys.SourceEnable[4] != 0;
+    const int pairs = ((hi ? sys.HiLevelCHNum : 0) + (aux ? sys.AUXCHNum : 0)) / 2;
+    const bool freeSwitch = hi && aux && sys.HiLevelType == 0 && sys.AUXType == 0;
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        if (k < 3) {
+            inStrips[k]->setVisible(sys.SourceEnable[k] != 0);
+            sourceIcons[k]->setVisible(sys.SourceEnable[k] != 0);
+        }
+        const bool shown = (sys.InPairHiLevel[k] ? hi : aux) && k < pairs;
+        QWidget *pair[] = {inStrips[3 + 2 * k], inStrips[4 + 2 * k], pairSwitch[k], sourceIcons[3 + k]};
+        for (QWidget *w : pair) w->setVisible(shown);
+        CH_LinkDlg *caption = inCaptions[k];
+        if (fixed[k]) {
+            pairSwitch[k]->setEnabled(false);
+            if (shown) caption->UpdateLinkName();
+            // A caption names the strips beside it: none for a hidden pair.
+            caption->setVisible(shown && rolePair[k]);
+        } else {
+            pairSwitch[k]->setEnabled(freeSwitch);
+            caption->hide();
+        }
+    }
+}
+
+void Zentor::CountInputPairs()
+{
+    int hiCount = 0;
+    int auxCount = 0;
+    ModelLocker lock;
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        if (pairSwitch[k]->isHidden()) continue;
+        (SysData.InPairHiLevel[k] ? hiCount : auxCount) += 2;
+    }
+    SysData.HiLevelCHNum = uint8_t(hiCount);
+    SysData.AUXCHNum = uint8_t(auxCount);
+    HiLevelConfigFlg = hiCount > 0;
+    AUXConfigFlg = auxCount > 0;
+}
+
+void Zentor::SLOT_HiLevel_AUX_Switch_Func()
+{
+    const QObject *from = sender();
+    if (!from) return;
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        if (pairSwitch[k]->objectName() != from->objectName()) continue;
+        const bool hiLevel = !pairSwitch[k]->isSelected();
+        pairSwitch[k]->setSelected(hiLevel, true);
+        {
+            ModelLocker lock;
+            SysData.InPairHiLevel[k] = hiLevel ? 1 : 0;
+        }
+        UpdatePairIcons(k);
+        CountInputPairs();
+        return;
+    }
+}
+
+void Zentor::UpdatePairIcons(int mPair)
+{
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        if (mPair != -1 && mPair != k) continue;
+        bool hiLevel;
+        {
+            ModelLocker lock;
+            hiLevel = SysData.InPairHiLevel[k] != 0;
+        }
+        NumLabel *icon = sourceIcons[3 + k];
+        const QPixmap &pic = sourcePics[hiLevel ? 3 : 4];
+        icon->setPixmap(pic);
+        icon->id = hiLevel ? 3 : 4;
+        icon->setGeometry(0, icon->y(), pic.width(), pic.height());
+        icon->update();
+    }
+}
+
+void Zentor::UpdatePairSwitches()
+{
+    UpdatePairIcons(-1);
+    SYS_Data sys;
+    bool fixed[AnalogPairCount];
+    {
+        ModelLocker lock;
+        sys = SysData;
+        for (int k = 0; k < AnalogPairCount; ++k) fixed[k] = Check_InPair_Template(k);
+    }
+    const bool freeSwitch =
+        sys.SourceEnable[3] && sys.SourceEnable[4] && sys.HiLevelType == 0 && sys.AUXType == 0;
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        pairSwitch[k]->setSelected(sys.InPairHiLevel[k] != 0, true);
+        pairSwitch[k]->setEnabled(!fixed[k] && freeSwitch);
+    }
+}
+
+// ---- language, preset caption, progress overlay --------------------------------
+
+void Zentor::OnLanguageChanged()
+{
+    InitCHName();
+    if (USBConnected.load()) SLOT_Show_CurEffName();
+    ui.retranslateUi(this);
+    ui.QB_Option_Menu->Retranslate();
+    ui.QB_File_Menu->Retranslate();
+    mainGain->Retranslate();
+    presetDlg->Retranslate();
+    inTitle->Retranslate(false);
+    outTitle->Retranslate();
+    for (int c = 0; c < InCHCount - 1; ++c) {
+        inStrips[c]->Retranslate();
+        if (EQDlgBase *d = eqDialog(CHKindIn, c)) d->Retranslate();
+        if (HLPFDlgBase *d = crossoverDialog(CHKindIn, c)) d->Retranslate();
+    }
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        inCaptions[k]->Retranslate();
+        outCaptions[k]->Retranslate();
+    }
+    for (int c = 0; c < OutCHCount; ++c) {
+        outStrips[c]->Retranslate();
+        if (EQDlgBase *d = eqDialog(CHKindOut, c)) d->Retranslate();
+        if (HLPFDlgBase *d = crossoverDialog(CHKindOut, c)) d->Retranslate();
+    }
+    if (delayDialog()) delayDialog()->Retranslate();
+    if (rta) rta->Retranslate();
+    for (NumLabel *icon : sourceIcons) icon->setToolTip(tr("双击切换主音源"));
+    ui.QBtn_Encry->setText(DataLockFlg.load() ? tr("解密") : tr("加密"));
+    inLockLabel->setText(tr("数据已加密"));
+    outLockLabel->setText(tr("数据已加密"));
+    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) d->Retranslate(true);
+    if (AudioMix *d = setupSeq->audioMixDlg()) d->Retranslate();
+    if (signalGenerator()) signalGenerator()->Retranslate();
 }
 
 void Zentor::SLOT_Show_CurEffName()
@@ -31,9 +341,10 @@ void Zentor::SLOT_Show_CurEffName()
     QString name;
     {
         ModelLocker lock;
-        name = BufToQString(CurGroup.Head.Name, 16);
+        name = BufToQString(CurGroup.Head.Name, sizeof CurGroup.Head.Name);
     }
-    ui.QLabel_CurEffName->setText(name);
+    if (name.isEmpty() || name == CustomName) name = tr("自定义");
+    ui.QLabel_CurEffName->setText(tr("当前音效：") + name);
 }
 
 void Zentor::SLOT_showProcessBar()
@@ -41,105 +352,132 @@ void Zentor::SLOT_showProcessBar()
     // Queued: the worker may be gone by now.
     if (!comm) return;
     loadDlg->setMaxRange(comm->GetProcessMax());
-    loadDlg->show();
+    // A second transfer while the overlay is up: it only takes the new total.
+    if (overlayRunning) return;
+    AudioSetDlg *guide = setupSeq->guidePage();
+    loadDlg->SetShadeRect(isHidden() && guide ? guide->geometry() : geometry());
+    auto *fadeIn = new QPropertyAnimation(loadDlg, "windowOpacity", loadDlg);
+    fadeIn->setDuration(300);
+    fadeIn->setStartValue(0.0);
+    fadeIn->setEndValue(1.0);
+    QPointer<QPropertyAnimation> running(fadeIn);
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    overlayRunning = true;
+    AssertNoModelLock("Zentor::SLOT_showProcessBar");
+    // It closes itself when the transfer is complete (or its watchdog gives up).
+    loadDlg->exec();
+    overlayRunning = false;
+    if (running) running->stop();
 }
 
-void Zentor::OnLanguageChanged()
-{
-    ui.retranslateUi(this);
-    ui.QB_File_Menu->Retranslate();
-    ui.QB_Option_Menu->Retranslate();
-    InitCHName();
-    for (InputDlg *s : inStrips)
-        if (s) s->Retranslate();
-    for (OutputDlg *s : outStrips)
-        if (s) s->Retranslate();
-    inTitle->Retranslate(false);
-    outTitle->Retranslate();
-    mainGain->Retranslate();
-    presetDlg->Retranslate();
-    if (rta) rta->Retranslate();
-    for (int k = 0; k < AnalogPairCount; ++k) {
-        inCaptions[k]->Retranslate();
-        outCaptions[k]->Retranslate();
-    }
-    for (NumLabel *icon : sourceIcons) icon->setToolTip(tr("双击切换主音源"));
-    inLockLabel->setText(tr("数据已加密"));
-    outLockLabel->setText(tr("数据已加密"));
-    for (int k : {int(CHKindIn), int(CHKindOut)})
-        for (int c = 0; c < (k == CHKindIn ? InCHCount : OutCHCount); ++c) {
-            if (EQDlgBase *d = eqDialog(k, c)) d->Retranslate();
-            if (HLPFDlgBase *d = crossoverDialog(k, c)) d->Retranslate();
-        }
-}
-
-void Zentor::WireSources() {}
-
-void Zentor::SetMainSource(int mSourceID)
-{
-    Q_UNUSED(mSourceID);
-}
-
-void Zentor::SLOT_Changed_InputSource(int mSourceID)
-{
-    Q_UNUSED(mSourceID);
-}
-
-void Zentor::SLOT_OpenInputSourceDlg() {}
-
-void Zentor::SLOT_InputSource_Changed() {}
-
-void Zentor::SLOT_InputSource_Close() {}
-
-void Zentor::SLOT_OpenAudioMixDlg() {}
-
-void Zentor::SLOT_AudioMix_Changed() {}
-
-void Zentor::SLOT_AudioMix_Close() {}
-
-void Zentor::UpdateInputVisible() {}
-
-void Zentor::CountInputPairs() {}
+// ---- channel context menu, copy and paste --------------------------------------
 
 void Zentor::SLOT_Show_InCopyPasteMenu(int mRoute, QPoint mPos)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mPos);
+    SLOT_InputAnimationFrame(mRoute);
+    ShowCopyPasteMenu(CHKindIn, mRoute, mPos);
 }
 
 void Zentor::SLOT_Show_OutCopyPasteMenu(int mRoute, QPoint mPos)
 {
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mPos);
+    SLOT_OutputAnimationFrame(mRoute);
+    ShowCopyPasteMenu(CHKindOut, mRoute, mPos);
 }
 
 void Zentor::ShowCopyPasteMenu(int mKind, int mRoute, QPoint mPos)
 {
-    Q_UNUSED(mKind);
-    Q_UNUSED(mRoute);
-    Q_UNUSED(mPos);
+    const bool locked = DataLockFlg.load() != 0;
+    auto *menu = new QMenu(this);
+    menu->setObjectName("CopyPasteMenu");
+    const auto add = [&](int code, const QString &text, const QString &icon) {
+        QAction *a = icon.isEmpty() ? menu->addAction(text) : menu->addAction(QIcon(icon), text);
+        a->setData(QString("%1_%2_%3").arg(code).arg(mKind).arg(mRoute));
+        return a;
+    };
+    QAction *copy = add(CmdCopy, tr("复制(Ctrl+C)"), ThemePath + "Menu_ico/Copy_ico");
+    QAction *paste = add(CmdPaste, tr("粘贴(Ctrl+V)"), ThemePath + "Menu_ico/Paste_ico");
+    add(CmdLink, tr("联调设置"), QString());
+    add(CmdMixer, tr("混音混频"), QString());
+    copy->setEnabled(!locked);
+    paste->setEnabled(!locked && clipboardFilled(mKind));
+    connect(menu, &QMenu::triggered, this, &Zentor::SLOT_CopyPaste_Triggered);
+    // One menu per right click, gone once it has closed.
+    QPointer<QMenu> alive(menu);
+    AssertNoModelLock("Zentor::ShowCopyPasteMenu");
+    menu->exec(mPos);
+    delete alive.data();
 }
 
-void Zentor::CopySelCH() {}
+bool Zentor::RefuseLockedPaste()
+{
+    if (!DataLockFlg.load()) return false;
+    ShowMsgBox(tr("数据已加密!"), 1, 0, 2200);
+    return true;
+}
 
-void Zentor::PasteSelCH() {}
+void Zentor::CopySelCH()
+{
+    if (SelInCH != -1 && Copy_CHData(CHKindIn, SelInCH)) inClipFilled = true;
+    if (SelOutCH != -1 && Copy_CHData(CHKindOut, SelOutCH)) outClipFilled = true;
+}
+
+void Zentor::PasteSelCH()
+{
+    const bool in = SelInCH != -1 && inClipFilled;
+    const bool out = SelOutCH != -1 && outClipFilled;
+    if ((in || out) && RefuseLockedPaste()) return;
+    if (in && Paste_CHData(CHKindIn, SelInCH)) RefreshPastedCH(CHKindIn, SelInCH);
+    if (out && Paste_CHData(CHKindOut, SelOutCH)) RefreshPastedCH(CHKindOut, SelOutCH);
+}
+
+void Zentor::RefreshPastedOne(int mType, int mRoute)
+{
+    if (mType == CHKindIn) {
+        if (InputDlg *s = inputStrip(mRoute)) s->UpdateAllCtrls();
+    } else {
+        if (OutputDlg *s = outputStrip(mRoute)) s->UpdateAllCtrls();
+    }
+    if (EQDlgBase *d = eqDialog(mType, mRoute)) d->UpdateCtrls();
+    if (HLPFDlgBase *d = crossoverDialog(mType, mRoute)) d->UpdateCtrls(d->BothItem());
+    if (mType == CHKindOut && delayDialog()) delayDialog()->UpdateCtrls();
+}
 
 void Zentor::RefreshPastedCH(int mType, int mRoute)
 {
-    Q_UNUSED(mType);
-    Q_UNUSED(mRoute);
+    RefreshPastedOne(mType, mRoute);
+    for (int c : GroupMembers(mType, mRoute)) RefreshPastedOne(mType, c);
 }
 
 void Zentor::SLOT_CopyPaste_Triggered(QAction *mAct)
 {
-    Q_UNUSED(mAct);
+    if (!mAct) return;
+    const QStringList parts = mAct->data().toString().split('_');
+    if (parts.size() != 3) return;
+    bool ok[3];
+    const int cmd = parts[0].toInt(&ok[0]);
+    const int kind = parts[1].toInt(&ok[1]);
+    const int ch = parts[2].toInt(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || (kind != CHKindIn && kind != CHKindOut)) return;
+    switch (cmd) {
+    case CmdCopy:
+        if (RefuseLockedPaste()) return;
+        if (Copy_CHData(kind, ch)) (kind == CHKindIn ? inClipFilled : outClipFilled) = true;
+        break;
+    case CmdPaste:
+        if (RefuseLockedPaste()) return;
+        if (Paste_CHData(kind, ch)) RefreshPastedCH(kind, ch);
+        break;
+    case CmdLink:
+        linkMenuFlg = true;
+        if (kind == CHKindIn)
+            inTitle->on_QB_SetLink_clicked();
+        else
+            outTitle->on_QB_SetLink_clicked();
+        break;
+    case CmdMixer:
+        SLOT_Show_MixIput_Dlg();
+        break;
+    default:
+        break;
+    }
 }
-
-void Zentor::SLOT_HiLevel_AUX_Switch_Func() {}
-
-void Zentor::UpdatePairIcons(int mPair)
-{
-    Q_UNUSED(mPair);
-}
-
-void Zentor::UpdatePairSwitches() {}

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -569,6 +570,30 @@ void drawSourceIcon(QPainter &p, const Picture &pic)
     drawCaption(p, r, pic, int(d * 0.26), true);
 }
 
+// Source badge beside the input strips: a rounded square with the source's
+// short name along its top and small level bars below it on the left. The
+// right half below the name stays free: the playing marker is drawn there.
+void drawSourceBadge(QPainter &p, const Picture &pic)
+{
+    const QRectF r(1, 1, pic.w - 2, pic.h - 2);
+    p.setPen(QPen(pic.stroke, 1.5));
+    p.setBrush(pic.fill);
+    p.drawRoundedRect(r, 6, 6);
+    const QRectF band(2, 3, pic.w - 4, pic.h * 0.34);
+    int px = int(band.height());
+    while (px > 6 && QFontMetrics(captionFont(px, true)).horizontalAdvance(pic.caption) > band.width() - 2)
+        --px;
+    p.setFont(captionFont(px, true));
+    p.setPen(pic.stroke);
+    p.drawText(band, Qt::AlignCenter, pic.caption);
+    p.setPen(Qt::NoPen);
+    p.setBrush(pic.stroke);
+    const qreal base = pic.h - 6;
+    const qreal heights[] = {0.2, 0.34, 0.26, 0.4};
+    for (int i = 0; i < 4; ++i)
+        p.drawRect(QRectF(6 + 4.5 * i, base - pic.h * heights[i], 3, pic.h * heights[i]));
+}
+
 // Maximise (one window) or restore (two stacked windows) glyph.
 void drawMaxBox(QPainter &p, const Picture &pic, bool restore)
 {
@@ -1042,6 +1067,8 @@ bool draw(const Picture &pic, const QString &file)
         drawSpeakerTop(p, pic, 4);
     else if (s == "source_icon")
         drawSourceIcon(p, pic);
+    else if (s == "source_badge")
+        drawSourceBadge(p, pic);
     else if (s == "max_box")
         drawMaxBox(p, pic, false);
     else if (s == "restore_box")

@@ -2249,5 +2249,37 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
         <source>数据已加密</source>
         <translation>Data is locked</translation>
     </message>
+    <message>
+        <source>当前音效：</source>
+        <translation>Now sound effects: </translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+    <message>
+        <source>复制(Ctrl+C)</source>
+        <translation>Copy (Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>粘贴(Ctrl+V)</source>
+        <translation>Paste (Ctrl+V)</translation>
+    </message>
+    <message>
+        <source>联调设置</source>
+        <translation>Link setting</translation>
+    </message>
+    <message>
+        <source>混音混频</source>
+        <translation>Mixer</translation>
+    </message>
+    <message>
+        <source>解密</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>数据已加密!</source>
+        <translation>The data is locked!</translation>
+    </message>
 </context>
 </TS>

@@ -356,7 +356,7 @@ void TestMainWindowLink::fileMenuRoundTrip()
     menu->OnOpenSiglePreset();
     QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[2].Gain, int16_t(444), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(0).Head.Name), QByteArray("abc"), 5000);
-    QCOMPARE(w.form().QLabel_CurEffName->text(), QString("abc"));
+    QCOMPARE(w.form().QLabel_CurEffName->text(), QString("当前音效：abc"));
     // The remembered folder survives a new window.
     Zentor again;
     QCOMPARE(again.form().QB_File_Menu->lastDirectory(), dir.path());

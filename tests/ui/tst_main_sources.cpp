@@ -1,0 +1,325 @@
+// The main window's sources: the guard that keeps level replies from undoing
+// the user's source switch, the input strips shown by source and pair, the
+// pair switches, the preset caption and the language change.
+#include "UiTestHelpers.h"
+#include "channels/InputDlg.h"
+#include "channels/OutputDlg.h"
+#include "core/ChannelOps.h"
+#include "core/DataStruct.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
+#include "setup/CH_LinkDlg.h"
+#include "setup/MainGain_Dlg.h"
+#include "shell/SetLanguage.h"
+#include "shell/Zentor.h"
+#include "widgets/NumLabel.h"
+#include "widgets/myPushButton.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+#include <cstring>
+
+namespace {
+
+void ReplyPlaying(Zentor &w, int source)
+{
+    {
+        ModelLocker lock;
+        LampDataLength = LampDataCount;
+        LampData[51] = source;
+    }
+    w.SLOT_ReLampDataOver();
+}
+
+int MainSource()
+{
+    ModelLocker lock;
+    return SysData.MainSource;
+}
+
+QString MainButtonText(Zentor &w)
+{
+    return w.masterPanel()->findChild<QPushButton *>("QMain_Gain_Button")->text();
+}
+
+} // namespace
+
+class TestMainSources : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void levelRepliesWaitForTheSwitch();
+    void inputVisibility_data();
+    void inputVisibility();
+    void pairSwitches();
+    void presetCaption_data();
+    void presetCaption();
+    void languageChange();
+};
+
+void TestMainSources::initTestCase()
+{
+    LoadDefaultTheme();
+    QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
+}
+
+void TestMainSources::init()
+{
+    InitDefaultData();
+    ModelLocker lock;
+    SysData.CloseGuideFlg = 1;
+    SysData.MainSource = 0;
+    SysData.MixSource = 255;
+    for (auto &e : SysData.SourceEnable) e = 1;
+    CurSourceID = 0;
+    ShowGuideFlg = 0;
+    DataLockFlg = 0;
+    USBConnected = 0;
+}
+
+void TestMainSources::cleanup()
+{
+    LangType = 2;
+    SetLanguage::instance()->setLanguage(2);
+    DataLockFlg = 0;
+    USBConnected = 0;
+}
+
+void TestMainSources::levelRepliesWaitForTheSwitch()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    NumLabel *bluetooth = w.sourceIcon(2);
+    const QImage idle = bluetooth->grab().toImage();
+
+    // The playing source's icon: nothing happens, no guard.
+    QTest::mouseDClick(w.sourceIcon(0), Qt::LeftButton);
+    QCOMPARE(MainSource(), 0);
+    QVERIFY(!w.sourceSwitchGuarded());
+    QVERIFY(!w.sourceGuardTimer()->isActive());
+
+    QTest::mouseDClick(bluetooth, Qt::LeftButton);
+    QElapsedTimer since;
+    since.start();
+    QCOMPARE(MainSource(), 2);
+    QCOMPARE(CurSourceID, 2);
+    QVERIFY(w.sourceSwitchGuarded());
+    QCOMPARE(w.sourceGuardTimer()->interval(), 3000);
+    QCOMPARE(MainButtonText(w), InCHName[2]);
+    const QImage playing = bluetooth->grab().toImage();
+    QVERIFY(playing != idle); // the playing marker moved onto it
+
+    // The processor has not followed yet: its replies are not shown.
+    ReplyPlaying(w, 0);
+    QCOMPARE(CurSourceID, 2);
+    QCOMPARE(MainButtonText(w), InCHName[2]);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sourceSwitchGuarded(), 4000);
+    QVERIFY(since.elapsed() >= 2800); // a coarse timer may end up to 5 % early
+    // Still optical after the guard: shown, and only shown.
+    ReplyPlaying(w, 0);
+    QCOMPARE(CurSourceID, 0);
+    QCOMPARE(MainButtonText(w), InCHName[0]);
+    QCOMPARE(MainSource(), 2);
+    QVERIFY(bluetooth->grab().toImage() != playing);
+
+    // A reply that carried no source entry says nothing about it.
+    {
+        ModelLocker lock;
+        LampDataLength = 31;
+        LampData[51] = 1;
+    }
+    w.SLOT_ReLampDataOver();
+    QCOMPARE(CurSourceID, 0);
+}
+
+void TestMainSources::inputVisibility_data()
+{
+    QTest::addColumn<QByteArray>("enable"); // SourceEnable 0..4
+    QTest::addColumn<int>("hiNum");
+    QTest::addColumn<int>("auxNum");
+    QTest::addColumn<int>("hiPairs"); // InPairHiLevel bit per pair
+    QTest::addColumn<int>("hiType");
+    QTest::addColumn<int>("auxType");
+    QTest::addColumn<int>("shownPairs");    // bit per pair: strips, switch, icon
+    QTest::addColumn<int>("enabledPairs");  // bit per shown pair: switch enabled
+    QTest::addColumn<int>("hiddenDigital"); // bit per input 0..2
+
+    QTest::newRow("high level off, two high-level pairs")
+        << QByteArray("\1\1\1\0\1", 5) << 4 << 0 << 0x03 << 0 << 0 << 0x00 << 0x00 << 0;
+    QTest::newRow("high level off, AUX pairs still shown")
+        << QByteArray("\1\1\1\0\1", 5) << 0 << 4 << 0x00 << 0 << 0 << 0x03 << 0x00 << 0;
+    QTest::newRow("both custom: free switches")
+        << QByteArray("\1\1\1\1\1", 5) << 4 << 4 << 0x03 << 0 << 0 << 0x0f << 0x0f << 0;
+    QTest::newRow("high-level template fixes every switch")
+        << QByteArray("\1\1\1\1\1", 5) << 4 << 2 << 0x03 << 1 << 0 << 0x07 << 0x00 << 0;
+    QTest::newRow("coaxial and Bluetooth off")
+        << QByteArray("\1\0\0\1\1", 5) << 2 << 0 << 0x01 << 0 << 0 << 0x01 << 0x01 << 0x06;
+}
+
+void TestMainSources::inputVisibility()
+{
+    QFETCH(QByteArray, enable);
+    QFETCH(int, hiNum);
+    QFETCH(int, auxNum);
+    QFETCH(int, hiPairs);
+    QFETCH(int, hiType);
+    QFETCH(int, auxType);
+    QFETCH(int, shownPairs);
+    QFETCH(int, enabledPairs);
+    QFETCH(int, hiddenDigital);
+    Zentor w;
+    {
+        ModelLocker lock;
+        std::memcpy(SysData.SourceEnable, enable.constData(), 5);
+        SysData.HiLevelCHNum = uint8_t(hiNum);
+        SysData.AUXCHNum = uint8_t(auxNum);
+        SysData.HiLevelType = uint8_t(hiType);
+        SysData.AUXType = uint8_t(auxType);
+        for (int k = 0; k < AnalogPairCount; ++k) SysData.InPairHiLevel[k] = (hiPairs >> k) & 1;
+    }
+    w.UpdateInputVisible();
+    for (int i = 0; i < 3; ++i) {
+        const bool hidden = (hiddenDigital >> i) & 1;
+        QCOMPARE(w.inputStrip(i)->isHidden(), hidden);
+        QCOMPARE(w.sourceIcon(i)->isHidden(), hidden);
+    }
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        const bool shown = (shownPairs >> k) & 1;
+        QVERIFY2(w.inputStrip(3 + 2 * k)->isHidden() != shown, qPrintable(QString("pair %1").arg(k)));
+        QCOMPARE(w.inputStrip(4 + 2 * k)->isHidden(), !shown);
+        QCOMPARE(w.pairSwitchOf(k)->isHidden(), !shown);
+        QCOMPARE(w.sourceIcon(3 + k)->isHidden(), !shown);
+        if (shown) QCOMPARE(w.pairSwitchOf(k)->isEnabled(), bool((enabledPairs >> k) & 1));
+        if (!shown) QVERIFY(w.inputCaption(k)->isHidden());
+    }
+}
+
+void TestMainSources::pairSwitches()
+{
+    {
+        ModelLocker lock;
+        SysData.HiLevelType = 0;
+        SysData.AUXType = 0;
+        SysData.HiLevelCHNum = 2;
+        SysData.AUXCHNum = 4;
+        for (auto &p : SysData.InPairHiLevel) p = 0;
+        SysData.InPairHiLevel[0] = 1;
+    }
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.UpdateInputVisible();
+    w.UpdatePairSwitches();
+    w.SLOT_ResetInCtrl_Postion();
+    QCOMPARE(w.sourceIcon(3)->id, 3);
+    QCOMPARE(w.sourceIcon(4)->id, 4);
+    QVERIFY(w.pairSwitchOf(0)->isSelected());
+
+    // A free pair: the switch, the model, the icon and the counts follow.
+    QTest::mouseClick(w.pairSwitchOf(2), Qt::LeftButton);
+    QVERIFY(w.pairSwitchOf(2)->isSelected());
+    QCOMPARE(w.sourceIcon(5)->id, 3);
+    QCOMPARE(w.sourceIcon(5)->pixmap(Qt::ReturnByValue).toImage(),
+             QPixmap(ThemeInputPath + "Hilevel_icon").toImage());
+    QCOMPARE(w.sourceIcon(5)->size(), QPixmap(ThemeInputPath + "Hilevel_icon").size());
+    {
+        ModelLocker lock;
+        QCOMPARE(SysData.InPairHiLevel[2], uint8_t(1));
+        QCOMPARE(SysData.HiLevelCHNum, uint8_t(4));
+        QCOMPARE(SysData.AUXCHNum, uint8_t(2));
+    }
+    QVERIFY(HiLevelConfigFlg && AUXConfigFlg);
+    w.SLOT_ResetInCtrl_Postion(); // the strips have stored their columns by now
+    w.SLOT_ResetOutCtrl_Postion();
+    MaybeSaveGrab(&w, "main_pair_switched_zh");
+    LangType = 1;
+    SetLanguage::instance()->setLanguage(1);
+    MaybeSaveGrab(&w, "main_pair_switched_en");
+    SetLanguage::instance()->setLanguage(2);
+    QTest::mouseClick(w.pairSwitchOf(2), Qt::LeftButton);
+    QCOMPARE(w.sourceIcon(5)->id, 4);
+    QTest::mouseClick(w.pairSwitchOf(0), Qt::LeftButton);
+    {
+        ModelLocker lock;
+        QCOMPARE(SysData.HiLevelCHNum, uint8_t(0));
+        QCOMPARE(SysData.AUXCHNum, uint8_t(6));
+    }
+    QVERIFY(!HiLevelConfigFlg && AUXConfigFlg);
+
+    // A pair fixed by a template: its switch is disabled and a click changes nothing.
+    {
+        ModelLocker lock;
+        SysData.HiLevelType = 1;
+        SysData.InPairHiLevel[0] = 1;
+    }
+    w.UpdatePairSwitches();
+    QVERIFY(!w.pairSwitchOf(0)->isEnabled());
+    QTest::mouseClick(w.pairSwitchOf(0), Qt::LeftButton);
+    {
+        ModelLocker lock;
+        QCOMPARE(SysData.InPairHiLevel[0], uint8_t(1));
+    }
+    QVERIFY(w.pairSwitchOf(0)->isSelected());
+}
+
+void TestMainSources::presetCaption_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("lang");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << QByteArray() << 2 << "当前音效：自定义";
+    QTest::newRow("custom") << CustomName.toLatin1() << 2 << "当前音效：自定义";
+    QTest::newRow("named") << QByteArray("Rock") << 2 << "当前音效：Rock";
+    QTest::newRow("longest name") << QByteArray("ABCDEFGHIJKLMNO") << 2 << "当前音效：ABCDEFGHIJKLMNO";
+    QTest::newRow("english") << QByteArray() << 1 << "Now sound effects: Custom";
+}
+
+void TestMainSources::presetCaption()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, lang);
+    QFETCH(QString, shown);
+    Zentor w;
+    {
+        ModelLocker lock;
+        std::memset(CurGroup.Head.Name, 0, sizeof CurGroup.Head.Name);
+        std::memcpy(CurGroup.Head.Name, name.constData(), size_t(name.size()));
+    }
+    USBConnected = 1; // the language change refreshes the caption only with a processor
+    SetLanguage::instance()->setLanguage(lang);
+    w.SLOT_Show_CurEffName();
+    QCOMPARE(w.form().QLabel_CurEffName->text(), shown);
+}
+
+void TestMainSources::languageChange()
+{
+    Zentor w;
+    emit w.outputStrip(5)->showEQDlg(5);
+    EQDlgBase *eq = w.eqDialog(CHKindOut, 5);
+    QVERIFY(eq);
+    QCOMPARE(eq->windowTitle(), QString("输出EQ:输出6"));
+    DataLockFlg = 1;
+    SetLanguage::instance()->setLanguage(1);
+    QCOMPARE(eq->windowTitle(), QString("Output EQ:OUT 6"));
+    QCOMPARE(w.sourceIcon(3)->toolTip(), QString("Double click to switch the main source"));
+    QCOMPARE(w.form().QBtn_Encry->text(), QString("Unlock"));
+    QCOMPARE(w.inputLockLabel()->text(), QString("Data is locked"));
+    QCOMPARE(MainButtonText(w), QString("Optical"));
+    DataLockFlg = 0;
+    SetLanguage::instance()->setLanguage(2);
+    QCOMPARE(eq->windowTitle(), QString("输出EQ:输出6"));
+    QCOMPARE(w.form().QBtn_Encry->text(), QString("加密"));
+}
+
+QTEST_MAIN(TestMainSources)
+#include "tst_main_sources.moc"
