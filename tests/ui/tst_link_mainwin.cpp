@@ -301,9 +301,12 @@ void TestMainWindowLink::closingDuringReadOut()
     SetHidTransportFactory([&] { return sim.makeTransport(); });
     {
         Zentor w;
+        // The overlay would hold the window until the read-out ends: shut it at once.
+        OnNextModal([](QWidget *overlay) { overlay->close(); });
         w.SLOT_AutoConnectUSB();
         QVERIFY(USBConnected.load());
         QTest::qWait(100);
+        QVERIFY(w.worker() && w.worker()->isRunning());
     }
     // The worker has stopped, its device is closed and the claim released.
     QCOMPARE(sim.openHandles(), 0);
