@@ -275,9 +275,10 @@ void Zentor::UpdateLockState()
         SelInCH = -1;
         SelOutCH = -1;
     }
-    // A control under the covers keeps no focus: keys and the wheel would still step it.
-    if (QWidget *f = QApplication::focusWidget())
-        if (ui.InputWidgetContents->isAncestorOf(f) || ui.OutputWidgetContents->isAncestorOf(f))
+    // A control under the covers keeps no focus: keys and the wheel would still step it. The
+    // window's own focus child counts too: it gets the focus back when the window is active again.
+    for (QWidget *f : {QApplication::focusWidget(), focusWidget()})
+        if (f && (ui.InputWidgetContents->isAncestorOf(f) || ui.OutputWidgetContents->isAncestorOf(f)))
             f->clearFocus();
     inLockLabel->setGeometry(0, 0, ui.InputWidgetContents->width(), inLockHeight);
     outLockLabel->setGeometry(0, 0, ui.OutputWidgetContents->width(), outLockHeight);

@@ -167,6 +167,7 @@ private slots:
     void cleanup();
     void readOut();
     void fileLoad();
+    void presetRecall_data();
     void presetRecall();
 
 private:
@@ -195,6 +196,7 @@ void TestLinkMainRefresh::init()
     Group_Data p2 = Tuning(3);
     std::memcpy(p2.Head.Name, "P2", 3);
     sim->setGroup(2, p2);
+    sim->setGroup(3, Tuning(4)); // never named: stored elsewhere
     sim->setSystem(System(1));
     sim->setReportTimeUs(0);
     SetHidTransportFactory([this] { return sim->makeTransport(); });
@@ -262,8 +264,17 @@ void TestLinkMainRefresh::fileLoad()
     QCOMPARE(int(DataLoadedFlg), 0); // taken by the refresh after the download
 }
 
+void TestLinkMainRefresh::presetRecall_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::newRow("named") << 2;
+    QTest::newRow("without a name: roles applied, whole tuning sent") << 3;
+}
+
 void TestLinkMainRefresh::presetRecall()
 {
+    QFETCH(int, preset);
+    const Group_Data stored = Tuning(preset + 1);
     Zentor w;
     QSignalSpy refreshed(&w, &Zentor::refreshed);
     Connect(w, refreshed);
@@ -271,12 +282,22 @@ void TestLinkMainRefresh::presetRecall()
     const int n = refreshed.count();
     QTest::mouseClick(w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
     QVERIFY(w.presetPane()->presetWindow());
-    w.presetPane()->presetWindow()->RecallPreset(2);
+    w.presetPane()->presetWindow()->RecallPreset(preset);
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PresetTransferFlg && !Req_DownSingle && !Req_Batch, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 3000);
+    Group_Data now;
     {
         ModelLocker lock;
-        QCOMPARE(CurGroup.In[5].Gain, int16_t(Tuning(3).In[5].Gain));
+        now = CurGroup;
+    }
+    QCOMPARE(now.In[5].Gain, stored.In[5].Gain);
+    if (preset == 3) {
+        // The roles set the output crossovers again, and the processor has the result.
+        QVERIFY(std::memcmp(now.Out, stored.Out, sizeof now.Out) != 0);
+        QTRY_VERIFY_WITH_TIMEOUT(std::memcmp(sim->group(0).Out, now.Out, sizeof now.Out) == 0, 5000);
+        ModelLocker lock;
+        QCOMPARE(std::memcmp(&SentGroup, &CurGroup, sizeof CurGroup), 0);
     }
     CheckStrips(w);
     open.Check();

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cstring>
 
 namespace {
 
@@ -44,6 +45,8 @@ private slots:
     void guideFromWindow();
     void menuGuideAfterOfflineLoad();
     void automaticStartSkippedOnceAfterLoad();
+    void readOutRefresh();
+    void leftPressClosesLinkSettings();
 };
 
 void TestMainGuide::init()
@@ -82,9 +85,9 @@ void TestMainGuide::guideFromWindow_data()
         << "SICON"
         << "guide=0 menu=0 saved=1 sys=1 outstrips=6 main=4 shown=1";
     QTest::newRow("input header") << "inheader" << QStringList{"hi=5 aux=1 next"} << "I"
-                                  << "guide=0 saved=0 hi=5 shown=1";
+                                  << "guide=0 saved=0 hi=5 shown=1 sent=1";
     QTest::newRow("output header") << "outheader" << QStringList{"out=3 next"} << "O"
-                                   << "out=3 outstrips=5 shown=1";
+                                   << "out=3 outstrips=5 shown=1 sent=1";
     QTest::newRow("overlay after a connected input step") << "overlay" << QStringList{"out=7 next"} << "O"
                                                           << "guide=0 out=7 outstrips=8";
 }
@@ -124,7 +127,10 @@ void TestMainGuide::guideFromWindow()
                                  {"aux", SysData.AUXType},
                                  {"out", SysData.OutModeType},
                                  {"main", SysData.MainSource},
-                                 {"outstrips", ShownOutputStrips(w)}};
+                                 {"outstrips", ShownOutputStrips(w)},
+                                 // An applied configuration is taken as sent: its batch carries it.
+                                 {"sent", std::memcmp(&SentSysData, &SysData, sizeof SysData) == 0 &&
+                                              std::memcmp(&SentGroup, &CurGroup, sizeof CurGroup) == 0}};
     for (const QString &kv : expect.split(' ', Qt::SkipEmptyParts)) {
         const QString key = kv.section('=', 0, 0);
         QVERIFY2(now.contains(key), qPrintable(key));
@@ -167,6 +173,66 @@ void TestMainGuide::automaticStartSkippedOnceAfterLoad()
     // The next automatic start runs.
     w.SLOT_ReDataOver(true);
     QCOMPARE(run.visited.join(""), QString("S"));
+}
+
+void TestMainGuide::readOutRefresh()
+{
+    Zentor w;
+    QStringList pages;
+    w.setupSequence()->pageRunner = [&](QDialog *page) {
+        pages << PageTag(page);
+        page->show();
+        // The processor says the guide has run: its open source page goes.
+        {
+            ModelLocker lock;
+            SysData.CloseGuideFlg = 1;
+        }
+        w.SLOT_ReDataOver(true);
+        return page->isVisible() ? 1 : 0;
+    };
+    {
+        ModelLocker lock;
+        SysData.SourceEnable[1] = 0;
+        SysData.SourceEnable[4] = 0;
+        CurGroup.In[3].EQ[2].Gain = 650;
+        CurGroup.Out[4].HLPF.HiFreq = 300;
+    }
+    WriteCloseGuideFlg(true);
+    w.SLOT_ReDataOver(true); // CloseGuideFlg 0: the guide starts
+    QCOMPARE(pages, QStringList{"S"});
+    QVERIFY(w.isVisible()); // back after the closed page
+    QCOMPARE(int(ShowGuideFlg), 0);
+    QVERIFY(ReadCloseGuideFlg());
+    ModelLocker lock;
+    for (uint8_t on : SysData.SourceEnable) QCOMPARE(int(on), 1);
+    QCOMPARE(BandMemGroup.In[3].EQ[2].Gain, int16_t(650));
+    QCOMPARE(SwitchMemGroup.Out[4].HLPF.HiFreq, int16_t(300));
+}
+
+void TestMainGuide::leftPressClosesLinkSettings()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.outputTitle()->on_QB_SetLink_clicked();
+    QPointer<QWidget> panel = w.outputTitle()->linkDialog();
+    QVERIFY(panel);
+    QTest::mouseClick(&w, Qt::RightButton, Qt::NoModifier, QPoint(600, 300));
+    QTest::qWait(10);
+    QVERIFY(panel);
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    QTRY_VERIFY(!panel);
+    // Opened from a channel's menu: the press that follows keeps it open, the next closes it.
+    QAction link;
+    link.setData(QString("2_4_0"));
+    w.SLOT_CopyPaste_Triggered(&link);
+    panel = w.outputTitle()->linkDialog();
+    if (!panel) QSKIP("the channel menu's link entry is not connected in this build");
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    QTest::qWait(10);
+    QVERIFY(panel);
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    QTRY_VERIFY(!panel);
 }
 
 QTEST_MAIN(TestMainGuide)

@@ -213,9 +213,14 @@ void TestMainLock::lockingClosesAndClears()
     QVERIFY(!w.signalGenerator());
     QCOMPARE(SelInCH, -1);
     QCOMPARE(SelOutCH, -1);
-    QVERIFY(!knob->hasFocus());
-    QWidget *f = QApplication::focusWidget();
-    QVERIFY(!f || !w.form().InputWidgetContents->isAncestorOf(f));
+    // No control under the covers keeps the window's focus, not even once it is active again.
+    QApplication::setActiveWindow(&w);
+    QTest::qWait(20);
+    QWidget *f = w.focusWidget();
+    QVERIFY(f != knob);
+    QVERIFY2(!f || (!w.form().InputWidgetContents->isAncestorOf(f) &&
+                    !w.form().OutputWidgetContents->isAncestorOf(f)),
+             qPrintable(f ? f->objectName() : QString()));
 }
 
 void TestMainLock::lockingEndsGuidePage()
