@@ -63,6 +63,10 @@ void ApplyOutputTemplate()
     if (PendOutMode > 0 && PendOutMode < TemplateCount) SysData.OutModeType = uint8_t(PendOutMode);
     Clear_OutLink();
     Apply_OutModeType();
+    // Taken as sent: the batch carries the new layout, and the tracker must
+    // not send the old roles after it piece by piece.
+    SentSysData = SysData;
+    SentGroup = CurGroup;
     if (USBConnected) {
         Req_Batch = 1;
         Req_OutConfig = 1;

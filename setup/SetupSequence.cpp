@@ -10,6 +10,7 @@
 #include "setup/SetOutputModeDlg.h"
 #include "setup/SetupApply.h"
 
+#include <QDialog>
 #include <QTimer>
 
 namespace {
@@ -42,7 +43,22 @@ SetupSequence::~SetupSequence()
 
 int SetupSequence::run(QDialog *page)
 {
-    return pageRunner(page);
+    const QPointer<QDialog> outer = activePage;
+    activePage = page;
+    const int r = pageRunner(page);
+    activePage = outer;
+    return r;
+}
+
+void SetupSequence::ClosePages()
+{
+    if (!activePage) return;
+    // As the page's own close button would: the guide ends here.
+    if (qobject_cast<HiAUX_SelectDlg *>(activePage) || qobject_cast<ChannelCustomDlg *>(activePage))
+        WizardClosedFlg = 1;
+    ShowGuideFlg = 0;
+    GuideInStepFlg = 0;
+    activePage->reject();
 }
 
 void SetupSequence::ShowFirstGuide()

@@ -43,6 +43,8 @@ public:
     AudioSetDlg *OpenInputSourceDlg();
     AudioMix *OpenAudioMixDlg();
     void CloseSourceDlgs();
+    // Ends the page that is up (rejected, as its close button would), if any.
+    void ClosePages();
     AudioSetDlg *inputSourceDlg() const { return sourceDlg; }
     AudioMix *audioMixDlg() const { return mixDlg; }
     AudioSetDlg *guidePage() const { return guideDlg; }
@@ -74,6 +76,7 @@ private:
 
     QPointer<AudioSetDlg> sourceDlg;
     QPointer<AudioMix> mixDlg;
+    QPointer<QDialog> activePage; // the page whose run has not returned
     AudioSetDlg *guideDlg = nullptr;
     SetOutputModeDlg *outputDlg = nullptr;
     bool countPageOpen = false;

@@ -406,7 +406,7 @@ void Zentor::StartUSBComm()
     comm = w;
     connect(w, &QThread::finished, w, &QObject::deleteLater);
     connect(w, &DataCommunication::USB_Closed, this, qOverload<>(&Zentor::SLOT_USB_UnLink));
-    connect(w, &DataCommunication::reDataOver, this, [this] { SLOT_ReDataOver(false); });
+    connect(w, &DataCommunication::reDataOver, this, [this] { SLOT_ReDataOver(true); });
     connect(w, &DataCommunication::reLampDataOver, this, &Zentor::SLOT_ReLampDataOver);
     connect(w, &DataCommunication::readOutAllData, ui.QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
     connect(w, &DataCommunication::updateEffName, this, &Zentor::SLOT_Show_CurEffName);

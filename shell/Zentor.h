@@ -155,6 +155,9 @@ public:
     void ApplyInputConfig();
     void ApplyOutputConfig();
     void UpdateLockState();
+    // The lock button's and the covers' texts in the current language (the form's retranslation
+    // sets the button to its unlocked text).
+    void RetranslateLock();
     // Closes and deletes every child window (the name the guide's Parts use too).
     void CloseChildWindows();
     void CloseChildDlgs() { CloseChildWindows(); }
@@ -356,6 +359,10 @@ private:
     QPointer<EncryPwd_Dlg> lockDlg;
     bool inRefreshOnly = false;
     bool outRefreshOnly = false;
+    // After a configuration apply or a refresh: captions, selection frame, re-layout 100 ms later
+    // (the outputs also show as many strips as the layout has).
+    void FinishInputLayout();
+    void FinishOutputLayout();
     // --- end guide, private
 
     // --- keys and wheel (ZentorKeys.cpp), private

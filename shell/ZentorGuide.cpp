@@ -3,98 +3,390 @@
 // overlays, and the window's own mouse and show handling.
 #include "shell/Zentor.h"
 
+#include "channels/DelayDlg.h"
 #include "channels/InputDlg.h"
+#include "channels/InputTitleDlg.h"
 #include "channels/OutputDlg.h"
+#include "channels/OutputTitleDlg.h"
 #include "core/ChannelOps.h"
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/WindowState.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/EncryPwd_Dlg.h"
 #include "setup/MainGain_Dlg.h"
 #include "setup/SetupSequence.h"
+#include "shell/LoadDisplayDlg.h"
+#include "shell/SetLanguage.h"
 #include "tools/MCUPresetDlg.h"
+#include "tools/UpgradeDlg.h"
+#include "widgets/myPushButton.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <QTimer>
 
-void Zentor::WireGuide() {}
-
-void Zentor::SLOT_ReDataOver(bool refreshOnly)
+void Zentor::WireGuide()
 {
-    Q_UNUSED(refreshOnly);
-    InitCHName();
+    SetupSequence *seq = setupSeq;
+    connect(seq, &SetupSequence::closeChildDlgs, this, &Zentor::CloseChildWindows);
+    connect(seq, &SetupSequence::showMainWindow, this, &Zentor::ShowMainWindow);
+    connect(seq, &SetupSequence::hideMainWindow, this, [this] {
+        if (isVisible()) hide();
+    });
+    connect(seq, &SetupSequence::resetMQ, this, &Zentor::SLOT_ResetMQ);
+    connect(seq, &SetupSequence::inputPairsChanged, this, &Zentor::UpdatePairSwitches);
+    connect(seq, &SetupSequence::inputConfigApplied, this, [this](bool custom) {
+        // A custom layout: each strip re-reads its role button's lock from its link.
+        if (custom)
+            for (InputDlg *s : inStrips)
+                if (s) s->customLayoutFlg = true;
+        UpdateInputVisible();
+        for (InputDlg *s : inStrips)
+            if (s) s->UpdateAllCtrls();
+        FinishInputLayout();
+    });
+    connect(seq, &SetupSequence::outputConfigApplied, this, [this] {
+        for (OutputDlg *s : outStrips) s->UpdateAllCtrls();
+        FinishOutputLayout();
+    });
+    connect(seq, &SetupSequence::checkInputChannelHeight, this, &Zentor::SLOT_CheckInputChannel_Hight);
+    connect(seq, &SetupSequence::resetStripPositions, this, [this] {
+        SLOT_ResetInCtrl_Postion();
+        SLOT_ResetOutCtrl_Postion();
+    });
+    connect(seq, &SetupSequence::guideFinished, this, [this] {
+        if (delayDlg) delayDlg->UpdateCtrls();
+    });
+
+    connect(inTitle, &InputTitleDlg::InputType_Clicked, this, &Zentor::SLOT_Show_InputTypeSelect_Dlg);
+    connect(outTitle, &OutputTitleDlg::OutputType_Clicked, this, &Zentor::SLOT_Show_OutputModeSelect_Dlg);
+    connect(loadDlg, &LoadDisplayDlg::showOutputModeDlg, this, &Zentor::SLOT_Show_OutputModeSelect_Dlg);
+    connect(ui.QB_Option_Menu, &OptionsMenuBtn::openGuideDlg, this, &Zentor::SLOT_Show_First_GuideDlg);
+    // After the window's own language handler, which gives the button its unlocked text.
+    connect(SetLanguage::instance(), &SetLanguage::LanguageChaned, this, &Zentor::RetranslateLock);
+}
+
+// ---- read-out and full refresh -----------------------------------------------
+
+void Zentor::SLOT_ReDataOver(bool mGuide)
+{
+    uint8_t closeGuide;
+    {
+        ModelLocker lock;
+        // The remembered band gains and switched-off crossovers start again from what was read.
+        BandMemGroup = CurGroup;
+        SwitchMemGroup = CurGroup;
+        for (uint8_t &on : SysData.SourceEnable)
+            if (on == 0) on = 1;
+        closeGuide = SysData.CloseGuideFlg;
+    }
+    WriteCloseGuideFlg(closeGuide != 0);
+    ShowGuideFlg = closeGuide == 0 ? 1 : 0;
+    if (closeGuide != 0)
+        if (AudioSetDlg *page = setupSeq->guidePage()) page->close();
+
+    if (PresetTransferFlg) {
+        // A recalled preset without a name: the roles decide again and the whole tuning goes down.
+        ModelLocker lock;
+        Req_Batch = 1;
+        for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
+        for (int ch = 0; ch < OutCHCount; ++ch) {
+            SetOutHLPF_ByRole(ch);
+            SetOutMix_ByRole(ch);
+        }
+        SentGroup = CurGroup;
+        Req_DownSingle = 1;
+    }
+
+    DeriveDataLock();
+    UpdateLockState();
+    RefreshAllCtrls(mGuide);
+    SLOT_Show_CurEffName();
+}
+
+void Zentor::RefreshAllCtrls(bool mGuide)
+{
+    // The automatic start after a read-out or a load: skipped once after a load.
+    if (mGuide) setupSeq->ShowFirstGuide();
+
+    {
+        ModelLocker lock;
+        for (int i = 0; i < InCHCount; ++i) InLinkGroup[i] = CurGroup.In[i].LinkGroup;
+        for (int i = 0; i < OutCHCount; ++i) OutLinkGroup[i] = CurGroup.Out[i].LinkGroup;
+    }
     for (InputDlg *s : inStrips)
         if (s) s->UpdateAllCtrls();
-    for (OutputDlg *s : outStrips)
-        if (s) s->UpdateAllCtrls();
+    for (OutputDlg *s : outStrips) s->UpdateAllCtrls();
+
     mainGain->UpdateCtrls();
+    if (AudioMix *d = setupSeq->audioMixDlg()) d->UpdateCtrls();
+    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) d->UpdateCtrls();
     presetDlg->UpdatePresetNames();
-    if (rta) {
-        rta->UpdateCurCH();
-        rta->UpdateLMD();
+
+    uint8_t hi[AnalogPairCount];
+    {
+        ModelLocker lock;
+        std::copy(std::begin(SysData.InPairHiLevel), std::end(SysData.InPairHiLevel), hi);
     }
-    UpdatePairCaptions();
+    for (int k = 0; k < AnalogPairCount; ++k) pairSwitch[k]->setSelected(hi[k] != 0, true);
+
     for (int k : {int(CHKindIn), int(CHKindOut)})
-        for (int c = 0; c < (k == CHKindIn ? InCHCount : OutCHCount); ++c) {
+        for (int c = 0; c < (k == CHKindIn ? InCHCount - 1 : OutCHCount); ++c) {
             if (EQDlgBase *d = eqDialog(k, c)) d->UpdateCtrls();
-            if (HLPFDlgBase *d = crossoverDialog(k, c)) d->UpdateCtrls(0);
+            if (HLPFDlgBase *d = crossoverDialog(k, c)) d->UpdateCtrls(d->BothItem());
         }
+    if (delayDlg) delayDlg->UpdateCtrls();
+
+    inRefreshOnly = true;
+    ApplyInputConfig();
+    outRefreshOnly = true;
+    ApplyOutputConfig();
+    // Laid out at once as well: the window may be on screen already.
     SLOT_ResetInCtrl_Postion();
     SLOT_ResetOutCtrl_Postion();
+
+    if (rta) rta->UpdateCurCH();
+    if (signalGen) signalGen->UpdateCtrls();
+    if (mixerDlg) QTimer::singleShot(200, mixerDlg.data(), &MixInputDlg::InitMixData);
     emit refreshed();
 }
 
-void Zentor::SLOT_PresetFile_Func(bool down)
+void Zentor::SLOT_PresetFile_Func(bool mFlag)
 {
-    Q_UNUSED(down);
+    SLOT_showProcessBar();
+    if (mFlag) RefreshAllCtrls(true);
 }
+
+// ---- the guide ------------------------------------------------------------------
 
 void Zentor::SLOT_Show_First_GuideDlg()
 {
-    // Until the guide's pages are placed, a first run simply shows the window.
-    ShowMainWindow();
+    // Asked for (the options menu, a first run): a load's one-shot skip is
+    // only for the automatic start that follows the load.
+    DataLoadedFlg = 0;
+    setupSeq->ShowFirstGuide();
+}
+
+void Zentor::SLOT_Show_InputTypeSelect_Dlg()
+{
+    setupSeq->ShowInputTypeSelect();
+}
+
+void Zentor::SLOT_Show_OutputModeSelect_Dlg()
+{
+    setupSeq->ShowOutputModeSelect();
+}
+
+void Zentor::SaveCloseGuideFlg()
+{
+    setupSeq->SaveCloseGuideFlg();
 }
 
 void Zentor::ShowMainWindow()
 {
-    if (isHidden()) show();
+    if (!isHidden()) return;
+    show();
     if (isMinimized())
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     else
         activateWindow();
     SLOT_ResetMQ();
 }
 
-void Zentor::RefreshAllCtrls(bool mGuide)
+// ---- configuration apply ---------------------------------------------------------
+
+void Zentor::ApplyInputMode()
 {
-    Q_UNUSED(mGuide);
+    setupSeq->ApplyInputMode();
 }
 
-void Zentor::SLOT_Show_InputTypeSelect_Dlg() {}
+void Zentor::ApplyInputConfig()
+{
+    if (inRefreshOnly) {
+        inRefreshOnly = false;
+        UpdateInputVisible();
+        FinishInputLayout();
+        return;
+    }
+    // Emits inputConfigApplied, which refreshes the strips and lays them out.
+    setupSeq->ApplyInputConfig();
+}
 
-void Zentor::SLOT_Show_OutputModeSelect_Dlg() {}
+void Zentor::ApplyOutputConfig()
+{
+    if (outRefreshOnly) {
+        outRefreshOnly = false;
+        FinishOutputLayout();
+        return;
+    }
+    setupSeq->ApplyOutputConfig();
+}
 
-void Zentor::SaveCloseGuideFlg() {}
+void Zentor::FinishInputLayout()
+{
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        const bool shown = CH_LinkDlg::IsPairShown(CHKindIn, k) && !inStrips[3 + 2 * k]->isHidden();
+        if (shown) inCaptions[k]->UpdateLinkName();
+        inCaptions[k]->setVisible(shown);
+    }
+    HideInFrame();
+    QTimer::singleShot(100, this, &Zentor::SLOT_ResetInCtrl_Postion);
+}
 
-void Zentor::ApplyInputMode() {}
+void Zentor::FinishOutputLayout()
+{
+    int count;
+    {
+        ModelLocker lock;
+        count = SysData.OutCHNum;
+    }
+    for (int i = 0; i < OutCHCount; ++i) outStrips[i]->setVisible(i < count);
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        const bool shown = CH_LinkDlg::IsPairShown(CHKindOut, k);
+        if (shown) outCaptions[k]->UpdateLinkName();
+        outCaptions[k]->setVisible(shown);
+    }
+    HideOutFrame();
+    QTimer::singleShot(100, this, &Zentor::SLOT_ResetOutCtrl_Postion);
+}
 
-void Zentor::ApplyInputConfig() {}
+// ---- data lock -----------------------------------------------------------------
 
-void Zentor::ApplyOutputConfig() {}
+void Zentor::RetranslateLock()
+{
+    ui.QBtn_Encry->setText(DataLockFlg ? tr("解密") : tr("加密"));
+    inLockLabel->setText(tr("数据已加密"));
+    outLockLabel->setText(tr("数据已加密"));
+}
 
-void Zentor::UpdateLockState() {}
+void Zentor::UpdateLockState()
+{
+    RetranslateLock();
+    if (!DataLockFlg) {
+        inLockLabel->hide();
+        outLockLabel->hide();
+        return;
+    }
+    {
+        ModelLocker lock;
+        SelInCH = -1;
+        SelOutCH = -1;
+    }
+    // A control under the covers keeps no focus: keys and the wheel would still step it. The
+    // window's own focus child counts too: it gets the focus back when the window is active again.
+    for (QWidget *f : {QApplication::focusWidget(), focusWidget()})
+        if (f && (ui.InputWidgetContents->isAncestorOf(f) || ui.OutputWidgetContents->isAncestorOf(f)))
+            f->clearFocus();
+    inLockLabel->setGeometry(0, 0, ui.InputWidgetContents->width(), inLockHeight);
+    outLockLabel->setGeometry(0, 0, ui.OutputWidgetContents->width(), outLockHeight);
+    for (QLabel *l : {inLockLabel, outLockLabel}) {
+        l->show();
+        l->raise();
+    }
+    CloseChildWindows();
+    HideInFrame();
+    HideOutFrame();
+}
 
-void Zentor::CloseChildWindows() {}
+void Zentor::CloseChildWindows()
+{
+    setupSeq->ClosePages();
+    if (signalGen) signalGen->on_QB_CloseDlg_clicked();
+    if (mixerDlg) mixerDlg->close();
+    if (advancedDlg) advancedDlg->close();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<UpgradeDlg *>(w)) d->close();
+    setupSeq->CloseSourceDlgs();
+    presetDlg->ClosePresetDlg();
+    if (sheetDlg) sheetDlg->close();
+    // Any of them may be in one of its own slots: closed now, deleted later.
+    auto drop = [](auto &slot) {
+        if (!slot) return;
+        slot->hide();
+        slot->deleteLater();
+        slot = nullptr;
+    };
+    for (auto &d : inEQ) drop(d);
+    for (auto &d : outEQ) drop(d);
+    for (auto &d : inXover) drop(d);
+    for (auto &d : outXover) drop(d);
+    if (delayDlg) delayDlg->close(); // deletes itself
+    delayDlg = nullptr;
+    inTitle->On_CloseSetLink();
+    outTitle->On_CloseSetLink();
+}
 
-void Zentor::on_QBtn_Encry_clicked() {}
+void Zentor::on_QBtn_Encry_clicked()
+{
+    auto *dlg = new EncryPwd_Dlg(nullptr);
+    lockDlg = dlg;
+    AssertNoModelLock("Zentor::on_QBtn_Encry_clicked");
+    const int r = dlg->exec();
+    if (r == QDialog::Accepted) {
+        UpdateLockState();
+        if (dlg->isDataCleared() && !USBConnected) RefreshAllCtrls(false);
+    }
+    dlg->deleteLater();
+    lockDlg = nullptr;
+}
+
+// ---- the window's own events -------------------------------------------------------
 
 void Zentor::mousePressEvent(QMouseEvent *event)
 {
+    // The drag and resize start is the frame's (its event filter sees the press first).
+    const QPoint p = event->pos();
+    const bool left = event->button() == Qt::LeftButton;
+    const bool right = event->button() == Qt::RightButton;
+    if (!ActiveInList.isEmpty()) {
+        const int W = inStrips[ActiveInList.first()]->width() - 1;
+        if (p.x() <= W && p.x() > 40) {
+            for (int n = 0; n < InCHCount - 1; ++n) {
+                if (!inStrips[n]->hasFocus()) continue;
+                bool role = n < 3;
+                if (!role) {
+                    ModelLocker lock;
+                    role = SysData.InRole[n - 3] != 0;
+                }
+                if (!role) continue;
+                if (right) SLOT_Show_InCopyPasteMenu(n, event->globalPos());
+                if (left) SLOT_InputAnimationFrame(n);
+                break;
+            }
+        }
+        if (!ActiveOutList.isEmpty()) {
+            const int w = outStrips[ActiveOutList.first()]->width();
+            if (p.x() > W + 238 && p.x() < W + 238 + w) {
+                for (int n = 0; n < OutCHCount; ++n) {
+                    if (!outStrips[n]->hasFocus()) continue;
+                    bool role;
+                    {
+                        ModelLocker lock;
+                        role = SysData.OutRole[n] != 0;
+                    }
+                    if (!role) continue;
+                    if (right) SLOT_Show_OutCopyPasteMenu(n, event->globalPos());
+                    if (left) SLOT_OutputAnimationFrame(n);
+                    break;
+                }
+            }
+        }
+    }
+    // A left press anywhere closes the link settings, except the one that
+    // follows opening them from a channel's menu.
+    if (left && !linkMenuFlg) {
+        inTitle->On_CloseSetLink();
+        outTitle->On_CloseSetLink();
+    }
+    linkMenuFlg = false;
     QDialog::mousePressEvent(event);
 }
 
 void Zentor::showEvent(QShowEvent *event)
 {
+    setAttribute(Qt::WA_Mapped);
     QDialog::showEvent(event);
 }

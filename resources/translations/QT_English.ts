@@ -2202,6 +2202,10 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
         <translation>Lock</translation>
     </message>
     <message>
+        <source>解密</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
         <source>没有打开处理器的权限：请安装 udev 规则 70-trv-m42.rules（见 README），然后重新插入处理器。</source>
         <translation>No permission to open the processor: install the udev rule 70-trv-m42.rules (see the README), then plug the processor in again.</translation>
     </message>

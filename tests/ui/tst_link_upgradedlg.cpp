@@ -295,6 +295,9 @@ void TestUpgradeDialogs::wholeUpgrade()
     SimProcessor sim;
     sim.setReportTimeUs(0);
     sim.setRestartMs(100);
+    SYS_Data guideDone = sim.system();
+    guideDone.CloseGuideFlg = 1; // a read-out does not start the guide
+    sim.setSystem(guideDone);
     SetHidTransportFactory([&] { return sim.makeTransport(); });
     Zentor w; // reads the remembered firmware file: choose it afterwards
     HexFilePath = Write(dir, "fw.bin", file);

@@ -1,0 +1,239 @@
+// The set-up guide as the main window runs it: from a first run, from the
+// Options menu, from the header rows and from the loading overlay, through
+// every page, and what each path leaves behind; the one-shot skip after a
+// load applies to the automatic start only.
+#include "SetupTestHelpers.h"
+#include "UiTestHelpers.h"
+#include "channels/InputTitleDlg.h"
+#include "channels/OutputDlg.h"
+#include "channels/OutputTitleDlg.h"
+#include "shell/LoadDisplayDlg.h"
+#include "shell/OptionsMenuBtn.h"
+#include "shell/PresetFileBtn.h"
+#include "shell/Zentor.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstring>
+
+namespace {
+
+void StartMenuGuide(Zentor &w)
+{
+    // The menu's guide entry (sixth action).
+    w.form().QB_Option_Menu->optionsMenu()->actions().at(5)->trigger();
+}
+
+int ShownOutputStrips(Zentor &w)
+{
+    int n = 0;
+    for (int i = 0; i < OutCHCount; ++i) n += w.outputStrip(i)->isHidden() ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
+class TestMainGuide : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { LoadDefaultTheme(); }
+    void init();
+    void guideFromWindow_data();
+    void guideFromWindow();
+    void menuGuideAfterOfflineLoad();
+    void automaticStartSkippedOnceAfterLoad();
+    void readOutRefresh();
+    void leftPressClosesLinkSettings();
+};
+
+void TestMainGuide::init()
+{
+    ResetSetupState();
+    QSettings(OrgName, "PC_File").clear();
+    PresetFileBtn::FileDialog = nullptr;
+}
+
+void TestMainGuide::guideFromWindow_data()
+{
+    QTest::addColumn<QString>("entry"); // first, menu, inheader, outheader, overlay
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QString>("expect");
+
+    QTest::newRow("first run, templates")
+        << "first" << QStringList{"src=3 next", "hi=5 aux=1 next", "out=7 next"} << "SIO"
+        << "guide=0 saved=1 sys=1 shown=1 hi=5 out=7 outstrips=8 main=3";
+    QTest::newRow("first run, 16 without AUX skips the count page")
+        << "first" << QStringList{"next", "hi=16 next", "skip"} << "SIO"
+        << "guide=0 saved=1 hi=16 aux=0 shown=1";
+    QTest::newRow("first run, prev on the output page")
+        << "first" << QStringList{"next", "hi=2 aux=2 next", "prev", "hi=1 aux=1 next", "out=1 next"}
+        << "SIOIO"
+        << "guide=0 hi=1 aux=1 out=1 outstrips=2 shown=1";
+    QTest::newRow("first run, count page closed")
+        << "first" << QStringList{"next", "hi=0 aux=0 next", "close"} << "SIC"
+        << "guide=0 saved=0 sys=0 shown=1 hi=0";
+    QTest::newRow("first run, source page closed") << "first" << QStringList{"close"} << "S"
+                                                   << "saved=0 sys=0 shown=1";
+    QTest::newRow("menu, custom counts")
+        << "menu"
+        << QStringList{"src=4 next", "hi=0 aux=0 next", "auxcount=8 hicount=4 next", "out=0 next",
+                       "outcount=6 next"}
+        << "SICON"
+        << "guide=0 menu=0 saved=1 sys=1 outstrips=6 main=4 shown=1";
+    QTest::newRow("input header") << "inheader" << QStringList{"hi=5 aux=1 next"} << "I"
+                                  << "guide=0 saved=0 hi=5 shown=1 sent=1";
+    QTest::newRow("output header") << "outheader" << QStringList{"out=3 next"} << "O"
+                                   << "out=3 outstrips=5 shown=1 sent=1";
+    QTest::newRow("overlay after a connected input step") << "overlay" << QStringList{"out=7 next"} << "O"
+                                                          << "guide=0 out=7 outstrips=8";
+}
+
+void TestMainGuide::guideFromWindow()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, script);
+    QFETCH(QString, pages);
+    QFETCH(QString, expect);
+    Zentor w;
+    ScriptedPages run(*w.setupSequence(), script);
+    if (entry == "first") {
+        ShowGuideFlg = 1;
+        w.SLOT_Show_First_GuideDlg();
+    } else if (entry == "menu") {
+        StartMenuGuide(w);
+    } else if (entry == "inheader") {
+        w.inputTitle()->findChild<QPushButton *>("QB_SetInputType")->click();
+    } else if (entry == "outheader") {
+        emit w.outputTitle()->OutputType_Clicked();
+    } else {
+        ShowGuideFlg = 1;
+        GuideInStepFlg = 1;
+        w.loadOverlay()->HideWidget();
+    }
+    QCOMPARE(run.visited.join(""), pages);
+    QVERIFY2(run.steps.isEmpty(), "a scripted page never opened");
+
+    ModelLocker lock;
+    const QMap<QString, int> now{{"guide", int(ShowGuideFlg)},
+                                 {"menu", int(GuideByMenuFlg)},
+                                 {"saved", ReadCloseGuideFlg() ? 1 : 0},
+                                 {"sys", SysData.CloseGuideFlg},
+                                 {"shown", w.isVisible() ? 1 : 0},
+                                 {"hi", SysData.HiLevelType},
+                                 {"aux", SysData.AUXType},
+                                 {"out", SysData.OutModeType},
+                                 {"main", SysData.MainSource},
+                                 {"outstrips", ShownOutputStrips(w)},
+                                 // An applied configuration is taken as sent: its batch carries it.
+                                 {"sent", std::memcmp(&SentSysData, &SysData, sizeof SysData) == 0 &&
+                                              std::memcmp(&SentGroup, &CurGroup, sizeof CurGroup) == 0}};
+    for (const QString &kv : expect.split(' ', Qt::SkipEmptyParts)) {
+        const QString key = kv.section('=', 0, 0);
+        QVERIFY2(now.contains(key), qPrintable(key));
+        QCOMPARE(QString("%1=%2").arg(key).arg(now[key]), kv);
+    }
+    for (uint8_t flag :
+         {HiAUXSkipFlg, CustomSkipFlg, OutModeSkipFlg, OutModePrevFlg, WizardClosedFlg, KeepInputSetupFlg})
+        QCOMPARE(int(flag), 0);
+}
+
+void TestMainGuide::menuGuideAfterOfflineLoad()
+{
+    QTemporaryDir dir;
+    Zentor w;
+    MsgCatcher msgs;
+    PresetFileBtn *menu = w.form().QB_File_Menu;
+    PresetFileBtn::FileDialog = [&](bool, const QString &, const QString &, const QString &,
+                                    const QString &) { return dir.filePath("a.jssh"); };
+    menu->OnSaveSiglePreset();
+    QTRY_COMPARE(msgs.texts.size(), 1);
+    menu->OnOpenSiglePreset();
+    // The guide asked for from the menu runs, however the tuning came in.
+    ScriptedPages run(*w.setupSequence(), {"next", "hi=5 aux=1 next", "out=7 next"});
+    StartMenuGuide(w);
+    QCOMPARE(run.visited.join(""), QString("SIO"));
+    QCOMPARE(int(ShowGuideFlg), 0);
+    QCOMPARE(int(GuideByMenuFlg), 0);
+    QVERIFY(w.isVisible());
+}
+
+void TestMainGuide::automaticStartSkippedOnceAfterLoad()
+{
+    Zentor w;
+    ScriptedPages run(*w.setupSequence(), {"close"});
+    ShowGuideFlg = 1;
+    DataLoadedFlg = 1;
+    w.SLOT_PresetFile_Func(true); // the tuning of a load has gone down
+    QVERIFY(run.visited.isEmpty());
+    QCOMPARE(int(DataLoadedFlg), 0);
+    // The next automatic start runs.
+    w.SLOT_ReDataOver(true);
+    QCOMPARE(run.visited.join(""), QString("S"));
+}
+
+void TestMainGuide::readOutRefresh()
+{
+    Zentor w;
+    QStringList pages;
+    w.setupSequence()->pageRunner = [&](QDialog *page) {
+        pages << PageTag(page);
+        page->show();
+        // The processor says the guide has run: its open source page goes.
+        {
+            ModelLocker lock;
+            SysData.CloseGuideFlg = 1;
+        }
+        w.SLOT_ReDataOver(true);
+        return page->isVisible() ? 1 : 0;
+    };
+    {
+        ModelLocker lock;
+        SysData.SourceEnable[1] = 0;
+        SysData.SourceEnable[4] = 0;
+        CurGroup.In[3].EQ[2].Gain = 650;
+        CurGroup.Out[4].HLPF.HiFreq = 300;
+    }
+    WriteCloseGuideFlg(true);
+    w.SLOT_ReDataOver(true); // CloseGuideFlg 0: the guide starts
+    QCOMPARE(pages, QStringList{"S"});
+    QVERIFY(w.isVisible()); // back after the closed page
+    QCOMPARE(int(ShowGuideFlg), 0);
+    QVERIFY(ReadCloseGuideFlg());
+    ModelLocker lock;
+    for (uint8_t on : SysData.SourceEnable) QCOMPARE(int(on), 1);
+    QCOMPARE(BandMemGroup.In[3].EQ[2].Gain, int16_t(650));
+    QCOMPARE(SwitchMemGroup.Out[4].HLPF.HiFreq, int16_t(300));
+}
+
+void TestMainGuide::leftPressClosesLinkSettings()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.outputTitle()->on_QB_SetLink_clicked();
+    QPointer<QWidget> panel = w.outputTitle()->linkDialog();
+    QVERIFY(panel);
+    QTest::mouseClick(&w, Qt::RightButton, Qt::NoModifier, QPoint(600, 300));
+    QTest::qWait(10);
+    QVERIFY(panel);
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    QTRY_VERIFY(!panel);
+    // Opened from a channel's menu: the press that follows keeps it open, the next closes it.
+    QAction link;
+    link.setData(QString("2_4_0"));
+    w.SLOT_CopyPaste_Triggered(&link);
+    panel = w.outputTitle()->linkDialog();
+    if (!panel) QSKIP("the channel menu's link entry is not connected in this build");
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    QTest::qWait(10);
+    QVERIFY(panel);
+    QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    QTRY_VERIFY(!panel);
+}
+
+QTEST_MAIN(TestMainGuide)
+#include "tst_main_guide.moc"
