@@ -57,7 +57,7 @@ void StartProgram(QApplication &app, const StartOptions &options)
 
     auto *w = new Zentor(nullptr);
     app.installEventFilter(w);
-    w->SLOT_ReDataOver(true);
+    w->RefreshAllCtrls(false);
     if (ShowGuideFlg.load())
         w->hide();
     else

@@ -597,7 +597,7 @@ void Zentor::SLOT_ResetInCtrl_Postion()
     const int needed = n ? 50 * (n - 1) + 40 : 40;
     pane->setFixedHeight(std::max(needed, ui.QInputscrollArea->height()));
     const int area = ui.QInputscrollArea->height();
-    inLockHeight = (area > 940 || area < pane->height()) ? 940 : area;
+    inLockHeight = std::max((area > 940 || area < pane->height()) ? 940 : area, needed);
     auto centre = [this](int ch) { return inStrips[ch]->y() + inStrips[ch]->height() / 2; };
     for (int k = 0; k < AnalogPairCount; ++k) {
         uint8_t hi;
@@ -641,7 +641,8 @@ void Zentor::SLOT_ResetOutCtrl_Postion()
     const int needed = n ? 59 * (n - 1) + 50 : 50;
     pane->setFixedHeight(std::max(needed, ui.QOutputscrollArea->height()));
     const int area = ui.QOutputscrollArea->height();
-    outLockHeight = (area > 934 || area < pane->height()) ? 934 : area;
+    // Never short of the last strip: a row left uncovered could still be clicked.
+    outLockHeight = std::max((area > 934 || area < pane->height()) ? 934 : area, needed);
     int c[OutCHCount];
     for (int i = 0; i < OutCHCount; ++i) c[i] = outStrips[i]->y() + outStrips[i]->height() / 2;
     int d = 0;

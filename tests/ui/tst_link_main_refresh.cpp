@@ -198,6 +198,11 @@ void TestLinkMainRefresh::init()
     sim->setGroup(2, p2);
     sim->setGroup(3, Tuning(4)); // never named: stored elsewhere
     sim->setSystem(System(1));
+    // The level replies report the source the system block names: the master
+    // pane shows the playing source, and it must be the stored one here.
+    QByteArray levels(LampDataCount, '\0');
+    levels[51] = char(System(1).MainSource);
+    sim->setLevels(levels);
     sim->setReportTimeUs(0);
     SetHidTransportFactory([this] { return sim->makeTransport(); });
     InitDefaultData();
