@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -141,9 +142,13 @@ public:
         int total = 0;
         for (const Kind &k : kinds) total += k.weight;
         int r = Pick(total);
-        for (const Kind &k : kinds) {
-            if (r < k.weight) return (this->*k.act)();
-            r -= k.weight;
+        for (int i = 0; i < int(std::size(kinds)); ++i) {
+            if (r < kinds[i].weight) {
+                const QString what = (this->*kinds[i].act)();
+                if (!what.isEmpty()) ++doneByKind[i];
+                return what;
+            }
+            r -= kinds[i].weight;
         }
         return QString();
     }
@@ -605,6 +610,17 @@ private:
 
 public:
     int openedUnloaded = 0; // dialogs that opened without their channel's values
+    // Done actions by kind, in the order of Step's table.
+    int doneByKind[14] = {};
+    QString DoneSummary() const
+    {
+        static const char *names[] = {"gain key",       "gain wheel", "mute",     "phase",      "open EQ",
+                                      "open crossover", "edit box",   "close",    "open delay", "mixer",
+                                      "copy and paste", "preset",     "language", "lock"};
+        QStringList parts;
+        for (int i = 0; i < 14; ++i) parts << QString("%1 %2").arg(names[i]).arg(doneByKind[i]);
+        return parts.join(", ");
+    }
 };
 
 } // namespace
@@ -668,6 +684,7 @@ void TestLinkMainRandom::randomRun()
         "random run: %d actions done, %d skipped (their window is not there), %d messages shown, %d dialogs "
         "opened without their channel's values",
         done, skipped, int(msgs.texts.size()), run.openedUnloaded);
+    qInfo("random run by kind: %s", qPrintable(run.DoneSummary()));
     qApp->removeEventFilter(&w);
     SetLanguage::instance()->setLanguage(2);
 }
