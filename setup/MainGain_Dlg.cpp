@@ -153,9 +153,27 @@ void MainGain_Dlg::on_QMain_Gain_Button_clicked()
 
 void MainGain_Dlg::SetMarqueeStep(int step)
 {
-    if (MainMarqueePoints.isEmpty()) ResetMarqueePoints();
-    mStep = step == MainMarqueePoints.size() ? -1 : step;
-    update();
+    ResetMarqueePoints();
+    const int next = step == MainMarqueePoints.size() ? -1 : step;
+    if (next == mStep) return;
+    // Only the dots that go on or off repaint: a whole-pane repaint would
+    // redraw every button and the slider at each tick of the light.
+    const QRegion dirty = LitRegion(mStep) | LitRegion(next);
+    mStep = next;
+    if (!dirty.isEmpty()) update(dirty);
+}
+
+QRegion MainGain_Dlg::LitRegion(int step) const
+{
+    QRegion r;
+    const QList<QPoint> &mainPts = MainMarqueePoints;
+    const QList<QPoint> &mixPts = MixMarqueePoints;
+    const int n = mainPts.size();
+    for (int i = std::max(0, step - MarqueeTail + 1); i <= step && i < n; ++i) {
+        if (i < n - SpareEntries) r |= QRect(mainPts[i], QSize(DotSize, DotSize));
+        if (i >= 2 && i - 2 < mixPts.size()) r |= QRect(mixPts[i - 2], QSize(DotSize, DotSize));
+    }
+    return r;
 }
 
 void MainGain_Dlg::ResetMarqueePoints()

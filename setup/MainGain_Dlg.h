@@ -6,6 +6,7 @@
 #include "ui_MainGain_Dlg.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 class MainGain_Dlg : public QWidget
@@ -39,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QRegion LitRegion(int step) const; // the dots a step lights, main path and mix loop
     Ui::MainGain_Dlg ui;
     int mStep = -1;
     // Marquee geometry, recomputed before every paint.

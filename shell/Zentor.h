@@ -178,6 +178,8 @@ public:
     void StepMixSourceMarquee();
     int marqueeStepNow() const { return marqueeStep; }
     QTimer *marqueeTicker() const { return marqueeTimer; }
+    // The 3000 ms wait before the next run may start.
+    QTimer *marqueeRecheckTimer() const { return marqueeRecheck; }
     // --- end running light
 
 public slots:
@@ -389,7 +391,11 @@ private:
     // --- end keys, private
 
     // --- running light (ZentorMarquee.cpp), private
+    void StepSourceMarquee(int source, int step);
+    void StepOutputMarquee(int step);
+    static constexpr int NoMixSourceCode = 255;
     int marqueeStep = 0;
+    QTimer *marqueeRecheck = nullptr;
     // --- end running light, private
 
     // Set by the context menu's link entry: the next left press on the window keeps the link settings open.

@@ -1,0 +1,373 @@
+// The main window's running light: which strips and which part of the master
+// panel it lights tick by tick, where it stops on a muted signal, when a run
+// may start, and that a lost link ends it.
+#include "UiTestHelpers.h"
+#include "channels/InputDlg.h"
+#include "channels/OutputDlg.h"
+#include "core/DataStruct.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/LinkState.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "core/WindowState.h"
+#include "platform/DeviceWatcher.h"
+#include "setup/MainGain_Dlg.h"
+#include "shell/LoadDisplayDlg.h"
+#include "shell/Zentor.h"
+#include "support/SimProcessor.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// What the light shows after one tick: the steps held by the strips and the panel.
+struct Frame
+{
+    int in[InCHCount - 1];
+    int master;
+    int out[OutCHCount];
+};
+
+// Every source enabled and playing optical, every channel with a role and on.
+void PlayingModel()
+{
+    InitDefaultData();
+    ModelLocker lock;
+    SysData.MainSource = 0;
+    SysData.MixSource = 255;
+    for (auto &e : SysData.SourceEnable) e = 1;
+    SysData.MasterSoundOn = 1;
+    SysData.CloseGuideFlg = 1;
+    SysData.HiLevelCHNum = AnalogInCount;
+    SysData.AUXCHNum = AnalogInCount;
+    for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(i % 8 + 1);
+    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
+    for (auto &p : SysData.InPairHiLevel) p = 0;
+    for (auto &c : CurGroup.In) c.SoundOn = 1;
+    for (auto &c : CurGroup.Out) c.SoundOn = 1;
+    CurSourceID = 0;
+}
+
+// The main window shown and laid out from the model, with a link it believes in.
+std::unique_ptr<Zentor> ShownWindow()
+{
+    auto w = std::make_unique<Zentor>();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+    w->SLOT_ReDataOver(false);
+    USBConnected = 1;
+    w->SLOT_ResetMQ(); // the first tick is step 0
+    return w;
+}
+
+Frame Snap(const Zentor &w)
+{
+    Frame f;
+    for (int n = 0; n < InCHCount - 1; ++n) f.in[n] = w.inputStrip(n)->MarqueeStep();
+    f.master = w.masterPanel()->marqueeStep();
+    for (int n = 0; n < OutCHCount; ++n) f.out[n] = w.outputStrip(n)->MarqueeStep();
+    return f;
+}
+
+// Ticks by hand until the run ends (the step drops back to -1), at most limit ticks.
+QList<Frame> RunToEnd(Zentor &w, int limit = 400)
+{
+    QList<Frame> frames;
+    for (int t = 0; t < limit; ++t) {
+        w.SLOT_MarqueeAnimationFun();
+        frames << Snap(w);
+        if (w.marqueeStepNow() == -1) break;
+    }
+    return frames;
+}
+
+// The values a position took, in order, without repeats.
+QList<int> Changes(const QList<Frame> &frames, const std::function<int(const Frame &)> &of)
+{
+    QList<int> seen;
+    for (const Frame &f : frames)
+        if (seen.isEmpty() || seen.last() != of(f)) seen << of(f);
+    return seen;
+}
+
+QList<int> Range(int from, int to)
+{
+    QList<int> r;
+    for (int i = from; i <= to; ++i) r << i;
+    return r;
+}
+
+} // namespace
+
+class TestMainMarquee : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void runsInputsMasterOutputs();
+    void lightsThePlayingSources_data();
+    void lightsThePlayingSources();
+    void runStartsOnlyWhenAllowed_data();
+    void runStartsOnlyWhenAllowed();
+    void mutedInputsStopAtStripEnd();
+    void mutedMasterStopsEarly();
+    void linkLossEndsRun();
+};
+
+void TestMainMarquee::initTestCase()
+{
+    LoadDefaultTheme();
+    WriteCloseGuideFlg(true);
+}
+
+void TestMainMarquee::init()
+{
+    PlayingModel();
+    MarqueeOffFlg = 0;
+    LoadingFlg = 0;
+    DataLockFlg = 0;
+    USBConnected = 0;
+    USBOpenFlg = 0;
+}
+
+void TestMainMarquee::cleanup()
+{
+    SetHidTransportFactory(nullptr);
+    USBConnected = 0;
+}
+
+void TestMainMarquee::runsInputsMasterOutputs()
+{
+    auto w = ShownWindow();
+    QVERIFY(w);
+    w->outputStrip(15)->hide();
+    w->SLOT_ResetOutCtrl_Postion();
+    const int nIn = InMarqueePoints.size();
+    const int nMid = MainMarqueePoints.size();
+    const int nOut = OutMarqueePoints.size();
+    QVERIFY(nIn > 0 && nMid > 3 && nOut > 0);
+
+    w->SLOT_CheckMQ_Switch();
+    QVERIFY(w->marqueeTicker()->isActive());
+    QCOMPARE(w->marqueeTicker()->interval(), 60);
+    const QList<Frame> run = RunToEnd(*w);
+    QCOMPARE(w->marqueeStepNow(), -1);
+
+    // The optical strip counts every step of its body and two beyond its end.
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.in[0]; }), Range(0, nIn + 2) << -1);
+    for (int n = 1; n < InCHCount - 1; ++n)
+        QCOMPARE(Changes(run, [n](const Frame &f) { return f.in[n]; }), QList<int>{-1});
+    // The panel starts when the strip's last dot is reached, runs its whole
+    // path and ends with no dot; the outputs start two before its end.
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.master; }),
+             QList<int>{-1} << Range(0, nMid - 1) << -1);
+    int outStart = -1;
+    for (int t = 0; t < run.size() && outStart < 0; ++t)
+        if (run[t].out[0] == 0) outStart = t;
+    QVERIFY(outStart > 0);
+    QCOMPARE(run[outStart].master, nMid - 2);
+    QCOMPARE(run[outStart - 1].in[0], nIn + 2);
+    for (int n = 0; n < OutCHCount - 1; ++n)
+        QCOMPARE(Changes(run, [n](const Frame &f) { return f.out[n]; }),
+                 QList<int>{-1} << Range(0, nOut) << -1);
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.out[15]; }), QList<int>{-1});
+
+    // The run has ended: no timer, and the next one waits 3 s.
+    QVERIFY(!w->marqueeTicker()->isActive());
+    QVERIFY(w->marqueeRecheckTimer()->isActive());
+    QCOMPARE(w->marqueeRecheckTimer()->interval(), 3000);
+    // Switched off (the advanced settings reset the light after writing the flag): no next run.
+    MarqueeOffFlg = 1;
+    w->SLOT_ResetMQ();
+    QVERIFY(!w->marqueeRecheckTimer()->isActive());
+}
+
+void TestMainMarquee::lightsThePlayingSources_data()
+{
+    QTest::addColumn<int>("playing");
+    QTest::addColumn<int>("mainSource");
+    QTest::addColumn<int>("mixSource");
+    QTest::addColumn<int>("hiPairs"); // bit k: pair k is high level
+    QTest::addColumn<QList<int>>("lit");
+    QTest::newRow("optical") << 0 << 0 << 255 << 0 << QList<int>{0};
+    QTest::newRow("bluetooth") << 2 << 2 << 255 << 0 << QList<int>{2};
+    QTest::newRow("optical with coaxial mixed") << 0 << 0 << 1 << 0 << QList<int>{0, 1};
+    QTest::newRow("high level pairs 0 and 2") << 3 << 3 << 255 << 0b101 << QList<int>{3, 4, 7, 8};
+    QTest::newRow("aux beside two high pairs") << 4 << 4 << 255 << 0b11111100 << QList<int>{3, 4, 5, 6};
+    QTest::newRow("high level with bluetooth mixed") << 3 << 3 << 2 << 0b1 << QList<int>{2, 3, 4};
+    // The processor plays Bluetooth: a mix equal to the main source adds nothing.
+    QTest::newRow("mix equal to main") << 2 << 1 << 1 << 0 << QList<int>{2};
+    QTest::newRow("mix other than main") << 2 << 0 << 1 << 0 << QList<int>{1, 2};
+}
+
+void TestMainMarquee::lightsThePlayingSources()
+{
+    QFETCH(int, playing);
+    QFETCH(int, mainSource);
+    QFETCH(int, mixSource);
+    QFETCH(int, hiPairs);
+    QFETCH(QList<int>, lit);
+    auto w = ShownWindow();
+    QVERIFY(w);
+    // After the panel's refresh, which takes optical and coaxial as one pair.
+    {
+        ModelLocker lock;
+        SysData.MainSource = uint8_t(mainSource);
+        SysData.MixSource = uint8_t(mixSource);
+        for (int k = 0; k < AnalogPairCount; ++k) SysData.InPairHiLevel[k] = (hiPairs >> k) & 1;
+    }
+    CurSourceID = playing;
+    for (int t = 0; t < 10; ++t) {
+        w->SLOT_MarqueeAnimationFun();
+        const Frame f = Snap(*w);
+        for (int n = 0; n < InCHCount - 1; ++n)
+            QVERIFY2(f.in[n] == (lit.contains(n) ? t : -1),
+                     qPrintable(QString("strip %1 tick %2").arg(n).arg(t)));
+    }
+}
+
+void TestMainMarquee::runStartsOnlyWhenAllowed_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("playing optical") << "" << true;
+    QTest::newRow("switched off") << "off" << false;
+    QTest::newRow("loading") << "loading" << false;
+    QTest::newRow("no link") << "unlinked" << false;
+    QTest::newRow("window hidden") << "hidden" << false;
+    QTest::newRow("main source disabled") << "disabled" << false;
+    QTest::newRow("disabled main, enabled mix") << "disabled+mix" << true;
+    QTest::newRow("high level with roles") << "hi" << true;
+    QTest::newRow("high level, no role in its count") << "hi-norole" << false;
+    QTest::newRow("high level, no high pair") << "hi-nopair" << false;
+    QTest::newRow("aux with roles") << "aux" << true;
+    QTest::newRow("aux, none in its count") << "aux-nocount" << false;
+}
+
+void TestMainMarquee::runStartsOnlyWhenAllowed()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, starts);
+    auto w = ShownWindow();
+    QVERIFY(w);
+    {
+        ModelLocker lock;
+        if (change == "disabled" || change == "disabled+mix") SysData.SourceEnable[0] = 0;
+        if (change == "disabled+mix") SysData.MixSource = 1;
+        if (change.startsWith("hi")) {
+            SysData.MainSource = 3;
+            SysData.InPairHiLevel[1] = change == "hi-nopair" ? 0 : 1;
+            SysData.HiLevelCHNum = 4;
+            if (change == "hi-norole")
+                for (int i = 0; i < 4; ++i) SysData.InRole[i] = 0;
+        }
+        if (change.startsWith("aux")) {
+            SysData.MainSource = 4;
+            SysData.AUXCHNum = change == "aux-nocount" ? 0 : 2;
+        }
+    }
+    if (change == "off") MarqueeOffFlg = 1;
+    if (change == "loading") LoadingFlg = 1;
+    if (change == "unlinked") USBConnected = 0;
+    if (change == "hidden") w->hide();
+    w->SLOT_CheckMQ_Switch();
+    QCOMPARE(w->marqueeTicker()->isActive(), starts);
+}
+
+void TestMainMarquee::mutedInputsStopAtStripEnd()
+{
+    {
+        ModelLocker lock;
+        for (auto &c : CurGroup.In) c.SoundOn = 0;
+    }
+    auto w = ShownWindow();
+    QVERIFY(w);
+    w->SLOT_CheckMQ_Switch();
+    const QList<Frame> run = RunToEnd(*w);
+    // The step after the body's last dot ends the run in the same tick.
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.in[0]; }), Range(0, InMarqueeStopIndex) << -1);
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.master; }), QList<int>{-1});
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.out[0]; }), QList<int>{-1});
+    QVERIFY(!w->marqueeTicker()->isActive());
+
+    // One visible input on, even one that is not playing, carries it on.
+    {
+        ModelLocker lock;
+        CurGroup.In[7].SoundOn = 1;
+    }
+    const QList<Frame> on = RunToEnd(*w);
+    QVERIFY(Changes(on, [](const Frame &f) { return f.out[0]; }).contains(OutMarqueePoints.size()));
+}
+
+void TestMainMarquee::mutedMasterStopsEarly()
+{
+    {
+        ModelLocker lock;
+        SysData.MasterSoundOn = 0;
+    }
+    auto w = ShownWindow();
+    QVERIFY(w);
+    w->SLOT_CheckMQ_Switch();
+    const QList<Frame> run = RunToEnd(*w);
+    const int nMid = MainMarqueePoints.size();
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.in[0]; }), Range(0, InMarqueePoints.size() + 2)
+                                                                       << -1);
+    // Its step 3 before the end ends the run in the same tick.
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.master; }),
+             QList<int>{-1} << Range(0, nMid - 4) << -1);
+    QCOMPARE(Changes(run, [](const Frame &f) { return f.out[0]; }), QList<int>{-1});
+    QVERIFY(!w->marqueeTicker()->isActive());
+}
+
+void TestMainMarquee::linkLossEndsRun()
+{
+    SimProcessor sim;
+    sim.setReportTimeUs(0);
+    {
+        ModelLocker lock;
+        sim.setGroup(0, CurGroup);
+        sim.setSystem(SysData);
+    }
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy refreshed(&w, &Zentor::refreshed);
+    w.SLOT_AutoConnectUSB();
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QTRY_VERIFY(!LoadingFlg);
+    w.marqueeRecheckTimer()->stop();
+    // 3 s after the link came up the window asks for a run.
+    emit w.checkMarquee();
+    QVERIFY(w.marqueeTicker()->isActive());
+    for (int t = 0; t < 5; ++t) w.SLOT_MarqueeAnimationFun();
+    QVERIFY(w.inputStrip(0)->MarqueeStep() >= 0);
+
+    sim.unplug();
+    DeviceWatcher::Event e;
+    e.kind = DeviceWatcher::Event::Removed;
+    e.node = sim.path();
+    e.idsKnown = true;
+    e.isProcessor = true;
+    MsgCatcher msgs;
+    w.deviceWatcher()->deliver(e);
+    QTRY_VERIFY(!USBConnected.load());
+    QVERIFY(!w.marqueeTicker()->isActive());
+    QCOMPARE(w.marqueeStepNow(), -1);
+    QCOMPARE(w.inputStrip(0)->MarqueeStep(), -1);
+    QCOMPARE(w.masterPanel()->marqueeStep(), -1);
+    // Neither the pending re-check nor the late start after the link came up
+    // starts a run without a link.
+    QVERIFY(w.marqueeRecheckTimer()->isActive());
+    w.SLOT_CheckMQ_Switch();
+    emit w.checkMarquee();
+    QVERIFY(!w.marqueeTicker()->isActive());
+}
+
+QTEST_MAIN(TestMainMarquee)
+#include "tst_main_marquee.moc"
