@@ -29,7 +29,6 @@ void Zentor::WireMarquee()
     marqueeRecheck->setInterval(MarqueeRestartMs);
     connect(marqueeRecheck, &QTimer::timeout, this, &Zentor::SLOT_CheckMQ_Switch);
     connect(this, &Zentor::checkMarquee, this, &Zentor::SLOT_CheckMQ_Switch);
-    connect(mainGain, &MainGain_Dlg::resetMQ, this, &Zentor::SLOT_ResetMQ);
 }
 
 void Zentor::SLOT_ResetMQ()

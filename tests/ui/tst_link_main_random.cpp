@@ -400,9 +400,9 @@ private:
         const bool wasOpen = eq ? w.eqDialog(kind, ch) != nullptr : w.crossoverDialog(kind, ch) != nullptr;
         QTest::mouseClick(t, Qt::LeftButton);
         const QString what = QString("open %1 of %2").arg(eq ? "EQ" : "crossover", Name(kind, ch));
-        // A dialog must open showing its channel. Known fault, reported: the
-        // main window opens it without loading it; warned about here and
-        // loaded, so that the checkpoints go on checking everything else.
+        // A dialog must open showing its channel. One that does not is counted
+        // (the run fails at its end) and loaded, so that the checkpoints go on
+        // checking everything else.
         QWidget *d = eq ? static_cast<QWidget *>(w.eqDialog(kind, ch)) : w.crossoverDialog(kind, ch);
         if (d && !wasOpen) {
             const QList<int> shown = BoxValues(d);
@@ -605,10 +605,10 @@ private:
     SimProcessor &sim;
     std::mt19937 rng;
     quint32 seed;
-    bool keysLive = false;
-    bool wheelLive = false;
 
 public:
+    bool keysLive = false;
+    bool wheelLive = false;
     int openedUnloaded = 0; // dialogs that opened without their channel's values
     // Done actions by kind, in the order of Step's table.
     int doneByKind[14] = {};
@@ -665,6 +665,7 @@ void TestLinkMainRandom::randomRun()
 
     RandomRun run(w, sim, useSeed);
     run.ProbeStepping();
+    QVERIFY(run.keysLive && run.wheelLive);
     QString why;
     QVERIFY2(run.Agree(&why), qPrintable(why));
     int done = 0, skipped = 0;
@@ -685,6 +686,7 @@ void TestLinkMainRandom::randomRun()
         "opened without their channel's values",
         done, skipped, int(msgs.texts.size()), run.openedUnloaded);
     qInfo("random run by kind: %s", qPrintable(run.DoneSummary()));
+    QCOMPARE(run.openedUnloaded, 0);
     qApp->removeEventFilter(&w);
     SetLanguage::instance()->setLanguage(2);
 }
