@@ -102,6 +102,7 @@ private slots:
     void swallowedKeys_data();
     void swallowedKeys();
     void rightPressUnderSheet();
+    void copyPasteKeys();
     void lockedRefusals_data();
     void lockedRefusals();
 
@@ -442,6 +443,39 @@ void TestMainKeys::swallowedKeys()
                          : key == Qt::Key_C    ? edit->text() == "c"
                                                : returned.count() == 1;
     QCOMPARE(arrived, reaches);
+}
+
+// Ctrl+C copies the selected channel, Ctrl+V pastes it into the one selected
+// then, once per key press; nothing while locked.
+void TestMainKeys::copyPasteKeys()
+{
+    SelInCH = SelOutCH = -1;
+    QDialog other; // keys from any window of the program
+    auto *edit = new QLineEdit(&other);
+    auto ctrl = [edit](int key) {
+        Focus(edit);
+        Key(key, Qt::ControlModifier);
+    };
+    ctrl(Qt::Key_C); // nothing selected: nothing copied
+    QVERIFY(!w->clipboardFilled(CHKindIn) && !w->clipboardFilled(CHKindOut));
+    CurGroup.Out[1].Gain = 123;
+    CurGroup.Out[1].EQ[3].Gain = 650;
+    w->SLOT_OutputAnimationFrame(1);
+    ctrl(Qt::Key_C);
+    QVERIFY(w->clipboardFilled(CHKindOut));
+    w->SLOT_OutputAnimationFrame(2);
+    QCOMPARE(SelOutCH, 2);
+    DataLockFlg = 1;
+    {
+        MsgCatcher msgs;
+        ctrl(Qt::Key_V);
+        QCOMPARE(int(CurGroup.Out[2].Gain), int(OutCHDefault.Gain));
+    }
+    DataLockFlg = 0;
+    ctrl(Qt::Key_V);
+    QCOMPARE(int(CurGroup.Out[2].Gain), 123);
+    QCOMPARE(int(CurGroup.Out[2].EQ[3].Gain), 650);
+    QCOMPARE(w->outputStrip(2)->Knob()->SpinValue(), 123);
 }
 
 void TestMainKeys::rightPressUnderSheet()
