@@ -31,7 +31,9 @@ int main(int argc, char *argv[])
         if (args[i] == "--english") english = true;
     }
 
-    // A processor that holds the program's defaults.
+    // A processor that holds the program's defaults and has run the guide
+    // (no guide in the sim program: the window shows at once).
+    SysData.CloseGuideFlg = 1;
     SimProcessor sim;
     sim.setReportTimeUs(200);
     sim.setGroup(0, CurGroup);
@@ -39,7 +41,6 @@ int main(int argc, char *argv[])
     sim.setSystem(SysData);
     SetHidTransportFactory([&sim] { return sim.makeTransport(); });
 
-    // No guide in the sim program: the window shows at once.
     QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
     if (english) QSettings(OrgName, "Setting").setValue("Lang", 1);
 
