@@ -92,7 +92,9 @@ bool BufDataProce::ServeBatch()
     }
     if (Req_UpMCUPreset) {
         Req_UpMCUPreset = 0;
-        Req_Batch = 0;
+        // A recall that the whole tuning follows keeps the gate shut until that
+        // download is asked for: no diff (nor the sound) goes out in between.
+        if (!PresetTransferFlg) Req_Batch = 0;
         emit setUpMCUPreset();
     }
     emit sendSYSData(SysLevels);

@@ -3,6 +3,7 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
 #include "core/Units.h"
 
@@ -205,6 +206,19 @@ void Apply_OutModeType()
     }
     SentSysData = SysData;
     SentGroup = CurGroup;
+}
+
+void ReapplyRolesForDownload()
+{
+    ModelLocker lock;
+    Req_Batch = 1;
+    for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
+    for (int ch = 0; ch < OutCHCount; ++ch) {
+        SetOutHLPF_ByRole(ch);
+        SetOutMix_ByRole(ch);
+    }
+    SentGroup = CurGroup;
+    Req_DownSingle = 1;
 }
 
 void SetInHLPF_ByRole(int32_t i)

@@ -18,6 +18,10 @@ void Apply_OutModeType();
 void SetInHLPF_ByRole(int32_t i); // crossover of analogue input 3 + i from InRole[i]
 void SetOutHLPF_ByRole(int32_t ch);
 void SetOutMix_ByRole(int32_t ch);
+// After a recalled preset without a name: the roles decide every crossover and
+// mixer row again, the result counts as sent and the whole tuning is to go down
+// in one batch (Req_Batch, Req_DownSingle). Takes the model lock.
+void ReapplyRolesForDownload();
 
 bool Check_Role_Pair(int32_t roleA, int32_t roleB);
 bool Check_InCH_Pair(int32_t ch); // ch 3..18

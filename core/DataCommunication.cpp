@@ -93,6 +93,14 @@ DataCommunication::~DataCommunication()
 
 bool DataCommunication::StartHandshake()
 {
+    {
+        // A preset transfer does not outlive its link: its gate would stay shut.
+        ModelLocker model;
+        if (PresetTransferFlg) {
+            PresetTransferFlg = 0;
+            Req_Batch = 0;
+        }
+    }
     FrameHeader h;
     h.command = CmdRead;
     h.cls = ClassSystem;

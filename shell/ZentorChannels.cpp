@@ -203,25 +203,44 @@ void Zentor::UpdateCH_DelayUint()
 
 // ---- phase pop-ups ----------------------------------------------------------
 
+namespace {
+
+// Where a phase pop-up stands beside its strip: above the first strip it
+// points down (position 1), at the last of a long list up (2), else sideways (0).
+struct PhaseTipPlace
+{
+    int x;
+    int firstDy, lastDy, middleDy;
+    int longList; // more entries than this: the last strip's pop-up goes above
+};
+
+void ShowPhaseTip(NumLabel *tip, QWidget *strip, int kind, int ch, const QList<int> &active,
+                  const PhaseTipPlace &at)
+{
+    if (active.isEmpty() || !strip) return;
+    int y, position;
+    if (ch == 0) {
+        y = strip->y() + at.firstDy;
+        position = 1;
+    } else if (active.size() > at.longList && ch == active.last()) {
+        y = strip->y() + at.lastDy;
+        position = 2;
+    } else {
+        y = strip->y() + at.middleDy;
+        position = 0;
+    }
+    tip->setPhasePixmap(PhaseNormal(kind, ch), position);
+    tip->show();
+    tip->raise();
+    tip->move(at.x, y);
+}
+
+} // namespace
+
 void Zentor::SLOT_Show_InPhase_Status(int mRoute)
 {
-    InputDlg *strip = inputStrip(mRoute);
-    if (ActiveInList.isEmpty() || !strip) return;
-    const int x = InColumnX[4] - 182;
-    int y;
-    if (mRoute == 0) {
-        y = strip->y() - 11;
-        inPhaseTip->setPhasePixmap(PhaseNormal(CHKindIn, 0), 1);
-    } else if (ActiveInList.size() > 12 && mRoute == ActiveInList.last()) {
-        y = strip->y() - 110;
-        inPhaseTip->setPhasePixmap(PhaseNormal(CHKindIn, mRoute), 2);
-    } else {
-        y = strip->y() - 59;
-        inPhaseTip->setPhasePixmap(PhaseNormal(CHKindIn, mRoute), 0);
-    }
-    inPhaseTip->show();
-    inPhaseTip->raise();
-    inPhaseTip->move(x, y);
+    ShowPhaseTip(inPhaseTip, inputStrip(mRoute), CHKindIn, mRoute, ActiveInList,
+                 {InColumnX[4] - 182, -11, -110, -59, 12});
 }
 
 void Zentor::SLOT_Hide_InPhase_Status()
@@ -231,23 +250,8 @@ void Zentor::SLOT_Hide_InPhase_Status()
 
 void Zentor::SLOT_Show_OutPhase_Status(int mRoute)
 {
-    OutputDlg *strip = outputStrip(mRoute);
-    if (ActiveOutList.isEmpty() || !strip) return;
-    const int x = OutColumnX[3] + 37;
-    int y;
-    if (mRoute == 0) {
-        y = strip->y() - 4;
-        outPhaseTip->setPhasePixmap(PhaseNormal(CHKindOut, 0), 1);
-    } else if (ActiveOutList.size() > 10 && mRoute == ActiveOutList.last()) {
-        y = strip->y() - 105;
-        outPhaseTip->setPhasePixmap(PhaseNormal(CHKindOut, mRoute), 2);
-    } else {
-        y = strip->y() - 54;
-        outPhaseTip->setPhasePixmap(PhaseNormal(CHKindOut, mRoute), 0);
-    }
-    outPhaseTip->show();
-    outPhaseTip->raise();
-    outPhaseTip->move(x, y);
+    ShowPhaseTip(outPhaseTip, outputStrip(mRoute), CHKindOut, mRoute, ActiveOutList,
+                 {OutColumnX[3] + 37, -4, -105, -54, 10});
 }
 
 void Zentor::SLOT_Hide_OutPhase_Status()

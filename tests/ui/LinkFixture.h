@@ -84,15 +84,7 @@ public:
                 if (!PresetTransferFlg) return;
                 // A recalled preset without a name: the roles decide again and
                 // the whole tuning goes down.
-                ModelLocker lock;
-                Req_Batch = 1;
-                for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
-                for (int ch = 0; ch < OutCHCount; ++ch) {
-                    SetOutHLPF_ByRole(ch);
-                    SetOutMix_ByRole(ch);
-                }
-                SentGroup = CurGroup;
-                Req_DownSingle = 1;
+                ReapplyRolesForDownload();
             },
             Qt::QueuedConnection);
     }
