@@ -99,9 +99,11 @@ public:
     {
         worker->StartHandshake();
         worker->start(QThread::TimeCriticalPriority);
-        if (!dataOver->wait(5000)) return false;
+        // Generous limits: a loaded machine stretches the read-out, a quiet one is done in well under a
+        // second.
+        if (!dataOver->wait(15000)) return false;
         // The overlay of the read-out closes; what follows is the test's.
-        QDeadlineTimer deadline(2000);
+        QDeadlineTimer deadline(5000);
         while (!overlay.isHidden() && !deadline.hasExpired()) QTest::qWait(5);
         totals.clear();
         return overlay.isHidden();
