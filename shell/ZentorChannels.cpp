@@ -574,35 +574,32 @@ void Zentor::SLOT_CloseSignalGenDlg()
 
 // ---- modal tools -------------------------------------------------------------
 
-void Zentor::SLOT_Show_CFP_Dlg()
+// Built for each use and run modally; slot names it while it is open.
+template <typename D, typename Wire> static void RunModal(QPointer<D> &slot, const char *who, Wire wire)
 {
-    auto *d = new ConfigPrint_Dlg(nullptr);
-    sheetDlg = d;
-    AssertNoModelLock("Zentor::SLOT_Show_CFP_Dlg");
+    auto *d = new D(nullptr);
+    slot = d;
+    wire(d);
+    AssertNoModelLock(who);
     d->exec();
     d->deleteLater();
-    sheetDlg = nullptr;
+    slot = nullptr;
+}
+
+void Zentor::SLOT_Show_CFP_Dlg()
+{
+    RunModal(sheetDlg, "Zentor::SLOT_Show_CFP_Dlg", [](ConfigPrint_Dlg *) {});
 }
 
 void Zentor::SLOT_Show_MixIput_Dlg()
 {
-    auto *d = new MixInputDlg(nullptr);
-    mixerDlg = d;
-    AssertNoModelLock("Zentor::SLOT_Show_MixIput_Dlg");
-    d->exec();
-    d->deleteLater();
-    mixerDlg = nullptr;
+    RunModal(mixerDlg, "Zentor::SLOT_Show_MixIput_Dlg", [](MixInputDlg *) {});
 }
 
 void Zentor::SLOT_Show_Advanced_Dlg()
 {
-    auto *d = new Advanced_Dlg(nullptr);
-    advancedDlg = d;
-    connect(d, &Advanced_Dlg::resetMQ, this, &Zentor::SLOT_ResetMQ);
-    AssertNoModelLock("Zentor::SLOT_Show_Advanced_Dlg");
-    d->exec();
-    d->deleteLater();
-    advancedDlg = nullptr;
+    RunModal(advancedDlg, "Zentor::SLOT_Show_Advanced_Dlg",
+             [this](Advanced_Dlg *d) { connect(d, &Advanced_Dlg::resetMQ, this, &Zentor::SLOT_ResetMQ); });
 }
 
 QPropertyAnimation *Zentor::inputFrameMove() const
