@@ -418,21 +418,28 @@ HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch)
     return nullptr;
 }
 
-QList<int> LinkedChannels(int32_t kind, int32_t ch, int32_t param)
+QList<int> LinkGroupMembers(int32_t kind, int32_t ch)
 {
     QList<int> out;
-    if (param < 0 || param >= LinkSetCount) return out;
     ModelLocker lock;
     if (kind == CHKindIn) {
-        if (ch < 0 || ch >= InCHCount || InLinkGroup[ch] == 0 || !InLinkSet[param]) return out;
+        if (ch < 0 || ch >= InCHCount || InLinkGroup[ch] == 0) return out;
         for (int c = 0; c < LinkedInCount; ++c)
             if (c != ch && InLinkGroup[c] == InLinkGroup[ch]) out.append(c);
     } else if (kind == CHKindOut) {
-        if (ch < 0 || ch >= OutCHCount || OutLinkGroup[ch] == 0 || !OutLinkSet[param]) return out;
+        if (ch < 0 || ch >= OutCHCount || OutLinkGroup[ch] == 0) return out;
         for (int c = 0; c < OutCHCount; ++c)
             if (c != ch && OutLinkGroup[c] == OutLinkGroup[ch]) out.append(c);
     }
     return out;
+}
+
+QList<int> LinkedChannels(int32_t kind, int32_t ch, int32_t param)
+{
+    if (param < 0 || param >= LinkSetCount) return {};
+    ModelLocker lock;
+    const bool shared = kind == CHKindIn ? InLinkSet[param] != 0 : OutLinkSet[param] != 0;
+    return shared ? LinkGroupMembers(kind, ch) : QList<int>{};
 }
 
 bool Check_EQ_NotFlat(int32_t ch, int32_t type)

@@ -54,6 +54,8 @@ enum LinkParam : int32_t
 // for a channel out of range. The caller holds the model lock when it then
 // writes the channels.
 QList<int> LinkedChannels(int32_t kind, int32_t ch, int32_t param);
+// The same channels whatever the link set: every other member of ch's link group.
+QList<int> LinkGroupMembers(int32_t kind, int32_t ch);
 
 void Clear_InLink();
 void Clear_OutLink();

@@ -328,6 +328,10 @@ private:
     void RefreshEQOf(int kind, int ch);
     void RefreshCrossoverOf(int kind, int ch, int item);
     void RelayXoverSwitch(int kind, int ch, bool highPass, bool off);
+    // Moves the pane's selection to the channel; false when it has no strip.
+    bool SelectChannel(int kind, int ch);
+    void RepaintEQThumb(int kind, int ch);
+    void RepaintXoverThumb(int kind, int ch);
     void MoveFrame(ChannelAnimationFrame *frame, QPointer<QPropertyAnimation> &anim, const QRect &from,
                    const QRect &to);
     QPointer<QPropertyAnimation> inFrameMove;

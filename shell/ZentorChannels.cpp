@@ -275,14 +275,41 @@ HLPFDlgBase *Zentor::crossoverDialog(int kind, int ch) const
     return nullptr;
 }
 
+bool Zentor::SelectChannel(int kind, int ch)
+{
+    if (kind == CHKindIn && inputStrip(ch)) {
+        SLOT_InputAnimationFrame(ch);
+        return true;
+    }
+    if (kind == CHKindOut && outputStrip(ch)) {
+        SLOT_OutputAnimationFrame(ch);
+        return true;
+    }
+    return false;
+}
+
+void Zentor::RepaintEQThumb(int kind, int ch)
+{
+    if (kind == CHKindIn) {
+        if (InputDlg *s = inputStrip(ch)) s->UpdataEQButton();
+    } else if (OutputDlg *s = outputStrip(ch)) {
+        s->UpdataEQButton();
+    }
+}
+
+void Zentor::RepaintXoverThumb(int kind, int ch)
+{
+    if (kind == CHKindIn) {
+        if (InputDlg *s = inputStrip(ch)) s->UpdateHLF_Button();
+    } else if (OutputDlg *s = outputStrip(ch)) {
+        s->UpdateHLButton();
+    }
+}
+
 void Zentor::ShowEQDialog(int kind, int ch)
 {
+    if (!SelectChannel(kind, ch)) return;
     const bool in = kind == CHKindIn;
-    if ((in && !inputStrip(ch)) || (!in && !outputStrip(ch))) return;
-    if (in)
-        SLOT_InputAnimationFrame(ch);
-    else
-        SLOT_OutputAnimationFrame(ch);
     QPointer<EQDlgBase> &slot = in ? inEQ[ch] : outEQ[ch];
     if (slot) {
         Raise(slot);
@@ -307,12 +334,8 @@ void Zentor::ShowEQDialog(int kind, int ch)
 
 void Zentor::ShowCrossoverDialog(int kind, int ch)
 {
+    if (!SelectChannel(kind, ch)) return;
     const bool in = kind == CHKindIn;
-    if ((in && !inputStrip(ch)) || (!in && !outputStrip(ch))) return;
-    if (in)
-        SLOT_InputAnimationFrame(ch);
-    else
-        SLOT_OutputAnimationFrame(ch);
     QPointer<HLPFDlgBase> &slot = in ? inXover[ch] : outXover[ch];
     if (slot) {
         Raise(slot);
@@ -386,59 +409,43 @@ void Zentor::SLOT_CloseOutHLPFDlg(int mRoute)
 
 void Zentor::RefreshEQOf(int kind, int ch)
 {
-    const bool in = kind == CHKindIn;
-    auto repaint = [this, in](int c) {
-        if (in) {
-            if (InputDlg *s = inputStrip(c)) s->UpdataEQButton();
-        } else if (OutputDlg *s = outputStrip(c)) {
-            s->UpdataEQButton();
-        }
-    };
-    repaint(ch);
+    RepaintEQThumb(kind, ch);
     for (int c : Linked(kind, ch, LinkEQ)) {
-        repaint(c);
+        RepaintEQThumb(kind, c);
         if (EQDlgBase *d = eqDialog(kind, c)) d->UpdateCtrls();
     }
 }
 
 void Zentor::RefreshCrossoverOf(int kind, int ch, int item)
 {
-    const bool in = kind == CHKindIn;
-    auto repaint = [this, in](int c) {
-        if (in) {
-            if (InputDlg *s = inputStrip(c)) s->UpdateHLF_Button();
-        } else if (OutputDlg *s = outputStrip(c)) {
-            s->UpdateHLButton();
-        }
-    };
-    repaint(ch);
+    RepaintXoverThumb(kind, ch);
     for (int c : Linked(kind, ch, LinkXover)) {
-        repaint(c);
+        RepaintXoverThumb(kind, c);
         if (HLPFDlgBase *d = crossoverDialog(kind, c)) d->UpdateCtrls(item);
     }
 }
 
 void Zentor::UpdataEQButtonSlot(int mRoute)
 {
-    SLOT_InputAnimationFrame(mRoute);
+    SelectChannel(CHKindIn, mRoute);
     RefreshEQOf(CHKindIn, mRoute);
 }
 
 void Zentor::UpdataOutEQButtonSlot(int mRoute)
 {
-    SLOT_OutputAnimationFrame(mRoute);
+    SelectChannel(CHKindOut, mRoute);
     RefreshEQOf(CHKindOut, mRoute);
 }
 
 void Zentor::UpdateHLButtonSlot(int mRoute, int mType)
 {
-    SLOT_InputAnimationFrame(mRoute);
+    SelectChannel(CHKindIn, mRoute);
     RefreshCrossoverOf(CHKindIn, mRoute, mType);
 }
 
 void Zentor::UpdataOutHLButtonSlot(int mRoute, int mType)
 {
-    SLOT_OutputAnimationFrame(mRoute);
+    SelectChannel(CHKindOut, mRoute);
     RefreshCrossoverOf(CHKindOut, mRoute, mType);
 }
 
@@ -472,15 +479,7 @@ void Zentor::SLOT_UpdateOutEQByPass(int mRoute, bool mFlag)
 
 void Zentor::RelayXoverSwitch(int kind, int ch, bool highPass, bool off)
 {
-    const bool in = kind == CHKindIn;
-    auto repaint = [this, in](int c) {
-        if (in) {
-            if (InputDlg *s = inputStrip(c)) s->UpdateHLF_Button();
-        } else if (OutputDlg *s = outputStrip(c)) {
-            s->UpdateHLButton();
-        }
-    };
-    repaint(ch);
+    RepaintXoverThumb(kind, ch);
     for (int c : Linked(kind, ch, LinkXover)) {
         if (HLPFDlgBase *d = crossoverDialog(kind, c)) {
             if (highPass)
@@ -489,7 +488,7 @@ void Zentor::RelayXoverSwitch(int kind, int ch, bool highPass, bool off)
                 d->SetLoFreqSwitch(off);
             d->UpdateMap();
         }
-        repaint(c);
+        RepaintXoverThumb(kind, c);
     }
 }
 

@@ -48,24 +48,6 @@ int MainSourceNow()
     return SysData.MainSource;
 }
 
-// Channels of n's non-zero link group, whatever the link set says: a paste may
-// have moved any of them.
-QList<int> GroupMembers(int kind, int n)
-{
-    QList<int> out;
-    ModelLocker lock;
-    if (kind == CHKindIn) {
-        if (n < 0 || n >= InCHCount - 1 || InLinkGroup[n] == 0) return out;
-        for (int c = 0; c < InCHCount - 1; ++c)
-            if (c != n && InLinkGroup[c] == InLinkGroup[n]) out.append(c);
-    } else {
-        if (n < 0 || n >= OutCHCount || OutLinkGroup[n] == 0) return out;
-        for (int c = 0; c < OutCHCount; ++c)
-            if (c != n && OutLinkGroup[c] == OutLinkGroup[n]) out.append(c);
-    }
-    return out;
-}
-
 } // namespace
 
 void Zentor::WireSources()
@@ -445,7 +427,8 @@ void Zentor::RefreshPastedOne(int mType, int mRoute)
 void Zentor::RefreshPastedCH(int mType, int mRoute)
 {
     RefreshPastedOne(mType, mRoute);
-    for (int c : GroupMembers(mType, mRoute)) RefreshPastedOne(mType, c);
+    // Every member of the group, whatever the link set: a paste may have moved any of them.
+    for (int c : LinkGroupMembers(mType, mRoute)) RefreshPastedOne(mType, c);
 }
 
 void Zentor::SLOT_CopyPaste_Triggered(QAction *mAct)
