@@ -51,6 +51,13 @@ QStringList ShownTexts(QWidget *w)
     return out;
 }
 
+// As the Options menu's language entries do.
+void Choose(int lang)
+{
+    LangType = lang;
+    SetLanguage::instance()->setLanguage(lang);
+}
+
 QByteArray Model()
 {
     ModelLocker lock;
@@ -82,7 +89,7 @@ void TestMainLanguage::everyWindowFollows()
         for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
     }
     ShowGuideFlg = 0;
-    SetLanguage::instance()->setLanguage(2);
+    Choose(2);
     Zentor w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -110,7 +117,7 @@ void TestMainLanguage::everyWindowFollows()
     QList<QStringList> chinese;
     for (QWidget *x : windows) chinese << ShownTexts(x);
 
-    SetLanguage::instance()->setLanguage(1);
+    Choose(1);
     QTest::qWait(20);
     for (int i = 0; i < windows.size(); ++i) {
         QVERIFY2(windows[i] && windows[i]->isVisible(), qPrintable(QString::number(i)));
@@ -121,7 +128,7 @@ void TestMainLanguage::everyWindowFollows()
         MaybeSaveGrab(windows[i], QString("lang-en-%1").arg(i));
     }
 
-    SetLanguage::instance()->setLanguage(2);
+    Choose(2);
     QTest::qWait(20);
     for (int i = 0; i < windows.size(); ++i) {
         QVERIFY(windows[i]);
