@@ -334,6 +334,12 @@ private:
     void RepaintXoverThumb(int kind, int ch);
     void MoveFrame(ChannelAnimationFrame *frame, QPointer<QPropertyAnimation> &anim, const QRect &from,
                    const QRect &to);
+    // After a re-layout the frame goes to where its strip stands now; a strip laid away takes the
+    // selection with it.
+    void FrameFollowsStrip(int kind);
+    bool StripShown(int kind, int ch) const;
+    // The selected channel the screen marks (its frame on it, its strip shown), else -1.
+    int ShownSelection(int kind) const;
     QPointer<QPropertyAnimation> inFrameMove;
     QPointer<QPropertyAnimation> outFrameMove;
     QPointer<DelayDlg> delayDlg;
