@@ -620,8 +620,10 @@ void Zentor::SLOT_ResetInCtrl_Postion()
     inTitle->ResetTitlePosition();
     PlaceMasterPanel();
     FrameFollowsStrip(CHKindIn);
-    // Every path that changes what is shown ends here: the source dialog reads the counts.
-    CountInputPairs();
+    // Every path that changes what is shown ends here: the source dialog reads the flags. The
+    // counts stay the model's: this may run while a read-out is storing them, before the
+    // strips show the new pairs.
+    CountShownPairs();
     if (inLockLabel->isVisible()) inLockLabel->setGeometry(0, 0, W, inLockHeight);
 }
 

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
@@ -362,6 +363,8 @@ private:
     // What every switch of the main source does on screen, whoever made it.
     void OnMainSourceSwitched();
     void RepaintSourceIcons();
+    // The high-level and AUX channels of the shown pairs; sets the two configured flags.
+    QPair<int, int> CountShownPairs();
     void RefreshPastedOne(int mType, int mRoute);
     bool RefuseLockedPaste();
     // --- end sources, private

@@ -213,17 +213,26 @@ void Zentor::UpdateInputVisible()
 
 void Zentor::CountInputPairs()
 {
+    const QPair<int, int> shown = CountShownPairs();
+    ModelLocker lock;
+    SysData.HiLevelCHNum = uint8_t(shown.first);
+    SysData.AUXCHNum = uint8_t(shown.second);
+}
+
+QPair<int, int> Zentor::CountShownPairs()
+{
     int hiCount = 0;
     int auxCount = 0;
-    ModelLocker lock;
-    for (int k = 0; k < AnalogPairCount; ++k) {
-        if (pairSwitch[k]->isHidden()) continue;
-        (SysData.InPairHiLevel[k] ? hiCount : auxCount) += 2;
+    {
+        ModelLocker lock;
+        for (int k = 0; k < AnalogPairCount; ++k) {
+            if (pairSwitch[k]->isHidden()) continue;
+            (SysData.InPairHiLevel[k] ? hiCount : auxCount) += 2;
+        }
     }
-    SysData.HiLevelCHNum = uint8_t(hiCount);
-    SysData.AUXCHNum = uint8_t(auxCount);
     HiLevelConfigFlg = hiCount > 0;
     AUXConfigFlg = auxCount > 0;
+    return {hiCount, auxCount};
 }
 
 void Zentor::SLOT_HiLevel_AUX_Switch_Func()
