@@ -275,6 +275,7 @@ void TestMainChannels::framesFollowTheLayout()
     QTRY_VERIFY(strip->geometry() != before);
     QTRY_VERIFY_WITH_TIMEOUT(follows(), 3000);
     QCOMPARE(input ? SelInCH : SelOutCH, ch);
+    MaybeSaveGrab(w.get(), QString("frame_follows_%1_%2").arg(input ? "in" : "out", change));
 
     // Laid away: no frame, and no selection a key could still reach.
     ShowStrips(*w, input, ch);
