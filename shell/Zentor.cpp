@@ -609,6 +609,8 @@ void Zentor::SLOT_ResetInCtrl_Postion()
         pairSwitch[k]->move(InColumnX[0], centre(3 + 2 * k) + 16);
         inCaptions[k]->move(int(W * 0.12 + 43), centre(3 + 2 * k) - 11);
     }
+    // The icons name the pairs' sources: a double click sends what they show.
+    UpdatePairIcons(-1);
     for (int i = 0; i < 3; ++i) sourceIcons[i]->move(0, centre(i) - sourceIcons[i]->height() / 2);
     for (int i = 3; i < 11; ++i) sourceIcons[i]->move(0, centre(3 + 2 * (i - 3)));
     if (!ActiveInList.isEmpty()) {
@@ -617,6 +619,11 @@ void Zentor::SLOT_ResetInCtrl_Postion()
     }
     inTitle->ResetTitlePosition();
     PlaceMasterPanel();
+    FrameFollowsStrip(CHKindIn);
+    // Every path that changes what is shown ends here: the source dialog reads the flags. The
+    // counts stay the model's: this may run while a read-out is storing them, before the
+    // strips show the new pairs.
+    CountShownPairs();
     if (inLockLabel->isVisible()) inLockLabel->setGeometry(0, 0, W, inLockHeight);
 }
 
@@ -658,6 +665,7 @@ void Zentor::SLOT_ResetOutCtrl_Postion()
         outStrips[0]->ResetMarqueePoints(pane->height() > ui.QOutputscrollArea->height());
     }
     outTitle->ResetTitlePosition();
+    FrameFollowsStrip(CHKindOut);
     if (rta) rta->Retranslate();
     if (outLockLabel->isVisible()) outLockLabel->setGeometry(0, 0, W, outLockHeight);
 }

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
@@ -334,6 +335,12 @@ private:
     void RepaintXoverThumb(int kind, int ch);
     void MoveFrame(ChannelAnimationFrame *frame, QPointer<QPropertyAnimation> &anim, const QRect &from,
                    const QRect &to);
+    // After a re-layout the frame goes to where its strip stands now; a strip laid away takes the
+    // selection with it.
+    void FrameFollowsStrip(int kind);
+    bool StripShown(int kind, int ch) const;
+    // The selected channel the screen marks (its frame on it, its strip shown), else -1.
+    int ShownSelection(int kind) const;
     QPointer<QPropertyAnimation> inFrameMove;
     QPointer<QPropertyAnimation> outFrameMove;
     QPointer<DelayDlg> delayDlg;
@@ -356,6 +363,8 @@ private:
     // What every switch of the main source does on screen, whoever made it.
     void OnMainSourceSwitched();
     void RepaintSourceIcons();
+    // The high-level and AUX channels of the shown pairs; sets the two configured flags.
+    QPair<int, int> CountShownPairs();
     void RefreshPastedOne(int mType, int mRoute);
     bool RefuseLockedPaste();
     // --- end sources, private

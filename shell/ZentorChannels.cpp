@@ -98,6 +98,8 @@ void Zentor::SLOT_InputAnimationFrame(int mRoute)
     InputDlg *strip = inputStrip(mRoute);
     if (!strip || DataLockFlg) return;
     inFrameCH = mRoute;
+    // Set even when the frame stays put: two strips may share a place (one not laid out yet).
+    SelInCH = mRoute;
     if (inFrame->isHidden()) {
         inFrame->show();
         inFrame->setAnimation(true);
@@ -108,7 +110,6 @@ void Zentor::SLOT_InputAnimationFrame(int mRoute)
     }
     const QRect target = strip->geometry();
     if (inFrameRect == target) return; // the same strip again: the pulse goes on
-    SelInCH = mRoute;
     MoveFrame(inFrame, inFrameMove, inFrameRect, target);
     inFrameRect = target;
     inFrame->setAnimation(true);
@@ -119,6 +120,7 @@ void Zentor::SLOT_OutputAnimationFrame(int mRoute)
     OutputDlg *strip = outputStrip(mRoute);
     if (!strip || DataLockFlg) return;
     outFrameCH = mRoute;
+    SelOutCH = mRoute;
     if (delayDlg) delayDlg->SetRoute(mRoute);
     if (RTABinding) {
         bool moved = false;
@@ -141,7 +143,6 @@ void Zentor::SLOT_OutputAnimationFrame(int mRoute)
     }
     const QRect target = strip->geometry().adjusted(0, 5, 0, -5);
     if (outFrameRect == target) return;
-    SelOutCH = mRoute;
     MoveFrame(outFrame, outFrameMove, outFrameRect, target);
     outFrameRect = target;
     outFrame->setAnimation(true);
@@ -150,6 +151,8 @@ void Zentor::SLOT_OutputAnimationFrame(int mRoute)
 void Zentor::HideInFrame()
 {
     if (inFrameMove) inFrameMove->stop();
+    // No frame, no selection: a key must not reach a channel the screen does not mark.
+    SelInCH = -1;
     inFrameCH = -1;
     inFrameRect = QRect();
     inFrame->setAnimation(false);
@@ -160,11 +163,39 @@ void Zentor::HideInFrame()
 void Zentor::HideOutFrame()
 {
     if (outFrameMove) outFrameMove->stop();
+    SelOutCH = -1;
     outFrameCH = -1;
     outFrameRect = QRect();
     outFrame->setAnimation(false);
     outFrame->setGeometry(outFrameRect);
     outFrame->hide();
+}
+
+void Zentor::FrameFollowsStrip(int kind)
+{
+    const bool in = kind == CHKindIn;
+    const int ch = in ? inFrameCH : outFrameCH;
+    if (ch == -1) return;
+    if (!StripShown(kind, ch))
+        in ? HideInFrame() : HideOutFrame();
+    else if (in)
+        SLOT_InputAnimationFrame(ch);
+    else
+        SLOT_OutputAnimationFrame(ch);
+}
+
+bool Zentor::StripShown(int kind, int ch) const
+{
+    QWidget *s = kind == CHKindIn ? static_cast<QWidget *>(inputStrip(ch)) : outputStrip(ch);
+    return s && !s->isHidden();
+}
+
+int Zentor::ShownSelection(int kind) const
+{
+    const bool in = kind == CHKindIn;
+    const int ch = in ? SelInCH : SelOutCH;
+    if (ch == -1 || ch != (in ? inFrameCH : outFrameCH)) return -1;
+    return StripShown(kind, ch) ? ch : -1;
 }
 
 // ---- strip refresh ----------------------------------------------------------

@@ -213,17 +213,26 @@ void Zentor::UpdateInputVisible()
 
 void Zentor::CountInputPairs()
 {
+    const QPair<int, int> shown = CountShownPairs();
+    ModelLocker lock;
+    SysData.HiLevelCHNum = uint8_t(shown.first);
+    SysData.AUXCHNum = uint8_t(shown.second);
+}
+
+QPair<int, int> Zentor::CountShownPairs()
+{
     int hiCount = 0;
     int auxCount = 0;
-    ModelLocker lock;
-    for (int k = 0; k < AnalogPairCount; ++k) {
-        if (pairSwitch[k]->isHidden()) continue;
-        (SysData.InPairHiLevel[k] ? hiCount : auxCount) += 2;
+    {
+        ModelLocker lock;
+        for (int k = 0; k < AnalogPairCount; ++k) {
+            if (pairSwitch[k]->isHidden()) continue;
+            (SysData.InPairHiLevel[k] ? hiCount : auxCount) += 2;
+        }
     }
-    SysData.HiLevelCHNum = uint8_t(hiCount);
-    SysData.AUXCHNum = uint8_t(auxCount);
     HiLevelConfigFlg = hiCount > 0;
     AUXConfigFlg = auxCount > 0;
+    return {hiCount, auxCount};
 }
 
 void Zentor::SLOT_HiLevel_AUX_Switch_Func()
@@ -399,17 +408,21 @@ bool Zentor::RefuseLockedPaste()
 
 void Zentor::CopySelCH()
 {
-    if (SelInCH != -1 && Copy_CHData(CHKindIn, SelInCH)) inClipFilled = true;
-    if (SelOutCH != -1 && Copy_CHData(CHKindOut, SelOutCH)) outClipFilled = true;
+    const int selIn = ShownSelection(CHKindIn);
+    const int selOut = ShownSelection(CHKindOut);
+    if (selIn != -1 && Copy_CHData(CHKindIn, selIn)) inClipFilled = true;
+    if (selOut != -1 && Copy_CHData(CHKindOut, selOut)) outClipFilled = true;
 }
 
 void Zentor::PasteSelCH()
 {
-    const bool in = SelInCH != -1 && inClipFilled;
-    const bool out = SelOutCH != -1 && outClipFilled;
+    const int selIn = ShownSelection(CHKindIn);
+    const int selOut = ShownSelection(CHKindOut);
+    const bool in = selIn != -1 && inClipFilled;
+    const bool out = selOut != -1 && outClipFilled;
     if ((in || out) && RefuseLockedPaste()) return;
-    if (in && Paste_CHData(CHKindIn, SelInCH)) RefreshPastedCH(CHKindIn, SelInCH);
-    if (out && Paste_CHData(CHKindOut, SelOutCH)) RefreshPastedCH(CHKindOut, SelOutCH);
+    if (in && Paste_CHData(CHKindIn, selIn)) RefreshPastedCH(CHKindIn, selIn);
+    if (out && Paste_CHData(CHKindOut, selOut)) RefreshPastedCH(CHKindOut, selOut);
 }
 
 void Zentor::RefreshPastedOne(int mType, int mRoute)
@@ -448,6 +461,8 @@ void Zentor::SLOT_CopyPaste_Triggered(QAction *mAct)
         break;
     case CmdPaste:
         if (RefuseLockedPaste()) return;
+        // The menu waits for the user: a read-out meanwhile may have laid the strip away.
+        if (!StripShown(kind, ch)) return;
         if (Paste_CHData(kind, ch)) RefreshPastedCH(kind, ch);
         break;
     case CmdLink:

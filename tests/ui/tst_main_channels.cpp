@@ -23,11 +23,13 @@
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "tools/SignalCH_Form.h"
+#include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -92,6 +94,8 @@ private slots:
     void cleanup();
     void framesMarkOneChannel();
     void outputFrameMovesTheFollowers();
+    void framesFollowTheLayout_data();
+    void framesFollowTheLayout();
     void phasePopups_data();
     void phasePopups();
     void dialogsOpenOnceAndComeBack_data();
@@ -205,7 +209,79 @@ void TestMainChannels::framesMarkOneChannel()
     w->HideInFrame();
     QVERIFY(in->isHidden());
     QCOMPARE(w->inputFrameRect(), QRect());
-    QCOMPARE(SelInCH, 5); // the caller's business
+    QCOMPARE(SelInCH, -1); // no frame, no selection
+}
+
+void TestMainChannels::framesFollowTheLayout_data()
+{
+    QTest::addColumn<bool>("input");
+    QTest::addColumn<QString>("change");
+    for (bool input : {true, false}) {
+        const char *pane = input ? "input, " : "output, ";
+        QTest::newRow(qPrintable(pane + QString("resize"))) << input << "resize";
+        QTest::newRow(qPrintable(pane + QString("maximise and restore"))) << input << "maximise";
+        QTest::newRow(qPrintable(pane + QString("strips above laid away"))) << input << "strips";
+    }
+}
+
+// Wherever the layout puts the marked strip, its frame follows it there; a
+// strip the layout hides takes its frame and its selection along.
+void TestMainChannels::framesFollowTheLayout()
+{
+    QFETCH(bool, input);
+    QFETCH(QString, change);
+    const int ch = input ? 9 : 6;
+    QWidget *strip = input ? static_cast<QWidget *>(w->inputStrip(ch)) : w->outputStrip(ch);
+    ChannelAnimationFrame *frame = input ? w->inputFrame() : w->outputFrame();
+    auto marks = [&] {
+        const QRect r = strip->geometry();
+        return input ? r : r.adjusted(0, 5, 0, -5);
+    };
+    auto follows = [&] {
+        const QRect stored = input ? w->inputFrameRect() : w->outputFrameRect();
+        return stored == marks() && frame->geometry() == marks() && frame->isVisible();
+    };
+    if (input)
+        w->SLOT_InputAnimationFrame(ch);
+    else
+        w->SLOT_OutputAnimationFrame(ch);
+    QTRY_VERIFY(follows());
+    const QRect before = strip->geometry();
+
+    if (change == "resize") {
+        w->resize(w->width() + 335, w->height() + 60);
+    } else if (change == "maximise") {
+        // Larger than the screen first, so that both steps change the size.
+        w->resize(QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(w->size()) +
+                  QSize(400, 300));
+        QTRY_VERIFY(strip->geometry() != before);
+        QTRY_VERIFY_WITH_TIMEOUT(follows(), 3000);
+        const QRect large = strip->geometry();
+        QTest::mouseClick(w->form().btnMenu_Max, Qt::LeftButton);
+        QVERIFY(w->frame()->isMaximised());
+        QTRY_VERIFY(strip->geometry() != large);
+        QTRY_VERIFY_WITH_TIMEOUT(follows(), 3000);
+        QTest::mouseClick(w->form().btnMenu_Max, Qt::LeftButton);
+        QTRY_VERIFY(strip->geometry() == large);
+    } else {
+        for (int n = 0; n < ch; ++n)
+            (input ? static_cast<QWidget *>(w->inputStrip(n)) : w->outputStrip(n))->hide();
+        if (input)
+            w->SLOT_ResetInCtrl_Postion();
+        else
+            w->SLOT_ResetOutCtrl_Postion();
+        QCOMPARE(strip->y(), 0);
+    }
+    QTRY_VERIFY(strip->geometry() != before);
+    QTRY_VERIFY_WITH_TIMEOUT(follows(), 3000);
+    QCOMPARE(input ? SelInCH : SelOutCH, ch);
+    MaybeSaveGrab(w.get(), QString("frame_follows_%1_%2").arg(input ? "in" : "out", change));
+
+    // Laid away: no frame, and no selection a key could still reach.
+    ShowStrips(*w, input, ch);
+    QVERIFY(frame->isHidden());
+    QCOMPARE(input ? w->inputFrameChannel() : w->outputFrameChannel(), -1);
+    QCOMPARE(input ? SelInCH : SelOutCH, -1);
 }
 
 void TestMainChannels::outputFrameMovesTheFollowers()

@@ -3,6 +3,7 @@
 // channels following a paste, and the data lock refusing it.
 #include "UiTestHelpers.h"
 #include "channels/CHGainSpin.h"
+#include "channels/ChannelAnimationFrame.h"
 #include "channels/InputDlg.h"
 #include "channels/InputTitleDlg.h"
 #include "channels/OutputDlg.h"
@@ -16,6 +17,7 @@
 #include "setup/SetLinkDlg.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "widgets/myPushButton.h"
 
 #include <QAction>
 #include <QMenu>
@@ -121,6 +123,7 @@ private slots:
     void menuLinkAndMixerEntries();
     void keyboardCopyPasteOutputs();
     void refusedWhileLocked();
+    void pastesOnlyWhereTheScreenMarks();
 };
 
 void TestMainCopyPaste::initTestCase()
@@ -228,11 +231,11 @@ void TestMainCopyPaste::keyboardCopyPasteOutputs()
     w.PasteSelCH();
     QVERIFY(!w.clipboardFilled(CHKindIn) && !w.clipboardFilled(CHKindOut));
 
-    SelOutCH = 2;
+    w.SLOT_OutputAnimationFrame(2);
     w.CopySelCH();
     QVERIFY(w.clipboardFilled(CHKindOut));
     QVERIFY(!w.clipboardFilled(CHKindIn));
-    SelOutCH = 4;
+    w.SLOT_OutputAnimationFrame(4);
     w.PasteSelCH();
     {
         ModelLocker lock;
@@ -245,8 +248,7 @@ void TestMainCopyPaste::keyboardCopyPasteOutputs()
     QCOMPARE(OutKnob(w, 4), OutKnob(w, 2));
 
     // An input selection with nothing of its kind copied pastes nothing.
-    SelOutCH = -1;
-    SelInCH = 6;
+    w.SLOT_InputAnimationFrame(6);
     w.PasteSelCH();
     {
         ModelLocker lock;
@@ -259,8 +261,9 @@ void TestMainCopyPaste::refusedWhileLocked()
     Zentor w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    SelInCH = 3;
+    w.SLOT_InputAnimationFrame(3);
     w.CopySelCH();
+    w.SLOT_InputAnimationFrame(8);
     DataLockFlg = 1;
     MsgCatcher msgs;
 
@@ -269,7 +272,6 @@ void TestMainCopyPaste::refusedWhileLocked()
     QCOMPARE(m.enabled.mid(0, 2), (QList<bool>{false, false}));
 
     // Ctrl+V and a paste entry that reaches the window anyway are refused.
-    SelInCH = 8;
     w.PasteSelCH();
     QAction stale;
     stale.setData(QString("1_3_8"));
@@ -286,6 +288,53 @@ void TestMainCopyPaste::refusedWhileLocked()
         ModelLocker lock;
         QCOMPARE(CurGroup.In[8].Gain, int16_t(330));
     }
+}
+
+// A paste lands only in a channel the screen marks: a selection no frame
+// shows, or a strip laid away after it was chosen, takes nothing.
+void TestMainCopyPaste::pastesOnlyWhereTheScreenMarks()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SLOT_InputAnimationFrame(3);
+    w.CopySelCH();
+    w.SLOT_OutputAnimationFrame(2);
+    w.CopySelCH();
+    QVERIFY(w.clipboardFilled(CHKindIn) && w.clipboardFilled(CHKindOut));
+    auto gains = [] {
+        ModelLocker lock;
+        return QList<int>{CurGroup.In[5].Gain, CurGroup.In[6].Gain, CurGroup.Out[0].Gain};
+    };
+    const QList<int> before = gains();
+
+    // The start value names output 0, but no frame marks it.
+    w.HideOutFrame();
+    SelOutCH = 0;
+    w.PasteSelCH();
+    QCOMPARE(gains(), before);
+
+    // The layout hides the marked input's pair (inputs 5 and 6).
+    w.SLOT_InputAnimationFrame(5);
+    QCOMPARE(SelInCH, 5);
+    w.pairSwitchOf(1)->hide();
+    w.inputStrip(5)->hide();
+    w.inputStrip(6)->hide();
+    w.SLOT_ResetInCtrl_Postion();
+    QVERIFY(w.inputFrame()->isHidden());
+    QCOMPARE(SelInCH, -1);
+    w.PasteSelCH();
+    // A menu entry chosen after its strip went, as when a read-out ran while the menu was open.
+    QAction stale;
+    stale.setData(QString("1_3_6"));
+    w.SLOT_CopyPaste_Triggered(&stale);
+    QCOMPARE(gains(), before);
+
+    // A shown channel still takes it.
+    stale.setData(QString("1_3_7"));
+    w.SLOT_CopyPaste_Triggered(&stale);
+    ModelLocker lock;
+    QCOMPARE(CurGroup.In[7].Gain, int16_t(330));
 }
 
 QTEST_MAIN(TestMainCopyPaste)

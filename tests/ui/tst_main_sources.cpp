@@ -213,17 +213,23 @@ void TestMainSources::pairSwitches()
         SysData.HiLevelCHNum = 2;
         SysData.AUXCHNum = 4;
         for (auto &p : SysData.InPairHiLevel) p = 0;
-        SysData.InPairHiLevel[0] = 1;
     }
     Zentor w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.UpdateInputVisible();
-    w.UpdatePairSwitches();
-    w.SLOT_ResetInCtrl_Postion();
+    // Pair 0 turns high level in the model, as a read-out or a load stores it; the full refresh
+    // brings the icons and the configured flags along.
+    {
+        ModelLocker lock;
+        SysData.InPairHiLevel[0] = 1;
+    }
+    HiLevelConfigFlg = 0;
+    AUXConfigFlg = 0;
+    w.RefreshAllCtrls(false);
     QCOMPARE(w.sourceIcon(3)->id, 3);
     QCOMPARE(w.sourceIcon(4)->id, 4);
     QVERIFY(w.pairSwitchOf(0)->isSelected());
+    QVERIFY(HiLevelConfigFlg && AUXConfigFlg);
 
     // A free pair: the switch, the model, the icon and the counts follow.
     QTest::mouseClick(w.pairSwitchOf(2), Qt::LeftButton);
