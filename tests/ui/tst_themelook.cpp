@@ -14,7 +14,9 @@
 
 #include "core/SharedState.h"
 
+#include <QDirIterator>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -62,6 +64,7 @@ private slots:
     void loadingOverlay();
     void imageButtonAndLabels();
     void valueWidgets();
+    void everyNamedPictureExists();
 };
 
 void TestThemeLook::messageBox()
@@ -178,6 +181,49 @@ void TestThemeLook::valueWidgets()
         }
     QVERIFY2(text.width() >= 16, "no value text");
     QVERIFY2(std::abs(text.center().x() - spinImg.width() / 2) <= 4, "value text not centred");
+}
+
+// Every picture the code or the style sheet names by a fixed path is drawn:
+// a missing line in pictures.txt shows as an empty icon or a bare widget.
+void TestThemeLook::everyNamedPictureExists()
+{
+    const QString anchor = QFINDTESTDATA("../../resources/pictures.txt");
+    QVERIFY(!anchor.isEmpty());
+    const QDir root(QFileInfo(anchor).absolutePath() + "/..");
+    const QRegularExpression named(
+        QStringLiteral("(ThemePath|ThemePublicPath|ThemeOutputPath|ThemeInputPath)\\s*\\+\\s*\"([^\"]+)\"(?!\\s*\\+)"));
+    const QRegularExpression url(QStringLiteral("url\\((:/Theme/Default/[^)]+)\\)"));
+    QStringList missing;
+    int checked = 0;
+    auto check = [&](const QString &path, const QString &where) {
+        ++checked;
+        // A base name the code completes with its states counts by its normal state.
+        if (QPixmap(path).isNull() && QPixmap(path + "_Normal").isNull()) missing << where + ": " + path;
+    };
+    for (const char *folder :
+         {"core", "platform", "widgets", "shell", "eq", "channels", "setup", "tools", "sheet"}) {
+        QDirIterator it(root.filePath(folder), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(f.readAll());
+            for (auto m = named.globalMatch(code); m.hasNext();) {
+                const QRegularExpressionMatch x = m.next();
+                if (x.captured(2).endsWith('/')) continue; // a folder, the name follows at run time
+                const QString base = x.captured(1) == "ThemePath"         ? ThemePath
+                                     : x.captured(1) == "ThemePublicPath" ? ThemePublicPath
+                                     : x.captured(1) == "ThemeOutputPath" ? ThemeOutputPath
+                                                                          : ThemeInputPath;
+                check(base + x.captured(2), root.relativeFilePath(f.fileName()));
+            }
+        }
+    }
+    QFile qss(":/Theme/Default/MainStyle.qss");
+    QVERIFY(qss.open(QIODevice::ReadOnly));
+    for (auto m = url.globalMatch(QString::fromLatin1(qss.readAll())); m.hasNext();)
+        check(m.next().captured(1), "MainStyle.qss");
+    QVERIFY(checked > 40);
+    QVERIFY2(missing.isEmpty(), qPrintable("\n" + missing.join("\n")));
 }
 
 QTEST_MAIN(TestThemeLook)
