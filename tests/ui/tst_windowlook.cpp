@@ -1,0 +1,282 @@
+// Every window of the program, in Chinese and in English, at the size it is
+// created with and at its minimum size: each text fits its widget, each child
+// lies inside its parent, and the boxes of one layout do not overlap. With
+// TRV_SAVE_GRABS set the grabs are saved for a look by eye.
+#include "UiTestHelpers.h"
+#include "channels/DelayDlg.h"
+#include "channels/InputTitleDlg.h"
+#include "channels/OutputTitleDlg.h"
+#include "core/Defaults.h"
+#include "core/SharedState.h"
+#include "eq/InputEQDlg.h"
+#include "eq/Input_HLPFDlg.h"
+#include "eq/OutputEQDlg.h"
+#include "eq/Output_HLPFDlg.h"
+#include "setup/Advanced_Dlg.h"
+#include "setup/AudioMix.h"
+#include "setup/AudioSetDlg.h"
+#include "setup/CH_LinkDlg.h"
+#include "setup/ChannelCustomDlg.h"
+#include "setup/EncryPwd_Dlg.h"
+#include "setup/HiAUX_SelectDlg.h"
+#include "setup/MainGain_Dlg.h"
+#include "setup/MixInputDlg.h"
+#include "setup/Msg_LinkCH_Dlg.h"
+#include "setup/SetLinkDlg.h"
+#include "setup/SetOutputModeDlg.h"
+#include "sheet/ConfigPrint_Dlg.h"
+#include "shell/AboutDlg.h"
+#include "shell/QMsgBox.h"
+#include "shell/SetLanguage.h"
+#include "shell/Zentor.h"
+#include "tools/MCUPresetDlg.h"
+#include "tools/RTADlg.h"
+#include "tools/SaveDlg.h"
+#include "tools/SignalGenDlg.h"
+#include "tools/UpgradeDlg.h"
+#include "widgets/myPushButton.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTextDocument>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Window
+{
+    const char *name;
+    std::function<QWidget *()> make;
+};
+
+const QList<Window> &Windows()
+{
+    static const QList<Window> list = {
+        {"Zentor", [] { return new Zentor; }},
+        {"InputEQDlg",
+         [] {
+             auto *d = new InputEQDlg;
+             d->SetRoute(3);
+             return d;
+         }},
+        {"OutputEQDlg",
+         [] {
+             auto *d = new OutputEQDlg;
+             d->SetRoute(0);
+             return d;
+         }},
+        {"Input_HLPFDlg",
+         [] {
+             auto *d = new Input_HLPFDlg;
+             d->SetRoute(3);
+             return d;
+         }},
+        {"Output_HLPFDlg",
+         [] {
+             auto *d = new Output_HLPFDlg;
+             d->SetRoute(0);
+             return d;
+         }},
+        {"DelayDlg",
+         [] {
+             auto *d = new DelayDlg;
+             d->SetRoute(0);
+             return d;
+         }},
+        {"SignalGenDlg", [] { return new SignalGenDlg; }},
+        {"RTADlg", [] { return new RTADlg; }},
+        {"SaveDlg", [] { return new SaveDlg; }},
+        {"MCUPresetDlg", [] { return new MCUPresetDlg; }},
+        {"MCUPreset_Load_Save_Dlg", [] { return new MCUPreset_Load_Save_Dlg; }},
+        {"UpgradeDlg", [] { return new UpgradeDlg; }},
+        {"AboutDlg", [] { return new AboutDlg; }},
+        {"QMsgBox", [] { return new QMsgBox(nullptr, QString::fromUtf8("USB连接已断开！"), 1, 4, 0); }},
+        {"ConfigPrint_Dlg", [] { return new ConfigPrint_Dlg; }},
+        {"AudioSetDlg", [] { return new AudioSetDlg; }},
+        {"AudioMix", [] { return new AudioMix; }},
+        {"MainGain_Dlg", [] { return new MainGain_Dlg; }},
+        {"MixInputDlg", [] { return new MixInputDlg; }},
+        {"Advanced_Dlg", [] { return new Advanced_Dlg; }},
+        {"CH_LinkDlg", [] { return new CH_LinkDlg; }},
+        {"ChannelCustomDlg", [] { return new ChannelCustomDlg; }},
+        {"EncryPwd_Dlg", [] { return new EncryPwd_Dlg; }},
+        {"HiAUX_SelectDlg", [] { return new HiAUX_SelectDlg; }},
+        {"Msg_LinkCH_Dlg", [] { return new Msg_LinkCH_Dlg; }},
+        {"SetLinkDlg", [] { return new SetLinkDlg; }},
+        {"SetOutputModeDlg", [] { return new SetOutputModeDlg; }},
+    };
+    return list;
+}
+
+QString Name(const QWidget *w)
+{
+    return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+}
+
+// Room a widget gives its text.
+int TextRoom(QWidget *w)
+{
+    if (auto *l = qobject_cast<QLabel *>(w)) return l->contentsRect().width() - 2 * l->margin() - l->indent();
+    return w->contentsRect().width();
+}
+
+QStringList Problems(QWidget *top)
+{
+    QStringList out;
+    QList<QWidget *> all = top->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (!w->isVisible() || w->isWindow() || w->size().isEmpty()) continue;
+        QWidget *parent = w->parentWidget();
+        // A scrolled area may be larger than its viewport; the strips of the
+        // main window's panes are placed by the panes (their own tests).
+        const bool scrolled = qobject_cast<QAbstractScrollArea *>(parent->parentWidget()) ||
+                              (parent->parentWidget() &&
+                               qobject_cast<QAbstractScrollArea *>(parent->parentWidget()->parentWidget()));
+        auto *label = qobject_cast<QLabel *>(w);
+        // An empty label (a spare one of the sheet spans the page) shows nothing to cut.
+        const bool blank = label && label->text().isEmpty() && label->pixmap(Qt::ReturnByValue).isNull();
+        if (!scrolled && !blank && !parent->rect().contains(w->geometry()))
+            out << QString("%1 (%2,%3 %4x%5) outside %6 (%7x%8)")
+                       .arg(Name(w))
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(Name(parent))
+                       .arg(parent->width())
+                       .arg(parent->height());
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            const bool picture = !l->pixmap(Qt::ReturnByValue).isNull();
+            if (!l->wordWrap() && !picture && !Qt::mightBeRichText(l->text())) text = l->text();
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            text = b->text();
+        }
+        text.remove('&');
+        for (const QString &line : text.split('\n'))
+            if (!line.isEmpty() && w->fontMetrics().horizontalAdvance(line) > TextRoom(w))
+                out << QString("%1 cut: \"%2\" (%3 > %4)")
+                           .arg(Name(w), line)
+                           .arg(w->fontMetrics().horizontalAdvance(line))
+                           .arg(TextRoom(w));
+    }
+    // Boxes of one layout side by side, not on top of each other.
+    QList<QLayout *> layouts = top->findChildren<QLayout *>();
+    for (QLayout *lay : layouts) {
+        QList<QWidget *> items;
+        for (int i = 0; i < lay->count(); ++i)
+            if (QWidget *x = lay->itemAt(i)->widget())
+                if (x->isVisible()) items << x;
+        for (int i = 0; i < items.size(); ++i)
+            for (int j = i + 1; j < items.size(); ++j)
+                if (items[i]->geometry().intersects(items[j]->geometry()))
+                    out << QString("%1 overlaps %2").arg(Name(items[i]), Name(items[j]));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestWindowLook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        LoadDefaultTheme();
+        QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
+        InitDefaultData();
+        SysData.CloseGuideFlg = 1;
+        ShowGuideFlg = 0;
+    }
+    void cleanup() { SetLanguage::instance()->setLanguage(2); }
+    void fits_data();
+    void fits();
+    void titleBandKeepsItsGaps_data();
+    void titleBandKeepsItsGaps();
+};
+
+void TestWindowLook::fits_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("lang");
+    for (int w = 0; w < Windows().size(); ++w) {
+        QTest::newRow(qPrintable(QString("%1 zh").arg(Windows()[w].name))) << w << 2;
+        QTest::newRow(qPrintable(QString("%1 en").arg(Windows()[w].name))) << w << 1;
+    }
+}
+
+void TestWindowLook::fits()
+{
+    QFETCH(int, which);
+    QFETCH(int, lang);
+    LangType = lang;
+    SetLanguage::instance()->setLanguage(lang);
+    std::unique_ptr<QWidget> w(Windows()[which].make());
+    const bool main = qobject_cast<Zentor *>(w.get());
+    if (main) w->resize(1280, 720);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTest::qWait(80); // the main window places its strips on a timer
+    const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
+    QStringList problems = Problems(w.get());
+    MaybeSaveGrab(w.get(), tag + "_created");
+    if (!main) {
+        const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+        if (!least.isEmpty() && least != w->size()) {
+            w->resize(least);
+            QTest::qWait(80);
+            for (const QString &p : Problems(w.get())) problems << "at minimum: " + p;
+            MaybeSaveGrab(w.get(), tag + "_minimum");
+        }
+    }
+    problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable("\n" + problems.join("\n")));
+}
+
+void TestWindowLook::titleBandKeepsItsGaps_data()
+{
+    QTest::addColumn<int>("lang");
+    QTest::newRow("zh") << 2;
+    QTest::newRow("en") << 1;
+}
+
+// The preset caption stands as far from the minimise button as the window
+// buttons stand from each other, at the smallest window size.
+void TestWindowLook::titleBandKeepsItsGaps()
+{
+    QFETCH(int, lang);
+    LangType = lang;
+    SetLanguage::instance()->setLanguage(lang);
+    Zentor w;
+    w.resize(1280, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SLOT_Show_CurEffName();
+    QCoreApplication::processEvents();
+    auto *caption = w.findChild<QLabel *>("QLabel_CurEffName");
+    auto *mini = w.findChild<QWidget *>("btnMenu_Min");
+    auto *max = w.findChild<QWidget *>("btnMenu_Max");
+    QVERIFY(caption && mini && max);
+    const QRect text = caption->contentsRect();
+    const int textRight =
+        caption->mapTo(&w, QPoint(text.x() + caption->fontMetrics().horizontalAdvance(caption->text()), 0))
+            .x();
+    const int gap = mini->mapTo(&w, QPoint()).x() - textRight;
+    const int buttonGap = max->mapTo(&w, QPoint()).x() - mini->mapTo(&w, QPoint(mini->width(), 0)).x();
+    MaybeSaveGrab(&w, QString("title_band_%1").arg(QTest::currentDataTag()));
+    QVERIFY2(
+        gap >= buttonGap,
+        qPrintable(QString("%1 px from the minimise button, the buttons keep %2").arg(gap).arg(buttonGap)));
+}
+
+QTEST_MAIN(TestWindowLook)
+#include "tst_windowlook.moc"
