@@ -5,9 +5,11 @@
 #include "UiTestHelpers.h"
 #include "channels/DelayDlg.h"
 #include "channels/InputTitleDlg.h"
+#include "channels/OutputDlg.h"
 #include "channels/OutputTitleDlg.h"
 #include "core/Defaults.h"
 #include "core/SharedState.h"
+#include "core/WindowState.h"
 #include "eq/InputEQDlg.h"
 #include "eq/Input_HLPFDlg.h"
 #include "eq/OutputEQDlg.h"
@@ -202,6 +204,8 @@ private slots:
     void fits();
     void titleBandKeepsItsGaps_data();
     void titleBandKeepsItsGaps();
+    void runningLightStopsBeforeTheOutputNames_data();
+    void runningLightStopsBeforeTheOutputNames();
 };
 
 void TestWindowLook::fits_data()
@@ -276,6 +280,44 @@ void TestWindowLook::titleBandKeepsItsGaps()
     QVERIFY2(
         gap >= buttonGap,
         qPrintable(QString("%1 px from the minimise button, the buttons keep %2").arg(gap).arg(buttonGap)));
+}
+
+void TestWindowLook::runningLightStopsBeforeTheOutputNames_data()
+{
+    QTest::addColumn<int>("outputs");
+    QTest::newRow("16 outputs, scroll bar") << 16;
+    QTest::newRow("8 outputs, no scroll bar") << 8;
+    QTest::newRow("2 outputs") << 2;
+}
+
+// The output strips' dots run up to the channel name and not into it, with
+// or without the pane's scroll bar.
+void TestWindowLook::runningLightStopsBeforeTheOutputNames()
+{
+    QFETCH(int, outputs);
+    SysData.OutCHNum = uint8_t(outputs);
+    Zentor w;
+    w.resize(1280, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.RefreshAllCtrls(false); // as after a read-out: shows the outputs in use
+    QTRY_VERIFY(!OutMarqueePoints.isEmpty());
+    QTest::qWait(150); // the panes place their strips on a timer
+    MaybeSaveGrab(&w, QString("marquee_%1").arg(outputs));
+    int shown = 0;
+    for (OutputDlg *strip : w.findChildren<OutputDlg *>()) {
+        if (!strip->isVisible()) continue;
+        ++shown;
+        const QWidget *name = strip->findChild<QWidget *>("Output_CH_Name");
+        QVERIFY(name);
+        const int nameLeft = name->mapTo(strip, QPoint()).x();
+        const int lastDotRight = OutMarqueePoints.last().x() + 5;
+        QVERIFY2(lastDotRight < nameLeft,
+                 qPrintable(
+                     QString("last dot ends at %1, the name starts at %2").arg(lastDotRight).arg(nameLeft)));
+    }
+    QCOMPARE(shown, outputs);
+    SysData.OutCHNum = OutCHCount;
 }
 
 QTEST_MAIN(TestWindowLook)
