@@ -3,6 +3,7 @@
 // lies inside its parent, and the boxes of one layout do not overlap. With
 // TRV_SAVE_GRABS set the grabs are saved for a look by eye.
 #include "UiTestHelpers.h"
+#include "channels/DelayArrowWidget.h"
 #include "channels/DelayDlg.h"
 #include "channels/InputTitleDlg.h"
 #include "channels/OutputDlg.h"
@@ -206,6 +207,7 @@ private slots:
     void titleBandKeepsItsGaps();
     void runningLightStopsBeforeTheOutputNames_data();
     void runningLightStopsBeforeTheOutputNames();
+    void ampersandsShowOnce();
 };
 
 void TestWindowLook::fits_data()
@@ -318,6 +320,55 @@ void TestWindowLook::runningLightStopsBeforeTheOutputNames()
     }
     QCOMPARE(shown, outputs);
     SysData.OutCHNum = OutCHCount;
+}
+
+// The English role captions hold "&&" for a button's single "&": a label, an
+// item or an edit shows the text as it stands, so it must not get the
+// doubled form.
+void TestWindowLook::ampersandsShowOnce()
+{
+    LangType = 1;
+    SetLanguage::instance()->setLanguage(1);
+    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 2 ? 10 : 4); // "M && T"
+    for (int i = 0; i < 16; ++i) SysData.InRole[i] = uint8_t(i % 2 ? 11 : 5);          // "M && WF"
+    QStringList doubled;
+    for (int which = 0; which < Windows().size(); ++which) {
+        std::unique_ptr<QWidget> w(Windows()[which].make());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        if (auto *main = qobject_cast<Zentor *>(w.get())) main->RefreshAllCtrls(false);
+        QCoreApplication::processEvents();
+        QList<QWidget *> all = w->findChildren<QWidget *>();
+        all << w.get();
+        for (QWidget *x : all) {
+            QStringList shown;
+            if (auto *l = qobject_cast<QLabel *>(x)) shown << l->text();
+            if (auto *c = qobject_cast<QComboBox *>(x))
+                for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+            if (auto *e = qobject_cast<QLineEdit *>(x)) shown << e->text();
+            for (const QString &t : shown)
+                if (t.contains("&&")) doubled << QString("%1/%2: %3").arg(Windows()[which].name, Name(x), t);
+        }
+    }
+    // The delay pop-up draws its caption: its ink is as wide as the text with one "&".
+    DelayArrowWidget pop;
+    pop.SetRoute(0);
+    pop.Retranslate();
+    const QImage img = pop.grab().toImage().copy(0, 0, pop.width(), 30);
+    int left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    const int once = pop.fontMetrics().horizontalAdvance("FL-M & T");
+    QVERIFY2(right - left + 1 <= once + 1,
+             qPrintable(QString("caption %1 px wide, \"FL-M & T\" is %2").arg(right - left + 1).arg(once)));
+    InitDefaultData();
+    SysData.CloseGuideFlg = 1;
+    doubled.removeDuplicates();
+    QVERIFY2(doubled.isEmpty(), qPrintable("\n" + doubled.join("\n")));
 }
 
 QTEST_MAIN(TestWindowLook)
