@@ -47,6 +47,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QtTest>
 #include <functional>
@@ -162,6 +164,27 @@ QStringList Problems(QWidget *top)
             if (!l->wordWrap() && !picture && !Qt::mightBeRichText(l->text())) text = l->text();
         } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             text = b->text();
+        }
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            const int room = c->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c)
+                                 .width();
+            for (int i = 0; i < c->count(); ++i)
+                if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > room)
+                    out << QString("%1 cut: \"%2\" (%3 > %4)")
+                               .arg(Name(w), c->itemText(i))
+                               .arg(c->fontMetrics().horizontalAdvance(c->itemText(i)))
+                               .arg(room);
+        }
+        if (auto *b = qobject_cast<QAbstractSpinBox *>(w)) {
+            const QLineEdit *edit = b->findChild<QLineEdit *>();
+            if (edit && b->fontMetrics().horizontalAdvance(b->text()) > edit->width())
+                out << QString("%1 cut: \"%2\" (%3 > %4)")
+                           .arg(Name(w), b->text())
+                           .arg(b->fontMetrics().horizontalAdvance(b->text()))
+                           .arg(edit->width());
         }
         text.remove('&');
         for (const QString &line : text.split('\n'))
