@@ -66,7 +66,9 @@ void DelayArrowWidget::paintEvent(QPaintEvent *)
         if (channel >= 0 && channel < OutCHCount) role = SysData.OutRole[channel];
     }
     p.setPen(QColor("#fff"));
-    if (role < RoleCount) p.drawText(QRect(0, 0, width(), 30), Qt::AlignCenter, captions[role]);
+    // The captions double "&" for buttons and menus; drawn here, it shows once.
+    if (role < RoleCount)
+        p.drawText(QRect(0, 0, width(), 30), Qt::AlignCenter, QString(captions[role]).replace("&&", "&"));
     const QStringList l = lines();
     if (l.size() != 4) return;
     p.drawText(QPoint(8, 50), l[0]);

@@ -11,6 +11,7 @@
 #include "widgets/NumLabel.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -57,13 +58,17 @@ void InputTitleDlg::Retranslate(bool mTitleOnly)
 void InputTitleDlg::ResetTitlePosition()
 {
     const int w = width();
-    ui->QB_SetInputType->move(InColumnX[1], 21);
+    // The header is 50 high: the set-up button (30 high) keeps its bottom edge inside it.
+    ui->QB_SetInputType->move(InColumnX[1], std::min(21, height() - ui->QB_SetInputType->height()));
     for (int i = 0; i < TitleCount; ++i) titles[i]->move(InColumnX[2 + i], 23);
     QLabel *caption = ui->QCHTypelabelName_Input;
     caption->move((w - 50) / 2 + caption->width() / 2, 0);
     ui->label_link_title->move(InColumnX[7] - ui->label_link_title->width() / 2, 23);
     const QRect gain = titles[3]->geometry();
-    ui->Qlabel_Gain_Limit->move(gain.center().x() - 45, gain.y() + 15);
+    // The range label ends at the header's bottom edge instead of running past it.
+    const int limitY = gain.y() + 15;
+    ui->Qlabel_Gain_Limit->setGeometry(gain.center().x() - 45, limitY, ui->Qlabel_Gain_Limit->width(),
+                                       std::min(16, height() - limitY));
 }
 
 void InputTitleDlg::SetUSBLink(bool mFlag)

@@ -13,6 +13,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 QString Pic(const char *name)
@@ -317,7 +318,11 @@ void OutputDlg::ResetMarqueePoints(bool mScrollBar)
 {
     OutMarqueePoints.clear();
     const int n = mScrollBar ? 53 : 55;
-    const int d = (width() - 55) / 55;
+    // The n dots keep clear of the channel name: on a narrow strip (no scroll
+    // bar, few outputs) the even pitch would run them into it, so the pitch
+    // shrinks instead of the count.
+    const int nameGap = 4;
+    const int d = std::min((width() - 55) / 55, std::max(0, ui->Output_CH_Name->x() - 5 - nameGap) / (n - 1));
     const int y = height() / 2 - 2;
     const QRect mute = ui->QB_Mute->geometry();
     for (int k = 0; k < n; ++k) {

@@ -10,16 +10,70 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QValidator>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int RowHeight = 30;
 constexpr int SavedRowLimit = 50; // places in the remove-button store
+
+// What the quantity and price cells take: whole digits before the point. With
+// 20 rows of the largest values the total stays exact to the cent and fits
+// its box.
+constexpr int QuantityDigits = 4;
+constexpr int PriceDigits = 7;
+constexpr double QuantityLimit = 9999;
+constexpr double PriceLimit = 9999999.99;
+constexpr int CellTextLength = 24;
+
+int DigitsBeforePoint(const QString &text)
+{
+    int n = 0;
+    for (const QChar c : text) {
+        if (c == '.') break;
+        if (c >= '0' && c <= '9') ++n;
+    }
+    return n;
+}
+
+// Refuses a key that would give the number more whole digits than the cell takes.
+class DigitLimit : public QValidator
+{
+public:
+    DigitLimit(int digits, QObject *parent) : QValidator(parent), limit(digits) {}
+    State validate(QString &input, int &) const override
+    {
+        return DigitsBeforePoint(input) <= limit ? Acceptable : Invalid;
+    }
+
+private:
+    int limit;
+};
+
+class QuotationDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && (index.column() == 2 || index.column() == 3)) {
+            line->setMaxLength(CellTextLength);
+            line->setValidator(new DigitLimit(index.column() == 2 ? QuantityDigits : PriceDigits, line));
+        }
+        return editor;
+    }
+};
 
 QStandardItem *Cell(const QString &text, bool centred = true)
 {
@@ -69,6 +123,7 @@ PrintForm::PrintForm(QWidget *parent) : QWidget(parent), mModel(SheetModel::Take
     mPriceModel = new QStandardItemModel(0, 6, this);
     mPriceModel->setHorizontalHeaderLabels(ColumnNames());
     view->setModel(mPriceModel);
+    view->setItemDelegate(new QuotationDelegate(view));
     view->setColumnWidth(0, 123);
     view->setColumnWidth(1, 190);
 
@@ -257,8 +312,16 @@ void PrintForm::On_Model_Data_Changed(QModelIndex topLeft, QModelIndex, QVector<
     const int c = topLeft.column();
     if (c != 2 && c != 3) return;
     const int row = topLeft.row();
-    const double q = std::trunc(Get_CellNumber(row, 2)); // whole units only
-    const double p = Get_CellNumber(row, 3);
+    // A value that came past the editor (the value menu, stored rows) and is
+    // larger than the cell takes is cut back to the limit.
+    const double limit = c == 2 ? QuantityLimit : PriceLimit;
+    const double typed = Get_CellNumber(row, c);
+    if ((c == 2 ? std::trunc(typed) : typed) > limit) {
+        mPriceModel->setData(topLeft, QString::number(limit, 'f', c == 2 ? 0 : 2), Qt::EditRole);
+        return; // the change of the cut value computes the subtotal
+    }
+    const double q = std::trunc(std::min(Get_CellNumber(row, 2), QuantityLimit)); // whole units only
+    const double p = std::min(Get_CellNumber(row, 3), PriceLimit);
     mPriceModel->setData(mPriceModel->index(row, 4), QString::number(q * p, 'f', 2), Qt::EditRole);
     Update_TotalPrice();
 }

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -97,7 +98,9 @@ void PrintForm::Init_InputLink()
 
     for (int j = 0; j < 19; ++j) {
         auto *label = new QLabel(mModel.inName[j], this);
-        label->setFixedSize(50, 20);
+        label->ensurePolished();
+        // Wide enough for the longest name ("Bluetooth" in English); the line starts at its right edge.
+        label->setFixedSize(std::max(50, label->fontMetrics().horizontalAdvance(label->text()) + 4), 20);
         int y = 0;
         if (j == 0)
             y = mInTypeBtn[15]->y() + 19;

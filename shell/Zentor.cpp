@@ -81,6 +81,10 @@ void Zentor::InitWindow()
     frameOptions.titleBottom = 49;
     frameOptions.titleSideInset = 3; // x > 2 and x < width - 2
     frameOptions.resizable = true;
+    // The main window words its maximise tips differently from the dialogs.
+    static const char *const tips[] = {QT_TR_NOOP("最大化"), QT_TR_NOOP("还原")};
+    Q_UNUSED(tips);
+    frameOptions.tipContext = "Zentor";
     frameCtl = new FramelessFrame(this, frameOptions);
     frameCtl->setMaxButton(ui.btnMenu_Max);
     setMouseTracking(true);

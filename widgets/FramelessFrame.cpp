@@ -9,6 +9,10 @@
 #include <QScreen>
 #include <QWidget>
 
+// The dialogs' maximise tips; a window with its own wording names its context.
+static const char *const MaxTipTexts[] = {QT_TRANSLATE_NOOP("FramelessFrame", "最大化"),
+                                          QT_TRANSLATE_NOOP("FramelessFrame", "还原")};
+
 namespace {
 
 QRect PrimaryAvailable()
@@ -183,11 +187,11 @@ void FramelessFrame::toggleMaximised()
 {
     if (maximised) {
         win->setGeometry(normalGeom);
-        if (maxButton) maxButton->setToolTip(tr("最大化"));
+        if (maxButton) maxButton->setToolTip(QCoreApplication::translate(opt.tipContext, MaxTipTexts[0]));
     } else {
         normalGeom = win->geometry();
         win->setGeometry(PrimaryAvailable());
-        if (maxButton) maxButton->setToolTip(tr("还原"));
+        if (maxButton) maxButton->setToolTip(QCoreApplication::translate(opt.tipContext, MaxTipTexts[1]));
     }
     maximised = !maximised;
     if (maxButton) maxButton->setSelected(maximised, true);

@@ -26,6 +26,7 @@ public:
         bool resizable = false; // edge zones resize; maximising is possible
         int doubleClickTop = 3; // with resizable: a double click in this band toggles maximised
         int doubleClickBottom = 49;
+        const char *tipContext = "FramelessFrame"; // translation context of the maximise tips
     };
 
     // Edge zones, as the region member of the large dialogs counts them.

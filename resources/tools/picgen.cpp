@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -98,12 +99,26 @@ void drawButton(QPainter &p, const Picture &pic)
 // Round badge with a symbol or short caption (message and menu icons).
 void drawBadge(QPainter &p, const Picture &pic)
 {
-    const qreal d = std::min(pic.w, pic.h) - 2;
+    // The pen is centred on the outline: keep all of it inside the picture.
+    const qreal side = std::min(pic.w, pic.h);
+    const qreal pen = std::max(1.0, (side - 2) / 16);
+    const qreal d = side - 2 - pen;
     const QRectF r((pic.w - d) / 2, (pic.h - d) / 2, d, d);
-    p.setPen(QPen(pic.stroke, std::max(1.0, d / 16)));
+    p.setPen(QPen(pic.stroke, pen));
     p.setBrush(pic.fill);
     p.drawEllipse(r);
-    drawCaption(p, r, pic, int(d * 0.6), true);
+    if (pic.caption.isEmpty()) return;
+    // The caption keeps clear of the ring: it fits the square inside the
+    // ring's inner edge, less a pixel, shrinking for longer captions.
+    const qreal inner = (d - pen) / std::sqrt(2.0) - 2;
+    const QRectF box(r.center().x() - inner / 2, r.center().y() - inner / 2, inner, inner);
+    int size = int(d * 0.6);
+    for (; size > 6; --size) {
+        const QFontMetricsF fm(captionFont(size, true));
+        const QRectF ink = fm.tightBoundingRect(pic.caption);
+        if (ink.width() <= inner && ink.height() <= inner) break;
+    }
+    drawCaption(p, box.adjusted(-inner, -inner, inner, inner), pic, size, true);
 }
 
 void drawCross(QPainter &p, const Picture &pic)

@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation>Close</translation>
+        <translation>OFF</translation>
     </message>
     <message>
         <source>光纤</source>
@@ -1035,7 +1035,7 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
     </message>
     <message>
         <source>直通</source>
-        <translation>Bypass</translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>图示均衡</source>
@@ -1432,7 +1432,7 @@ Choose how:</translation>
     </message>
     <message>
         <source>直通</source>
-        <translation>Bypass</translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>图示均衡</source>
@@ -2078,7 +2078,7 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
     <name>SetupSequence</name>
     <message>
         <source>数据已加密!</source>
-        <translation>Data is locked!</translation>
+        <translation>The data is locked!</translation>
     </message>
 </context>
 <context>
@@ -2206,6 +2206,14 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
         <translation>Unlock</translation>
     </message>
     <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
         <source>没有打开处理器的权限：请安装 udev 规则 70-trv-m42.rules（见 README），然后重新插入处理器。</source>
         <translation>No permission to open the processor: install the udev rule 70-trv-m42.rules (see the README), then plug the processor in again.</translation>
     </message>
@@ -2276,10 +2284,6 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
     <message>
         <source>混音混频</source>
         <translation>Mixer</translation>
-    </message>
-    <message>
-        <source>解密</source>
-        <translation>Unlock</translation>
     </message>
     <message>
         <source>数据已加密!</source>

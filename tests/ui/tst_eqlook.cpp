@@ -7,8 +7,10 @@
 #include "core/SharedState.h"
 #include "eq/EQDlgBase.h"
 #include "eq/HLPFDlgBase.h"
+#include "eq/InEQControls.h"
 #include "eq/InputEQDlg.h"
 #include "eq/Input_HLPFDlg.h"
+#include "eq/OutEQControls.h"
 #include "eq/OutputEQDlg.h"
 #include "eq/Output_HLPFDlg.h"
 #include "shell/SetLanguage.h"
@@ -18,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
 #include <memory>
@@ -75,10 +78,34 @@ QStringList Clipped(QWidget *d)
     }
     for (QRadioButton *r : d->findChildren<QRadioButton *>())
         if (r->sizeHint().width() > r->width()) out << r->objectName() + ": " + r->text();
+    for (QAbstractSpinBox *s : d->findChildren<QAbstractSpinBox *>()) {
+        const QLineEdit *edit = s->findChild<QLineEdit *>();
+        if (s->isVisible() && edit && s->fontMetrics().horizontalAdvance(s->text()) > edit->width())
+            out << s->objectName() + ": " + s->text();
+    }
     for (QComboBox *c : d->findChildren<QComboBox *>())
         for (int i = 0; i < c->count(); ++i)
             if (c->fontMetrics().horizontalAdvance(c->itemText(i)) > c->lineEdit()->width())
                 out << c->objectName() + ": " + c->itemText(i);
+    return out;
+}
+
+// Boxes of a band row that stick out of the row (the row was squeezed below
+// what its boxes need, so they overlap the next row).
+QStringList OutsideRows(QWidget *d)
+{
+    QStringList out;
+    QList<QWidget *> rows;
+    for (QWidget *r : d->findChildren<InEQControls *>()) rows << r;
+    for (QWidget *r : d->findChildren<OutEQControls *>()) rows << r;
+    for (QWidget *row : rows)
+        for (QWidget *box : row->findChildren<QWidget *>())
+            if (box->isVisible() && box->parentWidget() == row && !row->rect().contains(box->geometry()))
+                out << QString("%1 of row %2 (%3 wide in %4)")
+                           .arg(box->objectName())
+                           .arg(rows.indexOf(row))
+                           .arg(box->width())
+                           .arg(row->width());
     return out;
 }
 
@@ -126,12 +153,27 @@ void TestEQLook::looks()
     Retranslate(d.get());
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d.get()));
-    // It fits a 1280 x 720 screen.
-    const QSize least = d->layout()->totalMinimumSize().expandedTo(d->minimumSize());
-    QVERIFY2(least.width() <= 1280 && least.height() <= 700,
-             qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
-    const QStringList clipped = Clipped(d.get());
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(", ")));
+    // It is created and limited at no less than its rows need, and fits a
+    // 1280 x 720 screen.
+    const QSize need = d->layout()->totalMinimumSize();
+    const QSize least = d->minimumSize();
+    QVERIFY2(least.width() >= need.width() && least.height() >= need.height(),
+             qPrintable(QString("minimum %1 x %2, rows need %3 x %4")
+                            .arg(least.width())
+                            .arg(least.height())
+                            .arg(need.width())
+                            .arg(need.height())));
+    QVERIFY2(d->width() <= 1280 && d->height() <= 700,
+             qPrintable(QString("%1 x %2").arg(d->width()).arg(d->height())));
+    for (const QSize size : {d->size(), least}) {
+        d->resize(size);
+        QCoreApplication::processEvents();
+        const QString at = QString(" at %1 x %2: ").arg(size.width()).arg(size.height());
+        const QStringList outside = OutsideRows(d.get());
+        QVERIFY2(outside.isEmpty(), qPrintable(at + outside.join(", ")));
+        const QStringList clipped = Clipped(d.get());
+        QVERIFY2(clipped.isEmpty(), qPrintable(at + clipped.join(", ")));
+    }
     for (myPushButton *b : d->findChildren<myPushButton *>())
         QVERIFY2(b->width() > 0 && b->height() > 0, qPrintable(b->objectName() + " has no picture"));
     const QImage img = d->grab().toImage();

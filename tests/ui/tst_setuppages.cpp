@@ -71,7 +71,7 @@ void TestSetupPages::sourceDialogTexts()
     SetLanguage::instance()->setLanguage(1);
     modeless.Retranslate(true);
     guide.Retranslate(true);
-    QCOMPARE(modeless.ui.QB_next->text(), QString("Close"));
+    QCOMPARE(modeless.ui.QB_next->text(), QString("OFF"));
     QCOMPARE(guide.ui.QB_next->text(), QString("Next"));
     QVERIFY(modeless.ui.QB_skip->isHidden());
 }

@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -84,6 +85,9 @@ private slots:
     void subtotals_data();
     void subtotals();
     void totalOfRows();
+    void cellsRefuseTooManyDigits();
+    void largestTotalIsExactAndFits();
+    void connectionLabelsFitTheirNames();
     void addAndRemoveRows();
     void rowLimit();
     void returnWalksTheCells_data();
@@ -159,9 +163,15 @@ void TestSheetForm::subtotals_data()
     QTest::newRow("minus is not a digit") << "-3"
                                           << "10"
                                           << "30.00";
-    QTest::newRow("large sum") << "1000000"
-                               << "99999999.99"
-                               << "99999999990000.00";
+    QTest::newRow("largest the cells take") << "9999"
+                                            << "9999999.99"
+                                            << "99989999900.01";
+    QTest::newRow("huge price cut to the limit") << "5"
+                                                 << "999999999999999999999999"
+                                                 << "49999999.95";
+    QTest::newRow("huge quantity cut to the limit") << "99999999"
+                                                    << "2"
+                                                    << "19998.00";
 }
 
 void TestSheetForm::subtotals()
@@ -197,6 +207,64 @@ void TestSheetForm::totalOfRows()
     SetCell(*f, 5, 4, "n/a");
     SetCell(*f, 0, 3, "2000");
     QCOMPARE(f->form().QlineEdit_TotalPice->text(), "4201.00 " + f->unitText());
+}
+
+void TestSheetForm::cellsRefuseTooManyDigits()
+{
+    auto f = NewSheet();
+    QTableView *view = f->form().CFP_tableView;
+    for (const int column : {2, 3}) {
+        const QModelIndex at = f->priceModel()->index(1, column);
+        view->setCurrentIndex(at);
+        view->edit(at);
+        auto *editor = view->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "999999999999999999999999.5");
+        const QString kept = column == 2 ? QString("9999.5") : QString("9999999.5");
+        QCOMPARE(editor->text(), kept);
+        QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
+        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Text(*f, 1, column), column == 2 ? QString("9999.5") : QString("9999999.5"));
+    }
+    QCOMPARE(Text(*f, 1, 4), "99989995000.50");
+}
+
+void TestSheetForm::largestTotalIsExactAndFits()
+{
+    auto f = NewSheet();
+    while (f->priceModel()->rowCount() < PrintForm::MaxRows)
+        QTest::mouseClick(f->form().QBtn_AddRow, Qt::LeftButton);
+    for (int r = 0; r < PrintForm::MaxRows; ++r) {
+        SetCell(*f, r, 2, "999999");
+        SetCell(*f, r, 3, "999999999999999999999999");
+    }
+    QLineEdit *total = f->form().QlineEdit_TotalPice;
+    QCOMPARE(total->text(), "1999799998000.20 " + f->unitText());
+    const int room =
+        total->contentsRect().width() - total->textMargins().left() - total->textMargins().right();
+    QVERIFY2(
+        total->fontMetrics().horizontalAdvance(total->text()) <= room,
+        qPrintable(QString("%1 > %2").arg(total->fontMetrics().horizontalAdvance(total->text())).arg(room)));
+}
+
+void TestSheetForm::connectionLabelsFitTheirNames()
+{
+    InCHName[2] = "Bluetooth";
+    auto f = NewSheet();
+    QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+    int seen = 0;
+    for (QLabel *l : f->findChildren<QLabel *>()) {
+        if (l->text() != InCHName[2]) continue;
+        ++seen;
+        QVERIFY2(
+            l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+            qPrintable(
+                QString("%1 wide in %2").arg(l->fontMetrics().horizontalAdvance(l->text())).arg(l->width())));
+    }
+    QVERIFY(seen > 0);
 }
 
 void TestSheetForm::addAndRemoveRows()

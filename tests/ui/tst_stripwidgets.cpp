@@ -402,7 +402,10 @@ void TestStripWidgets::outputRunningLight()
     s.ResetMarqueePoints(false);
     QCOMPARE(OutMarqueePoints.size(), 55);
     QCOMPARE(OutMarqueePoints.first(), QPoint(0, 23));
-    QCOMPARE(OutMarqueePoints.last(), QPoint(594, 23));
+    // Evenly spaced, the last dot (5 px) ends before the channel name.
+    const int pitch = OutMarqueePoints[1].x();
+    QCOMPARE(OutMarqueePoints.last(), QPoint(54 * pitch, 23));
+    QVERIFY(OutMarqueePoints.last().x() + 5 < s.findChild<QWidget *>("Output_CH_Name")->x());
     // The split is the last dot inside the mute button, less two.
     const QRect mute = s.MuteButton()->geometry();
     int lastInside = -1;

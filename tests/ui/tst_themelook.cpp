@@ -14,7 +14,10 @@
 
 #include "core/SharedState.h"
 
+#include <QDirIterator>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QtMath>
 #include <QtTest>
 
 namespace {
@@ -62,6 +65,8 @@ private slots:
     void loadingOverlay();
     void imageButtonAndLabels();
     void valueWidgets();
+    void everyNamedPictureExists();
+    void badgesKeepRingAndCaptionApart();
 };
 
 void TestThemeLook::messageBox()
@@ -178,6 +183,110 @@ void TestThemeLook::valueWidgets()
         }
     QVERIFY2(text.width() >= 16, "no value text");
     QVERIFY2(std::abs(text.center().x() - spinImg.width() / 2) <= 4, "value text not centred");
+}
+
+// Every picture the code or the style sheet names by a fixed path is drawn:
+// a missing line in pictures.txt shows as an empty icon or a bare widget.
+void TestThemeLook::everyNamedPictureExists()
+{
+    const QString anchor = QFINDTESTDATA("../../resources/pictures.txt");
+    QVERIFY(!anchor.isEmpty());
+    const QDir root(QFileInfo(anchor).absolutePath() + "/..");
+    const QRegularExpression named(QStringLiteral(
+        "(ThemePath|ThemePublicPath|ThemeOutputPath|ThemeInputPath)\\s*\\+\\s*\"([^\"]+)\"(?!\\s*\\+)"));
+    const QRegularExpression url(QStringLiteral("url\\((:/Theme/Default/[^)]+)\\)"));
+    QStringList missing;
+    int checked = 0;
+    auto check = [&](const QString &path, const QString &where) {
+        ++checked;
+        // A base name the code completes with its states counts by its normal state.
+        if (QPixmap(path).isNull() && QPixmap(path + "_Normal").isNull()) missing << where + ": " + path;
+    };
+    for (const char *folder :
+         {"core", "platform", "widgets", "shell", "eq", "channels", "setup", "tools", "sheet"}) {
+        QDirIterator it(root.filePath(folder), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(f.readAll());
+            for (auto m = named.globalMatch(code); m.hasNext();) {
+                const QRegularExpressionMatch x = m.next();
+                if (x.captured(2).endsWith('/')) continue; // a folder, the name follows at run time
+                const QString base = x.captured(1) == "ThemePath"         ? ThemePath
+                                     : x.captured(1) == "ThemePublicPath" ? ThemePublicPath
+                                     : x.captured(1) == "ThemeOutputPath" ? ThemeOutputPath
+                                                                          : ThemeInputPath;
+                check(base + x.captured(2), root.relativeFilePath(f.fileName()));
+            }
+        }
+    }
+    QFile qss(":/Theme/Default/MainStyle.qss");
+    QVERIFY(qss.open(QIODevice::ReadOnly));
+    for (auto m = url.globalMatch(QString::fromLatin1(qss.readAll())); m.hasNext();)
+        check(m.next().captured(1), "MainStyle.qss");
+    QVERIFY(checked > 40);
+    QVERIFY2(missing.isEmpty(), qPrintable("\n" + missing.join("\n")));
+}
+
+// The round badges (message, menu and firmware icons): the ring lies wholly
+// inside the picture (not cut flat at its edges), and the caption keeps clear
+// of the ring.
+void TestThemeLook::badgesKeepRingAndCaptionApart()
+{
+    QFile table(QFINDTESTDATA("../../resources/pictures.txt"));
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    QStringList wrong;
+    int seen = 0;
+    for (const QString &line : QString::fromUtf8(table.readAll()).split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.size() < 6 || f[2] != "badge" || !f[0].startsWith("Default/")) continue;
+        ++seen;
+        const QImage img = QImage(":/Theme/" + f[0]).convertToFormat(QImage::Format_ARGB32);
+        const QColor fill(f[3]), stroke(f[4]);
+        auto dist = [](QRgb a, const QColor &b) {
+            return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) +
+                   std::abs(qBlue(a) - b.blue());
+        };
+        auto inked = [&](int x, int y) {
+            const QRgb c = img.pixel(x, y);
+            return qAlpha(c) > 200 && dist(c, stroke) < dist(c, fill);
+        };
+        const int w = img.width(), h = img.height();
+        for (int i = 0; i < std::max(w, h); ++i) {
+            const QPoint edge[] = {{std::min(i, w - 1), 0},
+                                   {std::min(i, w - 1), h - 1},
+                                   {0, std::min(i, h - 1)},
+                                   {w - 1, std::min(i, h - 1)}};
+            for (const QPoint e : edge)
+                if (qAlpha(img.pixel(e)) > 60) {
+                    wrong << f[0] + ": ring cut at the picture's edge";
+                    i = w + h;
+                    break;
+                }
+        }
+        // Ring thickness and inner edge, read down the middle column.
+        const int cx = w / 2;
+        int y = 0;
+        while (y < h && qAlpha(img.pixel(cx, y)) < 128) ++y;
+        const int outer = y;
+        while (y < h && inked(cx, y)) ++y;
+        const double innerRadius = h / 2.0 - y;
+        if (y == outer) {
+            wrong << f[0] + ": no ring";
+            continue;
+        }
+        const QPointF centre(w / 2.0, h / 2.0);
+        for (int a = 0; a < 360; a += 3) {
+            const double rad = qDegreesToRadians(double(a));
+            const QPointF at = centre + (innerRadius - 1) * QPointF(std::cos(rad), std::sin(rad));
+            if (inked(int(at.x()), int(at.y()))) {
+                wrong << f[0] + ": caption runs into the ring";
+                break;
+            }
+        }
+    }
+    QVERIFY(seen > 20);
+    QVERIFY2(wrong.isEmpty(), qPrintable("\n" + wrong.join("\n")));
 }
 
 QTEST_MAIN(TestThemeLook)

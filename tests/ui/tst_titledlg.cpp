@@ -270,7 +270,7 @@ void TestTitleDlg::titlesFollowColumns()
     f.out->ResetTitlePosition();
 
     auto at = [](QWidget *parent, const char *name) { return parent->findChild<QWidget *>(name)->pos(); };
-    QCOMPARE(at(f.in, "QB_SetInputType"), QPoint(60, 21));
+    QCOMPARE(at(f.in, "QB_SetInputType"), QPoint(60, 20));
     const char *inTitles[] = {"label_EQ_Title", "label_LP_Title", "label_Phase_Title", "label_Gain_Title",
                               "label_Mute_Title"};
     for (int i = 0; i < 5; ++i) QCOMPARE(at(f.in, inTitles[i]), QPoint(in[2 + i], 23));
