@@ -158,7 +158,7 @@ public:
     // The lock button's and the covers' texts in the current language (the form's retranslation
     // sets the button to its unlocked text).
     void RetranslateLock();
-    // Closes and deletes every child window (the name the guide's Parts use too).
+    // Closes and deletes every child window (the set-up pages call it by its other name).
     void CloseChildWindows();
     void CloseChildDlgs() { CloseChildWindows(); }
     SetupSequence *setupSequence() const { return setupSeq; }
