@@ -11,7 +11,6 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/EQBandRow.h"
 #include "eq/EQDlgBase.h"
 #include "shell/Theme.h"
@@ -19,6 +18,7 @@
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 #include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

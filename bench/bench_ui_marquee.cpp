@@ -8,12 +8,12 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/MainGain_Dlg.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "widgets/WindowState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,12 +6,12 @@
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/MainGain_Dlg.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
 #include "tools/RTADlg.h"
 #include "tools/RTA_ProgressBar.h"
+#include "widgets/WindowState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

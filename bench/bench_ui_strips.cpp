@@ -7,10 +7,10 @@
 #include "channels/OutputDlg.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
-#include "core/WindowState.h"
 #include "eq/EQFilter.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
+#include "widgets/WindowState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

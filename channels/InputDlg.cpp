@@ -10,7 +10,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/Units.h"
-#include "core/WindowState.h"
+#include "widgets/WindowState.h"
 
 #include <QPaintEvent>
 #include <QPainter>

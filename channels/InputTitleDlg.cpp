@@ -5,10 +5,10 @@
 #include "core/ChannelOps.h"
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
-#include "core/WindowState.h"
 #include "setup/SetLinkDlg.h"
-#include "shell/QMsgBox.h"
 #include "widgets/NumLabel.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 
 #include <QPainter>
 #include <algorithm>

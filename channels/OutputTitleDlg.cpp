@@ -4,9 +4,9 @@
 
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
-#include "core/WindowState.h"
 #include "setup/SetLinkDlg.h"
-#include "shell/QMsgBox.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 
 #include <QPainter>
 

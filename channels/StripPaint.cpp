@@ -1,6 +1,6 @@
 #include "channels/StripPaint.h"
 
-#include "core/WindowState.h"
+#include "widgets/WindowState.h"
 
 #include <QPainter>
 #include <QWidget>

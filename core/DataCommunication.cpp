@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMutexLocker>
 #include <algorithm>
 #include <cstring>
 #ifdef Q_OS_LINUX
@@ -383,8 +382,6 @@ void DataCommunication::run()
         } else {
             msleep(2); // idle: nothing to do until stopped
         }
-        m_stepMutex.lock();
-        m_stepMutex.unlock();
     }
     UpgradeCurCmd = 0; // no upgrade command is in progress any more
     m_runExited.store(true, std::memory_order_release);
@@ -421,7 +418,6 @@ void DataCommunication::ReportLinkLost()
 
 void DataCommunication::SendStep()
 {
-    QMutexLocker lock(&m_stepMutex);
     m_stepClock.restart();
     if (SendHeadPacket()) WaitReply();
     msleep(m_limits.StepPauseMs);

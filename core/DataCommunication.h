@@ -1,7 +1,8 @@
 // The link worker: one thread per connected processor that drains the send
 // queue one packet at a time, writes it as HID reports, waits for the reply
-// and stores what it carries. The object itself lives in the GUI thread, so
-// the framing slots below run there; run() is the worker thread.
+// and stores what it carries. The change tracker runs in the worker thread
+// too, between steps, and calls the framing slots below directly; only the
+// signals to the windows cross to the GUI thread.
 //
 // Use (the main window's part):
 //     auto device = CreateHidTransport();        // or a test's transport
@@ -33,7 +34,6 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QThread>
 #include <atomic>
@@ -185,5 +185,4 @@ private:
     bool m_reopenDone = false; // m_reopenMutex
     bool m_reopenOk = false;
     QElapsedTimer m_stepClock;
-    QMutex m_stepMutex;
 };

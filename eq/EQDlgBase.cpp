@@ -9,8 +9,8 @@
 #include "eq/DialogFrame.h"
 #include "eq/EQBandRow.h"
 #include "eq/EQFilter.h"
-#include "shell/QMsgBox.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/WindowState.h"
 
 Advanced_Dlg::Advanced_Dlg(QWidget *parent) : QDialog(parent)
 {

@@ -3,9 +3,9 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
-#include "shell/QMsgBox.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QEvent>

@@ -3,9 +3,9 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
-#include "core/WindowState.h"
 #include "setup/SetupApply.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/WindowState.h"
 
 #include <QShortcut>
 

@@ -4,9 +4,9 @@
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
-#include "shell/QMsgBox.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 
 #include <QRegExpValidator>
 #include <QShortcut>

@@ -4,10 +4,10 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
-#include "core/WindowState.h"
 #include "setup/SetupApply.h"
 #include "setup/TemplateCaptions.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
+#include "widgets/WindowState.h"
 
 #include <QPainter>
 #include <QStyleOption>

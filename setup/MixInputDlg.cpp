@@ -5,10 +5,10 @@
 #include "core/SharedState.h"
 #include "setup/MixControl.h"
 #include "setup/MixRouteWidget.h"
-#include "shell/QMsgBox.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
+#include "widgets/QMsgBox.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -6,8 +6,8 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
-#include "core/WindowState.h"
-#include "shell/QMsgBox.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 
 #include <QCoreApplication>
 

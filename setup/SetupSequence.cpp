@@ -2,13 +2,13 @@
 
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/AudioMix.h"
 #include "setup/AudioSetDlg.h"
 #include "setup/ChannelCustomDlg.h"
 #include "setup/HiAUX_SelectDlg.h"
 #include "setup/SetOutputModeDlg.h"
 #include "setup/SetupApply.h"
+#include "widgets/WindowState.h"
 
 #include <QDialog>
 #include <QTimer>

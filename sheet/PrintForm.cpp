@@ -5,7 +5,7 @@
 #include "core/GlobalStrings.h"
 #include "sheet/CarForm.h"
 #include "sheet/SheetStore.h"
-#include "shell/QMsgBox.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
 
 #include <QDate>

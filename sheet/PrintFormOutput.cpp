@@ -3,7 +3,7 @@
 #include "core/ModelLock.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
-#include "shell/QMsgBox.h"
+#include "widgets/QMsgBox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "sheet/CPFMenuItem.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
-#include "shell/QMsgBox.h"
+#include "widgets/QMsgBox.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -4,8 +4,8 @@
 
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/WindowState.h"
 
 #include <QHideEvent>
 #include <QPainter>

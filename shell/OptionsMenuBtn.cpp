@@ -3,10 +3,10 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "shell/AboutDlg.h"
-#include "shell/QMsgBox.h"
 #include "shell/SetLanguage.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 
 #include <QAction>
 #include <QIcon>

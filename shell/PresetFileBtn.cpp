@@ -3,7 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "shell/QMsgBox.h"
+#include "widgets/QMsgBox.h"
 
 #include <QAction>
 #include <QDir>

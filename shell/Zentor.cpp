@@ -15,17 +15,15 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/UpgradeData.h"
-#include "core/WindowState.h"
 #include "eq/InputEQDlg.h"
 #include "eq/Input_HLPFDlg.h"
 #include "eq/OutputEQDlg.h"
 #include "eq/Output_HLPFDlg.h"
-#include "platform/DeviceWatcher.h"
+#include "link/LinkController.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/MainGain_Dlg.h"
 #include "setup/SetupSequence.h"
 #include "shell/LoadDisplayDlg.h"
-#include "shell/QMsgBox.h"
 #include "shell/SetLanguage.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/RTADlg.h"
@@ -33,6 +31,8 @@
 #include "tools/UpgradeProcessDlg.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QCloseEvent>
@@ -50,6 +50,7 @@ Zentor *MainDlgPtr = nullptr;
 Zentor::Zentor(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
+    link = new LinkController(this);
     InitWindow();
     RegisterUSBNotify();
 }
@@ -263,122 +264,69 @@ void Zentor::SLOT_Write_Regedit()
 }
 
 // ---- link to the processor ------------------------------------------------
+// The link itself lives in LinkController; the window adds what the user sees.
 
 void Zentor::RegisterUSBNotify()
 {
-    watcher = new DeviceWatcher(this);
-    connect(watcher, &DeviceWatcher::deviceArrived, this, &Zentor::OnDeviceArrived);
-    connect(watcher, &DeviceWatcher::deviceRemoved, this, &Zentor::OnDeviceRemoved);
-    if (!watcher->start()) qDebug() << "no udev monitor: the processor connects on request only";
-}
-
-HidTransport *Zentor::transport()
-{
-    if (!enumerator) enumerator = CreateHidTransport();
-    return enumerator.get();
+    connect(link, &LinkController::deviceArrived, this, &Zentor::OnDeviceArrived, Qt::UniqueConnection);
+    connect(link, &LinkController::deviceRemoved, this, &Zentor::OnDeviceRemoved, Qt::UniqueConnection);
+    link->StartWatcher();
 }
 
 bool Zentor::FindUSBDevices()
 {
-    FoundUSBList.clear();
-    usbPorts.clear();
-    const QList<HidDeviceInfo> present = transport()->enumerate(ProcessorVendorId, ProcessorProductId);
-    for (const HidDeviceInfo &d : present) {
-        if (d.vendorId != ProcessorVendorId || d.productId != ProcessorProductId ||
-            d.release != ProcessorRelease)
-            continue;
-        FoundUSBList.append(d.path);
-        usbPorts.insert(d.path, d.usbPort);
-    }
-    if (FoundUSBList.isEmpty()) {
-        ResetUSB_Regedit();
-        USBOpenFlg = 0;
-        return false;
-    }
-    return true;
+    return link->FindUSBDevices();
 }
-
-bool Zentor::ProcessorIdsMatch(const QString &path)
-{
-    if (!FindUSBDevices()) return false;
-    return FoundUSBList.contains(path);
-}
-
 bool Zentor::IsUSBPathFree(const QString &path) const
 {
-    // The kernel lock is the claim; a copy that ended in any way holds none.
-    return !claim.isClaimedByOther(path);
+    return link->IsUSBPathFree(path);
 }
-
 void Zentor::WriteUSBPath_Regedit()
 {
-    WriteUSBClaim(CurUSBPath);
+    link->WriteUSBPath_Regedit();
 }
-
 void Zentor::RemoveUSBPath_Regedit()
 {
-    RemoveUSBClaim();
-    claim.release();
+    link->RemoveUSBPath_Regedit();
 }
-
 void Zentor::ResetUSB_Regedit()
 {
-    WriteUSBNotFound();
+    link->ResetUSB_Regedit();
 }
-
 bool Zentor::OpenUSBDevice()
 {
-    if (CurUSBPath.isEmpty() || !claim.claim(CurUSBPath)) return false;
-    std::unique_ptr<HidTransport> d = CreateHidTransport();
-    const HidOpenResult r = d->open(CurUSBPath);
-    if (r != HidOpenResult::Ok) {
-        claim.release();
-        if (r == HidOpenResult::AccessDenied) accessDenied = true;
-        return false;
-    }
-    d->purge();
-    device = std::move(d);
-    USBOpenFlg = 1;
-    WriteUSBPath_Regedit();
-    return true;
+    return link->OpenUSBDevice();
 }
-
 bool Zentor::SelectUSBDevice()
 {
-    if (!CurUSBPath.isEmpty() && IsUSBPathFree(CurUSBPath) && ProcessorIdsMatch(CurUSBPath)) return true;
-    if (!FindUSBDevices()) return false;
-    for (const QString &p : FoundUSBList) {
-        if (IsUSBPathFree(p)) {
-            CurUSBPath = p;
-            return true;
-        }
-    }
-    CurUSBPath.clear();
-    return false;
+    return link->SelectUSBDevice();
 }
-
 bool Zentor::ConnectUSBDevice()
 {
-    if (SelectUSBDevice() && OpenUSBDevice()) return true;
-    for (const QString &p : FoundUSBList) {
-        if (!IsUSBPathFree(p)) continue;
-        CurUSBPath = p;
-        if (OpenUSBDevice()) return true;
-    }
-    CurUSBPath.clear();
-    return false;
+    return link->ConnectUSBDevice();
+}
+QStringList Zentor::foundUSBList() const
+{
+    return link->FoundUSBList();
+}
+DataCommunication *Zentor::worker() const
+{
+    return link->Worker();
+}
+DeviceWatcher *Zentor::deviceWatcher() const
+{
+    return link->Watcher();
 }
 
 void Zentor::TryConnectUSB(bool silent)
 {
     if (USBConnected.load()) return;
-    accessDenied = false;
     if (ConnectUSBDevice()) {
         StartUSBComm();
         return;
     }
     if (silent) return;
-    if (accessDenied)
+    if (link->AccessDenied())
         ShowMsgBox(
             tr("没有打开处理器的权限：请安装 udev 规则 70-trv-m42.rules（见 README），然后重新插入处理器。"),
             1, 0, 0);
@@ -388,17 +336,14 @@ void Zentor::TryConnectUSB(bool silent)
 
 bool Zentor::OpenUSBPath(const QString &path)
 {
-    // Only an interface with the processor's vendor, product and release is tried.
-    if (!IsUSBPathFree(path) || !ProcessorIdsMatch(path)) return false;
-    CurUSBPath = path;
-    if (!OpenUSBDevice()) return false;
+    if (!link->OpenUSBPath(path)) return false;
     StartUSBComm();
     return true;
 }
 
 void Zentor::StartUSBComm()
 {
-    if (!device) return;
+    if (!link->HasOpenDevice()) return;
     ui.QB_File_Menu->setAllPresetActionsDisabled(false);
     lossShown = false;
     {
@@ -406,9 +351,7 @@ void Zentor::StartUSBComm()
         USBConnected = 1;
     }
     emit usbLinkChanged(true);
-    auto *w = new DataCommunication(std::move(device));
-    comm = w;
-    connect(w, &QThread::finished, w, &QObject::deleteLater);
+    DataCommunication *w = link->CreateWorker();
     connect(w, &DataCommunication::USB_Closed, this, qOverload<>(&Zentor::SLOT_USB_UnLink));
     connect(w, &DataCommunication::reDataOver, this, [this] { SLOT_ReDataOver(true); });
     connect(w, &DataCommunication::reLampDataOver, this, &Zentor::SLOT_ReLampDataOver);
@@ -419,30 +362,20 @@ void Zentor::StartUSBComm()
     connect(w, &DataCommunication::sendDownPresetFile, this, &Zentor::SLOT_PresetFile_Func,
             Qt::QueuedConnection);
     const bool shake = w->StartHandshake();
-    w->start(QThread::TimeCriticalPriority);
+    link->StartWorker();
     if (shake) loadDlg->setMaxRange(w->GetProcessMax());
     QTimer::singleShot(3000, this, [this] { emit checkMarquee(); });
 }
 
 void Zentor::StopUSBComm()
 {
-    if (comm) comm->StopAndClose();
+    link->StopWorker();
 }
 
 void Zentor::CloseUSBDevice()
 {
-    if (device) {
-        qDebug() << "CloseUSB";
-        device->close();
-        device.reset();
-    }
+    link->CloseDevice();
     ui.QLabel_CurEffName->clear();
-    {
-        ModelLocker lock;
-        USBConnected = 0;
-        USBOpenFlg = 0;
-    }
-    RemoveUSBPath_Regedit();
     SLOT_ResetMQ();
 }
 
@@ -530,22 +463,7 @@ void Zentor::OnDeviceRemoved(const QString &node, bool isProcessor)
 void Zentor::ShutdownLink()
 {
     closing = true;
-    if (comm) {
-        comm->StopAndClose();
-        // The thread has ended (or the destructor joins it): no running thread
-        // outlives the window.
-        delete comm.data();
-    }
-    if (device) {
-        device->close();
-        device.reset();
-    }
-    {
-        ModelLocker lock;
-        USBConnected = 0;
-        USBOpenFlg = 0;
-    }
-    RemoveUSBPath_Regedit();
+    link->Shutdown();
 }
 
 void Zentor::SLOT_CloseWindows()
@@ -744,9 +662,7 @@ void Zentor::SLOT_Show_Upgrade_Dlg()
 void Zentor::SLOT_UpData_Usb_ForUpgrade()
 {
     SLOT_USB_UnLink(false);
-    FindUSBDevices();
-    UpgradeDevList.append(FoundUSBList);
-    upgradeOnlyOne = FoundUSBList.size() == 1;
+    link->BeginUpgrade();
     MarqueeOffFlg = 1;
     SLOT_ResetMQ();
 }
@@ -764,14 +680,7 @@ void Zentor::SLOT_Show_UpgradeProcess_Dlg()
 
 void Zentor::OpenUpdateHex_Usb_Connect()
 {
-    const QString path = UpgradeDevList.value(UpgradeDevIndex);
-    upgradePort = usbPorts.value(path);
-    bool opened = false;
-    if (!path.isEmpty() && IsUSBPathFree(path)) {
-        CurUSBPath = path;
-        opened = OpenUSBDevice();
-    }
-    if (!opened) {
+    if (!link->OpenForUpgrade()) {
         // Without a processor the progress window would wait for ever.
         UpgradeBusyFlg = 0;
         MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
@@ -786,9 +695,7 @@ void Zentor::OpenUpdateHex_Usb_Connect()
         USBConnected = 1;
     }
     lossShown = false;
-    auto *w = new DataCommunication(std::move(device));
-    comm = w;
-    connect(w, &QThread::finished, w, &QObject::deleteLater);
+    DataCommunication *w = link->CreateWorker();
     connect(w, &DataCommunication::USB_Closed, this, qOverload<>(&Zentor::SLOT_USB_UnLink));
     connect(w, &DataCommunication::submitPersent, this, &Zentor::SLOT_SetHexPersent);
     connect(w, &DataCommunication::showHexProcess, this, &Zentor::SLOT_SetHexProcess);
@@ -796,7 +703,7 @@ void Zentor::OpenUpdateHex_Usb_Connect()
     // Queued, not blocking: the worker waits for the re-open by itself, and a
     // GUI thread that waits for the worker to stop cannot deadlock against it.
     connect(w, &DataCommunication::ReOpenUSB, this, &Zentor::SLOT_UpData_ReOpenUSB, Qt::QueuedConnection);
-    w->start(QThread::TimeCriticalPriority);
+    link->StartWorker();
 }
 
 void Zentor::SLOT_SetHexPersent(int mPos)
@@ -811,16 +718,8 @@ void Zentor::SLOT_SetHexProcess(const QString &str)
 
 void Zentor::SLOT_UpData_ReOpenUSB()
 {
-    if (!comm) return;
-    claim.release();
-    // The processor that restarted into its loader: the same USB port; the only
-    // one present counts only when it was the only one when the upgrade began.
-    const QString path = UpgradeDevList.value(UpgradeDevIndex);
-    if (comm->ReOpenDevice(upgradePort, path, upgradeOnlyOne) && claim.claim(CurUSBPath)) {
-        WriteUSBPath_Regedit();
-        return;
-    }
-    SLOT_USB_UnLink(true);
+    if (!link->Worker()) return;
+    if (!link->ReOpenForUpgrade()) SLOT_USB_UnLink(true);
 }
 
 void Zentor::SLOT_Close_UpdateHex_Func()

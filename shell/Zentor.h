@@ -1,14 +1,14 @@
 // The main window: the title band with the File and Options menus, the lock
 // button and the window buttons, and below it the input pane, the master pane
-// and the output pane. It owns the link to the processor (finding, claiming,
-// opening, hot-plug, the worker) and the table of child windows.
+// and the output pane. It owns the table of child windows and a LinkController
+// (finding, claiming, opening, hot-plug, the worker), and tells the user what
+// the link does.
 #pragma once
 
 #include "channels/DelayDlg.h"
 #include "core/DataCommunication.h"
 #include "eq/EQDlgBase.h"
 #include "eq/HLPFDlgBase.h"
-#include "platform/DeviceClaim.h"
 #include "setup/Advanced_Dlg.h"
 #include "setup/EncryPwd_Dlg.h"
 #include "setup/MixInputDlg.h"
@@ -54,8 +54,8 @@ class QShowEvent;
 class QWheelEvent;
 
 class DeviceWatcher;
+class LinkController;
 class FramelessFrame;
-class HidTransport;
 class LoadDisplayDlg;
 class QTimer;
 
@@ -83,10 +83,12 @@ public:
     void RegisterUSBNotify();
 
     QString curUSBPath() const;
-    QStringList foundUSBList() const { return FoundUSBList; }
-    DataCommunication *worker() const { return comm; }
+    QStringList foundUSBList() const;
+    DataCommunication *worker() const;
     UpgradeProcessDlg *upgradeProgressDlg() const { return upgradeProgress; }
-    DeviceWatcher *deviceWatcher() const { return watcher; }
+    DeviceWatcher *deviceWatcher() const;
+    // The link itself (discovery, claim, hot-plug, worker); tests set its time limits.
+    LinkController *linkController() const { return link; }
     LoadDisplayDlg *loadOverlay() const { return loadDlg; }
     FramelessFrame *frame() const { return frameCtl; }
     Ui::Zentor &form() { return ui; }
@@ -159,7 +161,7 @@ public:
     // The lock button's and the covers' texts in the current language (the form's retranslation
     // sets the button to its unlocked text).
     void RetranslateLock();
-    // Closes and deletes every child window (the name the guide's Parts use too).
+    // Closes and deletes every child window (the set-up pages call it by its other name).
     void CloseChildWindows();
     void CloseChildDlgs() { CloseChildWindows(); }
     SetupSequence *setupSequence() const { return setupSeq; }
@@ -311,8 +313,6 @@ protected:
 
 private:
     void InitWindow();
-    HidTransport *transport();
-    bool ProcessorIdsMatch(const QString &path);
     void ShutdownLink();
 
     void BuildPanes();
@@ -441,19 +441,10 @@ private:
     int outLockHeight = 934;
     FramelessFrame *frameCtl = nullptr;
     LoadDisplayDlg *loadDlg = nullptr;
-    DeviceWatcher *watcher = nullptr;
-    QPointer<DataCommunication> comm;
-    std::unique_ptr<HidTransport> device; // open device until the worker takes it
-    std::unique_ptr<HidTransport> enumerator;
-    QHash<QString, QString> usbPorts; // path -> USB port of the last enumeration
-    DeviceClaim claim;
-    QStringList FoundUSBList;
+    LinkController *link = nullptr;
     bool lossShown = false; // "USB连接已断开！" shown for the current link
     bool closing = false;
     QPointer<UpgradeProcessDlg> upgradeProgress;
-    QString upgradePort;         // USB port of the processor being upgraded
-    bool upgradeOnlyOne = false; // exactly one processor was present when the upgrade began
-    bool accessDenied = false;   // the last open failed for lack of rights
 };
 
 extern Zentor *MainDlgPtr;

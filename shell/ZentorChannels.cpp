@@ -11,7 +11,6 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/InputEQDlg.h"
 #include "eq/Input_HLPFDlg.h"
 #include "eq/OutputEQDlg.h"
@@ -24,6 +23,7 @@
 #include "tools/RTADlg.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/NumLabel.h"
+#include "widgets/WindowState.h"
 
 #include <QPropertyAnimation>
 

@@ -12,7 +12,6 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/EncryPwd_Dlg.h"
 #include "setup/MainGain_Dlg.h"
@@ -21,6 +20,7 @@
 #include "shell/SetLanguage.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/UpgradeDlg.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QApplication>

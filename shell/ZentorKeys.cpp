@@ -11,10 +11,10 @@
 #include "channels/CHGainSpin.h"
 #include "core/ChannelOps.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/EQBandRow.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,8 +8,8 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/MainGain_Dlg.h"
+#include "widgets/WindowState.h"
 
 #include <QTimer>
 

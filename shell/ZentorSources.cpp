@@ -11,16 +11,16 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/AudioMix.h"
 #include "setup/AudioSetDlg.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/MainGain_Dlg.h"
 #include "setup/SetupSequence.h"
 #include "shell/LoadDisplayDlg.h"
-#include "shell/QMsgBox.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/NumLabel.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QAction>
@@ -341,8 +341,9 @@ void Zentor::SLOT_Show_CurEffName()
 void Zentor::SLOT_showProcessBar()
 {
     // Queued: the worker may be gone by now.
-    if (!comm) return;
-    loadDlg->setMaxRange(comm->GetProcessMax());
+    DataCommunication *w = worker();
+    if (!w) return;
+    loadDlg->setMaxRange(w->GetProcessMax());
     // A second transfer while the overlay is up: it only takes the new total.
     if (overlayRunning) return;
     AudioSetDlg *guide = setupSeq->guidePage();

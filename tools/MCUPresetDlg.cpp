@@ -3,9 +3,9 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "shell/QMsgBox.h"
 #include "tools/SaveDlg.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
 
 #include <QCloseEvent>

@@ -3,10 +3,10 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "tools/RTA_ProgressBar.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
+#include "widgets/WindowState.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

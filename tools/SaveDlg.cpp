@@ -3,8 +3,8 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "shell/QMsgBox.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/QMsgBox.h"
 
 #include <QShortcut>
 #include <QTextCodec>

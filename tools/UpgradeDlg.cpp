@@ -4,8 +4,8 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/UpgradeData.h"
-#include "shell/QMsgBox.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/QMsgBox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "widgets/NumLabel.h"
 
 #include "core/GlobalStrings.h"
-#include "core/WindowState.h"
+#include "widgets/WindowState.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -6,13 +6,13 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/AudioSetDlg.h"
 #include "setup/ChannelCustomDlg.h"
 #include "setup/HiAUX_SelectDlg.h"
 #include "setup/SetOutputModeDlg.h"
 #include "setup/SetupSequence.h"
 #include "widgets/ComBoxBtn.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QDialog>

@@ -12,8 +12,8 @@
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "ui/UiTestHelpers.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include "core/Units.h"

@@ -15,11 +15,11 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/EQBandRow.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 #include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
 
 #include <QLineEdit>
 #include <QSettings>

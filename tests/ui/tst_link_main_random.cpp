@@ -21,7 +21,6 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/EQDlgBase.h"
 #include "eq/HLPFDlgBase.h"
 #include "shell/SetLanguage.h"
@@ -29,6 +28,7 @@
 #include "support/SimProcessor.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QAction>

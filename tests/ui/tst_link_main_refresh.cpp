@@ -13,7 +13,6 @@
 #include "core/HidTransport.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/InputEQDlg.h"
 #include "eq/Input_HLPFDlg.h"
 #include "eq/OutputEQDlg.h"
@@ -26,6 +25,7 @@
 #include "tools/MCUPresetDlg.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -13,7 +13,6 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "platform/DeviceClaim.h"
 #include "platform/DeviceWatcher.h"
 #include "shell/OptionsMenuBtn.h"
@@ -22,6 +21,7 @@
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 #include "tools/MCUPresetDlg.h"
+#include "widgets/WindowState.h"
 
 #include <QAction>
 #include <QLabel>

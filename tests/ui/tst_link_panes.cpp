@@ -3,11 +3,11 @@
 #include "LinkFixture.h"
 #include "PaneTestHelpers.h"
 #include "core/Defaults.h"
-#include "core/WindowState.h"
 #include "setup/MainGain_Dlg.h"
 #include "tools/RTADlg.h"
 #include "tools/RTA_ProgressBar.h"
 #include "widgets/CustomSlider.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 class TestLinkPanes : public QObject

@@ -7,6 +7,7 @@
 #include "core/LinkState.h"
 #include "core/SharedState.h"
 #include "core/UpgradeData.h"
+#include "link/LinkController.h"
 #include "platform/DeviceWatcher.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
@@ -24,6 +25,10 @@
 #include <QtTest>
 
 namespace {
+
+// The link runs at a quarter of the product's limits: a silent processor is given up in
+// a fraction of the time, and a busy machine still answers well within them.
+constexpr TimeLimits TestLimits = ProductionLimits.Scaled(0.25);
 
 QByteArray File(const char *tag, int size)
 {
@@ -300,6 +305,7 @@ void TestUpgradeDialogs::wholeUpgrade()
     sim.setSystem(guideDone);
     SetHidTransportFactory([&] { return sim.makeTransport(); });
     Zentor w; // reads the remembered firmware file: choose it afterwards
+    w.linkController()->SetTimeLimits(TestLimits);
     HexFilePath = Write(dir, "fw.bin", file);
     Watch(sim, w);
     MsgCatcher msgs;
@@ -350,6 +356,7 @@ void TestUpgradeDialogs::failedUpgrades()
     }
     if (kind == 1) sim.setSilentForType(55);
     Zentor w;
+    w.linkController()->SetTimeLimits(TestLimits);
     HexFilePath = Write(dir, "fw.bin", file);
     Watch(sim, w);
     MsgCatcher msgs;

@@ -1,8 +1,8 @@
 // The loading overlay and its progress ring.
-#include "core/WindowState.h"
 #include "shell/LoadDisplayDlg.h"
 #include "ui/UiTestHelpers.h"
 #include "widgets/QCustomProgressbar.h"
+#include "widgets/WindowState.h"
 
 #include "core/SharedState.h"
 

@@ -16,7 +16,6 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/Units.h"
-#include "core/WindowState.h"
 #include "eq/EQBandRow.h"
 #include "shell/OptionsMenuBtn.h"
 #include "shell/PresetFileBtn.h"
@@ -26,6 +25,7 @@
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QPropertyAnimation>

@@ -12,7 +12,6 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/EQBandRow.h"
 #include "setup/Advanced_Dlg.h"
 #include "setup/MixInputDlg.h"
@@ -21,6 +20,7 @@
 #include "tools/SignalGenDlg.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

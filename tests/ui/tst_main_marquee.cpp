@@ -10,12 +10,12 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "platform/DeviceWatcher.h"
 #include "setup/MainGain_Dlg.h"
 #include "shell/LoadDisplayDlg.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "widgets/WindowState.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -10,12 +10,12 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/MainGain_Dlg.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "widgets/NumLabel.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QElapsedTimer>

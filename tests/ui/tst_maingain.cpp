@@ -3,9 +3,9 @@
 #include "PaneTestHelpers.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
-#include "core/WindowState.h"
 #include "setup/MainGain_Dlg.h"
 #include "widgets/CustomSlider.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "shell/QMsgBox.h"
 #include "shell/SetLanguage.h"
 #include "ui/UiTestHelpers.h"
+#include "widgets/QMsgBox.h"
 
 #include "core/ModelLock.h"
 

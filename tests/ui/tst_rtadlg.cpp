@@ -3,13 +3,13 @@
 #include "PaneTestHelpers.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
-#include "core/WindowState.h"
 #include "tools/PixmapSlider.h"
 #include "tools/RTADlg.h"
 #include "tools/RTA_ProgressBar.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QPointer>

@@ -4,12 +4,12 @@
 // Set TRV_SAVE_GRABS=<folder> to keep the grabs for a look by eye.
 #include "shell/AboutDlg.h"
 #include "shell/LoadDisplayDlg.h"
-#include "shell/QMsgBox.h"
 #include "ui/UiTestHelpers.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
 #include "widgets/QCustomProgressbar.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
 
 #include "core/SharedState.h"

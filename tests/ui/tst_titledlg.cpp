@@ -5,10 +5,10 @@
 #include "channels/OutputTitleDlg.h"
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
-#include "core/WindowState.h"
 #include "setup/SetLinkDlg.h"
 #include "shell/SetLanguage.h"
 #include "widgets/NumLabel.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QLabel>

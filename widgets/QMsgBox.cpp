@@ -1,4 +1,4 @@
-#include "shell/QMsgBox.h"
+#include "widgets/QMsgBox.h"
 
 #include "ui_QMsgBox.h"
 

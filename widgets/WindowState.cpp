@@ -1,4 +1,4 @@
-#include "core/WindowState.h"
+#include "widgets/WindowState.h"
 
 Flag8 LoadingFlg{0};
 Flag8 GuideInStepFlg{0};

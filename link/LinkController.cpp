@@ -1,0 +1,217 @@
+#include "link/LinkController.h"
+
+#include "core/GlobalStrings.h"
+#include "core/HidTransport.h"
+#include "core/LinkState.h"
+#include "core/ModelLock.h"
+#include "core/UpgradeData.h"
+#include "platform/DeviceWatcher.h"
+
+#include <QDebug>
+
+LinkController::LinkController(QObject *parent) : QObject(parent) {}
+
+LinkController::~LinkController()
+{
+    Shutdown();
+}
+
+bool LinkController::StartWatcher()
+{
+    if (!m_watcher) {
+        m_watcher = new DeviceWatcher(this);
+        connect(m_watcher, &DeviceWatcher::deviceArrived, this, &LinkController::deviceArrived);
+        connect(m_watcher, &DeviceWatcher::deviceRemoved, this, &LinkController::deviceRemoved);
+    }
+    if (m_watcher->isRunning() || m_watcher->start()) return true;
+    qDebug() << "no udev monitor: the processor connects on request only";
+    return false;
+}
+
+HidTransport *LinkController::Enumerator()
+{
+    if (!m_enumerator) m_enumerator = CreateHidTransport();
+    return m_enumerator.get();
+}
+
+bool LinkController::FindUSBDevices()
+{
+    m_found.clear();
+    m_ports.clear();
+    HidTransport *e = Enumerator();
+    const QList<HidDeviceInfo> present =
+        e ? e->enumerate(ProcessorVendorId, ProcessorProductId) : QList<HidDeviceInfo>();
+    for (const HidDeviceInfo &d : present) {
+        if (d.vendorId != ProcessorVendorId || d.productId != ProcessorProductId ||
+            d.release != ProcessorRelease)
+            continue;
+        m_found.append(d.path);
+        m_ports.insert(d.path, d.usbPort);
+    }
+    if (m_found.isEmpty()) {
+        ResetUSB_Regedit();
+        USBOpenFlg = 0;
+        return false;
+    }
+    return true;
+}
+
+bool LinkController::ProcessorIdsMatch(const QString &path)
+{
+    if (!FindUSBDevices()) return false;
+    return m_found.contains(path);
+}
+
+bool LinkController::IsUSBPathFree(const QString &path) const
+{
+    // The kernel lock is the claim; a copy that ended in any way holds none.
+    return !m_claim.isClaimedByOther(path);
+}
+
+void LinkController::WriteUSBPath_Regedit()
+{
+    WriteUSBClaim(CurUSBPath);
+}
+
+void LinkController::RemoveUSBPath_Regedit()
+{
+    RemoveUSBClaim();
+    m_claim.release();
+}
+
+void LinkController::ResetUSB_Regedit()
+{
+    WriteUSBNotFound();
+}
+
+bool LinkController::OpenUSBDevice()
+{
+    if (CurUSBPath.isEmpty() || !m_claim.claim(CurUSBPath)) return false;
+    std::unique_ptr<HidTransport> d = CreateHidTransport();
+    if (!d) {
+        m_claim.release();
+        return false;
+    }
+    const HidOpenResult r = d->open(CurUSBPath);
+    if (r != HidOpenResult::Ok) {
+        m_claim.release();
+        if (r == HidOpenResult::AccessDenied) m_accessDenied = true;
+        return false;
+    }
+    d->purge();
+    m_device = std::move(d);
+    USBOpenFlg = 1;
+    WriteUSBPath_Regedit();
+    return true;
+}
+
+bool LinkController::SelectUSBDevice()
+{
+    if (!CurUSBPath.isEmpty() && IsUSBPathFree(CurUSBPath) && ProcessorIdsMatch(CurUSBPath)) return true;
+    if (!FindUSBDevices()) return false;
+    for (const QString &p : m_found) {
+        if (IsUSBPathFree(p)) {
+            CurUSBPath = p;
+            return true;
+        }
+    }
+    CurUSBPath.clear();
+    return false;
+}
+
+bool LinkController::ConnectUSBDevice()
+{
+    m_accessDenied = false;
+    if (SelectUSBDevice() && OpenUSBDevice()) return true;
+    for (const QString &p : m_found) {
+        if (!IsUSBPathFree(p)) continue;
+        CurUSBPath = p;
+        if (OpenUSBDevice()) return true;
+    }
+    CurUSBPath.clear();
+    return false;
+}
+
+bool LinkController::OpenUSBPath(const QString &path)
+{
+    // Only an interface with the processor's vendor, product and release is tried.
+    if (!IsUSBPathFree(path) || !ProcessorIdsMatch(path)) return false;
+    CurUSBPath = path;
+    return OpenUSBDevice();
+}
+
+DataCommunication *LinkController::CreateWorker()
+{
+    if (!m_device) return nullptr;
+    auto *w = new DataCommunication(std::move(m_device));
+    w->SetTimeLimits(m_limits);
+    connect(w, &QThread::finished, w, &QObject::deleteLater);
+    m_worker = w;
+    return w;
+}
+
+void LinkController::StartWorker()
+{
+    if (m_worker && !m_worker->isRunning()) m_worker->start(QThread::TimeCriticalPriority);
+}
+
+void LinkController::StopWorker()
+{
+    if (m_worker) m_worker->StopAndClose();
+}
+
+void LinkController::CloseDevice()
+{
+    if (m_device) {
+        qDebug() << "CloseUSB";
+        m_device->close();
+        m_device.reset();
+    }
+    {
+        ModelLocker lock;
+        USBConnected = 0;
+        USBOpenFlg = 0;
+    }
+    RemoveUSBPath_Regedit();
+}
+
+void LinkController::Shutdown()
+{
+    if (m_worker) {
+        m_worker->StopAndClose();
+        // The thread has ended (or the destructor joins it): no running thread
+        // outlives the controller.
+        delete m_worker.data();
+    }
+    CloseDevice();
+}
+
+void LinkController::BeginUpgrade()
+{
+    FindUSBDevices();
+    UpgradeDevList.append(m_found);
+    m_upgradeOnlyOne = m_found.size() == 1;
+}
+
+bool LinkController::OpenForUpgrade()
+{
+    const QString path = UpgradeDevList.value(UpgradeDevIndex);
+    m_upgradePort = m_ports.value(path);
+    if (path.isEmpty() || !IsUSBPathFree(path)) return false;
+    CurUSBPath = path;
+    return OpenUSBDevice();
+}
+
+bool LinkController::ReOpenForUpgrade()
+{
+    if (!m_worker) return false;
+    m_claim.release();
+    // The processor that restarted into its loader: the same USB port; the only
+    // one present counts only when it was the only one when the upgrade began.
+    const QString path = UpgradeDevList.value(UpgradeDevIndex);
+    if (m_worker->ReOpenDevice(m_upgradePort, path, m_upgradeOnlyOne) && m_claim.claim(CurUSBPath)) {
+        WriteUSBPath_Regedit();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,105 @@
+// The link to the processor, apart from any window: finds the processors
+// present, claims one against other running copies, opens it, watches for
+// hot-plug, runs the worker thread with the time limits it is given, and
+// re-opens the processor that restarts into its loader during an upgrade.
+// It shows nothing: the main window connects the worker's signals and tells
+// the user what happened.
+//
+// Use:
+//     link.StartWatcher();                     // hot-plug reaches deviceArrived / deviceRemoved
+//     if (link.ConnectUSBDevice()) {           // found, claimed and opened
+//         DataCommunication *w = link.CreateWorker();
+//         ... connect w's signals ...
+//         link.StartWorker();
+//     } else if (link.AccessDenied()) ...
+//     link.StopAndClose();                     // on a loss or removal
+#pragma once
+
+#include "core/DataCommunication.h"
+#include "core/TimeLimits.h"
+#include "platform/DeviceClaim.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class DeviceWatcher;
+class HidTransport;
+
+class LinkController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LinkController(QObject *parent = nullptr);
+    ~LinkController() override; // Shutdown()
+
+    // The limits every worker made from now on runs with; tests give scaled ones.
+    void SetTimeLimits(const TimeLimits &limits) { m_limits = limits; }
+    const TimeLimits &Limits() const { return m_limits; }
+
+    // Hot-plug: false when no udev monitor could be had (connect on request only).
+    bool StartWatcher();
+    DeviceWatcher *Watcher() const { return m_watcher; }
+
+    // Discovery and the claim.
+    bool FindUSBDevices();
+    bool ProcessorIdsMatch(const QString &path);
+    bool IsUSBPathFree(const QString &path) const;
+    void WriteUSBPath_Regedit();
+    void RemoveUSBPath_Regedit();
+    void ResetUSB_Regedit();
+    QStringList FoundUSBList() const { return m_found; }
+    QString UsbPortOf(const QString &path) const { return m_ports.value(path); }
+
+    // Opening: CurUSBPath is the device tried and, on success, the one held.
+    bool OpenUSBDevice();
+    bool SelectUSBDevice();
+    bool ConnectUSBDevice();
+    // Opens a path that hot-plug reported, when it is a free processor.
+    bool OpenUSBPath(const QString &path);
+    // The last open failed for lack of access rights.
+    bool AccessDenied() const { return m_accessDenied; }
+    bool HasOpenDevice() const { return bool(m_device); }
+
+    // The worker: made from the open device (which it then owns), deleted
+    // when its thread ends. Null without an open device.
+    DataCommunication *CreateWorker();
+    void StartWorker();
+    DataCommunication *Worker() const { return m_worker; }
+    // Asks the worker to stop and waits for its thread.
+    void StopWorker();
+    // Closes a device the worker never took, clears the link flags and gives up the claim.
+    void CloseDevice();
+    // Stops and destroys the worker, then closes: no thread outlives this call.
+    void Shutdown();
+
+    // Upgrade: remembers the processors present (the one to upgrade is
+    // chosen among them) and whether it was the only one.
+    void BeginUpgrade();
+    // Opens the chosen processor for the upgrade; false when it cannot be had.
+    bool OpenForUpgrade();
+    // While the worker waits after ReOpenUSB: opens the processor that came
+    // back in its loader on the same port and claims it. False when none did.
+    bool ReOpenForUpgrade();
+
+signals:
+    void deviceArrived(const QString &node, bool isProcessor);
+    void deviceRemoved(const QString &node, bool isProcessor);
+
+private:
+    HidTransport *Enumerator();
+
+    TimeLimits m_limits = ProductionLimits;
+    DeviceWatcher *m_watcher = nullptr;
+    QPointer<DataCommunication> m_worker;
+    std::unique_ptr<HidTransport> m_device; // open device until the worker takes it
+    std::unique_ptr<HidTransport> m_enumerator;
+    QHash<QString, QString> m_ports; // path -> USB port of the last enumeration
+    DeviceClaim m_claim;
+    QStringList m_found;
+    bool m_accessDenied = false;
+    QString m_upgradePort;         // USB port of the processor being upgraded
+    bool m_upgradeOnlyOne = false; // exactly one processor was present when the upgrade began
+};
