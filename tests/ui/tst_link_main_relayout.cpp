@@ -17,7 +17,6 @@
 #include "core/JsonPresetFile.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "setup/AudioSetDlg.h"
 #include "setup/SetupSequence.h"
 #include "shell/LoadDisplayDlg.h"
@@ -25,6 +24,7 @@
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 #include "widgets/NumLabel.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QSettings>

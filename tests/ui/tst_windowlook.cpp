@@ -10,7 +10,6 @@
 #include "channels/OutputTitleDlg.h"
 #include "core/Defaults.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/InputEQDlg.h"
 #include "eq/Input_HLPFDlg.h"
 #include "eq/OutputEQDlg.h"
@@ -29,7 +28,6 @@
 #include "setup/SetOutputModeDlg.h"
 #include "sheet/ConfigPrint_Dlg.h"
 #include "shell/AboutDlg.h"
-#include "shell/QMsgBox.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "tools/MCUPresetDlg.h"
@@ -37,6 +35,8 @@
 #include "tools/SaveDlg.h"
 #include "tools/SignalGenDlg.h"
 #include "tools/UpgradeDlg.h"
+#include "widgets/QMsgBox.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QAbstractButton>
