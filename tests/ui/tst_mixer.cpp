@@ -11,7 +11,9 @@
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <cstring>
 
 namespace {
@@ -237,13 +239,20 @@ void TestMixer::maximiseButton()
     MixInputDlg d;
     d.show();
     QVERIFY(!d.frame()->isMaximised());
+    const QRect normal = d.geometry();
     d.ui.btnMenu_Max->click();
     QVERIFY(d.frame()->isMaximised());
     QVERIFY(d.ui.btnMenu_Max->isSelected());
+    // The whole available area (never less than the window's minimum), at its corner.
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(d.geometry().topLeft(), avail.topLeft());
+    QCOMPARE(d.size(), avail.size().expandedTo(d.minimumSize()));
+    // Nothing caps it on a screen larger than full HD.
+    QVERIFY(d.maximumWidth() >= 3840 && d.maximumHeight() >= 2160);
     d.ui.btnMenu_Max->click();
     QVERIFY(!d.frame()->isMaximised());
     QVERIFY(!d.ui.btnMenu_Max->isSelected());
-    QCOMPARE(d.size(), QSize(1200, 720));
+    QCOMPARE(d.geometry(), normal);
 }
 
 void TestMixer::runsModally()
