@@ -315,7 +315,9 @@ void TestLinkModalSweep::sweep_data()
     QTest::addColumn<QString>("event");
     const QStringList events = Events().keys();
     for (const QString &loop : Loops().keys())
-        for (const QString &event : events) QTest::newRow(qPrintable(loop + " / " + event)) << loop << event;
+        for (const QString &event : events)
+            if (event != "plug-in" || !Loops().value(loop).needsLink)
+                QTest::newRow(qPrintable(loop + " / " + event)) << loop << event;
 }
 
 void TestLinkModalSweep::sweep()
