@@ -9,6 +9,7 @@
 #include "widgets/myPushButton.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QShortcut>
 
 AudioSetDlg::AudioSetDlg(QWidget *parent) : QDialog(parent)
@@ -134,19 +135,24 @@ void AudioSetDlg::On_Source_Clicked()
         if (main != i && main < buttons.size()) buttons[main]->setSelected(false, true);
         if (IsSourceUnconfigured(i) && !ShowGuideFlg) {
             const bool hi = i == 3;
+            // The boxes belong to this dialog: closing it ends them, and a
+            // read-out or a lock change may have closed or deleted it by then.
+            const QPointer<AudioSetDlg> self(this);
             if (DataLockFlg) {
                 AssertNoModelLock("AudioSetDlg::On_Source_Clicked");
                 ShowMsgBox(hi ? tr("数据已加密！请解密后配置高电平通道。")
                               : tr("数据已加密！请解密后配置低电平通道。"),
-                           1, 0, 2200);
-                revertChoice();
+                           1, 0, 2200, this);
+                if (self) revertChoice();
                 return;
             }
             AssertNoModelLock("AudioSetDlg::On_Source_Clicked");
             const bool go = ShowMsgBox(hi ? tr("输入未配置高电平通道，是否前往配置？")
                                           : tr("输入未配置低电平通道，是否前往配置？"),
-                                       1, 4, 0);
-            if (!go) {
+                                       1, 4, 0, this);
+            if (!self) return;
+            // Closed meanwhile, or the tuning locked: nothing to go on to.
+            if (!go || isHidden() || DataLockFlg) {
                 revertChoice();
                 return;
             }

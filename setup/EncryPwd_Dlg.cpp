@@ -120,21 +120,32 @@ QByteArray EncryPwd_Dlg::TakePassword()
     // setText (unlike clear) also drops the edit's undo history.
     ui.QEdit_Encry->setText(QString());
     if (text.isEmpty()) {
-        ShowMsgBox(tr("密码不能为空！"), 1, 0, 2200);
+        ShowMsgBox(tr("密码不能为空！"), 1, 0, 2200, this);
         return QByteArray();
     }
     QByteArray pwd = text.toLatin1();
     Wipe(text);
     if (pwd.size() != LockPwdLength) {
         Wipe(pwd);
-        ShowMsgBox(tr("请输入6位字符~"), 1, 0, 2200);
+        ShowMsgBox(tr("请输入6位字符~"), 1, 0, 2200, this);
         return QByteArray();
     }
     return pwd;
 }
 
+bool EncryPwd_Dlg::LockChanged()
+{
+    if ((DataLockFlg != 0) == lockedAtOpen) return false;
+    // A read-out changed the lock while the dialog was open: its buttons were
+    // for the other state. It closes and leaves the tuning as it is.
+    ui.QEdit_Encry->setText(QString());
+    reject();
+    return true;
+}
+
 void EncryPwd_Dlg::on_QB_next_clicked()
 {
+    if (LockChanged()) return;
     QByteArray pwd = TakePassword();
     if (pwd.isEmpty()) return;
     if (lockedAtOpen)
@@ -170,7 +181,7 @@ void EncryPwd_Dlg::Lock(const QByteArray &pwd)
 void EncryPwd_Dlg::Unlock(const QByteArray &pwd)
 {
     if (!LockPasswordMatches(pwd)) {
-        ShowMsgBox(tr("密码错误!"), 3, 0, 2200);
+        ShowMsgBox(tr("密码错误!"), 3, 0, 2200, this);
         return;
     }
     {
@@ -196,6 +207,7 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
         close();
         return;
     }
+    if (LockChanged()) return;
     // Clear: every channel back to its defaults, unlocked, without the password.
     {
         ModelLocker lock;

@@ -21,7 +21,8 @@ public:
 
     // Set when the dialog cleared the tuning to its defaults; read after exec().
     bool isDataCleared() const { return dataCleared; }
-    // The state the dialog was opened for (read once, at construction).
+    // The state the dialog was opened for. Every press checks it against the
+    // lock as it is now and closes the dialog, changing nothing, when they differ.
     bool opensLocked() const { return lockedAtOpen; }
 
     Ui::EncryPwd_Dlg ui;
@@ -43,6 +44,7 @@ private:
     // The typed password as 8-bit characters, or an empty array after a
     // refusal (its message shown). The edit is cleared either way.
     QByteArray TakePassword();
+    bool LockChanged();
     void Lock(const QByteArray &pwd);
     void Unlock(const QByteArray &pwd);
 

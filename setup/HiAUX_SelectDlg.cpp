@@ -219,6 +219,23 @@ void HiAUX_SelectDlg::LimitHiLevelTypes(int auxType)
     for (int t = 0; t < hiTiles.size(); ++t) hiTiles[t]->setEnabled(!off.contains(t));
 }
 
+void HiAUX_SelectDlg::ShowChoice(int hiType, int auxType)
+{
+    if (hiPresent && hiType >= 0 && hiType < hiTiles.size()) {
+        for (myPushButton *tile : hiTiles) tile->setSelected(false, true);
+        selHi = hiType;
+        hiTiles[selHi]->setSelected(true, true);
+    }
+    if (auxPresent && auxType >= 0 && auxType < auxTiles.size()) {
+        for (myPushButton *tile : auxTiles) tile->setSelected(false, true);
+        selAUX = auxType;
+        if (hiPresent) LimitHiLevelTypes(selAUX);
+        LimitAUXTypes(hiPresent ? selHi : 0);
+    }
+    if (selHi != 0 || selAUX != 0) ui.QB_Mode_To_Custom->setEnabled(true);
+    SetNextButtonText(selHi, effectiveAUX());
+}
+
 void HiAUX_SelectDlg::HiLevel_TypeSelect_Func()
 {
     const QString name = sender()->objectName();

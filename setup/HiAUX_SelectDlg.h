@@ -28,6 +28,9 @@ public:
     void LimitAUXTypes(int hiType);
     void LimitHiLevelTypes(int auxType);
     void ShakeWindow(bool active);
+    // Reopened by Back from the count page: the tiles show the choice made
+    // before Next, not the stored templates.
+    void ShowChoice(int hiType, int auxType);
 
     int selectedHiLevel() const { return selHi; }
     int selectedAUX() const { return selAUX; }

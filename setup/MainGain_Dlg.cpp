@@ -6,6 +6,7 @@
 #include "widgets/WindowState.h"
 
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOption>
 
 namespace {
@@ -75,8 +76,13 @@ void MainGain_Dlg::UpdateCtrls()
         volume = SysData.MasterVolume;
         soundOn = SysData.MasterSoundOn != 0;
     }
-    ui.MainGain_Vol->setText(QString::number(volume));
-    ui.QSlider_MainVol->setValue(volume);
+    {
+        // A stored volume the slider cannot show is shown clamped and stays
+        // stored as it is: loading the pane is no edit (and no unmute).
+        const QSignalBlocker quiet(ui.QSlider_MainVol);
+        ui.QSlider_MainVol->setValue(volume);
+    }
+    ui.MainGain_Vol->setText(QString::number(ui.QSlider_MainVol->value()));
     ui.QButton_GainMute->setSelected(soundOn, false);
     UpdateSourceName(main);
 }

@@ -73,12 +73,14 @@ void SetupSequence::ShowFirstGuide()
         return;
     }
     if (!ShowGuideFlg) return;
-    CloseSourceDlgs();
-    emit closeChildDlgs();
-    if (guideDlg) {
-        guideDlg->SelectSourceBtn(MainSourceNow());
+    // A guide page is up (a read-out while it runs): the guide goes on where
+    // it is; the source page only shows the source that plays now.
+    if (activePage) {
+        if (guideDlg) guideDlg->SelectSourceBtn(MainSourceNow());
         return;
     }
+    CloseSourceDlgs();
+    emit closeChildDlgs();
     emit hideMainWindow();
     AudioSetDlg page;
     guideDlg = &page;
@@ -96,6 +98,8 @@ void SetupSequence::ShowFirstGuide()
 
 void SetupSequence::ShowInputTypeSelect()
 {
+    const bool back = backFromCount;
+    backFromCount = false;
     if (RefuseWhileLocked()) return;
     CloseSourceDlgs();
     emit closeChildDlgs();
@@ -108,6 +112,7 @@ void SetupSequence::ShowInputTypeSelect()
     int r;
     {
         HiAUX_SelectDlg page;
+        if (back) page.ShowChoice(PendHiLevelType, PendAUXType);
         connect(&page, &HiAUX_SelectDlg::resetMQ, this, &SetupSequence::resetMQ);
         r = run(&page);
     }
@@ -155,6 +160,7 @@ void SetupSequence::ShowInputTypeSelect()
             // Clear on the input page would be taken for a close.
             WizardClosedFlg = 0;
         } else {
+            backFromCount = true;
             ShowInputTypeSelect(); // Back
         }
     }

@@ -80,4 +80,5 @@ private:
     AudioSetDlg *guideDlg = nullptr;
     SetOutputModeDlg *outputDlg = nullptr;
     bool countPageOpen = false;
+    bool backFromCount = false; // the input page reopens on the pending choice
 };

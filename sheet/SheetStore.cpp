@@ -60,9 +60,23 @@ QString Unescape(const QString &s)
     return out;
 }
 
+// The column title as it stands: "品牌/型号" lies one level deeper (group
+// 品牌, key 型号), where earlier versions and other tools look for it.
 QString Key(const QString &itemName, const QString &column)
 {
-    return ItemGroup(itemName) + "/" + EscapeKeyPart(column);
+    return ItemGroup(itemName) + "/" + column;
+}
+
+// A name that would open a level, stand where one of the sheet's own keys is
+// (removing the item would remove that key) or look like an escaped group.
+// Blanks at the ends do not survive the settings file.
+bool NeedsEscape(const QString &name)
+{
+    if (name.isEmpty() || name.trimmed() != name) return true;
+    if (name.contains('/') || name.contains('\\') || name.startsWith(ItemPrefix)) return true;
+    for (const char *key : {KeyTitle, KeyLinkTitle, KeyPdfPath, KeyCarTitle})
+        if (name.compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 } // namespace
@@ -87,7 +101,7 @@ QString UnescapeKeyPart(const QString &key)
 
 QString ItemGroup(const QString &itemName)
 {
-    return ItemPrefix + EscapeKeyPart(itemName);
+    return NeedsEscape(itemName) ? ItemPrefix + EscapeKeyPart(itemName) : itemName;
 }
 
 QString EscapeValue(const QString &value)
@@ -145,7 +159,7 @@ QStringList ItemNames()
 {
     QStringList names;
     for (const QString &group : Store(AppTable).childGroups()) {
-        if (group.startsWith(ItemPrefix)) names << UnescapeKeyPart(group.mid(ItemPrefix.size()));
+        names << (group.startsWith(ItemPrefix) ? UnescapeKeyPart(group.mid(ItemPrefix.size())) : group);
     }
     return names;
 }

@@ -2,11 +2,11 @@
 // column ("CP_Tabel"), the current quotation rows ("CP_CurDataTable") and the
 // sheet's own titles and folder.
 //
-// Item names and column titles are typed or translated texts. Used raw as
-// settings keys, a "/" would open a key level and an item called "PDF_Path"
-// would share its name with the sheet's own key (removing the item would
-// remove the folder). So every item group is "Item_" followed by the escaped
-// name, and every column key is the escaped title: any text round-trips.
+// Each item is a group of its own name, with one key per column title as it
+// stands ("品牌/型号" is group 品牌, key 型号). A name that cannot live there
+// (a slash or backslash in it, blanks at its ends, one of the sheet's own keys such
+// as "PDF_Path", or our prefix) is stored as "Item_" followed by the escaped
+// name instead: any text round-trips, and the sheet's keys stay apart.
 // Values are joined with "###"; inside a value "#", "%" and white space at its
 // ends are escaped, so a value may hold "###" and keep its blanks.
 #pragma once

@@ -255,6 +255,8 @@ void Zentor::RetranslateLock()
 void Zentor::UpdateLockState()
 {
     RetranslateLock();
+    // An open lock dialog offers the other state's buttons now: it goes.
+    if (lockDlg && lockDlg->opensLocked() != (DataLockFlg != 0)) lockDlg->reject();
     if (!DataLockFlg) {
         inLockLabel->hide();
         outLockLabel->hide();

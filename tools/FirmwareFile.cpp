@@ -52,3 +52,9 @@ void CommitFirmwareImage(const FirmwareImage &image)
     if (image.dsp) UpgradeMCUStep = 1;
     UpgradePackCount = image.packCount;
 }
+
+void ClearFirmwareImage()
+{
+    CommitFirmwareImage(FirmwareImage());
+    UpgradeCheckByte = 0;
+}

@@ -32,3 +32,7 @@ bool ReadFirmwareFile(const QString &path, FirmwareImage &out);
 // Puts a parsed image into the transfer state (images, check byte, steps,
 // address, progress total, connect pattern pending).
 void CommitFirmwareImage(const FirmwareImage &image);
+
+// A refused file leaves no image behind: both images empty, the transfer
+// state reset, so nothing checked earlier can be sent in its place.
+void ClearFirmwareImage();

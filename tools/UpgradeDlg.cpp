@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 
 std::function<QString(const QString &dir)> UpgradeDlg::FileDialog;
@@ -53,7 +54,7 @@ void UpgradeDlg::on_m_bBrowse_clicked()
         WriteHexFileSettings(HexFilePath, HexDirPath);
         return;
     }
-    if (HexFilePath.isEmpty()) ShowMsgBox(tr("请选择固件文件"), 1, 0, 2200);
+    if (HexFilePath.isEmpty()) ShowMsgBox(tr("请选择固件文件"), 1, 0, 2200, this);
 }
 
 bool UpgradeDlg::CheckHexFile()
@@ -61,12 +62,13 @@ bool UpgradeDlg::CheckHexFile()
     QFile f(HexFilePath);
     if (HexFilePath.isEmpty() || !f.exists() || !f.open(QIODevice::ReadOnly)) {
         HexFilePath.clear();
-        ShowMsgBox(tr("更新固件错误!"), 3, 0, 0);
+        ShowMsgBox(tr("更新固件错误!"), 3, 0, 0, this);
         return false;
     }
     f.close();
     if (!ReadFirmwareFile(HexFilePath, image)) {
-        ShowMsgBox(tr("更新固件错误!"), 3, 0, 0);
+        ClearFirmwareImage();
+        ShowMsgBox(tr("更新固件错误!"), 3, 0, 0, this);
         return false;
     }
     return true;
@@ -84,7 +86,7 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
     UpgradeDevList.clear();
     emit updateUSB();
     if (UpgradeDevList.isEmpty()) {
-        ShowMsgBox(tr("没有连接可以打开！"), 1, 0, 2200);
+        ShowMsgBox(tr("没有连接可以打开！"), 1, 0, 2200, this);
         return;
     }
     if (UpgradeDevList.size() == 1) {
@@ -105,7 +107,13 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
 void UpgradeDlg::On_Select_USB(QAction *mAct)
 {
     if (!mAct) return;
-    Start(mAct->data().toInt());
+    const int index = mAct->data().toInt();
+    // The file shown now is the one that goes: another one (or one that must
+    // be refused) may have been picked since the menu was built.
+    const QPointer<UpgradeDlg> self(this);
+    const bool ok = CheckHexFile();
+    if (!self || !ok || isHidden()) return;
+    Start(index);
 }
 
 void UpgradeDlg::Start(int index)

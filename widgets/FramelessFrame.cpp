@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 // The dialogs' maximise tips; a window with its own wording names its context.
 static const char *const MaxTipTexts[] = {QT_TRANSLATE_NOOP("FramelessFrame", "最大化"),
@@ -100,8 +101,11 @@ bool FramelessFrame::press(QMouseEvent *event)
         moving = true;
         pressPos = win->pos();
         pressPoint = g;
-        const int screenW = std::max(1, PrimaryAvailable().width());
-        restoreOffset = int(double(win->minimumWidth()) * (double(g.x()) / double(screenW)));
+        // The same share of the restored width as of the whole screen, however wide.
+        const QRect avail = PrimaryAvailable();
+        const int screenW = std::max(1, avail.width());
+        const int x = std::clamp(g.x() - avail.left(), 0, screenW);
+        restoreOffset = int(double(win->minimumWidth()) * (double(x) / double(screenW)));
         taken = true;
     }
     if (opt.resizable && !maximised && edgeTest(g)) {

@@ -7,7 +7,9 @@
 #include <QTimer>
 
 // True only for OK / Yes and for Return; false for every other way out.
-bool ShowMsgBox(const QString &text, int kind, int buttons, int msec);
+// With an owner the box belongs to that window: it ends (false) when the
+// owner is hidden, closed or deleted while the box waits.
+bool ShowMsgBox(const QString &text, int kind, int buttons, int msec, QWidget *owner = nullptr);
 
 namespace Ui {
 class QMsgBox;
@@ -27,6 +29,12 @@ public:
     // The timer that closes the box by itself (armed only for msec > 0).
     const QTimer &autoCloseTimer() const { return autoClose; }
 
+    // Ends the box (rejected) as soon as owner is hidden, closed or deleted.
+    void FollowOwner(QWidget *owner);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void on_QB_CloseDlg_clicked();
     void on_QB_skip_clicked();
@@ -42,4 +50,5 @@ private:
     int kind;
     QString text;
     QTimer autoClose;
+    QWidget *owner = nullptr;
 };

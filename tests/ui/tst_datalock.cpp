@@ -102,6 +102,8 @@ private slots:
     void passwordCompare();
     void clearData();
     void cancelChangesNothing();
+    void staleDialogChangesNothing_data();
+    void staleDialogChangesNothing();
     void lockedRefusals_data();
     void lockedRefusals();
     void fileRoundTrip();
@@ -342,6 +344,49 @@ void TestDataLock::cancelChangesNothing()
             QCOMPARE(KeyStatus, uint8_t(1));
         }
     }
+}
+
+void TestDataLock::staleDialogChangesNothing_data()
+{
+    QTest::addColumn<bool>("openLocked"); // the lock when the dialog opened; a read-out flips it
+    QTest::addColumn<QString>("button");
+    QTest::newRow("lock dialog, tuning arrived locked: OK") << false << "QB_next";
+    QTest::newRow("unlock dialog, tuning arrived unlocked: OK") << true << "QB_next";
+    QTest::newRow("unlock dialog, tuning arrived unlocked: clear") << true << "QB_skip";
+}
+
+void TestDataLock::staleDialogChangesNothing()
+{
+    QFETCH(bool, openLocked);
+    QFETCH(QString, button);
+    if (openLocked) LockWith("abcdef");
+    USBConnected = 1;
+    Req_DownMCUPreset = 0;
+    Req_DownSingle = 0;
+    Req_Batch = 0;
+    EncryPwd_Dlg d;
+    d.show();
+    // The read-out brings a tuning of the other state (locked with another password).
+    {
+        ModelLocker lock;
+        const uint8_t mark = openLocked ? UnlockedMark : LockedMark;
+        CurGroup.In[0].TextSlot[0] = mark;
+        CurGroup.Out[OutCHCount - 1].TextSlot[0] = mark;
+        std::memcpy(&CurGroup.Out[OutCHCount - 1].TextSlot[1], "Other1", LockPwdLength);
+        CurGroup.Out[3].Gain = 123;
+        SentGroup = CurGroup;
+    }
+    QCOMPARE(DeriveDataLock(), !openLocked);
+    const Group_Data arrived = CurGroup;
+    Typed(d, "abcdef");
+    d.findChild<QPushButton *>(button)->click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(!d.isDataCleared());
+    QVERIFY(SameBytes(&arrived, &CurGroup, sizeof arrived));
+    QCOMPARE(bool(DataLockFlg), !openLocked);
+    QVERIFY(!Req_DownMCUPreset && !Req_DownSingle && !Req_Batch);
+    QCOMPARE(d.ui.QEdit_Encry->text(), QString());
 }
 
 // Each entry that changes the tuning, tried with the lock on (set by the dialog).

@@ -97,6 +97,8 @@ private slots:
     void fileCheck();
     void dspChunks();
     void refusedFileKeepsTheLink();
+    void chosenProcessorGetsTheFileShown_data();
+    void chosenProcessorGetsTheFileShown();
     void progressReports_data();
     void progressReports();
     void looks();
@@ -213,7 +215,9 @@ void TestUpgradeDialogs::refusedFileKeepsTheLink()
     QTRY_COMPARE(msgs.texts.size(), 2);
     QCOMPARE(update.count(), 0);
     QCOMPARE(open.count(), 0);
-    QCOMPARE(MCUImage, QByteArray("keep"));
+    // ... and nothing checked before it is left to be sent.
+    QVERIFY(MCUImage.isEmpty() && DSPImage.isEmpty());
+    QCOMPARE(UpgradePackCount, 0);
     // A cancelled browse after a choice keeps it; without one it asks for a file.
     UpgradeDlg::FileDialog = [](const QString &) { return QString(); };
     dlg.form().m_bBrowse->click();
@@ -228,6 +232,49 @@ void TestUpgradeDialogs::refusedFileKeepsTheLink()
     QCOMPARE(QSettings(OrgName, "PC_File").value("Hex_Name").toString(), dir.filePath("fw.bin"));
     QCOMPARE(QSettings(OrgName, "PC_File").value("Hex_Path").toString(), dir.path());
     QCOMPARE(dlg.form().m_EHexFile->text(), dir.filePath("fw.bin"));
+}
+
+void TestUpgradeDialogs::chosenProcessorGetsTheFileShown_data()
+{
+    QTest::addColumn<QByteArray>("later"); // picked after the menu was built
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("another good file") << File("WDSP", 262148) << true;
+    QTest::newRow("a file to refuse") << File("WMCU", 8) << false;
+}
+
+void TestUpgradeDialogs::chosenProcessorGetsTheFileShown()
+{
+    QFETCH(QByteArray, later);
+    QFETCH(bool, starts);
+    QTemporaryDir dir;
+    MsgCatcher msgs;
+    UpgradeDlg dlg;
+    // Two processors: the first press builds the menu.
+    connect(&dlg, &UpgradeDlg::updateUSB, &dlg, [] {
+        UpgradeDevList << "/dev/hidraw1"
+                       << "/dev/hidraw2";
+    });
+    QSignalSpy open(&dlg, &UpgradeDlg::openProcess);
+    HexFilePath = Write(dir, "first.bin", File("WMCU", 100));
+    dlg.show();
+    dlg.form().QButton_Upgrade->click();
+    QVERIFY(dlg.deviceMenu());
+    const QString path = Write(dir, "later.bin", later);
+    UpgradeDlg::FileDialog = [path](const QString &) { return path; };
+    dlg.form().m_bBrowse->click();
+    QCOMPARE(dlg.form().m_EHexFile->text(), path);
+    dlg.deviceMenu()->actions().at(1)->trigger();
+    QCOMPARE(open.count(), starts ? 1 : 0);
+    if (starts) {
+        QCOMPARE(UpgradeDevIndex, 1);
+        QCOMPARE(DSPImage, later.mid(4, DspImageSize));
+        QVERIFY(MCUImage.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(msgs.texts, QStringList{"更新固件错误!"});
+    QVERIFY(dlg.isVisible());
+    QVERIFY(MCUImage.isEmpty() && DSPImage.isEmpty());
+    QCOMPARE(UpgradePackCount, 0);
 }
 
 void TestUpgradeDialogs::progressReports_data()

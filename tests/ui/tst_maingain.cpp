@@ -55,6 +55,8 @@ private slots:
     void refreshAppliesTheSourceRule_data();
     void refreshAppliesTheSourceRule();
     void volumeEdits();
+    void refreshKeepsAnUnshownVolume_data();
+    void refreshKeepsAnUnshownVolume();
     void muteClicks();
     void buttonsAskForTheSourceDialogs();
     void marqueePath();
@@ -137,6 +139,44 @@ void TestMainGain::refreshAppliesTheSourceRule()
     QCOMPARE(p.text("QMain_Gain_Button"), InCHName[2]);
     ModelLocker lock;
     QCOMPARE(int(SysData.MainSource), main);
+}
+
+void TestMainGain::refreshKeepsAnUnshownVolume_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("above the top") << 40 << 35;
+    QTest::newRow("negative") << -3 << 0;
+    QTest::newRow("unset byte") << 255 << 35;
+}
+
+void TestMainGain::refreshKeepsAnUnshownVolume()
+{
+    QFETCH(int, stored);
+    QFETCH(int, shown);
+    Pane p;
+    QSignalSpy reset(&p.pane, &MainGain_Dlg::resetMQ);
+    // Muted, with a volume from a file or the processor the slider cannot show.
+    {
+        ModelLocker lock;
+        SysData.MasterVolume = int16_t(stored);
+        SysData.MasterSoundOn = 0;
+    }
+    p.pane.UpdateCtrls();
+    QCOMPARE(p.slider()->value(), shown);
+    QCOMPARE(p.text("MainGain_Vol"), QString::number(shown));
+    QVERIFY(!p.mute()->isSelected());
+    QCOMPARE(reset.count(), 0);
+    {
+        ModelLocker lock;
+        QCOMPARE(int(SysData.MasterVolume), stored);
+        QCOMPARE(int(SysData.MasterSoundOn), 0);
+    }
+    // The installer's own move is an edit again.
+    p.slider()->setValue(shown == 0 ? 1 : shown - 1);
+    ModelLocker lock;
+    QCOMPARE(int(SysData.MasterVolume), p.slider()->value());
+    QCOMPARE(int(SysData.MasterSoundOn), 1);
 }
 
 void TestMainGain::volumeEdits()

@@ -11,7 +11,9 @@
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <cstring>
 
 namespace {
@@ -237,13 +239,20 @@ void TestMixer::maximiseButton()
     MixInputDlg d;
     d.show();
     QVERIFY(!d.frame()->isMaximised());
+    const QRect normal = d.geometry();
     d.ui.btnMenu_Max->click();
     QVERIFY(d.frame()->isMaximised());
     QVERIFY(d.ui.btnMenu_Max->isSelected());
+    // The whole available area (never less than the window's minimum), at its corner.
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(d.geometry().topLeft(), avail.topLeft());
+    QCOMPARE(d.size(), avail.size().expandedTo(d.minimumSize()));
+    // Nothing caps it on a screen larger than full HD.
+    QVERIFY(d.maximumWidth() >= 3840 && d.maximumHeight() >= 2160);
     d.ui.btnMenu_Max->click();
     QVERIFY(!d.frame()->isMaximised());
     QVERIFY(!d.ui.btnMenu_Max->isSelected());
-    QCOMPARE(d.size(), QSize(1200, 720));
+    QCOMPARE(d.geometry(), normal);
 }
 
 void TestMixer::runsModally()
@@ -275,7 +284,6 @@ void TestMixer::looks()
         LangType = lang;
         MixInputDlg d;
         d.show();
-        QTest::qWait(80); // the captions follow the layout 50 ms after a resize
         QCOMPARE(MixRowName[0], lang == 1 ? QString("Optical-L") : QString("光纤左"));
         QCOMPARE(d.rowCaption(5)->text(), lang == 1 ? QString("BLE-R") : QString("蓝牙右"));
         QCOMPARE(d.rowCaption(8)->text(), QString("IN1"));
@@ -283,17 +291,20 @@ void TestMixer::looks()
         for (QLabel *l : d.findChildren<QLabel *>())
             if (l->size() == QSize(36, 36) || l->objectName() == "MixOutputBanner")
                 QVERIFY2(!l->pixmap(Qt::ReturnByValue).isNull(), qPrintable(l->objectName()));
-        // Row captions sit beside their cells, column captions under their columns.
-        for (int r : {0, 8, 23}) {
+        // Row captions sit beside their cells, column captions under their columns
+        // (they follow the layout a moment after a resize).
+        const auto rowOff = [&d](int r) {
             const MixControl *c = d.column(0)->cell(r);
             const int cellMid = c->mapTo(d.ui.MixWidgetContents, QPoint(0, c->height() / 2)).y();
-            QVERIFY(std::abs(d.rowCaption(r)->geometry().center().y() - cellMid) <= 3);
-        }
-        for (int j : {0, 15}) {
+            return std::abs(d.rowCaption(r)->geometry().center().y() - cellMid);
+        };
+        const auto columnOff = [&d](int j) {
             const MixRouteWidget *col = d.column(j);
             const int mid = col->mapTo(&d, QPoint(col->width() / 2, 0)).x();
-            QVERIFY(std::abs(d.columnCaption(j)->geometry().center().x() - mid) <= 6);
-        }
+            return std::abs(d.columnCaption(j)->geometry().center().x() - mid);
+        };
+        for (int r : {0, 8, 23}) QTRY_VERIFY(rowOff(r) <= 3);
+        for (int j : {0, 15}) QTRY_VERIFY(columnOff(j) <= 6);
         MaybeSaveGrab(&d, QString("MixInputDlg_%1").arg(lang == 1 ? "en" : "zh"));
     }
     // A language change while open renames the source rows and their tool tips.

@@ -24,6 +24,12 @@ QMap<QString, int> Snapshot()
         {"pending", InputModeType}};
 }
 
+int MainSourceNow()
+{
+    ModelLocker lock;
+    return SysData.MainSource;
+}
+
 } // namespace
 
 class TestSetupSequence : public QObject
@@ -40,7 +46,12 @@ private slots:
     void auxTemplatesApplied();
     void outputLayoutsApplied();
     void connectedApplyRequestsBatch();
+    void backShowsTheChoice();
+    void readOutKeepsTheGuide_data();
+    void readOutKeepsTheGuide();
     void sourceDialogClosesSafely();
+    void sourceBoxEndsWithItsDialog_data();
+    void sourceBoxEndsWithItsDialog();
     void mixDialogClosesItself();
 };
 
@@ -106,7 +117,7 @@ void TestSetupSequence::guidePaths_data()
         << "hi=1 aux=1 hich=2 auxch=2 out=1 outch=2 guide=0";
     QTest::newRow("back from the count page")
         << "guide"
-        << "" << QStringList{"next", "hi=5 aux=0 next", "prev", "hi=5 aux=1 next", "skip"} << "SICIO"
+        << "" << QStringList{"next", "hi=5 aux=0 next", "prev", "aux=1 next", "skip"} << "SICIO"
         << "hi=5 aux=1 hich=6 auxch=2";
     QTest::newRow("disabled AUX tile counts as custom")
         << "guide"
@@ -389,6 +400,75 @@ void TestSetupSequence::connectedApplyRequestsBatch()
     USBConnected = 0;
 }
 
+void TestSetupSequence::backShowsTheChoice()
+{
+    // Back from the count page: the input page shows what was chosen before
+    // Next, with Clear offered, not the stored custom templates.
+    SetupSequence seq;
+    int hi = -1, aux = -1;
+    bool clear = false;
+    ScriptedPages run(seq, {"hi=7 aux=0 next", "prev"});
+    auto script = seq.pageRunner;
+    seq.pageRunner = [&](QDialog *page) {
+        if (auto *p = qobject_cast<HiAUX_SelectDlg *>(page); p && run.visited.size() == 2) {
+            hi = p->hiTile(7)->isSelected() ? 7 : -1;
+            aux = p->auxTile(0)->isSelected() ? 0 : -1;
+            clear = p->ui.QB_Mode_To_Custom->isEnabled() && !p->hiTile(0)->isSelected();
+        }
+        return script(page);
+    };
+    KeepInputSetupFlg = 1;
+    seq.ShowInputTypeSelect();
+    QCOMPARE(run.visited.join(""), QString("ICI"));
+    QCOMPARE(hi, 7);
+    QCOMPARE(aux, 0);
+    QVERIFY(clear);
+}
+
+void TestSetupSequence::readOutKeepsTheGuide_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("atPage"); // the page during which the read-out ends
+    QTest::addColumn<QString>("pages");
+    const QStringList templates{"src=4 next", "hi=5 aux=1 next", "out=7 next"};
+    const QStringList counts{"src=4 next", "hi=0 aux=0 next", "auxcount=8 hicount=4 next", "out=7 next"};
+    QTest::newRow("source page") << templates << 0 << "SIO";
+    QTest::newRow("input page") << templates << 1 << "SIO";
+    QTest::newRow("count page") << counts << 2 << "SICO";
+    QTest::newRow("output page") << templates << 2 << "SIO";
+}
+
+void TestSetupSequence::readOutKeepsTheGuide()
+{
+    QFETCH(QStringList, script);
+    QFETCH(int, atPage);
+    QFETCH(QString, pages);
+    SetupSequence seq;
+    // As the main window wires it: closing its windows ends the page that is up.
+    connect(&seq, &SetupSequence::closeChildDlgs, &seq, &SetupSequence::ClosePages);
+    ScriptedPages run(seq, script);
+    auto play = seq.pageRunner;
+    bool pageLived = false;
+    seq.pageRunner = [&](QDialog *page) {
+        if (run.visited.size() == atPage) {
+            page->show();
+            // The refresh after a read-out starts the guide again.
+            ShowGuideFlg = 1;
+            seq.ShowFirstGuide();
+            pageLived = page->isVisible() && page->result() == 0;
+        }
+        return play(page);
+    };
+    ShowGuideFlg = 1;
+    seq.ShowFirstGuide();
+    QCOMPARE(run.visited.join(""), pages);
+    QVERIFY(pageLived);
+    QVERIFY(run.steps.isEmpty());
+    ModelLocker lock;
+    QCOMPARE(int(SysData.OutModeType), 7);
+    QCOMPARE(int(SysData.MainSource), 4);
+}
+
 void TestSetupSequence::sourceDialogClosesSafely()
 {
     // "Go to configuration" from the modeless source dialog opens the input
@@ -421,6 +501,46 @@ void TestSetupSequence::mixDialogClosesItself()
     QVERIFY(!seq.audioMixDlg());
     ModelLocker lock;
     QCOMPARE(int(SysData.MixSource), 2);
+}
+
+void TestSetupSequence::sourceBoxEndsWithItsDialog_data()
+{
+    QTest::addColumn<bool>("lock"); // a lock change closes the dialogs; else a read-out does
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("read-out, then yes") << false << true;
+    QTest::newRow("read-out, then no") << false << false;
+    QTest::newRow("locked, then yes") << true << true;
+}
+
+void TestSetupSequence::sourceBoxEndsWithItsDialog()
+{
+    // "Go to configuration?" waits while the source dialogs are closed (and
+    // deleted) under it. The box ends with its dialog; nothing acts on it after.
+    QFETCH(bool, lock);
+    QFETCH(bool, answer);
+    SetupSequence seq;
+    ScriptedPages run(seq, {"hi=1 aux=1 next"});
+    QPointer<AudioSetDlg> dlg = seq.OpenInputSourceDlg();
+    HiLevelConfigFlg = 0;
+    const int mainBefore = MainSourceNow();
+    bool answered = false, boxEnded = false;
+    OnNextModal([&](QWidget *box) {
+        if (lock) DataLockFlg = 1;
+        seq.CloseSourceDlgs();
+        QPointer<QWidget> open(box);
+        // The answer a moment later, were the box still there.
+        QTimer::singleShot(50, &seq, [open, answer, &boxEnded, &answered] {
+            boxEnded = !open || !open->isVisible();
+            if (!boxEnded) open->findChild<QPushButton *>(answer ? "QB_next" : "QB_cancel")->click();
+            answered = true;
+        });
+    });
+    dlg->sourceButtons()[3]->click();
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(dlg.isNull());
+    QVERIFY(boxEnded);
+    QVERIFY(run.visited.isEmpty());
+    QCOMPARE(MainSourceNow(), mainBefore);
 }
 
 QTEST_MAIN(TestSetupSequence)

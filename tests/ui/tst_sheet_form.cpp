@@ -96,6 +96,8 @@ private slots:
 
     void anyTextRoundTrips_data();
     void anyTextRoundTrips();
+    void storedLayout_data();
+    void storedLayout();
     void storingTwiceAddsNothing();
     void valueMenuOffersChoosesAndForgets();
     void nameMenuListsItemsAndForgetsGroups();
@@ -408,17 +410,58 @@ void TestSheetForm::anyTextRoundTrips()
         QCOMPARE(f->Read_ItemValues(text, f->columnName(1)), (QStringList{QString(), text}));
         QCOMPARE(f->Read_ItemValues(text, f->columnName(5)), (QStringList{QString(), text}));
         QCOMPARE(f->Read_ItemValues(text, f->columnName(2)), (QStringList{QString(), "2"}));
-        // The brand column's "/" opens no level of its own.
+        // One group holds the item's six columns, and nothing of it spills over.
         QSettings raw(OrgName, SheetStore::AppTable);
         raw.beginGroup(SheetStore::ItemGroup(text));
-        QCOMPARE(raw.childGroups(), QStringList());
-        QCOMPARE(raw.childKeys().size(), 6);
+        QCOMPARE(raw.allKeys().size(), 6);
     }
     // The sheet's own keys are untouched, also after the item is forgotten.
     QVERIFY(SheetStore::DelItemGroup(text));
     QVERIFY(!SheetStore::ItemNames().contains(text));
     QCOMPARE(SheetStore::ReadText(SheetStore::KeyPdfPath), QString("/keep/me"));
     QCOMPARE(SheetStore::ReadText(SheetStore::KeyTitle), QString("my title"));
+}
+
+void TestSheetForm::storedLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::newRow("plain") << "DSP"
+                           << "DSP";
+    QTest::newRow("Chinese") << QString::fromUtf8("功放") << QString::fromUtf8("功放");
+    QTest::newRow("percent") << "100%"
+                             << "100%";
+    QTest::newRow("slash") << "JBL/GTO"
+                           << "Item_JBL%2FGTO";
+    QTest::newRow("folder key") << "PDF_Path"
+                                << "Item_PDF_Path";
+    QTest::newRow("title key") << "CFP_Title"
+                               << "Item_CFP_Title";
+    QTest::newRow("our prefix") << "Item_DSP"
+                                << "Item_Item_DSP";
+}
+
+void TestSheetForm::storedLayout()
+{
+    // Each item is a group of its own name, one key per column title as it
+    // stands; only a name that would collide with that is escaped.
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    auto f = NewSheet();
+    const QString brand = f->columnName(1);
+    QVERIFY(brand.contains('/'));
+    SheetStore::SaveItemValue(name, brand, "A-4ch");
+    QSettings raw(OrgName, SheetStore::AppTable);
+    QCOMPARE(raw.value(group + "/" + brand).toString(), QString("###A-4ch"));
+    QCOMPARE(raw.value(group + "/" + brand.section('/', 0, 0) + "/" + brand.section('/', 1)).toString(),
+             QString("###A-4ch"));
+    // Values stored that way elsewhere are offered back.
+    raw.setValue(group + "/" + f->columnName(5), "###old###new");
+    raw.sync();
+    QVERIFY(SheetStore::ItemNames().contains(name));
+    QCOMPARE(f->Read_ItemValues(name, f->columnName(5)), (QStringList{QString(), "old", "new"}));
+    SheetStore::DelItemGroup(name);
+    QVERIFY(!SheetStore::ItemNames().contains(name));
 }
 
 void TestSheetForm::storingTwiceAddsNothing()
@@ -430,7 +473,7 @@ void TestSheetForm::storingTwiceAddsNothing()
     f->Save_ConfigTable(false);
     const QString amp = Text(*f, 2, 0);
     QSettings raw(OrgName, SheetStore::AppTable);
-    const QString key = SheetStore::ItemGroup(amp) + "/" + SheetStore::EscapeKeyPart(f->columnName(1));
+    const QString key = SheetStore::ItemGroup(amp) + "/" + f->columnName(1);
     QCOMPARE(raw.value(key).toString(), QString("###A-4ch"));
     QCOMPARE(f->Read_ItemValues(amp, f->columnName(5)), QStringList{QString()}); // empty cell: nothing
     QString message;
@@ -482,9 +525,7 @@ void TestSheetForm::valueMenuOffersChoosesAndForgets()
     QCOMPARE(reopened, QStringList{QString::fromUtf8("先锋")});
     QCOMPARE(f->Read_ItemValues(Text(*f, 1, 0), column), QStringList{QString()});
     QSettings raw(OrgName, SheetStore::AppTable);
-    QCOMPARE(
-        raw.value(SheetStore::ItemGroup(Text(*f, 1, 0)) + "/" + SheetStore::EscapeKeyPart(column)).toString(),
-        QString());
+    QCOMPARE(raw.value(SheetStore::ItemGroup(Text(*f, 1, 0)) + "/" + column).toString(), QString());
     bool shown = false;
     QPointer<QTimer> watch = OnNextPopup(
         [&shown](QMenu *m) {
