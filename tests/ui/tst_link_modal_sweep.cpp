@@ -12,7 +12,6 @@
 #include "core/HidTransport.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "platform/DeviceWatcher.h"
 #include "setup/AudioSetDlg.h"
 #include "setup/EncryPwd_Dlg.h"
@@ -24,6 +23,7 @@
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 #include "tools/MCUPresetDlg.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QLineEdit>
