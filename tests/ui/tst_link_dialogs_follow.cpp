@@ -8,6 +8,7 @@
 #include "channels/CH_Map_Button.h"
 #include "channels/DelayDlg.h"
 #include "channels/EQButton.h"
+#include "channels/InputDlg.h"
 #include "channels/OutputDlg.h"
 #include "core/ChannelOps.h"
 #include "core/DataCommunication.h"
@@ -159,6 +160,7 @@ private slots:
     void dialogFollowsChange();
     void linkedByPassRelay_data();
     void linkedByPassRelay();
+    void inputRoleReachesItsCrossover();
 
 private:
     std::unique_ptr<SimProcessor> sim;
@@ -494,6 +496,33 @@ void TestLinkDialogsFollow::linkedByPassRelay()
         QCOMPARE(int(CurGroup.Out[linked].EQ[b].Gain), live);
         QCOMPARE(int(SwitchMemGroup.Out[linked].EQ[b].Gain), kept);
     }
+}
+
+// The inputs take the same path: a role chosen on an input strip sets that
+// input's crossover, and its open dialog shows it.
+void TestLinkDialogsFollow::inputRoleReachesItsCrossover()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int ch = 3; // the first analogue input, role InRole[0]
+    w.ShowInputHLPFDlg(ch);
+    HLPFDlgBase *d = w.crossoverDialog(CHKindIn, ch);
+    QVERIFY(d);
+    const QList<int> before = Values(d);
+    CH_Map_Button *role = w.inputStrip(ch)->RoleButton();
+    role->PrepareMenu();
+    QAction *sub = RoleAction(role->RoleMenu(), 22);
+    QVERIFY(sub);
+    sub->trigger();
+    {
+        ModelLocker lock;
+        QCOMPARE(int(CurGroup.In[ch].HLPF.HiFreq), 21);
+    }
+    const QList<int> now = Values(d);
+    QVERIFY(now != before);
+    d->UpdateCtrls(d->BothItem());
+    QCOMPARE(now, Values(d));
 }
 
 QTEST_MAIN(TestLinkDialogsFollow)
