@@ -157,7 +157,11 @@ void Zentor::WireChannels()
 
 void Zentor::FollowChannelChanges()
 {
-    if (followingChanges) return;
+    // Called at every idle: without an open dialog it takes not even the lock.
+    bool open = delayDlg;
+    for (int c = 0; c < InCHCount && !open; ++c) open = inEQ[c] || inXover[c];
+    for (int c = 0; c < OutCHCount && !open; ++c) open = outEQ[c] || outXover[c];
+    if (!open || followingChanges) return;
     followingChanges = true;
     QList<QPair<int, int>> eqStale, xoverStale;
     bool delayStale = false;
