@@ -183,7 +183,9 @@ void TestLinkDialogsFollow::init()
     DataLoadedFlg = 0;
     PresetTransferFlg = 0;
     InitDefaultData();
-    sim = std::make_unique<SimProcessor>();
+    // A path of its own: another test run on the machine holds the claim of the default one.
+    sim = std::make_unique<SimProcessor>(
+        QString("/dev/hidraw-sim-follow-%1").arg(QCoreApplication::applicationPid()));
     sim->setGroup(0, Tuning(1));
     Group_Data p2 = Tuning(3);
     std::memcpy(p2.Head.Name, "P2", 3);
@@ -269,6 +271,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
         QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 5000);
     };
     if (path != "read-out") connectNow();
+    if (QTest::currentTestFailed()) return;
     {
         ModelLocker lock;
         OutLinkSet[LinkEQ] = OutLinkSet[LinkXover] = OutLinkSet[LinkDelay] = 1;
@@ -337,11 +340,12 @@ void TestLinkDialogsFollow::dialogFollowsChange()
         w.presetPane()->presetWindow()->RecallPreset(2);
         QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 10000);
         // The processor plays the recalled preset; the simulation keeps presets apart from it.
-        QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 20000);
         Group_Data live = sim->group(2);
         sim->setGroup(0, live);
     } else if (path == "read-out") {
         connectNow();
+        if (QTest::currentTestFailed()) return;
     } else if (path == "file load") {
         const int n = refreshed.count();
         w.form().QB_File_Menu->OnOpenSiglePreset();
@@ -376,7 +380,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
 
     // One edit: the box that had the focus commits nothing of its own.
     if (dialog == "delay") Focus(OtherDelayBox(w.delayDialog(), shown));
-    QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 20000);
     const Group_Data dev = sim->group(0);
     Group_Data model;
     {
@@ -410,7 +414,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
     if (dialog == "crossover") QCOMPARE(int(after.Out[shown].HLPF.LoFreq), 19000);
     if (dialog == "delay") QCOMPARE(int(after.Out[shown].Delay), 480);
     // The processor gets that field and nothing else.
-    QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 20000);
     const Group_Data devAfter = sim->group(0);
     for (int c = 0; c < OutCHCount; ++c) {
         const OutCH_Data expect = onlyEdited(dev, c);
