@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QTimer>
+#include <algorithm>
 
 QList<int> DelayFocusOrder;
 
@@ -110,6 +111,7 @@ void DelayDlg::UpdateCtrls()
             delay[a] = CurGroup.Out[a].Delay;
         }
     }
+    std::copy(std::begin(role), std::end(role), std::begin(shownRole));
     for (int i = 0; i < DelayPairCount; ++i) {
         ctrls.buttons[i]->setMuted(false);
         ctrls.buttons[i]->hide();
@@ -145,6 +147,29 @@ void DelayDlg::UpdateCtrls()
         if (pairVisible(i)) DelayFocusOrder << i;
     arrow->hide();
     rebuilding = false;
+}
+
+void DelayDlg::FollowModel()
+{
+    int role[OutCHCount], delay[OutCHCount];
+    {
+        ModelLocker lock;
+        for (int a = 0; a < OutCHCount; ++a) {
+            role[a] = SysData.OutRole[a];
+            delay[a] = CurGroup.Out[a].Delay;
+        }
+    }
+    // The roles place the outputs: a new role needs the whole rebuild.
+    if (!std::equal(std::begin(role), std::end(role), std::begin(shownRole))) {
+        UpdateCtrls();
+        return;
+    }
+    // Else only the values that changed, so the focus and the marks stay.
+    for (int i = 0; i < DelayPairCount; ++i) {
+        const int ch = ctrls.boxes[i]->mRoute;
+        if (pairVisible(i) && ch >= 0 && ch < OutCHCount && shown[i] != delay[ch]) showSteps(i, delay[ch]);
+    }
+    UpdateMuteBtns();
 }
 
 void DelayDlg::SetRoute(int mRoute)
@@ -202,7 +227,16 @@ void DelayDlg::DelaySpinChanged()
     if (v == shown[i] || ch < 0 || ch >= OutCHCount) return; // the text was not changed
     shown[i] = v;
     const StripEditResult r = EditCHDelay(ch, v);
-    if (!r.changed) return;
+    if (!r.changed) {
+        // Refused (a locked tuning) or the same after clamping: the box shows the stored value again.
+        int stored;
+        {
+            ModelLocker lock;
+            stored = CurGroup.Out[ch].Delay;
+        }
+        if (stored != v) showSteps(i, stored);
+        return;
+    }
     emit UpdateDelay(ch);
     arrow->SetRoute(ch);
     int delay[OutCHCount];

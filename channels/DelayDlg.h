@@ -5,6 +5,7 @@
 #pragma once
 
 #include "channels/DelayPositions.h"
+#include "core/DataStruct.h"
 #include "ui_DelayDlg.h"
 
 #include <QDialog>
@@ -27,6 +28,9 @@ public:
     void SetRoute(int mRoute);
     void MarkLinkedCH();
     void UpdateCtrls();
+    // The outputs changed by another path: shows the model again; rebuilds
+    // only when a role moved an output. Writes nothing.
+    void FollowModel();
     void UpdateMuteBtns();
     void Retranslate();
 
@@ -66,6 +70,7 @@ private:
     DelayArrowWidget *arrow = nullptr;
     DelayControls ctrls;
     int shown[DelayPairCount] = {}; // steps each box was last given; an unchanged commit is no edit
+    int shownRole[OutCHCount] = {}; // the roles the last rebuild placed the outputs by
     QList<int> placedInB;
     int current = -1;
     bool unitGuard = false;

@@ -25,11 +25,16 @@ void EQButton::SetCurve(int type, int route, int curve)
     mType = type;
     mRoute = route;
     mCurve = curve;
+    // Loaded at once: a strip the layout hides is never painted, and a relay
+    // to it must still reach its channel.
+    ComputeCurve();
 }
 
-void EQButton::SetEQByPass(bool mFlag)
+bool EQButton::SetEQByPass(bool mFlag)
 {
-    filter->SetEQByPass(mFlag);
+    if (!filter->SetEQByPass(mFlag)) return false;
+    update();
+    return true;
 }
 
 void EQButton::CustomRightButtonClicked(QPoint mPos)

@@ -174,6 +174,22 @@ void EQDlgBase::UpdateCtrls()
     SLOT_CheckEQByPass();
 }
 
+void EQDlgBase::FollowModel()
+{
+    {
+        ModelLocker lock;
+        geq = (kind == CHKindIn ? CurGroup.In[channel].EQMode : CurGroup.Out[channel].EQMode) != 0;
+    }
+    // Reloads the graph and keeps its selected band.
+    w.graph->SetGraphMode(geq, false);
+    (geq ? w.geq : w.peq)->setChecked(true);
+    for (EQBandRow *row : rows) {
+        row->UpdateCtrls();
+        row->SetEditable(!geq);
+    }
+    SLOT_CheckEQByPass();
+}
+
 void EQDlgBase::UpdateFlatFlag()
 {
     w.graph->SetFlatFlag(!Check_EQ_NotFlat(channel, kind));
@@ -224,9 +240,8 @@ void EQDlgBase::SLOT_CheckEQByPass()
 
 void EQDlgBase::SetEQByPass(bool mFlag)
 {
-    // A channel already in that state keeps its remembered gains (a linked one may be).
-    if (Check_EQ_NotFlat(channel, kind) != mFlag && !EditsLocked()) w.graph->SetEQByPass(mFlag);
-    w.bypassAll->setSelected(mFlag, true);
+    // The engine leaves a channel already in that state alone (a linked one may be).
+    w.graph->SetEQByPass(mFlag);
     for (EQBandRow *row : rows) row->UpdateCtrls();
     SLOT_CheckEQByPass();
 }
@@ -316,13 +331,4 @@ void EQDlgBase::on_QB_Mini_clicked()
 void EQDlgBase::on_QBtn_Max_Window_clicked()
 {
     frame->toggleMaximised();
-}
-
-bool ApplyEQByPass(int kind, int ch, bool on)
-{
-    if (!BandsOf(CurGroup, kind, ch) || Check_EQ_NotFlat(ch, kind) == on || EditsLocked()) return false;
-    EQFilter engine;
-    engine.UpdateCurve(QRect(0, 0, 59, 23), ch, kind);
-    engine.SetEQByPass(on);
-    return true;
 }

@@ -24,6 +24,9 @@ class EQDlgBase : public QDialog
 public:
     void SetRoute(int mRoute);
     void UpdateCtrls();
+    // The channel changed by another path: shows the model again and keeps
+    // the selected band and the highlighted row. Writes nothing.
+    void FollowModel();
     void SetEQMode(bool mGEQ);
     void SetEQByPass(bool mFlag);
     void Retranslate();
@@ -104,8 +107,3 @@ private:
     bool bypassAllEnabled = false;
     QRect graphRect;
 };
-
-// Bypass all (on false) or restore all (on true) of a channel without its
-// dialog, for the strips: a channel already in that state is left alone, so
-// its remembered gains survive. True when it changed something.
-bool ApplyEQByPass(int kind, int ch, bool on);

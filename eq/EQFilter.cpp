@@ -2,6 +2,7 @@
 
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
+#include "eq/DialogFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -547,12 +548,15 @@ bool EQFilter::DragBand(int x, int y, int band)
     FlatFlag = g == 0;
 
     bool changed = false;
-    if (BandFreq[band] != oldFreq || int(GainCode_To_dB(BandGain[band])) != g || yp <= 0) {
-        const int delta = BandGainFlat + 10 * g - BandGain[band];
+    const bool moved = BandFreq[band] != oldFreq;
+    if (moved || int(GainCode_To_dB(BandGain[band])) != g || yp <= 0) {
         BandGain[band] = BandGainFlat + 10 * g;
         ModelLocker lock;
         if (EQ_Band *live = LiveBands()) {
-            live[band].Freq = int16_t(BandFreq[band]);
+            // Only what the drag moved is written: a field the drag left alone
+            // keeps what the model holds, even if this copy is older.
+            const int delta = BandGain[band] - live[band].Gain;
+            if (moved) live[band].Freq = int16_t(BandFreq[band]);
             live[band].Gain = int16_t(BandGain[band]);
             ForEachLinked(Kind, Channel, LinkEQ, [&](int ch) {
                 EQ_Band &o = BandsOf(CurGroup, Kind, ch)[band];
@@ -687,11 +691,15 @@ void EQFilter::ResetEQ()
     ForEachLinked(Kind, Channel, LinkEQ, reset);
 }
 
-void EQFilter::SetEQByPass(bool on)
+bool EQFilter::SetEQByPass(bool on)
 {
+    if (EditsLocked()) return false;
     ModelLocker lock;
     EQ_Band *live = LiveBands();
-    if (!live) return;
+    if (!live) return false;
+    // A channel already in that state keeps its remembered gains: bypassing a
+    // flat one again would overwrite them with flat ones.
+    if (Check_EQ_NotFlat(Channel, Kind) == on) return false;
     EQ_Band *mem = BandsOf(SwitchMemGroup, Kind, Channel);
     const EQ_Band *def = BandsOf(DefGroup, Kind, Channel);
     for (int j = 0; j < BandCount; ++j) {
@@ -704,6 +712,7 @@ void EQFilter::SetEQByPass(bool on)
         BandGain[j] = ClampInt(live[j].Gain, BandGainMin, BandGainMax);
     }
     FlatFlag = !on;
+    return true;
 }
 
 void EQFilter::SetGEQMode(bool geq, bool resetBands)

@@ -190,20 +190,33 @@ void HLPFDlgBase::RefreshSwitch(bool hp)
     w.toggle[hp]->setSelected(f == OffFreq(hp), true);
 }
 
+void HLPFDlgBase::ShowFilter(bool hp)
+{
+    int f;
+    {
+        ModelLocker lock;
+        f = FreqOf(*HLPFOf(CurGroup, kind, channel), hp);
+    }
+    ShowBoxes(hp);
+    w.freq[hp]->setValue(f);
+}
+
 void HLPFDlgBase::UpdateCtrls(int mType)
 {
     for (bool hp : {true, false}) {
         if (mType != bothItem && mType != Item(hp)) continue;
-        int f;
-        {
-            ModelLocker lock;
-            f = FreqOf(*HLPFOf(CurGroup, kind, channel), hp);
-        }
-        ShowBoxes(hp);
-        w.freq[hp]->setValue(f);
+        ShowFilter(hp);
         RememberXoverFreq(kind, channel, hp);
     }
     w.graph->SelectHandle(-1);
+    RefreshSwitch(true);
+    RefreshSwitch(false);
+}
+
+void HLPFDlgBase::FollowModel()
+{
+    for (bool hp : {true, false}) ShowFilter(hp);
+    w.graph->SelectHandle(w.graph->SelectedHandle());
     RefreshSwitch(true);
     RefreshSwitch(false);
 }

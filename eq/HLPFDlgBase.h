@@ -26,6 +26,10 @@ class HLPFDlgBase : public QDialog
 public:
     void SetRoute(int mRoute);
     void UpdateCtrls(int mType);
+    // The channel changed by another path: both filters show the model again,
+    // the graph keeps its selection. Writes nothing, not even the remembered
+    // frequencies.
+    void FollowModel();
     void UpdateMap();
     void SetHiFreqSwitch(bool mFlag) { SetSwitch(true, mFlag); }
     void SetLoFreqSwitch(bool mFlag) { SetSwitch(false, mFlag); }
@@ -84,6 +88,7 @@ private:
     void SetTitle();
     int Item(bool hp) const { return hp ? hiItem : hiItem + 1; }
     void ShowBoxes(bool hp);
+    void ShowFilter(bool hp);
     void RefreshSwitch(bool hp);
     void SetSwitch(bool hp, bool off);
     void FreqEntered(bool hp);

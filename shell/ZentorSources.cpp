@@ -433,9 +433,6 @@ void Zentor::RefreshPastedOne(int mType, int mRoute)
     } else {
         if (OutputDlg *s = outputStrip(mRoute)) s->UpdateAllCtrls();
     }
-    if (EQDlgBase *d = eqDialog(mType, mRoute)) d->UpdateCtrls();
-    if (HLPFDlgBase *d = crossoverDialog(mType, mRoute)) d->UpdateCtrls(d->BothItem());
-    if (mType == CHKindOut && delayDialog()) delayDialog()->UpdateCtrls();
 }
 
 void Zentor::RefreshPastedCH(int mType, int mRoute)
@@ -443,6 +440,8 @@ void Zentor::RefreshPastedCH(int mType, int mRoute)
     RefreshPastedOne(mType, mRoute);
     // Every member of the group, whatever the link set: a paste may have moved any of them.
     for (int c : LinkGroupMembers(mType, mRoute)) RefreshPastedOne(mType, c);
+    // The open dialogs of every changed channel, through the one path that follows changes.
+    FollowChannelChanges();
 }
 
 void Zentor::SLOT_CopyPaste_Triggered(QAction *mAct)

@@ -459,7 +459,10 @@ void TestDataLock::lockedRefusals()
         strip.show();
         QTest::mouseClick(strip.PhaseButton(), Qt::LeftButton);
     } else if (path == "eqBypass") {
-        QVERIFY(!ApplyEQByPass(CHKindIn, 5, true));
+        // The relay to a linked channel without its dialog: through its strip.
+        InputDlg strip;
+        strip.SetRoute(5);
+        strip.SetEQByPass(false);
     } else if (path == "eqReset") {
         InputEQDlg d;
         d.SetRoute(5);

@@ -3,6 +3,7 @@
 // reset and restore, the flat state of the labels, and the frame.
 #include "EQDlgTestHelpers.h"
 #include "EQTestModel.h"
+#include "channels/InputDlg.h"
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
@@ -329,13 +330,16 @@ void TestEQDialogs::byPassAllRoundTrip()
     auto d = Open(CHKindIn, 1);
     QVERIFY(d);
     std::unique_ptr<EQDlgBase> other = linkedDialogOpen ? Open(CHKindIn, 2) : nullptr;
+    // Without a dialog the relay goes through the linked channel's strip, never painted here.
+    InputDlg strip;
+    strip.SetRoute(2);
     // Plays the main window's relay.
     connect(d.get(), &EQDlgBase::UpdateEQByPass, this, [&](int k, bool on) {
         QCOMPARE(k, 2);
         if (other)
             other->SetEQByPass(on);
         else
-            ApplyEQByPass(CHKindIn, k, on);
+            strip.SetEQByPass(on);
     });
     QVERIFY(d->ByPassAllButton()->isSelected());
 
