@@ -19,7 +19,6 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "core/WindowState.h"
 #include "eq/EQBandRow.h"
 #include "eq/OutputEQDlg.h"
 #include "eq/Output_HLPFDlg.h"
@@ -30,6 +29,7 @@
 #include "support/SimProcessor.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QLineEdit>
