@@ -216,7 +216,15 @@ void SetupSequence::ShowOutputModeSelect()
         ApplyOutputConfig();
     } else if (OutModePrevFlg) {
         OutModePrevFlg = 0;
-        ShowInputTypeSelect(); // Back
+        // Back: the guide goes on from the input step. Connected, that step
+        // leaves the output step to the loading overlay: the guide must not
+        // end here, or the overlay would find it over.
+        GuideInStepFlg = 0;
+        ShowInputTypeSelect();
+        if (ShowGuideFlg && GuideInStepFlg) {
+            emit showMainWindow();
+            return;
+        }
     } else {
         QTimer::singleShot(50, this, &SetupSequence::resetStripPositions);
     }

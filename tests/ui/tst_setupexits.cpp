@@ -46,6 +46,7 @@ private slots:
     void exits_data();
     void exits();
     void clearedLayoutThenGuideBack();
+    void backFromOutputWhileConnected();
 };
 
 void TestSetupExits::exits_data()
@@ -166,6 +167,33 @@ void TestSetupExits::clearedLayoutThenGuideBack()
     seq.ShowFirstGuide();
     QCOMPARE(run.visited.join(""), QString("OOSIS"));
     QVERIFY(run.steps.isEmpty());
+}
+
+void TestSetupExits::backFromOutputWhileConnected()
+{
+    // Connected, the loading overlay opens the output step once the input
+    // configuration is sent. Back from it and new templates: the guide waits
+    // for that overlay again instead of ending without an output layout.
+    USBConnected = 1;
+    SetupSequence seq;
+    ScriptedPages run(seq, {"next", "hi=2 aux=2 next", "prev", "hi=1 aux=1 next", "out=1 next"});
+    ShowGuideFlg = 1;
+    seq.ShowFirstGuide();
+    QCOMPARE(run.visited.join(""), QString("SI"));
+    for (int overlay = 0; overlay < 2; ++overlay) {
+        QVERIFY(ShowGuideFlg && GuideInStepFlg); // what the overlay looks at
+        Req_Batch = 0;
+        seq.ShowOutputModeSelect();
+    }
+    QCOMPARE(run.visited.join(""), QString("SIOIO"));
+    QVERIFY(run.steps.isEmpty());
+    QCOMPARE(int(ShowGuideFlg), 0);
+    QCOMPARE(int(GuideInStepFlg), 0);
+    QCOMPARE(OutModePrevFlg, uint8_t(0));
+    ModelLocker lock;
+    QCOMPARE(int(SysData.HiLevelType), 1);
+    QCOMPARE(int(SysData.OutModeType), 1);
+    USBConnected = 0;
 }
 
 QTEST_MAIN(TestSetupExits)
