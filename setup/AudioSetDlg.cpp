@@ -3,6 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "setup/PageExit.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
@@ -179,31 +180,27 @@ void AudioSetDlg::on_QB_next_clicked()
     GuideByMenuFlg = 0;
     // Next applies the choice, even after an earlier Skip and Back.
     if (guideMode) KeepInputSetupFlg = 0;
-    accept();
+    LeavePage(this, PageExit::Next);
     emitLater(&AudioSetDlg::closeDlg);
 }
 
 void AudioSetDlg::on_QB_skip_clicked()
 {
-    if (guideMode) {
-        KeepInputSetupFlg = 1;
+    // Skip is offered in the guide only: the input page keeps the set-up.
+    if (!guideMode) {
+        on_QB_CloseDlg_clicked();
+        return;
+    }
+    {
         ModelLocker lock;
         InputModeType = SysData.MainSource;
     }
-    if (guideMode) {
-        accept();
-        return;
-    }
-    close();
-    emitLater(&AudioSetDlg::closeDlg);
+    LeavePage(this, PageExit::Skip, PageExitMarks().mark(KeepInputSetupFlg));
 }
 
 void AudioSetDlg::on_QB_CloseDlg_clicked()
 {
-    GuideByMenuFlg = 0;
-    ShowGuideFlg = 0;
-    GuideInStepFlg = 0;
-    close();
+    LeavePage(this, PageExit::Close);
     emitLater(&AudioSetDlg::closeDlg);
 }
 

@@ -3,6 +3,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "setup/PageExit.h"
 #include "setup/SetupApply.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/WindowState.h"
@@ -192,8 +193,7 @@ void ChannelCustomDlg::on_QB_next_clicked()
             SysData.OutModeType = uint8_t(PendOutMode > 0 && PendOutMode < TemplateCount ? PendOutMode : 0);
             SysData.OutCHNum = uint8_t(n);
         }
-        ToCustomFlg = 0;
-        accept();
+        LeavePage(this, PageExit::Next);
         return;
     }
     const int ph = PendHiLevelType;
@@ -214,34 +214,26 @@ void ChannelCustomDlg::on_QB_next_clicked()
         aux = SysData.SourceEnable[4] ? SysData.AUXCHNum : 0;
     }
     RecordRemainingSource(hi, aux);
-    ToCustomFlg = 0;
-    accept();
+    LeavePage(this, PageExit::Next);
 }
 
 void ChannelCustomDlg::on_QB_skip_clicked()
 {
-    if (mMode == 4) {
-        ShowGuideFlg = 0;
-        GuideInStepFlg = 0;
-    }
-    CustomSkipFlg = 1;
-    ToCustomFlg = 0;
-    accept();
+    // Nothing is written; the output count is the guide's last page.
+    PageExitMarks marks;
+    marks.mark(CustomSkipFlg);
+    if (mMode == 4) marks.endsGuide();
+    LeavePage(this, PageExit::Skip, marks);
 }
 
 void ChannelCustomDlg::on_QB_Prev_clicked()
 {
-    WizardClosedFlg = 0;
-    reject();
+    LeavePage(this, PageExit::Back);
 }
 
 void ChannelCustomDlg::on_QB_CloseDlg_clicked()
 {
-    ToCustomFlg = 0;
-    WizardClosedFlg = 1;
-    ShowGuideFlg = 0;
-    GuideInStepFlg = 0;
-    close();
+    LeavePage(this, PageExit::Close, PageExitMarks().closesWizard());
 }
 
 void ChannelCustomDlg::on_QB_minimize_clicked()

@@ -4,6 +4,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "setup/PageExit.h"
 #include "setup/SetupApply.h"
 #include "setup/TemplateCaptions.h"
 #include "widgets/FramelessFrame.h"
@@ -333,7 +334,6 @@ void HiAUX_SelectDlg::ShakeWindow(bool active)
 
 void HiAUX_SelectDlg::on_QB_next_clicked()
 {
-    ToCustomFlg = 0;
     // The templates wait until the sequence applies them; a disabled AUX tile counts as custom.
     PendHiLevelType = selHi;
     PendAUXType = effectiveAUX();
@@ -343,42 +343,36 @@ void HiAUX_SelectDlg::on_QB_next_clicked()
         InputModeType = 3;
     }
     emit resetMQ();
-    accept();
+    LeavePage(this, PageExit::Next);
 }
 
 void HiAUX_SelectDlg::on_QB_skip_clicked()
 {
-    HiAUXSkipFlg = 1;
-    ToCustomFlg = 0;
-    accept();
+    LeavePage(this, PageExit::Skip, PageExitMarks().mark(HiAUXSkipFlg));
 }
 
 void HiAUX_SelectDlg::on_QB_Prev_clicked()
 {
-    WizardClosedFlg = 0;
+    // Offline the source page comes back as the menu's guide would show it.
     if (!USBConnected && ShowGuideFlg) GuideByMenuFlg = 1;
-    reject();
+    LeavePage(this, PageExit::Back);
 }
 
 void HiAUX_SelectDlg::on_QB_Mode_To_Custom_clicked()
 {
     if (RefuseWhileLocked()) return;
-    ToCustomFlg = 1;
     {
         ModelLocker lock;
         SysData.HiLevelType = 0;
         SysData.AUXType = 0;
     }
     ui.QB_Mode_To_Custom->setEnabled(false);
-    reject();
+    LeavePage(this, PageExit::Custom);
 }
 
 void HiAUX_SelectDlg::on_QB_CloseDlg_clicked()
 {
-    WizardClosedFlg = 1;
-    ShowGuideFlg = 0;
-    GuideInStepFlg = 0;
-    close();
+    LeavePage(this, PageExit::Close, PageExitMarks().closesWizard());
 }
 
 void HiAUX_SelectDlg::on_QB_minimize_clicked()

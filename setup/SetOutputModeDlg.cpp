@@ -4,6 +4,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "setup/PageExit.h"
 #include "setup/SetupApply.h"
 #include "setup/TemplateCaptions.h"
 #include "widgets/FramelessFrame.h"
@@ -124,46 +125,33 @@ void SetOutputModeDlg::Output_TypeSelect_Func()
 void SetOutputModeDlg::on_QB_next_clicked()
 {
     PendOutMode = selMode; // stored when the sequence applies it
-    ToCustomFlg = 0;
-    ShowGuideFlg = 0;
-    GuideInStepFlg = 0;
-    accept();
+    LeavePage(this, PageExit::Next, PageExitMarks().endsGuide());
 }
 
 void SetOutputModeDlg::on_QB_skip_clicked()
 {
-    OutModeSkipFlg = 1;
-    ToCustomFlg = 0;
-    ShowGuideFlg = 0;
-    GuideInStepFlg = 0;
-    accept();
+    LeavePage(this, PageExit::Skip, PageExitMarks().mark(OutModeSkipFlg).endsGuide());
 }
 
 void SetOutputModeDlg::on_QB_Prev_clicked()
 {
-    ToCustomFlg = 0;
-    OutModePrevFlg = 1;
-    reject();
+    LeavePage(this, PageExit::Back, PageExitMarks().mark(OutModePrevFlg));
 }
 
 void SetOutputModeDlg::on_QB_Mode_To_Custom_clicked()
 {
     if (RefuseWhileLocked()) return;
-    ToCustomFlg = 1;
     {
         ModelLocker lock;
         SysData.OutModeType = 0;
     }
     ui.QB_Mode_To_Custom->setEnabled(false);
-    reject();
+    LeavePage(this, PageExit::Custom);
 }
 
 void SetOutputModeDlg::on_QB_CloseDlg_clicked()
 {
-    ToCustomFlg = 0;
-    ShowGuideFlg = 0;
-    GuideInStepFlg = 0;
-    close();
+    LeavePage(this, PageExit::Close);
 }
 
 void SetOutputModeDlg::on_QB_minimize_clicked()

@@ -6,6 +6,7 @@
 #include "setup/AudioSetDlg.h"
 #include "setup/ChannelCustomDlg.h"
 #include "setup/HiAUX_SelectDlg.h"
+#include "setup/PageExit.h"
 #include "setup/SetOutputModeDlg.h"
 #include "setup/SetupApply.h"
 #include "widgets/WindowState.h"
@@ -54,11 +55,10 @@ void SetupSequence::ClosePages()
 {
     if (!activePage) return;
     // As the page's own close button would: the guide ends here.
+    PageExitMarks marks;
     if (qobject_cast<HiAUX_SelectDlg *>(activePage) || qobject_cast<ChannelCustomDlg *>(activePage))
-        WizardClosedFlg = 1;
-    ShowGuideFlg = 0;
-    GuideInStepFlg = 0;
-    activePage->reject();
+        marks.closesWizard();
+    LeavePage(activePage, PageExit::Close, marks);
 }
 
 void SetupSequence::ShowFirstGuide()
@@ -216,21 +216,32 @@ void SetupSequence::ShowOutputModeSelect()
         ApplyOutputConfig();
     } else if (OutModePrevFlg) {
         OutModePrevFlg = 0;
-        ShowInputTypeSelect(); // Back
+        // Back: the guide goes on from the input step. Connected, that step
+        // leaves the output step to the loading overlay: the guide must not
+        // end here, or the overlay would find it over.
+        GuideInStepFlg = 0;
+        ShowInputTypeSelect();
+        if (ShowGuideFlg && GuideInStepFlg) {
+            emit showMainWindow();
+            return;
+        }
     } else {
         QTimer::singleShot(50, this, &SetupSequence::resetStripPositions);
     }
     emit showMainWindow();
-    ShowGuideFlg = 0;
+    EndGuide();
     emit guideFinished();
 }
 
 void SetupSequence::ApplyInputConfig()
 {
+    // The Clear's mark is spent here even when refused: left set, a later
+    // exit of another page would be taken for a Clear.
+    const bool custom = ToCustomFlg != 0;
+    ToCustomFlg = 0;
     if (RefuseWhileLocked()) return;
     emit showMainWindow();
-    if (ToCustomFlg) {
-        ToCustomFlg = 0;
+    if (custom) {
         emit inputConfigApplied(true);
         return;
     }
@@ -240,9 +251,11 @@ void SetupSequence::ApplyInputConfig()
 
 void SetupSequence::ApplyOutputConfig()
 {
+    const bool custom = ToCustomFlg != 0;
+    ToCustomFlg = 0;
     if (RefuseWhileLocked()) return;
     emit showMainWindow();
-    if (!ToCustomFlg) ApplyOutputTemplate();
+    if (!custom) ApplyOutputTemplate();
     emit outputConfigApplied();
 }
 
