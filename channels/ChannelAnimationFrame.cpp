@@ -2,31 +2,9 @@
 
 #include <QPainter>
 
-ChannelAnimationFrame::ChannelAnimationFrame(QWidget *parent) : QWidget(parent), pulseTimer(new QTimer(this))
-{
-    connect(pulseTimer, &QTimer::timeout, this, &ChannelAnimationFrame::nextAnimationFrame);
-}
+ChannelAnimationFrame::ChannelAnimationFrame(QWidget *parent) : PulseWidget(120, QColor("#053154"), parent) {}
 
-void ChannelAnimationFrame::setAnimation(bool mFlag)
+void ChannelAnimationFrame::DrawShape(QPainter &p)
 {
-    if (mFlag)
-        pulseTimer->start(120);
-    else
-        pulseTimer->stop();
-}
-
-void ChannelAnimationFrame::nextAnimationFrame()
-{
-    pulse.Next();
-    update();
-}
-
-void ChannelAnimationFrame::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.setOpacity(pulse.level * 0.1);
     p.drawRect(rect());
 }

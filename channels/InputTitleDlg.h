@@ -1,24 +1,17 @@
-// Header row above the input strips: the pane caption on a rule, the column
-// titles aligned over the strips, the input-type button, the USB connect
-// button, and the input link-settings dialog it owns.
+// Header row above the input strips: the column titles aligned over the
+// strips, the input-type button and the USB connect button.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "channels/TitleRowBase.h"
+#include "ui_InputTitleDlg.h"
 
 class NumLabel;
-#include "setup/SetLinkDlg.h" // held by QPointer, which needs the whole class
 
-namespace Ui {
-class InputTitleDlg;
-}
-
-class InputTitleDlg : public QWidget
+class InputTitleDlg : public TitleRowBase
 {
     Q_OBJECT
 public:
     explicit InputTitleDlg(QWidget *parent = nullptr);
-    ~InputTitleDlg() override;
 
     // Column titles always; the form's texts too unless mTitleOnly.
     void Retranslate(bool mTitleOnly);
@@ -26,29 +19,18 @@ public:
     void ResetTitlePosition();
     void SetUSBLink(bool mFlag);
 
-    SetLinkDlg *linkDialog() const { return setLinkDlg; }
     static constexpr int TitleCount = 5; // EQ, crossover, phase, gain, mute
-    NumLabel *titleLabel(int i) const { return (i >= 0 && i < TitleCount) ? titles[i] : nullptr; }
-
-public slots:
-    void on_QB_SetLink_clicked();
-    void On_CloseSetLink();
+    NumLabel *titleLabel(int i) const { return (i >= 0 && i < TitleCount) ? m_titles[i] : nullptr; }
 
 signals:
     void USB_Click(bool connect);
     void InputType_Clicked();
-    void submitReg();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private slots:
     void on_QUSB_Link_clicked();
     void on_QB_SetInputType_clicked();
-    void On_SubmitReg();
 
 private:
-    Ui::InputTitleDlg *ui; // owned
-    NumLabel *titles[TitleCount] = {};
-    QPointer<SetLinkDlg> setLinkDlg; // top level, no parent; null when none is open
+    Ui::InputTitleDlg ui;
+    NumLabel *m_titles[TitleCount] = {};
 };

@@ -2,31 +2,9 @@
 
 #include <QPainter>
 
-SignalWidget::SignalWidget(QWidget *parent) : QWidget(parent), pulseTimer(new QTimer(this))
-{
-    connect(pulseTimer, &QTimer::timeout, this, &SignalWidget::nextAnimationFrame);
-}
+SignalWidget::SignalWidget(QWidget *parent) : PulseWidget(160, QColor("#05ff01"), parent) {}
 
-void SignalWidget::setAnimation(bool mFlag)
+void SignalWidget::DrawShape(QPainter &p)
 {
-    if (mFlag)
-        pulseTimer->start(160);
-    else
-        pulseTimer->stop();
-}
-
-void SignalWidget::nextAnimationFrame()
-{
-    pulse.Next();
-    update();
-}
-
-void SignalWidget::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor("#05ff01"));
-    p.setOpacity(pulse.level * 0.1);
     p.drawEllipse(rect());
 }

@@ -12,7 +12,9 @@
 #include "ui/StripFixture.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QTimer>
 
 class TestStripWidgets : public QObject
 {
@@ -28,6 +30,8 @@ private slots:
     void thumbnailShowsEngineCurve();
     void thumbnailFlatWhileLocked();
     void pulseCycle();
+    void pulseWidgets_data();
+    void pulseWidgets();
     void signalLamp_data();
     void signalLamp();
     void lampGoesOutAfterHold();
@@ -229,6 +233,67 @@ void TestStripWidgets::pulseCycle()
     QTRY_VERIFY(frame.Level() < 10);
     lamp.setAnimation(false);
     QVERIFY(!lamp.IsPulsing());
+}
+
+void TestStripWidgets::pulseWidgets_data()
+{
+    QTest::addColumn<bool>("lamp");
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("round");
+    QTest::newRow("signal lamp") << true << 160 << QColor("#05ff01") << true;
+    QTest::newRow("selection frame") << false << 120 << QColor("#053154") << false;
+}
+
+// Both pulses start, stop and resume alike and paint their own colour and
+// shape at the pulse's opacity.
+void TestStripWidgets::pulseWidgets()
+{
+    QFETCH(bool, lamp);
+    QFETCH(int, stepMs);
+    QFETCH(QColor, colour);
+    QFETCH(bool, round);
+    std::unique_ptr<PulseWidget> w;
+    if (lamp)
+        w = std::make_unique<SignalWidget>();
+    else
+        w = std::make_unique<ChannelAnimationFrame>();
+    w->resize(20, 20);
+
+    // The alpha painted at a point, or -1 where the colour is not the widget's own.
+    auto paintAlpha = [&w, &colour](QPoint at) {
+        QImage img(w->size(), QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QColor c = img.pixelColor(at);
+        const auto near = [](int a, int b) { return qAbs(a - b) <= 3; }; // unpremultiplying rounds
+        if (c.alpha() > 0 && !(near(c.red(), colour.red()) && near(c.green(), colour.green()) &&
+                               near(c.blue(), colour.blue())))
+            return -1;
+        return c.alpha();
+    };
+    auto step = [&w](int n) {
+        for (int i = 0; i < n; ++i) QMetaObject::invokeMethod(w.get(), "nextAnimationFrame");
+    };
+
+    // Opacity follows the level: full at 10, a fifth at the bottom of the pulse.
+    QCOMPARE(w->Level(), 10);
+    QCOMPARE(paintAlpha(QPoint(10, 10)), 255);
+    step(9);
+    QCOMPARE(w->Level(), 2);
+    QVERIFY(qAbs(paintAlpha(QPoint(10, 10)) - 51) <= 1);
+    // The lamp is a dot, the frame fills its whole rectangle.
+    QCOMPARE(paintAlpha(QPoint(0, 0)) == 0, round);
+
+    // Starting goes on from where the pulse stood.
+    QVERIFY(!w->IsPulsing());
+    w->setAnimation(true);
+    QVERIFY(w->IsPulsing());
+    QCOMPARE(w->Level(), 2);
+    QCOMPARE(w->findChild<QTimer *>()->interval(), stepMs);
+    QTRY_VERIFY(w->Level() > 2);
+    w->setAnimation(false);
+    QVERIFY(!w->IsPulsing());
 }
 
 void TestStripWidgets::signalLamp_data()
