@@ -202,7 +202,16 @@ void DelayDlg::DelaySpinChanged()
     if (v == shown[i] || ch < 0 || ch >= OutCHCount) return; // the text was not changed
     shown[i] = v;
     const StripEditResult r = EditCHDelay(ch, v);
-    if (!r.changed) return;
+    if (!r.changed) {
+        // Refused (a locked tuning) or the same after clamping: the box shows the stored value again.
+        int stored;
+        {
+            ModelLocker lock;
+            stored = CurGroup.Out[ch].Delay;
+        }
+        if (stored != v) showSteps(i, stored);
+        return;
+    }
     emit UpdateDelay(ch);
     arrow->SetRoute(ch);
     int delay[OutCHCount];

@@ -407,10 +407,11 @@ void TestDelayDlg::editChargedToCommittingBox()
     a->commitText();
     QCOMPARE(Delay(0), 192);
     QCOMPARE(Delay(1), 0);
-    // While the tuning is locked nothing is stored.
+    // While the tuning is locked nothing is stored, and the box shows the stored value again.
     DataLockFlg = 1;
     d.type(b, "3");
     QCOMPARE(Delay(1), 0);
+    QCOMPARE(b->value(), 0);
     DataLockFlg = 0;
 }
 
