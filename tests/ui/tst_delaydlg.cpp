@@ -116,6 +116,8 @@ private slots:
     void entryInUnits();
     void unitSwitchKeepsSteps();
     void editChargedToCommittingBox();
+    void refusedEditShowsTheStoredDelay_data();
+    void refusedEditShowsTheStoredDelay();
     void linkedOutputsFollow();
     void steppingAtTheLimit();
 
@@ -413,6 +415,65 @@ void TestDelayDlg::editChargedToCommittingBox()
     QCOMPARE(Delay(1), 0);
     QCOMPARE(b->value(), 0);
     DataLockFlg = 0;
+}
+
+void TestDelayDlg::refusedEditShowsTheStoredDelay_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("typed, Return") << "return";
+    QTest::newRow("typed, focus out") << "focusout";
+    QTest::newRow("step up") << "up";
+    QTest::newRow("typed, linked") << "linked";
+}
+
+void TestDelayDlg::refusedEditShowsTheStoredDelay()
+{
+    QFETCH(QString, how);
+    // Outputs 0 and 1 delay-linked: a refused edit moves neither.
+    SetRoles({{0, 1}, {1, 7}, {2, 2}});
+    {
+        ModelLocker lock;
+        CurGroup.Out[0].Delay = 140;
+        CurGroup.Out[1].Delay = 300;
+        if (how == "linked") {
+            OutLinkGroup[0] = OutLinkGroup[1] = 1;
+            OutLinkSet[LinkDelay] = 1;
+        }
+    }
+    Dialog d;
+    NumSpin *a = d.box("QSP_Delay_1");
+    NumSpin *other = d.box("QSP_Delay_2");
+    QSignalSpy updated(d.dlg, &DelayDlg::UpdateDelay);
+    auto enter = [&](const QString &text) {
+        a->setFocus(Qt::MouseFocusReason);
+        if (how == "up") {
+            a->stepValueUp();
+            return;
+        }
+        a->textEditor()->setText(text);
+        if (how == "focusout")
+            other->setFocus(Qt::MouseFocusReason);
+        else
+            a->commitText();
+    };
+
+    DataLockFlg = 1;
+    enter("7.458");
+    DataLockFlg = 0;
+    QCOMPARE(Delay(0), 140);
+    QCOMPARE(Delay(1), 300);
+    QCOMPARE(updated.count(), 0);
+    // The box does not keep a value the model never took.
+    QCOMPARE(a->value(), 140);
+    QCOMPARE(a->text(), QString("1.458"));
+    QCOMPARE(d.box("QSP_Delay_7")->value(), 300);
+
+    // Unlocked, the same entry is stored.
+    enter("7.458");
+    const int want = how == "up" ? 141 : 716;
+    QCOMPARE(Delay(0), want);
+    QCOMPARE(a->value(), want);
+    QCOMPARE(Delay(1), how == "linked" ? 300 + want - 140 : 300);
 }
 
 void TestDelayDlg::linkedOutputsFollow()
