@@ -16,6 +16,7 @@
 #include "setup/Advanced_Dlg.h"
 #include "setup/MixInputDlg.h"
 #include "sheet/ConfigPrint_Dlg.h"
+#include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/CustomSlider.h"
@@ -23,7 +24,10 @@
 #include "widgets/WindowState.h"
 
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -115,6 +119,8 @@ private slots:
     void clickingAKnobIsNoEdit();
     void swallowedKeys_data();
     void swallowedKeys();
+    void toolkitDialogsKeepTheirKeys_data();
+    void toolkitDialogsKeepTheirKeys();
     void rightPressUnderSheet();
     void copyPasteKeys();
     void lockedRefusals_data();
@@ -586,6 +592,69 @@ void TestMainKeys::swallowedKeys()
                          : key == Qt::Key_C    ? edit->text() == "c"
                                                : returned.count() == 1;
     QCOMPARE(arrived, reaches);
+}
+
+void TestMainKeys::toolkitDialogsKeepTheirKeys_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("File menu save: a typed name and Return") << "save";
+    QTest::newRow("File menu save: Escape") << "save-escape";
+    QTest::newRow("File menu open: Escape") << "open-escape";
+    QTest::newRow("file dialog: Ctrl+V pastes text, no channel") << "paste";
+    QTest::newRow("print dialog: Escape") << "print-escape";
+}
+
+// The file and print dialogs are the toolkit's widgets here, where they were
+// the platform's own windows: the main window's key handling leaves them alone.
+void TestMainKeys::toolkitDialogsKeepTheirKeys()
+{
+    QFETCH(QString, dialog);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tuning.jssh");
+    PresetFileBtn *files = w->form().QB_File_Menu;
+    QVERIFY(Activate(w.get()));
+    if (dialog == "paste") { // a channel to paste
+        w->SLOT_OutputAnimationFrame(1);
+        CurGroup.Out[1].Gain = 123;
+        Key(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(w->clipboardFilled(CHKindOut));
+        w->SLOT_OutputAnimationFrame(2);
+    }
+    const QByteArray before(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup);
+    bool closedByKey = false;
+    QString nameAfterPaste;
+    OnNextModal([&](QWidget *m) {
+        QLineEdit *name = m->findChild<QLineEdit *>("fileNameEdit");
+        if (name) {
+            name->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(name, dialog == "save" ? path : QString("a"));
+        }
+        if (dialog == "paste") {
+            QApplication::clipboard()->setText("bc");
+            Key(Qt::Key_V, Qt::ControlModifier);
+            nameAfterPaste = name ? name->text() : QString();
+            Key(Qt::Key_Escape);
+        } else {
+            Key(dialog == "save" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        closedByKey = !m->isVisible();
+        if (!closedByKey) m->close();
+    });
+    MsgCatcher msgs;
+    if (dialog.startsWith("save") || dialog == "paste") {
+        files->OnSaveSiglePreset();
+    } else if (dialog == "open-escape") {
+        files->OnOpenSiglePreset();
+    } else {
+        QPrinter printer;
+        QPrintDialog print(&printer, w.get());
+        print.exec();
+    }
+    QVERIFY(closedByKey);
+    QCOMPARE(QFile::exists(path), dialog == "save");
+    if (dialog == "save") QTRY_COMPARE(msgs.texts, QStringList{QString::fromUtf8("保存场景成功！")});
+    if (dialog == "paste") QCOMPARE(nameAfterPaste, QString("abc"));
+    QVERIFY(QByteArray(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup) == before);
 }
 
 // Ctrl+C copies the selected channel, Ctrl+V pastes it into the one selected
