@@ -19,6 +19,8 @@
 #include "support/SimProcessor.h"
 #include "widgets/WindowState.h"
 
+#include <QAbstractAnimation>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -120,6 +122,7 @@ private slots:
     void mutedMasterStopsEarly();
     void linkLossEndsRun();
     void dotsUnderSeeThroughControlsRepaint();
+    void closeFadeEndsTheLight();
 };
 
 void TestMainMarquee::initTestCase()
@@ -413,6 +416,29 @@ void TestMainMarquee::dotsUnderSeeThroughControlsRepaint()
     cover->hide();
     QVERIFY(StripPaint::WindowRect(out, OutMarqueePoints, i).contains(dot));
     delete cover;
+}
+
+void TestMainMarquee::closeFadeEndsTheLight()
+{
+    auto w = ShownWindow();
+    QVERIFY(w);
+    w->SLOT_CheckMQ_Switch();
+    QVERIFY(w->marqueeTicker()->isActive());
+    auto *close = w->findChild<QPushButton *>("btnMenu_Close");
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!w->marqueeTicker()->isActive());
+    QVERIFY(!w->marqueeRecheckTimer()->isActive());
+    // Nothing starts it again while the window fades: not the late start
+    // after the link came up, not the end of a run.
+    emit w->checkMarquee();
+    w->SLOT_ResetMQ();
+    QVERIFY(!w->marqueeTicker()->isActive());
+    QVERIFY(!w->marqueeRecheckTimer()->isActive());
+    // One fade, however often the button is pressed.
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(w->findChildren<QAbstractAnimation *>().size(), 1);
+    w.reset(); // before the fade ends: ending the event loop is not the test's
 }
 
 QTEST_MAIN(TestMainMarquee)
