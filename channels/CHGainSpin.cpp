@@ -1,6 +1,7 @@
 #include "channels/CHGainSpin.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegExpValidator>
@@ -10,6 +11,8 @@
 CHGainSpin::CHGainSpin(QWidget *parent) : QSpinBox(parent)
 {
     validator = new QRegExpValidator(QRegExp("-?[0-9]?[0-9]", Qt::CaseSensitive), this);
+    // Keystrokes stay text: the spin box would read them as raw units at once.
+    setKeyboardTracking(false);
     connect(this, &QWidget::customContextMenuRequested, this, &CHGainSpin::RightButtonMenuClicked);
 }
 
@@ -33,28 +36,61 @@ void CHGainSpin::SetOffset(int offset)
 void CHGainSpin::SetSpinValue(int value, bool notify)
 {
     // Clamp before storing: the ring must never draw an out-of-range value.
-    mValue = std::clamp(value, std::min(mMin, mMax), std::max(mMin, mMax));
+    mValue = clamped(value);
     setValue(mValue);
     lineEdit()->setText(textFromValue(mValue)); // also when the spin box value did not change
     update();
     if (notify) emit spinValue_Changed();
 }
 
+int CHGainSpin::clamped(int value) const
+{
+    return std::clamp(value, std::min(mMin, mMax), std::max(mMin, mMax));
+}
+
+bool CHGainSpin::pendingValue(int &value) const
+{
+    // The text shown for the stored value is no edit: read back it would
+    // round a gain between whole dB.
+    const QString text = cleanText();
+    if (text == textFromValue(mValue)) return false;
+    bool ok = false;
+    const int t = text.toInt(&ok, 10);
+    if (!ok) return false;
+    value = clamped(int((t + mOffset) * mScale));
+    return true;
+}
+
 void CHGainSpin::commitText()
 {
-    bool ok = false;
-    const int t = lineEdit()->text().toInt(&ok, 10);
-    SetSpinValue(int(((ok ? t : 0) + mOffset) * mScale), true);
+    int v;
+    if (pendingValue(v))
+        SetSpinValue(v, true);
+    else
+        SetSpinValue(mValue, false); // the stored value shows again
+}
+
+int CHGainSpin::stepBase() const
+{
+    int v = mValue;
+    pendingValue(v);
+    return v;
 }
 
 void CHGainSpin::stepUpValue()
 {
-    SetSpinValue(std::min(int(value() + mScale), mMax), true);
+    SetSpinValue(std::min(int(stepBase() + mScale), mMax), true);
 }
 
 void CHGainSpin::stepDownValue()
 {
-    SetSpinValue(std::max(int(value() - mScale), mMin), true);
+    SetSpinValue(std::max(int(stepBase() - mScale), mMin), true);
+}
+
+void CHGainSpin::stepBy(int steps)
+{
+    // The spin box's own steps are the knob's steps too.
+    for (int i = 0; i < std::abs(steps); ++i) steps > 0 ? stepUpValue() : stepDownValue();
 }
 
 int CHGainSpin::SweepAngle() const
@@ -87,6 +123,13 @@ void CHGainSpin::focusOutEvent(QFocusEvent *event)
     QSpinBox::focusOutEvent(event);
 }
 
+void CHGainSpin::keyPressEvent(QKeyEvent *event)
+{
+    // The main window takes Return and Enter first; without it the knob commits itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) commitText();
+    QSpinBox::keyPressEvent(event);
+}
+
 void CHGainSpin::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
@@ -113,4 +156,11 @@ QString CHGainSpin::textFromValue(int value) const
 {
     const double shown = mScale != 0 ? value / mScale - mOffset : 0;
     return QString::number(int(shown)); // int() truncates toward zero
+}
+
+int CHGainSpin::valueFromText(const QString &) const
+{
+    // The spin box's own reading of the text keeps the stored value: typed
+    // text is taken by commitText() alone.
+    return mValue;
 }

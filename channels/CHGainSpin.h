@@ -1,6 +1,8 @@
 // Gain knob of the strips: a spin box drawn as a ring whose arc grows with the
 // value; the text shows whole dB. Typed text reaches the strip only on a
-// commit, so the strip hears of one edit once.
+// commit, so the strip hears of one edit once, and only a typed whole number
+// is taken: an empty or refused text, or the text still shown for the stored
+// value, commits nothing. A step goes on from what a commit would take.
 #pragma once
 
 #include <QSpinBox>
@@ -19,6 +21,9 @@ public:
     // Stores the value clamped to the range (the ring draws what is stored).
     void SetSpinValue(int value, bool notify);
     int SpinValue() const { return mValue; }
+    // The raw value the text now in the knob would commit (within the range);
+    // false when it would commit nothing.
+    bool pendingValue(int &value) const;
     void commitText();
     void stepUpValue();
     void stepDownValue();
@@ -36,11 +41,17 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     QValidator::State validate(QString &text, int &pos) const override;
     QString textFromValue(int value) const override;
+    int valueFromText(const QString &text) const override;
+    void stepBy(int steps) override;
 
 private:
+    int clamped(int value) const;
+    int stepBase() const;
+
     QRegExpValidator *validator;
     int sweepAngle = 0;
     int mMax = 100;

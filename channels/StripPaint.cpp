@@ -72,11 +72,20 @@ void DrawDots(QPainter &p, const QRect &area, const QList<QPoint> &points, int s
 
 QRect WindowRect(const QWidget *strip, const QList<QPoint> &points, int step)
 {
+    // A child hides what lies under it only when it paints all of itself: a
+    // see-through one (the role button's plain look) shows the dot, which must
+    // then be repainted with it.
+    const auto opaqueAt = [strip](const QPoint &p) {
+        const QWidget *c = strip->childAt(p);
+        return c && c->isVisible() &&
+               (c->testAttribute(Qt::WA_OpaquePaintEvent) ||
+                (c->autoFillBackground() && c->palette().brush(c->backgroundRole()).isOpaque()));
+    };
     QRect r;
     for (int i = std::max(0, step - MarqueeTail + 1); i <= step && i < points.size(); ++i) {
         const QRect dot(points[i], QSize(DotSize, DotSize));
-        const bool hidden = strip && strip->childAt(dot.topLeft()) && strip->childAt(dot.bottomRight()) &&
-                            strip->childAt(dot.topRight()) && strip->childAt(dot.bottomLeft());
+        const bool hidden = strip && opaqueAt(dot.topLeft()) && opaqueAt(dot.bottomRight()) &&
+                            opaqueAt(dot.topRight()) && opaqueAt(dot.bottomLeft());
         if (!hidden) r |= dot;
     }
     return r;

@@ -20,8 +20,8 @@ QList<int> LitDots(const QList<QPoint> &points, int step, int split, bool soundO
 // Only the dots that meet area are drawn (a step repaints two small windows).
 void DrawDots(QPainter &p, const QRect &area, const QList<QPoint> &points, int step, int split, bool soundOn);
 void DrawDot(QPainter &p, const QPoint &at, bool lit);
-// Bounding box of the dots of window step that strip shows (dots under one of
-// its controls are hidden, so a step need not repaint the control); empty for
-// step -1 and beyond the list.
+// Bounding box of the dots of window step that strip shows (dots under an
+// opaque, visible control are hidden, so a step need not repaint the control);
+// empty for step -1 and beyond the list.
 QRect WindowRect(const QWidget *strip, const QList<QPoint> &points, int step);
 } // namespace StripPaint

@@ -276,17 +276,17 @@ QString CutQString_ByBytes(const QString &text, int maxBytes)
     return Gbk()->toUnicode(b.constData(), end);
 }
 
-double Str_To_Num(const QString &text)
+double Str_To_Num(const QString &text, bool *ok)
 {
     const QByteArray bytes = QStringToGBK(text);
     QByteArray kept;
     for (const char c : bytes) {
         if ((c >= '0' && c <= '9') || c == '.' || c == '-') kept += c;
     }
-    if (kept.isEmpty()) return 0.0;
-    bool ok = false;
-    const double v = kept.toDouble(&ok);
-    return ok ? v : 0.0;
+    bool number = false;
+    const double v = kept.isEmpty() ? 0.0 : kept.toDouble(&number);
+    if (ok) *ok = number;
+    return number ? v : 0.0;
 }
 
 bool IsDirExist(const QString &path)

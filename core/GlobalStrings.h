@@ -91,5 +91,7 @@ QByteArray QStringToGBK(const QString &text);
 bool QStringToBuf(char *dst, int size, const QString &text);
 // At most maxBytes GBK bytes, cut back to the last whole character.
 QString CutQString_ByBytes(const QString &text, int maxBytes);
-double Str_To_Num(const QString &text);
+// The number in a typed text: its digits, points and minus signs in order. A
+// text without one (no digits, or two points) gives 0 and, through ok, false.
+double Str_To_Num(const QString &text, bool *ok = nullptr);
 bool IsDirExist(const QString &path);

@@ -639,6 +639,12 @@ void Zentor::on_btnMenu_Max_clicked()
 
 void Zentor::on_btnMenu_Close_clicked()
 {
+    if (closing) return; // one fade
+    // The window is going: the running light ends now, and neither its
+    // pending re-check nor the late start after the link came up runs another.
+    closing = true;
+    marqueeTimer->stop();
+    marqueeRecheck->stop();
     auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(1000);
     fade->setStartValue(1.0);

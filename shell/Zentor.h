@@ -455,7 +455,7 @@ private:
     LoadDisplayDlg *loadDlg = nullptr;
     LinkController *link = nullptr;
     bool lossShown = false; // "USB连接已断开！" shown for the current link
-    bool closing = false;
+    bool closing = false;   // the window is going (close fade or shutdown): no message, no new light
     QPointer<UpgradeProcessDlg> upgradeProgress;
 };
 

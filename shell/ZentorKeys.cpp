@@ -17,8 +17,10 @@
 #include "widgets/WindowState.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPrintDialog>
 #include <QWheelEvent>
 
 namespace {
@@ -65,6 +67,23 @@ bool IsFirstReceiver(QObject *watched)
     return watched == first;
 }
 
+// The file and print dialogs were the platform's own windows where the
+// program was first made, out of this filter's sight; here they are the
+// toolkit's widgets. Their keys and presses stay theirs, or Return would save
+// nothing, Escape cancel nothing and Ctrl+V paste a channel.
+bool IsToolkitDialog(const QWidget *w)
+{
+    return qobject_cast<const QFileDialog *>(w) || qobject_cast<const QAbstractPrintDialog *>(w);
+}
+
+bool InToolkitDialog(QObject *watched)
+{
+    for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget())
+        if (IsToolkitDialog(w)) return true;
+    // Its popups (the name completer) are windows of their own.
+    return IsToolkitDialog(QApplication::activeModalWidget());
+}
+
 bool Consume(QEvent *event)
 {
     // Accepted as well: an ignored wheel event goes on to the parent, and the
@@ -77,7 +96,11 @@ bool Consume(QEvent *event)
 
 bool Zentor::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::Wheel || type == QEvent::MouseButtonPress) &&
+        InToolkitDialog(watched))
+        return QDialog::eventFilter(watched, event);
+    switch (type) {
     case QEvent::KeyPress:
         // The window object hands the key on to its focus widget; handle it there.
         if (watched->isWidgetType())

@@ -43,7 +43,7 @@ void Zentor::SLOT_ResetMQ()
     mainGain->SetMarqueeStep(-1);
     for (OutputDlg *s : outStrips)
         if (s) s->SetMarqueeStep(-1);
-    if (!MarqueeOffFlg) marqueeRecheck->start();
+    if (!MarqueeOffFlg && !closing) marqueeRecheck->start();
 }
 
 // ---- window buttons ---------------------------------------------------------
@@ -55,7 +55,7 @@ void Zentor::on_btnMenu_Min_clicked()
 
 void Zentor::SLOT_CheckMQ_Switch()
 {
-    if (!USBConnected.load() || isHidden() || MarqueeOffFlg || LoadingFlg) return;
+    if (closing || !USBConnected.load() || isHidden() || MarqueeOffFlg || LoadingFlg) return;
     const QList<int> hiList = Get_HiLevel_InCHList();
     const QList<int> auxList = Get_AUX_InCHList();
     bool allowed = false;

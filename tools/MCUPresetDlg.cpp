@@ -163,12 +163,16 @@ void MCUPreset_Load_Save_Dlg::mousePressEvent(QMouseEvent *event)
 {
     // Moving by the title band is the frame's.
     if (event->button() == Qt::RightButton) {
-        for (int i = 0; i < mButtons.size(); ++i) {
-            if (mButtons[i]->hasFocus()) {
-                DeletePreset(i + 1);
-                break;
-            }
-        }
+        // The button under the pointer names the preset (a button lets a right
+        // press through to the window); on the background, the one that holds
+        // the window's focus. Asking for the keyboard focus instead misses the
+        // first press into a window that is not active yet.
+        QWidget *at = childAt(event->pos());
+        int n = 0;
+        for (int i = 0; i < mButtons.size() && !n; ++i)
+            if (at && (at == mButtons[i] || mButtons[i]->isAncestorOf(at))) n = i + 1;
+        if (!n) n = mButtons.indexOf(qobject_cast<myPushButton *>(focusWidget())) + 1;
+        if (n) DeletePreset(n);
         return;
     }
     QDialog::mousePressEvent(event);

@@ -4,10 +4,12 @@
 #include "core/ModelLock.h"
 #include "core/Units.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 // The delay display types are the units of core/Units.
@@ -25,6 +27,8 @@ int32_t TruncToInt(double x)
     if (x <= -2147483648.0) return -2147483647 - 1;
     return static_cast<int32_t>(x);
 }
+
+const QString VolumeUnit = QStringLiteral("dB");
 
 } // namespace
 
@@ -120,7 +124,7 @@ QString NumSpin::displayText(int32_t v) const
     case TypeDelayInch:
         return QString::number(DelaySteps_To_Unit(v, type, maximum), 'g', 6);
     case TypeVolume:
-        return QString::number(v - offset) + "dB";
+        return QString::number(v - offset) + VolumeUnit;
     default:
         if (type < 0 || type > 12) return "null";
         return QString::number(v);
@@ -129,7 +133,11 @@ QString NumSpin::displayText(int32_t v) const
 
 int32_t NumSpin::valueFromTyped(const QString &text) const
 {
-    const double x = Str_To_Num(text);
+    return valueFromNumber(Str_To_Num(text));
+}
+
+int32_t NumSpin::valueFromNumber(double x) const
+{
     switch (type) {
     case TypeBandwidth:
         return Q_To_BWIndex(x);
@@ -146,15 +154,45 @@ int32_t NumSpin::valueFromTyped(const QString &text) const
     }
 }
 
+bool NumSpin::pendingValue(int32_t &v) const
+{
+    // cleanText() is the text without the suffix. The text shown for the
+    // stored value takes nothing back: a cm or inch figure stands for several
+    // steps, and a focus in and out is no edit.
+    const QString text = cleanText();
+    if (text == displayText(value())) return false;
+    bool number = false;
+    const double x = Str_To_Num(text, &number);
+    if (!number) return false;
+    v = std::clamp(valueFromNumber(x), QSpinBox::minimum(), QSpinBox::maximum());
+    return true;
+}
+
 void NumSpin::commitText()
 {
-    QSpinBox::setValue(valueFromText(lineEdit()->text()));
+    int32_t v = value();
+    const bool typed = pendingValue(v);
+    QSpinBox::setValue(v); // also shows the stored value again over text that commits nothing
+    if (typed) emit spinValue_Changed();
+}
+
+// A step goes on from what the typed text would commit, else from the stored value.
+int32_t NumSpin::stepBase() const
+{
+    int32_t v = value();
+    pendingValue(v);
+    return v;
+}
+
+void NumSpin::takeStep(int64_t next)
+{
+    QSpinBox::setValue(int32_t(std::clamp<int64_t>(next, QSpinBox::minimum(), QSpinBox::maximum())));
     emit spinValue_Changed();
 }
 
 void NumSpin::step(bool up)
 {
-    const int32_t v = value();
+    const int32_t v = stepBase();
     current = v;
     stepUp = up;
     int32_t next;
@@ -170,8 +208,14 @@ void NumSpin::step(bool up)
     } else {
         next = up ? v + 1 : v - 1;
     }
-    QSpinBox::setValue(next);
-    emit spinValue_Changed();
+    takeStep(next);
+}
+
+void NumSpin::stepBy(int steps)
+{
+    // The spin box's own steps (the wheel or a key that reached the box itself)
+    // go by the single step, and are edits like the others.
+    if (steps != 0) takeStep(int64_t(stepBase()) + int64_t(steps) * singleStep());
 }
 
 void NumSpin::stepValueUp()
@@ -209,9 +253,32 @@ void NumSpin::focusOutEvent(QFocusEvent *event)
     QSpinBox::focusOutEvent(event);
 }
 
+void NumSpin::keyPressEvent(QKeyEvent *event)
+{
+    // The main window takes Return and Enter first; without it the box commits itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) commitText();
+    QSpinBox::keyPressEvent(event);
+}
+
 QValidator::State NumSpin::validate(QString &input, int &pos) const
 {
-    return validator->validate(input, pos);
+    // The pattern is for the number: the unit the box shows with it (the
+    // suffix, which the spin box adds to every input, or the volume's dB) is
+    // not typed. A text without a number is never acceptable.
+    QString number = input;
+    int at = pos;
+    if (!prefix().isEmpty() && number.startsWith(prefix())) {
+        number.remove(0, prefix().size());
+        at -= prefix().size();
+    }
+    const QString unit = type == TypeVolume ? VolumeUnit : suffix();
+    if (!unit.isEmpty() && number.endsWith(unit)) number.chop(unit.size());
+    at = std::clamp(at, 0, int(number.size()));
+    const QValidator::State state = validator->validate(number, at);
+    if (state == QValidator::Invalid) return state;
+    bool isNumber = false;
+    Str_To_Num(number, &isNumber);
+    return isNumber ? state : QValidator::Intermediate;
 }
 
 QString NumSpin::textFromValue(int value) const
@@ -219,10 +286,10 @@ QString NumSpin::textFromValue(int value) const
     return displayText(value);
 }
 
-int NumSpin::valueFromText(const QString &text) const
+int NumSpin::valueFromText(const QString &) const
 {
-    // A shown cm or inch figure stands for several steps: taking back the
-    // untouched text (focus in and out, Return) must not move the value.
-    if (text == displayText(value())) return value();
-    return valueFromTyped(text);
+    // The spin box's own reading of the text (on a hide, or Return without
+    // this box's handling) keeps the stored value: typed text is taken by
+    // commitText() alone, which tells the owner.
+    return value();
 }

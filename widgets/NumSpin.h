@@ -1,6 +1,8 @@
 // Value box of every tuning value: holds the record's integer code and shows
 // it in the user's unit (display types below); typed text is converted back
-// with the same rules.
+// with the same rules. Only a typed number is ever taken: text that holds none
+// (empty, letters, a refused paste) or is still the text shown for the stored
+// value commits nothing, and every step starts from what a commit would take.
 #pragma once
 
 #include <QSpinBox>
@@ -41,6 +43,7 @@ public:
     void setOffset(double o);
     void setTextColor(const QString &colour);
 
+    // Takes a typed number (and tells the owner); any other text gives way to the stored value.
     void commitText();
     void stepValueUp();
     void stepValueDown();
@@ -50,6 +53,9 @@ public:
     // Text shown for v, and the value a typed text stands for, by the display type.
     QString displayText(int32_t v) const;
     int32_t valueFromTyped(const QString &text) const;
+    // The value the text now in the box would commit (within the range); false
+    // when it would commit nothing.
+    bool pendingValue(int32_t &v) const;
 
     // The text field, for owners and tests that type into it.
     QLineEdit *textEditor() const { return lineEdit(); }
@@ -65,12 +71,17 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QValidator::State validate(QString &input, int &pos) const override;
     QString textFromValue(int value) const override;
     int valueFromText(const QString &text) const override;
+    void stepBy(int steps) override;
 
 private:
+    int32_t valueFromNumber(double x) const;
     void step(bool up);
+    int32_t stepBase() const;
+    void takeStep(int64_t next);
     void showRangeWarning();
 
     QRegularExpressionValidator *validator;

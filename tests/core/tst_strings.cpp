@@ -158,21 +158,29 @@ void TestStrings::strToNum_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
-    QTest::newRow("with unit") << "12.5 ms" << 12.5;
-    QTest::newRow("negative dB") << "-3dB" << -3.0;
-    QTest::newRow("no digits") << "abc" << 0.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("two points") << "1.2.3" << 0.0;
-    QTest::newRow("two minus signs") << "--5" << 0.0;
-    QTest::newRow("digits around chinese") << QString::fromUtf8("延时 2.25 毫秒") << 2.25;
-    QTest::newRow("plain") << "20000" << 20000.0;
+    QTest::addColumn<bool>("number"); // whether the text holds a number at all
+    QTest::newRow("with unit") << "12.5 ms" << 12.5 << true;
+    QTest::newRow("negative dB") << "-3dB" << -3.0 << true;
+    QTest::newRow("no digits") << "abc" << 0.0 << false;
+    QTest::newRow("empty") << "" << 0.0 << false;
+    QTest::newRow("lone minus") << "-" << 0.0 << false;
+    QTest::newRow("lone point") << "." << 0.0 << false;
+    QTest::newRow("two points") << "1.2.3" << 0.0 << false;
+    QTest::newRow("two minus signs") << "--5" << 0.0 << false;
+    QTest::newRow("zero") << "0" << 0.0 << true;
+    QTest::newRow("digits around chinese") << QString::fromUtf8("延时 2.25 毫秒") << 2.25 << true;
+    QTest::newRow("plain") << "20000" << 20000.0 << true;
 }
 
 void TestStrings::strToNum()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
+    QFETCH(bool, number);
     QCOMPARE(Str_To_Num(text), value);
+    bool ok = !number;
+    QCOMPARE(Str_To_Num(text, &ok), value);
+    QCOMPARE(ok, number);
 }
 
 void TestStrings::dirExists()

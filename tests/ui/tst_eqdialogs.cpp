@@ -87,6 +87,8 @@ private slots:
     void rowAndHandleEditTheSameBand_data();
     void rowAndHandleEditTheSameBand();
     void equalCommitChangesNothing();
+    void handlePressTakesTheTypedText_data();
+    void handlePressTakesTheTypedText();
     void graphicModeMovesGainsOnly();
     void declinedModeSwitchKeepsEverything();
     void bandByPassFollowsLinks_data();
@@ -189,6 +191,54 @@ void TestEQDialogs::equalCommitChangesNothing()
     gain->commitText();
     QCOMPARE(changed.count(), 0);
     QCOMPARE(std::memcmp(&CurGroup, &before, sizeof before), 0);
+}
+
+void TestEQDialogs::handlePressTakesTheTypedText_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("ownRow"); // typed in the pressed band's row, or in the next band's
+    for (int kind : {int(CHKindIn), int(CHKindOut)})
+        for (const char *box : {"frequency", "Q", "gain"})
+            for (bool own : {true, false})
+                QTest::addRow("%s, %s, %s", kind == CHKindIn ? "input" : "output", box,
+                              own ? "own row" : "other row")
+                    << kind << QString(box) << own;
+}
+
+void TestEQDialogs::handlePressTakesTheTypedText()
+{
+    // Text typed but not yet committed goes in before the press reloads the
+    // band's row from the model, and the linked band follows.
+    QFETCH(int, kind);
+    QFETCH(QString, box);
+    QFETCH(bool, ownRow);
+    Link(kind, true);
+    auto d = Open(kind, 1);
+    QVERIFY(d);
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    const int band = ownRow ? Band : Band + 1;
+    EQBandRow *row = d->Row(band);
+    NumSpin *spin = box == "frequency" ? row->FreqSpin() : box == "Q" ? row->QSpin() : row->GainSpin();
+    spin->setFocus();
+    QTRY_VERIFY(spin->hasFocus());
+    spin->textEditor()->selectAll();
+    QTest::keyClicks(spin, box == "frequency" ? "1234" : box == "Q" ? "2" : "-4");
+    int32_t typed = -1;
+    QVERIFY(spin->pendingValue(typed));
+
+    CCFStatic *g = d->Graph();
+    GrabHandle(g, Band);
+    ReleaseHandle(g);
+    auto field = [&](int ch) {
+        const EQ_Band &b = Live(kind, ch, band);
+        return int(box == "frequency" ? b.Freq : box == "Q" ? b.BW : b.Gain);
+    };
+    QCOMPARE(field(1), int(typed));
+    QCOMPARE(spin->value(), int(typed));
+    QCOMPARE(spin->text(), spin->displayText(typed));
+    QCOMPARE(field(2), int(typed)); // the flat linked band: copied, or the same difference
 }
 
 void TestEQDialogs::graphicModeMovesGainsOnly()

@@ -108,6 +108,8 @@ private slots:
     void valuesOutsideTheListsShowAsOff();
     void languageChangeKeepsChoices();
     void handleDragFillsTheBox();
+    void handlePressTakesTheTypedText_data();
+    void handlePressTakesTheTypedText();
     void frameMovesResizesAndMaximises();
 };
 
@@ -334,6 +336,49 @@ void TestHLPFDlg::handleDragFillsTheBox()
     QTest::mouseClick(Switch(d.get(), true), Qt::LeftButton);
     QTest::mouseClick(Switch(d.get(), true), Qt::LeftButton);
     QCOMPARE(int(X(CHKindOut, 0).HiFreq), f);
+}
+
+void TestHLPFDlg::handlePressTakesTheTypedText_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("hp");     // the filter whose handle is pressed
+    QTest::addColumn<bool>("ownBox"); // typed in that filter's box, or the other's
+    for (int kind : {int(CHKindIn), int(CHKindOut)})
+        for (bool hp : {true, false})
+            for (bool own : {true, false})
+                QTest::addRow("%s, %s handle, %s box", kind == CHKindIn ? "input" : "output",
+                              hp ? "high-pass" : "low-pass", own ? "its own" : "the other")
+                    << kind << hp << own;
+}
+
+void TestHLPFDlg::handlePressTakesTheTypedText()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, hp);
+    QFETCH(bool, ownBox);
+    Link(kind, true);
+    X(kind, 1) = {100, 1, 3, 10000, 1, 3};
+    X(kind, 2) = X(kind, 1);
+    auto d = Open(kind, 1);
+    QVERIFY(d);
+    QApplication::setActiveWindow(d.get());
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    const bool typedHp = ownBox ? hp : !hp;
+    NumSpin *box = FreqBox(d.get(), typedHp);
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    box->textEditor()->selectAll();
+    QTest::keyClicks(box, typedHp ? "250" : "5000");
+    const int typed = typedHp ? 250 : 5000;
+
+    CCFStatic *g = d->Graph();
+    GrabHandle(g, hp ? d->HiItem() : d->HiItem() + 1);
+    ReleaseHandle(g);
+    QCOMPARE(Freq(X(kind, 1), typedHp), typed);
+    QCOMPARE(box->value(), typed);
+    QCOMPARE(box->text(), QString("%1Hz").arg(typed));
+    QCOMPARE(Freq(X(kind, 2), typedHp), typed); // the linked channel follows (from the same frequency)
+    QVERIFY(FreqBox(d.get(), hp)->hasFocus());
 }
 
 void TestHLPFDlg::frameMovesResizesAndMaximises()

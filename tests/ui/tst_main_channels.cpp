@@ -450,7 +450,7 @@ void TestMainChannels::crossoverFollowsLinks()
     const int before5 = hi5->value();
     // Linked channels move by the same step.
     const int f3 = hi3->value() + 100;
-    hi3->setValue(f3);
+    hi3->textEditor()->setText(QString::number(f3));
     hi3->commitText();
     QCOMPARE(int(CurGroup.In[3].HLPF.HiFreq), f3);
     QTRY_VERIFY(thumb3.paints > 0);
@@ -477,7 +477,7 @@ void TestMainChannels::crossoverFollowsLinks()
     w->SLOT_OutputAnimationFrame(1);
     auto *lo5 = d5->findChild<NumSpin *>("QSP_LoFreq");
     QVERIFY(lo5);
-    lo5->setValue(lo5->value() - 100);
+    lo5->textEditor()->setText(QString::number(lo5->value() - 100));
     lo5->commitText();
     QCOMPARE(SelInCH, 5);
     QCOMPARE(SelOutCH, -1);

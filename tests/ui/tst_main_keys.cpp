@@ -16,13 +16,18 @@
 #include "setup/Advanced_Dlg.h"
 #include "setup/MixInputDlg.h"
 #include "sheet/ConfigPrint_Dlg.h"
+#include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WindowState.h"
 
+#include <QClipboard>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -72,6 +77,14 @@ void Wheel(QWidget *over, int dy)
     QApplication::instance()->notify(target, &e);
 }
 
+// Outputs 0 and 1 share their gain (the refresh reads the group from the records).
+void LinkOutputGains(bool on)
+{
+    CurGroup.Out[0].LinkGroup = CurGroup.Out[1].LinkGroup = on ? 1 : 0;
+    OutLinkGroup[0] = OutLinkGroup[1] = on ? 1 : 0;
+    OutLinkSet[LinkGain] = on ? 1 : 0;
+}
+
 QList<CHGainSpin *> ShownGainBoxes(const Zentor &w)
 {
     QList<CHGainSpin *> shown;
@@ -99,8 +112,15 @@ private slots:
     void wheelStepsFocusedBoxOnly_data();
     void wheelStepsFocusedBoxOnly();
     void wheelOverUnfocusedKnobScrolls();
+    void nothingToTakeWritesNothing_data();
+    void nothingToTakeWritesNothing();
+    void gainStepStartsFromTheTypedValue_data();
+    void gainStepStartsFromTheTypedValue();
+    void clickingAKnobIsNoEdit();
     void swallowedKeys_data();
     void swallowedKeys();
+    void toolkitDialogsKeepTheirKeys_data();
+    void toolkitDialogsKeepTheirKeys();
     void rightPressUnderSheet();
     void copyPasteKeys();
     void lockedRefusals_data();
@@ -149,6 +169,7 @@ void TestMainKeys::cleanup()
 QWidget *TestMainKeys::Box(const QString &which)
 {
     if (which == "gain") return ShownGainBoxes(*w).value(2);
+    if (which == "outGain") return w->outputStrip(0)->Knob();
     if (which.startsWith("eq")) {
         w->ShowInputEQDlg(0);
         EQBandRow *row = w->eqDialog(CHKindIn, 0)->Row(4);
@@ -166,6 +187,11 @@ QWidget *TestMainKeys::Box(const QString &which)
         w->SLOT_Show_SignalGenDlg();
         for (NumSpin *s : w->signalGenerator()->findChildren<NumSpin *>())
             if (s->isEnabled()) return s;
+    }
+    if (which == "genFreq" || which == "genVolume") {
+        w->SLOT_Show_SignalGenDlg();
+        return w->signalGenerator()->findChild<NumSpin *>(which == "genFreq" ? "QSP_SignalGen_Freq"
+                                                                             : "QSP_SignalGen_Vol");
     }
     if (which == "volume") {
         auto *s = w->findChild<CustomSlider *>("QSlider_MainVol");
@@ -267,16 +293,28 @@ void TestMainKeys::eqRing()
                  qPrintable(QString("key %1 from %2").arg(m.key).arg(m.from->objectName())));
     }
 
-    // Right only moves: the box's own focus-out takes the text, once; Return commits first.
+    // Right only moves: the box's own focus-out takes the text, once; Return
+    // takes it first, and the focus-out then finds nothing more to take.
     NumSpin *gain = d->Row(5)->GainSpin();
     Focus(gain);
     QSignalSpy changed(gain, &NumSpin::spinValue_Changed);
+    gain->textEditor()->setText("1.5");
     Key(Qt::Key_Right);
     QCOMPARE(changed.count(), 1);
+    QCOMPARE(int(CurGroup.In[0].EQ[5].Gain), 615);
     Focus(gain);
     changed.clear();
+    gain->textEditor()->setText("2.5");
     Key(Qt::Key_Return);
-    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(int(CurGroup.In[0].EQ[5].Gain), 625);
+    // Text nobody typed is no edit, whichever key leaves it.
+    changed.clear();
+    for (int key : {Qt::Key_Right, Qt::Key_Return}) {
+        Focus(gain);
+        Key(key);
+    }
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestMainKeys::crossoverRing()
@@ -416,6 +454,117 @@ void TestMainKeys::wheelOverUnfocusedKnobScrolls()
     QCOMPARE(after, 8);
 }
 
+void TestMainKeys::nothingToTakeWritesNothing_data()
+{
+    QTest::addColumn<QString>("which");
+    for (const char *b :
+         {"gain", "outGain", "eqFreq", "eqQ", "eqGain", "crossover", "delay", "genFreq", "genVolume"})
+        QTest::newRow(b) << QString(b);
+}
+
+// Whatever the box, a text that holds no number (what was typed, or what a
+// refused paste left) stores nothing when Return or Right leaves it, and the
+// box shows the stored value again.
+void TestMainKeys::nothingToTakeWritesNothing()
+{
+    QFETCH(QString, which);
+    // Stored values that an empty text read as 0 would change.
+    CurGroup.In[0].EQ[4].Gain = 635;
+    for (OutCH_Data &o : CurGroup.Out) o.Delay = 50;
+    QWidget *box = Box(which);
+    QVERIFY(box);
+    auto *spin = static_cast<QSpinBox *>(box);
+    QLineEdit *edit = box->findChild<QLineEdit *>();
+    const QString shown = spin->text();
+    const int v0 = ValueOf(box);
+    const QByteArray before(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup);
+    const QByteArray sysBefore(reinterpret_cast<const char *>(&SysData), sizeof SysData);
+    // The generator's Right moves the cursor within the box.
+    const QList<int> keys =
+        which.startsWith("gen") ? QList<int>{Qt::Key_Return} : QList<int>{Qt::Key_Return, Qt::Key_Right};
+    for (const QString &text : {QString(), QString("x"), QString("-"), QString("paste")}) {
+        for (int key : keys) {
+            const QString what = QString("\"%1\", key %2").arg(text).arg(key);
+            Focus(box);
+            edit->selectAll();
+            edit->del();
+            if (text == "paste") {
+                QApplication::clipboard()->setText(QString(1000, '7'));
+                edit->paste();
+                QCOMPARE(spin->cleanText(), QString());
+            } else {
+                QTest::keyClicks(edit, text);
+            }
+            Key(key);
+            QVERIFY2(!box->hasFocus(), qPrintable(what));
+            QVERIFY2(ValueOf(box) == v0, qPrintable(what));
+            QVERIFY2(spin->text() == shown, qPrintable(what + ": " + spin->text()));
+            QVERIFY2(QByteArray(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup) == before,
+                     qPrintable(what));
+            QVERIFY2(QByteArray(reinterpret_cast<const char *>(&SysData), sizeof SysData) == sysBefore,
+                     qPrintable(what));
+        }
+    }
+}
+
+void TestMainKeys::gainStepStartsFromTheTypedValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // 0: a wheel turn up
+    QTest::addColumn<int>("stored");
+    QTest::newRow("-3 then Up") << "-3" << int(Qt::Key_Up) << 580;
+    QTest::newRow("-3 then Down") << "-3" << int(Qt::Key_Down) << 560;
+    QTest::newRow("-3 then the wheel") << "-3" << 0 << 580;
+    QTest::newRow("a lone minus then Up") << "-" << int(Qt::Key_Up) << 610;
+}
+
+// The step goes on from what Return would take, and the linked output follows it.
+void TestMainKeys::gainStepStartsFromTheTypedValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, stored);
+    LinkOutputGains(true);
+    CurGroup.Out[0].Gain = CurGroup.Out[1].Gain = 600;
+    w->RefreshAllCtrls(false);
+    CHGainSpin *knob = w->outputStrip(0)->Knob();
+    Focus(knob);
+    QLineEdit *edit = knob->findChild<QLineEdit *>();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    if (key)
+        Key(key);
+    else
+        Wheel(knob, 120);
+    QCOMPARE(int(CurGroup.Out[0].Gain), stored);
+    QCOMPARE(int(CurGroup.Out[1].Gain), stored);
+    QCOMPARE(knob->SpinValue(), stored);
+    LinkOutputGains(false);
+}
+
+// Clicking a knob selects its strip; leaving it again must not round a gain
+// between whole dB, for the strip or its linked partner.
+void TestMainKeys::clickingAKnobIsNoEdit()
+{
+    LinkOutputGains(true);
+    CurGroup.Out[0].Gain = 605;
+    CurGroup.Out[1].Gain = 600;
+    w->RefreshAllCtrls(false);
+    CHGainSpin *knob = w->outputStrip(0)->Knob();
+    QVERIFY(Activate(knob));
+    QTest::mouseClick(knob, Qt::LeftButton);
+    QVERIFY(knob->hasFocus());
+    QCOMPARE(SelOutCH, 0);
+    Key(Qt::Key_Return); // on to the next knob
+    QVERIFY(!knob->hasFocus());
+    QTest::mouseClick(knob, Qt::LeftButton);
+    QTest::mouseClick(w->outputStrip(2)->Knob(), Qt::LeftButton);
+    QVERIFY(!knob->hasFocus());
+    QCOMPARE(int(CurGroup.Out[0].Gain), 605);
+    QCOMPARE(int(CurGroup.Out[1].Gain), 600);
+    LinkOutputGains(false);
+}
+
 void TestMainKeys::swallowedKeys_data()
 {
     QTest::addColumn<int>("key");
@@ -443,6 +592,69 @@ void TestMainKeys::swallowedKeys()
                          : key == Qt::Key_C    ? edit->text() == "c"
                                                : returned.count() == 1;
     QCOMPARE(arrived, reaches);
+}
+
+void TestMainKeys::toolkitDialogsKeepTheirKeys_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("File menu save: a typed name and Return") << "save";
+    QTest::newRow("File menu save: Escape") << "save-escape";
+    QTest::newRow("File menu open: Escape") << "open-escape";
+    QTest::newRow("file dialog: Ctrl+V pastes text, no channel") << "paste";
+    QTest::newRow("print dialog: Escape") << "print-escape";
+}
+
+// The file and print dialogs are the toolkit's widgets here, where they were
+// the platform's own windows: the main window's key handling leaves them alone.
+void TestMainKeys::toolkitDialogsKeepTheirKeys()
+{
+    QFETCH(QString, dialog);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tuning.jssh");
+    PresetFileBtn *files = w->form().QB_File_Menu;
+    QVERIFY(Activate(w.get()));
+    if (dialog == "paste") { // a channel to paste
+        w->SLOT_OutputAnimationFrame(1);
+        CurGroup.Out[1].Gain = 123;
+        Key(Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(w->clipboardFilled(CHKindOut));
+        w->SLOT_OutputAnimationFrame(2);
+    }
+    const QByteArray before(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup);
+    bool closedByKey = false;
+    QString nameAfterPaste;
+    OnNextModal([&](QWidget *m) {
+        QLineEdit *name = m->findChild<QLineEdit *>("fileNameEdit");
+        if (name) {
+            name->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(name, dialog == "save" ? path : QString("a"));
+        }
+        if (dialog == "paste") {
+            QApplication::clipboard()->setText("bc");
+            Key(Qt::Key_V, Qt::ControlModifier);
+            nameAfterPaste = name ? name->text() : QString();
+            Key(Qt::Key_Escape);
+        } else {
+            Key(dialog == "save" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+        closedByKey = !m->isVisible();
+        if (!closedByKey) m->close();
+    });
+    MsgCatcher msgs;
+    if (dialog.startsWith("save") || dialog == "paste") {
+        files->OnSaveSiglePreset();
+    } else if (dialog == "open-escape") {
+        files->OnOpenSiglePreset();
+    } else {
+        QPrinter printer;
+        QPrintDialog print(&printer, w.get());
+        print.exec();
+    }
+    QVERIFY(closedByKey);
+    QCOMPARE(QFile::exists(path), dialog == "save");
+    if (dialog == "save") QTRY_COMPARE(msgs.texts, QStringList{QString::fromUtf8("保存场景成功！")});
+    if (dialog == "paste") QCOMPARE(nameAfterPaste, QString("abc"));
+    QVERIFY(QByteArray(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup) == before);
 }
 
 // Ctrl+C copies the selected channel, Ctrl+V pastes it into the one selected

@@ -2,8 +2,10 @@
 // panel it lights tick by tick, where it stops on a muted signal, when a run
 // may start, and that a lost link ends it.
 #include "UiTestHelpers.h"
+#include "channels/CH_Map_Button.h"
 #include "channels/InputDlg.h"
 #include "channels/OutputDlg.h"
+#include "channels/StripPaint.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
@@ -17,6 +19,8 @@
 #include "support/SimProcessor.h"
 #include "widgets/WindowState.h"
 
+#include <QAbstractAnimation>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -117,6 +121,8 @@ private slots:
     void mutedInputsStopAtStripEnd();
     void mutedMasterStopsEarly();
     void linkLossEndsRun();
+    void dotsUnderSeeThroughControlsRepaint();
+    void closeFadeEndsTheLight();
 };
 
 void TestMainMarquee::initTestCase()
@@ -367,6 +373,72 @@ void TestMainMarquee::linkLossEndsRun()
     w.SLOT_CheckMQ_Switch();
     emit w.checkMarquee();
     QVERIFY(!w.marqueeTicker()->isActive());
+}
+
+void TestMainMarquee::dotsUnderSeeThroughControlsRepaint()
+{
+    auto w = ShownWindow();
+    QVERIFY(w);
+    auto dotAt = [](const QList<QPoint> &points, int i) {
+        return QRect(points[i], QSize(StripPaint::DotSize, StripPaint::DotSize));
+    };
+    // The role button of the digital inputs draws nothing of its own: the
+    // dots under it show through and each step must repaint them.
+    for (int ch : {0, 1, 2}) {
+        InputDlg *s = w->inputStrip(ch);
+        QWidget *role = s->RoleButton();
+        QVERIFY(role->isVisible());
+        const QRect area(role->mapTo(s, QPoint(0, 0)), role->size());
+        int under = 0;
+        for (int i = 0; i < InMarqueePoints.size(); ++i) {
+            const QRect dot = dotAt(InMarqueePoints, i);
+            if (!area.contains(dot)) continue;
+            ++under;
+            QVERIFY2(StripPaint::WindowRect(s, InMarqueePoints, i).contains(dot),
+                     qPrintable(QString("input %1, dot %2").arg(ch).arg(i)));
+        }
+        QVERIFY2(under > 0, qPrintable(QString("input %1").arg(ch)));
+    }
+
+    // Only an opaque, visible child hides a dot.
+    OutputDlg *out = w->outputStrip(0);
+    const int i = 3;
+    const QRect dot = dotAt(OutMarqueePoints, i);
+    auto *cover = new QWidget(out);
+    cover->setGeometry(dot.adjusted(-2, -2, 2, 2));
+    cover->show();
+    QVERIFY(StripPaint::WindowRect(out, OutMarqueePoints, i).contains(dot)); // draws nothing
+    cover->setAutoFillBackground(true);
+    QPalette p = cover->palette();
+    p.setColor(cover->backgroundRole(), Qt::black);
+    cover->setPalette(p);
+    QVERIFY(!StripPaint::WindowRect(out, OutMarqueePoints, i).intersects(dot));
+    cover->hide();
+    QVERIFY(StripPaint::WindowRect(out, OutMarqueePoints, i).contains(dot));
+    delete cover;
+}
+
+void TestMainMarquee::closeFadeEndsTheLight()
+{
+    auto w = ShownWindow();
+    QVERIFY(w);
+    w->SLOT_CheckMQ_Switch();
+    QVERIFY(w->marqueeTicker()->isActive());
+    auto *close = w->findChild<QPushButton *>("btnMenu_Close");
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!w->marqueeTicker()->isActive());
+    QVERIFY(!w->marqueeRecheckTimer()->isActive());
+    // Nothing starts it again while the window fades: not the late start
+    // after the link came up, not the end of a run.
+    emit w->checkMarquee();
+    w->SLOT_ResetMQ();
+    QVERIFY(!w->marqueeTicker()->isActive());
+    QVERIFY(!w->marqueeRecheckTimer()->isActive());
+    // One fade, however often the button is pressed.
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(w->findChildren<QAbstractAnimation *>().size(), 1);
+    w.reset(); // before the fade ends: ending the event loop is not the test's
 }
 
 QTEST_MAIN(TestMainMarquee)

@@ -85,6 +85,8 @@ private slots:
     void closingThePaneEndsAStore();
     void deleteByRightPress_data();
     void deleteByRightPress();
+    void firstRightPressNamesThePreset_data();
+    void firstRightPressNamesThePreset();
     void looks();
 };
 
@@ -318,6 +320,50 @@ void TestMCUPreset::deleteByRightPress()
     QCOMPARE(QByteArray(UserGroup[4].Head.Name, 16),
              deleted ? QByteArray(16, '\0') : QByteArray("P5").leftJustified(16, '\0'));
     QCOMPARE(QByteArray(UserGroup[0].Head.Name), QByteArray("P1"));
+}
+
+void TestMCUPreset::firstRightPressNamesThePreset_data()
+{
+    QTest::addColumn<bool>("active"); // the preset window is the active one
+    QTest::addColumn<int>("pressed"); // the button under the press, 0: the background
+    QTest::addColumn<int>("focused"); // the button that holds the window's focus
+    QTest::addColumn<int>("asked");
+    QTest::newRow("button of the active window") << true << 5 << 1 << 5;
+    QTest::newRow("button of a window not yet active") << false << 5 << 1 << 5;
+    QTest::newRow("background: the focused button") << true << 0 << 3 << 3;
+    QTest::newRow("background of a window not yet active") << false << 0 << 3 << 3;
+}
+
+void TestMCUPreset::firstRightPressNamesThePreset()
+{
+    // One right press, through the window as the system delivers it.
+    QFETCH(bool, active);
+    QFETCH(int, pressed);
+    QFETCH(int, focused);
+    QFETCH(int, asked);
+    Pane p(true);
+    PresetButton(p.win, focused)->setFocus(Qt::OtherFocusReason);
+    QWidget elsewhere; // another window of the program has the focus
+    if (!active) {
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!p.win->isActiveWindow());
+    }
+    MessageCatcher question;
+    question.arm(false);
+    QPoint at(p.win->width() / 2, p.win->height() - 3);
+    if (pressed) {
+        QWidget *b = PresetButton(p.win, pressed);
+        at = b->mapTo(p.win, b->rect().center());
+    }
+    QVERIFY(!pressed || p.win->childAt(at) == PresetButton(p.win, pressed));
+    QVERIFY(pressed || !qobject_cast<QAbstractButton *>(p.win->childAt(at)));
+    QTest::mousePress(p.win->windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(p.win->windowHandle(), Qt::RightButton, {}, at);
+    QTRY_COMPARE(question.count, 1);
+    QCOMPARE(question.text, QString("是否删除第%1组预置场景？").arg(asked));
+    QCOMPARE(int(Req_DelPreset), 0); // not confirmed
 }
 
 void TestMCUPreset::looks()

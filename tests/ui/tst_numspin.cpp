@@ -5,6 +5,7 @@
 #include "core/Units.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -19,6 +20,67 @@ void Configure(NumSpin &box, int type, int offset, double scale, int min, int ma
     if (scale != 0) box.setScale(scale);
     box.setDisplayType(type, true);
 }
+
+// Every kind of value box the program has, as its owner sets it up, with a
+// value it could hold.
+struct BoxKind
+{
+    const char *name;
+    int type, offset;
+    double scale;
+    int min, max;
+    const char *suffix;
+    int stored;
+};
+
+const QList<BoxKind> &Kinds()
+{
+    static const QList<BoxKind> kinds = {
+        {"band Q", 0, 0, 0.0, 0, 295, "", 133},
+        {"band frequency", 1, 0, 0.0, 20, 20000, "", 1000},
+        {"band gain", 2, 600, 10.0, 480, 720, "", 635},
+        {"delay ms", 4, 0, 0.0, 0, 1920, "", 96},
+        {"delay cm", 5, 0, 0.0, 0, 1920, "", 96},
+        {"delay inch", 6, 0, 0.0, 0, 1920, "", 96},
+        {"crossover or generator frequency", 7, 0, 0.0, 20, 20000, "Hz", 1000},
+        {"generator volume", 10, 60, 0.0, 0, 60, "", 36},
+        {"mixer level", 11, 0, 0.0, 0, 100, "", 77},
+    };
+    return kinds;
+}
+
+void AddKindColumn()
+{
+    QTest::addColumn<int>("kind");
+}
+
+// A box of one kind holding its value, shown beside another focusable widget.
+struct Shown
+{
+    QWidget pane;
+    NumSpin *box;
+    QLineEdit *other;
+    const BoxKind &kind;
+    explicit Shown(int k) : kind(Kinds()[k])
+    {
+        box = new NumSpin(&pane);
+        other = new QLineEdit(&pane);
+        other->move(0, 40);
+        Configure(*box, kind.type, kind.offset, kind.scale, kind.min, kind.max);
+        box->setSuffix(kind.suffix);
+        box->setValue(kind.stored);
+        pane.show();
+        QApplication::setActiveWindow(&pane);
+        (void)QTest::qWaitForWindowActive(&pane);
+        other->setFocus();
+    }
+    QString storedText() const { return box->displayText(kind.stored) + kind.suffix; }
+    void clickIn()
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+    }
+};
 
 } // namespace
 
@@ -36,6 +98,16 @@ private slots:
     void committingShownTextKeepsValue();
     void stepsOnGrid_data();
     void stepsOnGrid();
+    void nothingToTakeCommitsNothing_data();
+    void nothingToTakeCommitsNothing();
+    void refusedPasteCommitsNothing_data();
+    void refusedPasteCommitsNothing();
+    void unitBoxesTakeTheSameCharacters_data();
+    void unitBoxesTakeTheSameCharacters();
+    void untouchedFocusIsNoEdit_data();
+    void untouchedFocusIsNoEdit();
+    void stepStartsFromTheTypedValue_data();
+    void stepStartsFromTheTypedValue();
     void outOfRangeWarnsAfterTheSetter();
     void warningRefusedUnderTheModelLock();
     void formRangeIsKept();
@@ -106,7 +178,6 @@ void TestNumSpin::takesTypedText_data()
     QTest::newRow("volume with its unit") << 10 << 60 << 0.0 << 0 << 60 << "-10dB" << 50;
     QTest::newRow("frequency truncates") << 7 << 0 << 0.0 << 20 << 20000 << "1000.9" << 1000;
     QTest::newRow("frequency above range clamps") << 7 << 0 << 0.0 << 20 << 20000 << "30000" << 20000;
-    QTest::newRow("no digits") << 11 << 0 << 0.0 << 0 << 100 << "abc" << 0;
     QTest::newRow("huge volume keeps its sign") << 10 << 60 << 0.0 << 0 << 60 << "99999999999" << 60;
     QTest::newRow("huge number") << 11 << 0 << 0.0 << 0 << 100 << "999999999999" << 100;
 }
@@ -156,12 +227,183 @@ void TestNumSpin::committingShownTextKeepsValue()
     QFETCH(int, max);
     NumSpin box;
     Configure(box, type, offset, scale, min, max);
+    QSignalSpy changed(&box, &NumSpin::spinValue_Changed);
     for (int v = min; v <= max; ++v) {
         box.setValue(v);
         box.commitText();
         QVERIFY2(box.value() == v,
                  qPrintable(QString("%1 shown as %2 became %3").arg(v).arg(box.text()).arg(box.value())));
     }
+    QCOMPARE(changed.count(), 0); // and nothing was an edit
+}
+
+void TestNumSpin::nothingToTakeCommitsNothing_data()
+{
+    AddKindColumn();
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("how");
+    for (int k = 0; k < Kinds().size(); ++k)
+        for (const char *text : {"", "abc", "x", "-", ".", "-.", "   "})
+            for (const char *how : {"commit", "Return", "focus out"})
+                QTest::addRow("%s, \"%s\", %s", Kinds()[k].name, text, how)
+                    << k << QString(text) << QString(how);
+}
+
+void TestNumSpin::nothingToTakeCommitsNothing()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, how);
+    Shown s(kind);
+    s.clickIn();
+    QSignalSpy changed(s.box, &NumSpin::spinValue_Changed);
+    s.box->textEditor()->setText(text);
+    int32_t pending = -1;
+    QVERIFY(!s.box->pendingValue(pending));
+    if (how == "commit")
+        s.box->commitText();
+    else if (how == "Return")
+        QTest::keyClick(s.box, Qt::Key_Return);
+    else
+        s.other->setFocus();
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(s.box->value(), s.kind.stored);
+    QCOMPARE(s.box->text(), s.storedText());
+}
+
+void TestNumSpin::refusedPasteCommitsNothing_data()
+{
+    AddKindColumn();
+    QTest::addColumn<QString>("paste");
+    for (int k = 0; k < Kinds().size(); ++k) {
+        QTest::addRow("%s, 1000 digits", Kinds()[k].name) << k << QString(1000, '7');
+        QTest::addRow("%s, 1000 letters", Kinds()[k].name) << k << QString(1000, 'x');
+    }
+}
+
+void TestNumSpin::refusedPasteCommitsNothing()
+{
+    // The box emptied, then a paste it refuses, then Return.
+    QFETCH(int, kind);
+    QFETCH(QString, paste);
+    Shown s(kind);
+    s.clickIn();
+    QSignalSpy changed(s.box, &NumSpin::spinValue_Changed);
+    s.box->textEditor()->selectAll();
+    QTest::keyClick(s.box, Qt::Key_Delete);
+    QCOMPARE(s.box->cleanText(), QString());
+    QApplication::clipboard()->setText(paste);
+    QTest::keyClick(s.box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.box->cleanText(), QString()); // refused
+    QTest::keyClick(s.box, Qt::Key_Return);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(s.box->value(), s.kind.stored);
+    QCOMPARE(s.box->text(), s.storedText());
+}
+
+void TestNumSpin::unitBoxesTakeTheSameCharacters_data()
+{
+    AddKindColumn();
+    for (int k = 0; k < Kinds().size(); ++k) QTest::addRow("%s", Kinds()[k].name) << k;
+}
+
+void TestNumSpin::unitBoxesTakeTheSameCharacters()
+{
+    // A unit shown with the number (a suffix, the volume's dB) lets no more
+    // through than the pattern: one character between the digits, nine digits
+    // either side of it.
+    QFETCH(int, kind);
+    Shown s(kind);
+    s.clickIn();
+    s.box->textEditor()->selectAll();
+    QTest::keyClicks(s.box, "12abc");
+    QCOMPARE(s.box->cleanText(), QString("12a"));
+    s.box->textEditor()->selectAll();
+    QTest::keyClicks(s.box, "-5");
+    QApplication::clipboard()->setText(QString(1000, '7'));
+    QTest::keyClick(s.box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.box->cleanText(), QString("-5"));
+    QApplication::clipboard()->setText(QString(1000, 'x'));
+    QTest::keyClick(s.box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.box->cleanText(), QString("-5"));
+}
+
+void TestNumSpin::untouchedFocusIsNoEdit_data()
+{
+    AddKindColumn();
+    for (int k = 0; k < Kinds().size(); ++k) QTest::addRow("%s", Kinds()[k].name) << k;
+}
+
+void TestNumSpin::untouchedFocusIsNoEdit()
+{
+    QFETCH(int, kind);
+    Shown s(kind);
+    QSignalSpy changed(s.box, &NumSpin::spinValue_Changed);
+    QSignalSpy clicked(s.box, &NumSpin::spinClicked);
+    for (int round = 0; round < 2; ++round) {
+        s.clickIn();
+        if (round == 1) QTest::keyClick(s.box, Qt::Key_Return);
+        s.other->setFocus();
+        QTRY_VERIFY(!s.box->hasFocus());
+    }
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(s.box->value(), s.kind.stored);
+    QCOMPARE(s.box->text(), s.storedText());
+}
+
+void TestNumSpin::stepStartsFromTheTypedValue_data()
+{
+    AddKindColumn();
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("step"); // up, down, wheel up (by the single step)
+    QTest::addColumn<int>("result");
+    // Kinds: 1 band frequency (1000), 2 band gain (635), 3 ms (96), 6 crossover (1000), 7 volume (36).
+    QTest::newRow("frequency from the typed number") << 1 << "500"
+                                                     << "up" << 501;
+    QTest::newRow("frequency typed beyond the range") << 1 << "30000"
+                                                      << "down" << 19999;
+    QTest::newRow("frequency over letters: the stored value") << 1 << "abc"
+                                                              << "up" << 1001;
+    QTest::newRow("frequency over an empty box") << 1 << ""
+                                                 << "down" << 999;
+    QTest::newRow("band gain from -3 dB") << 2 << "-3"
+                                          << "up" << 571;
+    QTest::newRow("band gain wheel from -3 dB") << 2 << "-3"
+                                                << "wheel up" << 580;
+    QTest::newRow("ms from 1 ms") << 3 << "1"
+                                  << "up" << 97;
+    QTest::newRow("crossover on the grid from the typed number") << 6 << "1000"
+                                                                 << "down" << 972;
+    QTest::newRow("crossover typed beyond the top") << 6 << "99999"
+                                                    << "up" << 20000;
+    QTest::newRow("crossover over a lone minus") << 6 << "-"
+                                                 << "up" << 1030;
+    QTest::newRow("volume from -10 dB") << 7 << "-10"
+                                        << "down" << 49;
+    QTest::newRow("volume wheel over letters") << 7 << "x"
+                                               << "wheel up" << 37;
+}
+
+void TestNumSpin::stepStartsFromTheTypedValue()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, step);
+    QFETCH(int, result);
+    Shown s(kind);
+    s.clickIn();
+    s.box->textEditor()->setText(typed);
+    QSignalSpy changed(s.box, &NumSpin::spinValue_Changed);
+    if (step == "up")
+        s.box->stepValueUp();
+    else if (step == "down")
+        s.box->stepValueDown();
+    else
+        QVERIFY(SendWheel(s.box, 120));
+    QCOMPARE(s.box->value(), result);
+    QCOMPARE(changed.count(), 1); // one edit
+    QCOMPARE(s.box->text(), s.box->displayText(result) + s.kind.suffix);
 }
 
 void TestNumSpin::stepsOnGrid_data()

@@ -24,6 +24,11 @@ private slots:
     void init() { ResetModel(); }
     void knobCommit_data();
     void knobCommit();
+    void knobNothingToTake_data();
+    void knobNothingToTake();
+    void knobUntouchedFocusIsNoEdit();
+    void knobStepStartsFromTheTypedValue_data();
+    void knobStepStartsFromTheTypedValue();
     void knobStepsAndRing();
     void knobWheelNeedsFocus();
     void thumbnailShowsEngineCurve_data();
@@ -60,6 +65,9 @@ struct Knob
     {
         knob = new CHGainSpin(&window);
         knob->setGeometry(0, 0, 29, 29);
+        // As the strip forms set it.
+        knob->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        knob->setFocusPolicy(Qt::ClickFocus);
         knob->SetSpinRange(0, 660);
         knob->SetScale(10);
         knob->SetOffset(60);
@@ -78,12 +86,16 @@ void TestStripWidgets::knobCommit_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("-3 dB") << "-3" << 570 << "-3";
-    QTest::newRow("beyond +6") << "9" << 660 << "6";
-    QTest::newRow("empty") << "" << 600 << "0";
-    QTest::newRow("lone minus") << "-" << 600 << "0";
-    QTest::newRow("-99 clamps") << "-99" << 0 << "-60";
-    QTest::newRow("third digit refused") << "123" << 660 << "6";
+    QTest::addColumn<int>("edits");
+    QTest::newRow("-3 dB") << "-3" << 570 << "-3" << 1;
+    QTest::newRow("beyond +6") << "9" << 660 << "6" << 1;
+    QTest::newRow("-99 clamps") << "-99" << 0 << "-60" << 1;
+    QTest::newRow("third digit refused") << "123" << 660 << "6" << 1;
+    // Nothing to take: the knob keeps -30 dB and tells the strip nothing.
+    QTest::newRow("empty") << "" << 300 << "-30" << 0;
+    QTest::newRow("lone minus") << "-" << 300 << "-30" << 0;
+    QTest::newRow("letters refused") << "abc" << 300 << "-30" << 0;
+    QTest::newRow("the shown text typed again") << "-30" << 300 << "-30" << 0;
 }
 
 void TestStripWidgets::knobCommit()
@@ -91,18 +103,120 @@ void TestStripWidgets::knobCommit()
     QFETCH(QString, typed);
     QFETCH(int, stored);
     QFETCH(QString, shown);
+    QFETCH(int, edits);
     Knob k;
     k.knob->SetSpinValue(300, false);
     QSignalSpy changed(k.knob, &CHGainSpin::spinValue_Changed);
     QSignalSpy clicked(k.knob, &CHGainSpin::spinClicked);
     TypeGain(k.knob, k.other, typed);
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.count(), edits);
     QCOMPARE(k.knob->SpinValue(), stored);
     QCOMPARE(k.knob->value(), stored);
     QCOMPARE(k.knob->text(), shown);
     // The ring draws the stored, clamped value.
     QCOMPARE(k.knob->SweepAngle(), stored * 360 / 660);
+}
+
+void TestStripWidgets::knobNothingToTake_data()
+{
+    // Texts that get into the knob other than by typing (a paste, a program)
+    // and Return or a commit by the main window.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("how");
+    for (const char *text : {"", "abc", "-", " ", "1.5"})
+        for (const char *how : {"commit", "Return", "focus out"})
+            QTest::addRow("\"%s\", %s", text, how) << QString(text) << QString(how);
+}
+
+void TestStripWidgets::knobNothingToTake()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, how);
+    Knob k;
+    k.knob->SetSpinValue(605, false);
+    k.knob->setFocus();
+    QTRY_VERIFY(k.knob->hasFocus());
+    QSignalSpy changed(k.knob, &CHGainSpin::spinValue_Changed);
+    k.knob->findChild<QLineEdit *>()->setText(text);
+    if (how == "commit")
+        k.knob->commitText();
+    else if (how == "Return")
+        QTest::keyClick(k.knob, Qt::Key_Return);
+    else
+        k.other->setFocus();
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(k.knob->SpinValue(), 605);
+    QCOMPARE(k.knob->value(), 605);
+    QCOMPARE(k.knob->text(), QString("0"));
+}
+
+void TestStripWidgets::knobUntouchedFocusIsNoEdit()
+{
+    // A gain between whole dB shows rounded; clicking the knob (to select its
+    // strip) and leaving it must not store the rounded value.
+    Knob k;
+    k.knob->SetSpinValue(605, false);
+    QSignalSpy changed(k.knob, &CHGainSpin::spinValue_Changed);
+    QSignalSpy clicked(k.knob, &CHGainSpin::spinClicked);
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseClick(k.knob, Qt::LeftButton);
+        QTRY_VERIFY(k.knob->hasFocus());
+        if (round == 1) QTest::keyClick(k.knob, Qt::Key_Return);
+        k.other->setFocus();
+        QTRY_VERIFY(!k.knob->hasFocus());
+    }
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(k.knob->SpinValue(), 605);
+}
+
+void TestStripWidgets::knobStepStartsFromTheTypedValue_data()
+{
+    QTest::addColumn<QString>("typed"); // keys typed over the selected text
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("result");
+    QTest::newRow("up from -3 dB") << "-3"
+                                   << "up" << 580;
+    QTest::newRow("down from -3 dB") << "-3"
+                                     << "down" << 560;
+    QTest::newRow("up from a half-typed minus: the stored value") << "-"
+                                                                  << "up" << 310;
+    QTest::newRow("down from an emptied knob") << ""
+                                               << "down" << 290;
+    QTest::newRow("up from 9 dB: the top") << "9"
+                                           << "up" << 660;
+    QTest::newRow("down from 9 dB: below the top") << "9"
+                                                   << "down" << 650;
+    QTest::newRow("wheel up from -3 dB") << "-3"
+                                         << "wheel up" << 580;
+    QTest::newRow("wheel down from an emptied knob") << ""
+                                                     << "wheel down" << 290;
+}
+
+void TestStripWidgets::knobStepStartsFromTheTypedValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, step);
+    QFETCH(int, result);
+    Knob k;
+    k.knob->SetSpinValue(300, false);
+    auto *edit = k.knob->findChild<QLineEdit *>();
+    k.knob->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(k.knob->hasFocus());
+    edit->selectAll();
+    edit->del();
+    if (!typed.isEmpty()) QTest::keyClicks(edit, typed);
+    QSignalSpy changed(k.knob, &CHGainSpin::spinValue_Changed);
+    if (step == "up")
+        k.knob->stepUpValue();
+    else if (step == "down")
+        k.knob->stepDownValue();
+    else
+        QVERIFY(SendWheel(k.knob, step == "wheel up" ? 120 : -120));
+    QCOMPARE(k.knob->SpinValue(), result);
+    QCOMPARE(k.knob->value(), result);
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestStripWidgets::knobStepsAndRing()
