@@ -934,10 +934,10 @@ private:
 
     // Ctrl+C and Ctrl+V on the main window: they copy and paste the selected
     // channels; a selected channel whose strip is hidden takes nothing.
-    QString KeyCopyPaste()
+    QString KeyCopyPaste() { return KeyCopyOrPaste(Chance(40)); }
+    QString KeyCopyOrPaste(bool copy)
     {
         Activate(&w);
-        const bool copy = Chance(40);
         const Model before = Model::Now();
         const int selIn = SelInCH, selOut = SelOutCH;
         QTest::keyClick(&w, copy ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier);
@@ -1078,8 +1078,11 @@ private:
         return true;
     }
 
-    // Bypass-all then restore-all from one EQ dialog, its linked channels'
-    // dialogs mostly closed: every channel that had gains gets them back.
+    // Bypass-all, restore-all or both from one EQ dialog, its linked channels'
+    // dialogs mostly closed (a channel may stay bypassed for later). A bypass
+    // flattens the channel and its EQ-linked ones, each keeping its gains (one
+    // already flat keeps what it kept); a restore gives each flat one back what
+    // it kept and leaves the others as they are.
     QString BypassRestore()
     {
         if (DataLockFlg) return QString();
@@ -1096,49 +1099,59 @@ private:
                 w.eqDialog(kind, c)->close();
                 QTest::qWait(1);
             }
-        current = QString("bypass-all and restore-all of %1").arg(Name(kind, ch));
+        current = QString("bypass-all / restore-all of %1").arg(Name(kind, ch));
         if (!w.eqDialog(kind, ch) && !OpenThumbOf(kind, ch, true)) return QString();
         EQDlgBase *d = w.eqDialog(kind, ch);
         QPointer<EQDlgBase> guard(d);
-        // What each channel must have after bypass and restore: its gains, or
-        // for one already bypassed (flat) the gains it keeps for a restore.
-        std::map<int, QVector<int>> before;
-        before[ch] = Gains(kind, ch);
-        for (int c : others) {
-            before[c] = Gains(kind, c);
-            if (Flat(before[c])) before[c] = Gains(kind, c, SwitchMemGroup);
+        if (!d->ByPassAllEnabled()) return current + " (nothing to bypass)";
+        QList<int> all = others;
+        all.prepend(ch);
+        // Live and kept gains of each, before.
+        std::map<int, QVector<int>> live, kept;
+        for (int c : all) {
+            live[c] = Gains(kind, c);
+            kept[c] = Gains(kind, c, SwitchMemGroup);
         }
-        if (Flat(before[ch]) || !d->ByPassAllEnabled()) return current + " (flat, skipped)";
         auto click = [&] {
             msgs.answers.clear();
             msgs.answers << true;
             QTest::mouseClick(d->ByPassAllButton(), Qt::LeftButton);
             QTest::qWait(1);
             msgs.answers.clear();
+            return !guard.isNull();
         };
-        click();
-        if (!guard) return current;
-        for (const auto &[c, gains] : before) {
-            if (!Flat(Gains(kind, c))) {
-                Fail("bypass and restore",
-                     QString("%1: bypass-all left %2 with gains").arg(current, Name(kind, c)));
-                return current;
-            }
+        auto gains = [](const QVector<int> &v) {
+            QStringList t;
+            for (int g : v) t << QString::number(g);
+            return t.join(' ');
+        };
+        auto check = [&](const char *step, const std::map<int, QVector<int>> &want) {
+            for (const auto &[c, g] : want)
+                if (Gains(kind, c) != g) {
+                    Fail("bypass and restore",
+                         QString("%1: after %2 %3 has gains %4, expected %5 (its EQ dialog %6)")
+                             .arg(current, step, Name(kind, c), gains(Gains(kind, c)), gains(g),
+                                  w.eqDialog(kind, c) ? "open" : "closed"));
+                    return false;
+                }
+            return true;
+        };
+        std::map<int, QVector<int>> restored; // what a restore must bring back
+        if (Flat(live[ch])) {                 // bypassed: restore
+            current += " restore";
+            for (int c : all) restored[c] = Flat(live[c]) ? kept[c] : live[c];
+            if (click()) check("restore-all", restored);
+            return current;
         }
-        click();
-        if (!guard) return current;
-        for (const auto &[c, gains] : before) {
-            if (Gains(kind, c) != gains) {
-                QStringList a, b;
-                for (int v : gains) a << QString::number(v);
-                for (int v : Gains(kind, c)) b << QString::number(v);
-                Fail("bypass and restore",
-                     QString("%1: %2 came back with gains %3, had %4 (its EQ dialog %5)")
-                         .arg(current, Name(kind, c), b.join(' '), a.join(' '),
-                              w.eqDialog(kind, c) ? "open" : "closed"));
-                return current;
-            }
+        current += " bypass";
+        std::map<int, QVector<int>> flat;
+        for (int c : all) {
+            flat[c] = QVector<int>(live[c].size(), BandGainFlat);
+            restored[c] = Flat(live[c]) ? kept[c] : live[c];
         }
+        if (!click() || !check("bypass-all", flat) || Chance(40)) return current;
+        current += " restore";
+        if (click()) check("restore-all", restored);
         return current;
     }
 
@@ -1433,15 +1446,18 @@ void TestLinkMainRandom::randomRun()
         if (ok && ((i + 1) % 500 == 0 || i + 1 == actions)) ok = run.Agree();
         if (!ok) break;
     }
-    qInfo("random run: %d actions done, %d skipped (their window is not there), %d messages shown, %lld ms",
-          done, skipped, int(msgs.texts.size()), qint64(clock.elapsed()));
-    qInfo("random run by kind: %s", qPrintable(run.DoneSummary()));
+    // Through stderr: the offscreen platform's warnings can use up Qt Test's limit of messages.
+    std::fprintf(
+        stderr,
+        "random run: %d actions done, %d skipped (their window is not there), %d messages shown, %lld ms\n",
+        done, skipped, int(msgs.texts.size()), qint64(clock.elapsed()));
+    std::fprintf(stderr, "random run by kind: %s\n", qPrintable(run.DoneSummary()));
     qApp->removeEventFilter(&w);
     SetLanguage::instance()->setLanguage(2);
     if (!run.failures.empty()) {
         QStringList counts;
         for (const auto &[check, n] : run.failures) counts << QString("%1 x%2").arg(check).arg(n);
-        qInfo("random run: failed checks: %s", qPrintable(counts.join(", ")));
+        std::fprintf(stderr, "random run: failed checks: %s\n", qPrintable(counts.join(", ")));
     }
     QVERIFY2(run.failures.empty(), qPrintable(run.firstFailure));
 }
