@@ -345,14 +345,18 @@ public:
             const QList<int> shown = BoxValues(dlg);
             refresh();
             const QList<int> model = BoxValues(dlg);
+            const QList<NumSpin *> boxes = dlg->findChildren<NumSpin *>();
             for (int i = 0; i < shown.size() && i < model.size(); ++i)
                 if (shown[i] != model[i])
-                    return Fail("open windows", QString("%1 box %2 (%3) shows %4, the model %5")
-                                                    .arg(name)
-                                                    .arg(i)
-                                                    .arg(dlg->findChildren<NumSpin *>()[i]->objectName())
-                                                    .arg(shown[i])
-                                                    .arg(model[i]));
+                    return Fail("open windows",
+                                QString("%1 box %2 (%3%4) shows %5, the model %6")
+                                    .arg(name)
+                                    .arg(i)
+                                    .arg(boxes[i]->objectName())
+                                    .arg(boxes[i]->mRoute >= 0 ? QString(", channel %1").arg(boxes[i]->mRoute)
+                                                               : QString())
+                                    .arg(shown[i])
+                                    .arg(model[i]));
         }
         SYS_Data sys;
         {
