@@ -3,7 +3,7 @@
 // typing (numbers, garbage, typing then a step, focus in and out), mute and
 // phase, the EQ, crossover, delay and generator windows and their boxes, handle
 // presses with typed row text, bypass-all and restore-all over linked
-// channels, speaker roles, the mixer, copy and paste (menu and keys), input
+// channels, link groups, speaker roles, the mixer, copy and paste (menu and keys), input
 // type, output layout and window size, device presets, language and the data
 // lock. Some actions check what the installer expects right away; after each
 // action the open windows, the pair icons and the selection frames must agree
@@ -1292,12 +1292,30 @@ private:
         };
         QPushButton *button = which == 0 ? w.inputTitle()->findChild<QPushButton *>("QB_SetInputType")
                                          : w.outputTitle()->findChild<QPushButton *>("QOutput_SetType");
+        // A strip of the side that changes selected and copied before, pasted after: it may be hidden now.
+        const bool copied = Chance(50);
+        if (copied) {
+            const QList<int> &list = which == 0 ? ActiveInList : ActiveOutList;
+            if (!list.isEmpty()) {
+                Activate(&w);
+                QTest::mouseClick(KnobOf(which == 0 ? CHKindIn : CHKindOut, list[Pick(list.size())]),
+                                  Qt::LeftButton);
+            }
+            KeyCopyOrPaste(true);
+        }
         if (button) QTest::mouseClick(button, Qt::LeftButton);
         seq->pageRunner = saved;
         WaitTransfer();
         QTest::qWait(600); // the input pane checks its height 500 ms later
-        return QString("%1%2").arg(which == 0 ? "input type" : "output layout",
-                                   chose.isEmpty() ? " (nothing)" : chose);
+        current = QString("%1%2%3").arg(copied ? "select and Ctrl+C, " : "",
+                                        which == 0 ? "input type" : "output layout",
+                                        chose.isEmpty() ? " (nothing)" : chose);
+        if (copied || Chance(30)) {
+            const QString layout = current;
+            const QString paste = KeyCopyOrPaste(false);
+            current = layout + ", " + paste;
+        }
+        return current;
     }
 
     QString RecallPreset()
