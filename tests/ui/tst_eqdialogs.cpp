@@ -10,6 +10,7 @@
 #include "eq/EQBandRow.h"
 #include "eq/InputEQDlg.h"
 #include "eq/OutputEQDlg.h"
+#include "support/Waits.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -70,7 +71,7 @@ bool AskedWithin(int ms)
             QTest::keyClick(box, Qt::Key_Escape);
         },
         ms);
-    QTest::qWait(ms + 50);
+    QuietFor(ms + 50);
     return asked;
 }
 

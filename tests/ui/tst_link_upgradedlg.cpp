@@ -42,12 +42,16 @@ QString Write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
 }
 
 // Feeds the processor's restarts to the main window as hot-plug events.
-void Watch(SimProcessor &sim, Zentor &w)
+// linkAtArrival, when given, gets the link state the window had when an
+// arrival reached it after the upgrade.
+void Watch(SimProcessor &sim, Zentor &w, QList<bool> *linkAtArrival = nullptr)
 {
     QPointer<Zentor> win(&w);
-    sim.setPresenceObserver([win](const QString &path, bool arrived) {
-        QMetaObject::invokeMethod(qApp, [win, path, arrived] {
+    sim.setPresenceObserver([win, linkAtArrival](const QString &path, bool arrived) {
+        QMetaObject::invokeMethod(qApp, [win, path, arrived, linkAtArrival] {
             if (!win) return;
+            if (arrived && linkAtArrival && !UpgradeModeFlg.load())
+                *linkAtArrival << bool(USBConnected.load());
             DeviceWatcher::Event e;
             e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
             e.node = path;
@@ -301,7 +305,8 @@ void TestUpgradeDialogs::wholeUpgrade()
     SetHidTransportFactory([&] { return sim.makeTransport(); });
     Zentor w; // reads the remembered firmware file: choose it afterwards
     HexFilePath = Write(dir, "fw.bin", file);
-    Watch(sim, w);
+    QList<bool> linkAtArrival;
+    Watch(sim, w, &linkAtArrival);
     MsgCatcher msgs;
     QSignalSpy done(&w, &Zentor::refreshed);
     RunUpgradeDialog(w);
@@ -315,9 +320,11 @@ void TestUpgradeDialogs::wholeUpgrade()
     QTRY_VERIFY(!w.upgradeProgressDlg());
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
-    QVERIFY(!USBConnected.load());
-    // Usable again: it connects to the processor in normal mode.
+    // Usable again: it connects to the processor in normal mode. The upgrade
+    // has dropped the link by the time the restarted processor comes back.
     QTRY_COMPARE_WITH_TIMEOUT(int(sim.mode()), int(SimProcessor::Mode::Normal), 5000);
+    QTRY_VERIFY(!linkAtArrival.isEmpty());
+    QCOMPARE(linkAtArrival.first(), false);
     w.SLOT_AutoConnectUSB();
     QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 5000);
 }

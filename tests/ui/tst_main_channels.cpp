@@ -22,6 +22,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/Waits.h"
 #include "tools/SignalCH_Form.h"
 #include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
@@ -127,7 +128,7 @@ void TestMainChannels::init()
     w = std::make_unique<Zentor>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QTest::qWait(100); // the layout after the first resize
+    QuietFor(100); // the layout after the first resize
     ShowStrips(*w, true, InCHCount - 1);
     ShowStrips(*w, false, OutCHCount);
     // The constructor reads the link settings; each test sets its own.
@@ -138,7 +139,7 @@ void TestMainChannels::init()
 void TestMainChannels::cleanup()
 {
     w.reset();
-    QTest::qWait(1); // deferred deletions
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DataLockFlg = 0;
     RTABinding = 0;
     InitDefaultData();
@@ -165,7 +166,7 @@ void TestMainChannels::framesMarkOneChannel()
 
     // The same strip again while it moves: the move is not restarted.
     const int t = move->currentTime();
-    QTest::qWait(30);
+    QuietFor(30);
     emit w->inputStrip(3)->CHPormpt_Clicked(3);
     QCOMPARE(w->inputFrameMove(), move.data());
     QVERIFY(move->currentTime() >= t);
@@ -363,7 +364,7 @@ void TestMainChannels::crossoverFollowsLinks()
     HLPFDlgBase *d5 = w->crossoverDialog(CHKindIn, 5);
     QVERIFY(d3 && d5);
     QTRY_VERIFY(!w->inputFrameMove()); // the frame has stopped over input 3
-    QTest::qWait(20);
+    QuietFor(20);
     PaintCounter thumb3(w->inputStrip(3)->XoverThumb());
     PaintCounter thumb5(w->inputStrip(5)->XoverThumb());
 
@@ -391,11 +392,12 @@ void TestMainChannels::crossoverFollowsLinks()
     QCOMPARE(sw5->isSelected(), linked ? sw3->isSelected() : was5);
     QCOMPARE(int(CurGroup.In[5].HLPF.HiFreq) == 20, linked);
     QTRY_VERIFY(thumb3.paints > 0);
-    QTest::qWait(30);
-    if (linked)
-        QVERIFY(thumb5.paints > 0);
-    else
+    if (linked) {
+        QTRY_VERIFY(thumb5.paints > 0);
+    } else {
+        QuietFor(30);
         QCOMPARE(thumb5.paints, 0);
+    }
 
     // An edit in a dialog selects its channel.
     w->SLOT_OutputAnimationFrame(1);

@@ -275,25 +275,31 @@ void TestMixer::looks()
         LangType = lang;
         MixInputDlg d;
         d.show();
-        QTest::qWait(80); // the captions follow the layout 50 ms after a resize
         QCOMPARE(MixRowName[0], lang == 1 ? QString("Optical-L") : QString("光纤左"));
         QCOMPARE(d.rowCaption(5)->text(), lang == 1 ? QString("BLE-R") : QString("蓝牙右"));
         QCOMPARE(d.rowCaption(8)->text(), QString("IN1"));
+        // Row captions sit beside their cells, column captions under their columns.
+        for (int r : {0, 8, 23}) {
+            // The captions follow the layout 50 ms after a resize.
+            const MixControl *c = d.column(0)->cell(r);
+            const auto off = [&] {
+                const int cellMid = c->mapTo(d.ui.MixWidgetContents, QPoint(0, c->height() / 2)).y();
+                return std::abs(d.rowCaption(r)->geometry().center().y() - cellMid);
+            };
+            QTRY_VERIFY2(off() <= 3, qPrintable(QString::number(off())));
+        }
+        for (int j : {0, 15}) {
+            const MixRouteWidget *col = d.column(j);
+            const auto off = [&] {
+                return std::abs(d.columnCaption(j)->geometry().center().x() -
+                                col->mapTo(&d, QPoint(col->width() / 2, 0)).x());
+            };
+            QTRY_VERIFY2(off() <= 6, qPrintable(QString::number(off())));
+        }
         // Every icon and the banner have their pictures.
         for (QLabel *l : d.findChildren<QLabel *>())
             if (l->size() == QSize(36, 36) || l->objectName() == "MixOutputBanner")
                 QVERIFY2(!l->pixmap(Qt::ReturnByValue).isNull(), qPrintable(l->objectName()));
-        // Row captions sit beside their cells, column captions under their columns.
-        for (int r : {0, 8, 23}) {
-            const MixControl *c = d.column(0)->cell(r);
-            const int cellMid = c->mapTo(d.ui.MixWidgetContents, QPoint(0, c->height() / 2)).y();
-            QVERIFY(std::abs(d.rowCaption(r)->geometry().center().y() - cellMid) <= 3);
-        }
-        for (int j : {0, 15}) {
-            const MixRouteWidget *col = d.column(j);
-            const int mid = col->mapTo(&d, QPoint(col->width() / 2, 0)).x();
-            QVERIFY(std::abs(d.columnCaption(j)->geometry().center().x() - mid) <= 6);
-        }
         MaybeSaveGrab(&d, QString("MixInputDlg_%1").arg(lang == 1 ? "en" : "zh"));
     }
     // A language change while open renames the source rows and their tool tips.
