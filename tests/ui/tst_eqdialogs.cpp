@@ -98,6 +98,7 @@ private slots:
     void damagedValueWarnsWithoutTheLock();
     void frameMovesResizesAndMaximises_data();
     void frameMovesResizesAndMaximises();
+    void takenDownWithTypedText();
 };
 
 void TestEQDialogs::damagedValueWarnsWithoutTheLock()
@@ -465,6 +466,25 @@ void TestEQDialogs::frameMovesResizesAndMaximises()
     QTest::mouseClick(d->findChild<myPushButton *>("QBtn_Max_Window"), Qt::LeftButton);
     QVERIFY(!d->Frame()->isMaximised());
     QCOMPARE(d->size(), size + QSize(28, 0));
+}
+
+void TestEQDialogs::takenDownWithTypedText()
+{
+    // Typed into a band's focused box, never committed, and the dialog goes:
+    // nothing reaches the half-destroyed dialog and nothing is stored.
+    for (int kind : {int(CHKindIn), int(CHKindOut)}) {
+        const EQ_Band before = Live(kind, 1, Band);
+        {
+            auto d = Open(kind, 1);
+            QVERIFY(d);
+            QApplication::setActiveWindow(d.get());
+            NumSpin *box = d->Row(Band)->GainSpin();
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            box->textEditor()->setText("-7");
+        }
+        QCOMPARE(std::memcmp(&Live(kind, 1, Band), &before, sizeof before), 0);
+    }
 }
 
 QTEST_MAIN(TestEQDialogs)
