@@ -6,6 +6,7 @@
 #include "shell/UiInit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -34,11 +35,13 @@ inline void LoadDefaultTheme()
 inline void OnNextModal(std::function<void(QWidget *)> action, int timeoutMs = 3000)
 {
     auto *poll = new QTimer;
-    auto elapsed = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs]() {
-        *elapsed += 10;
+    // Real time, not ticks: a busy machine delays ticks, and a poll that
+    // outlived its test would take the next test's window.
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, action, clock, timeoutMs]() {
         QWidget *modal = QApplication::activeModalWidget();
-        if (*elapsed > timeoutMs) {
+        if (clock->elapsed() > timeoutMs) {
             poll->stop();
             poll->deleteLater();
             if (modal) modal->close();

@@ -108,7 +108,9 @@ void TestLoadDisplay::watchdogEndsTransfer()
     sinceLate.start();
     dlg.setPersent(44);
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), watchdogMs * 3);
-    QVERIFY2(sinceLate.elapsed() >= watchdogMs - 20, qPrintable(QString::number(sinceLate.elapsed())));
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(sinceLate.elapsed() >= watchdogMs * 95 / 100 - 20,
+             qPrintable(QString::number(sinceLate.elapsed())));
     // Without these the running light and every later file load stay blocked.
     QCOMPARE(int(LoadingFlg), 0);
     QCOMPARE(int(FileLoadBusy), 0);
