@@ -567,9 +567,15 @@ void TestMainChannels::modalTools()
 // Pictures for a look by eye (TRV_SAVE_GRABS names the folder).
 void TestMainChannels::look()
 {
-    if (qEnvironmentVariableIsEmpty("TRV_SAVE_GRABS")) QSKIP("no folder for the grabs");
+    // The window with a frame over an input, an output and the last output,
+    // in both languages: nothing sticks out or is cut off.
+    QStringList problems;
+    const auto Look = [&problems](QWidget *d, const QString &name) {
+        for (const QString &p : LookProblems(d)) problems << name + ": " + p;
+        MaybeSaveGrab(d, name);
+    };
     w->resize(1600, 1000);
-    QTest::qWait(100);
+    QuietFor(100); // the layout after the resize
     ShowStrips(*w, true, InCHCount - 1);
     ShowStrips(*w, false, OutCHCount);
     for (int lang : {2, 1}) {
@@ -577,19 +583,26 @@ void TestMainChannels::look()
         const QString tag = lang == 1 ? "en" : "zh";
         w->SLOT_InputAnimationFrame(6);
         emit w->inputStrip(6)->enteredPhase(6);
-        QTest::qWait(800);
-        MaybeSaveGrab(w.get(), "main-input-" + tag);
+        QuietFor(800); // the frame moves there
+        Look(w.get(), "main-input-" + tag);
         emit w->inputStrip(6)->leavedPhase();
         w->SLOT_OutputAnimationFrame(0);
         emit w->outputStrip(0)->enteredPhase(0);
-        QTest::qWait(800);
-        MaybeSaveGrab(w.get(), "main-output-" + tag);
+        QuietFor(800); // the frame moves there
+        Look(w.get(), "main-output-" + tag);
         emit w->outputStrip(0)->leavedPhase();
         emit w->outputStrip(15)->enteredPhase(15);
-        MaybeSaveGrab(w.get(), "main-output-last-" + tag);
+        Look(w.get(), "main-output-last-" + tag);
         emit w->outputStrip(15)->leavedPhase();
     }
     SetLanguage::instance()->setLanguage(2);
+    // The English name of the Bluetooth source is wider than its caption.
+    const QString bluetooth = "InputMusic_Name clips \"Bluetooth\"";
+    const bool onlyBluetooth = std::all_of(problems.begin(), problems.end(),
+                                           [&](const QString &p) { return p.endsWith(bluetooth); });
+    if (!problems.isEmpty() && onlyBluetooth)
+        QEXPECT_FAIL("", "the Bluetooth caption is too narrow for its English name", Continue);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 
 QTEST_MAIN(TestMainChannels)
