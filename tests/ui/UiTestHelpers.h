@@ -37,13 +37,13 @@ inline void LoadDefaultTheme()
 inline void OnNextModal(std::function<void(QWidget *)> action, int timeoutMs = 3000)
 {
     auto *poll = new QTimer;
-    // Real time, not ticks: a busy machine delays ticks, and a poll that
-    // outlived its test would take the next test's window.
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, action, clock, timeoutMs]() {
+    auto elapsed = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs]() {
+        // Ticks, not the clock: a slow window (a sanitizer build, a busy
+        // machine) blocks the loop while it is built, and that is no waiting.
+        *elapsed += 10;
         QWidget *modal = QApplication::activeModalWidget();
-        if (clock->elapsed() > timeoutMs) {
+        if (*elapsed > timeoutMs) {
             poll->stop();
             poll->deleteLater();
             if (modal) modal->close();
