@@ -46,7 +46,12 @@ int main(int argc, char *argv[])
     InitUiResources();
     int32_t theme = 0;
     applyThemeStyle(theme);
-    SimProcessor sim;
+    // Started before: no first-run guide waits for an answer after the read-out.
+    WriteCloseGuideFlg(true);
+    SysData.CloseGuideFlg = 1;
+    ShowGuideFlg = 0;
+    // A path of its own, so that no other run holds the claim on it.
+    SimProcessor sim(QStringLiteral("/dev/hidraw-mainwin-%1").arg(QCoreApplication::applicationPid()));
     sim.setReportTimeUs(0);
     sim.setGroup(0, CurGroup);
     sim.setSystem(SysData);

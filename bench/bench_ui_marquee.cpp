@@ -89,7 +89,8 @@ int main(int argc, char *argv[])
         for (auto &c : CurGroup.In) c.SoundOn = 1;
         for (auto &c : CurGroup.Out) c.SoundOn = 1;
     }
-    SimProcessor sim;
+    // A path of its own, so that no other run holds the claim on it.
+    SimProcessor sim(QStringLiteral("/dev/hidraw-marquee-%1").arg(QCoreApplication::applicationPid()));
     sim.setReportTimeUs(1000);
     sim.setGroup(0, CurGroup);
     sim.setSystem(SysData);

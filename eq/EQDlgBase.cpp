@@ -11,6 +11,7 @@
 #include "eq/EQFilter.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
+#include "widgets/Teardown.h"
 #include "widgets/myPushButton.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,11 @@ bool Ask(const QString &text, int buttons)
 } // namespace
 
 EQDlgBase::EQDlgBase(int k, QWidget *parent) : QDialog(parent), kind(k), bandCount(BandCountOf(k)) {}
+
+EQDlgBase::~EQDlgBase()
+{
+    DetachFromChildren(this);
+}
 
 QString EQDlgBase::Text(int id) const
 {

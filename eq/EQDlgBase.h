@@ -22,6 +22,7 @@ class EQDlgBase : public QDialog
 {
     Q_OBJECT
 public:
+    ~EQDlgBase() override;
     void SetRoute(int mRoute);
     void UpdateCtrls();
     // The channel changed by another path: shows the model again and keeps

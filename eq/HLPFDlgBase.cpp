@@ -10,6 +10,7 @@
 #include "widgets/ComBoxBtn.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
+#include "widgets/Teardown.h"
 #include "widgets/myPushButton.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,11 @@ void HLPFDlgBase::Init(const Widgets &widgets)
     connect(w.freq[1], &NumSpin::spinValue_Changed, this, &HLPFDlgBase::HiFreqValueChanged);
     connect(w.freq[0], &NumSpin::spinValue_Changed, this, &HLPFDlgBase::LoFreqValueChanged);
     connect(w.graph, &CCFStatic::eqChanged, this, &HLPFDlgBase::SLOT_UpdateEQData);
+}
+
+HLPFDlgBase::~HLPFDlgBase()
+{
+    DetachFromChildren(this);
 }
 
 void HLPFDlgBase::SetTitle()

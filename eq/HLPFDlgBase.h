@@ -24,6 +24,7 @@ class HLPFDlgBase : public QDialog
 {
     Q_OBJECT
 public:
+    ~HLPFDlgBase() override;
     void SetRoute(int mRoute);
     void UpdateCtrls(int mType);
     // The channel changed by another path: both filters show the model again,

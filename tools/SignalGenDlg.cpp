@@ -7,6 +7,7 @@
 #include "tools/SignalCH_Form.h"
 #include "tools/SignalGenData.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/Teardown.h"
 
 #include <QPalette>
 #include <QRadioButton>
@@ -81,6 +82,11 @@ SignalGenDlg::SignalGenDlg(QWidget *parent) : QDialog(parent)
 
     RetranslateForm();
     UpdateCtrls();
+}
+
+SignalGenDlg::~SignalGenDlg()
+{
+    DetachFromChildren(this);
 }
 
 void SignalGenDlg::UpdateCtrls()

@@ -19,6 +19,7 @@ class SignalGenDlg : public QDialog
     Q_OBJECT
 public:
     explicit SignalGenDlg(QWidget *parent = nullptr);
+    ~SignalGenDlg() override;
 
     void UpdateCtrls();
     void UpdateCH_Ctrls(int mRoute);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -45,6 +46,11 @@ public:
         if (keep >= 0) ::close(keep);
     }
     bool ok() const { return master >= 0 && keep >= 0; }
+    int pending() const // bytes the slave side has to read
+    {
+        int n = 0;
+        return ::ioctl(keep, FIONREAD, &n) == 0 ? n : -1;
+    }
     void unplug()
     {
         if (master >= 0) ::close(master);
@@ -219,7 +225,7 @@ void TestHidapi::reportsBothWays()
 
     // Purge drops what arrived and was not read.
     node.send(in);
-    QTest::qWait(20);
+    QTRY_COMPARE(node.pending(), 64); // the tty layer hands it over later
     t.purge();
     QCOMPARE(t.read(r, 30), HidIoResult::Timeout);
 

@@ -3,6 +3,7 @@
 // same processor after its restart, and unplugging during the transfer.
 #include "UpgradeHarness.h"
 #include "support/SimProcessor.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -96,7 +97,7 @@ void TestLinkUpgrade::unplugDuringTheTransfer()
     QVERIFY(up.closed->wait(15000));
     QElapsedTimer t;
     t.start();
-    QTest::qWait(300);
+    QuietFor(300);
     QCOMPARE(up.closed->count(), 1);
     QCOMPARE(up.done->count(), 0);
     QVERIFY(up.Stop());
@@ -148,7 +149,7 @@ void TestLinkUpgrade::endCommandRefusedIsSentAgain()
     LoadMcu(Pattern(4 + 48 * 2, 4));
     Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
     QVERIFY(up.done->wait(20000));
-    QTest::qWait(300);
+    QuietFor(300);
     QCOMPARE(up.done->count(), 1);
     int ends = 0;
     for (const SimFrame &f : sim.frames())

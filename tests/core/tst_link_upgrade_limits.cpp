@@ -5,6 +5,7 @@
 // second.
 #include "UpgradeHarness.h"
 #include "support/SimProcessor.h"
+#include "support/Waits.h"
 
 #include <QtTest>
 #include <chrono>
@@ -64,14 +65,16 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
         sent = sentAt;
     }
     QVERIFY(sent != Clock::time_point{});
-    // The step clock starts just before the command's report is written.
+    // The step clock starts just before the command's report is written; the
+    // simulated processor stamps the report when it has arrived, which a busy
+    // machine delays. The slack stays far below every other limit of the table.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(closedAt - sent).count();
-    QVERIFY2(ms >= limitMs - 5 && ms <= limitMs + std::max(150, limitMs / 2),
+    QVERIFY2(ms >= limitMs - std::max(25, limitMs / 20) && ms <= limitMs + std::max(150, limitMs / 2),
              qPrintable(QString::number(ms)));
     QCOMPARE(up.done->count(), 0);
     if (type == FwEnterLoader) {
         // A loader command without reply has failed: no restart wait, no re-open.
-        QTest::qWait(Limits.LoaderRestartMs + Limits.ReopenWaitMs / 2);
+        QuietFor(Limits.LoaderRestartMs + Limits.ReopenWaitMs / 2);
         QCOMPARE(up.reopens->count(), 0);
     }
     QCOMPARE(up.closed->count(), 1);

@@ -9,6 +9,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "support/SimProcessor.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -196,7 +197,7 @@ void TestLinkWorker::connectReadsOutWithoutWriting()
 
     // A running worker sends nothing before the handshake is asked for.
     link.Start(false);
-    QTest::qWait(50);
+    QuietFor(50);
     QVERIFY(sim.frames().isEmpty());
     link.worker->StartHandshake();
     QVERIFY(link.dataOver->wait(5000));
@@ -258,7 +259,7 @@ void TestLinkWorker::editsReachTheProcessor()
     };
     const QStringList expected{"3 5 10", "3 5 13", "4 3 7", "9 0 0", "4 3 34", "9 0 0"};
     QTRY_COMPARE_WITH_TIMEOUT(writes(), expected, 3000);
-    QTest::qWait(50);
+    QuietFor(50);
     QCOMPARE(writes(), expected); // and nothing more
     QVERIFY(LiveMatches(sim));
     QCOMPARE(QByteArray(sim.group(0).Head.Name), CustomName.toLatin1());
@@ -324,7 +325,7 @@ void TestLinkWorker::wrongIdentification()
     Link link(sim);
     link.Start();
     QVERIFY(link.closed->wait(5000));
-    QTest::qWait(200);
+    QuietFor(200);
     QCOMPARE(link.closed->count(), 1);
     QCOMPARE(sim.frames().size(), 1); // the handshake, nothing else
     QCOMPARE(SendQueueSize(), 0);
@@ -373,7 +374,7 @@ void TestLinkWorker::linkLoss()
     fault(sim);
     QVERIFY(link.closed->wait(withinMs + 1000));
     QVERIFY2(t.elapsed() <= withinMs, qPrintable(QString::number(t.elapsed())));
-    QTest::qWait(100);
+    QuietFor(100);
     QCOMPARE(link.closed->count(), 1);
     QVERIFY(link.Stop()); // joined and closed within its bound
     QCOMPARE(sim.openHandles(), 0);
@@ -393,7 +394,7 @@ void TestLinkWorker::notTakenIsWaitedOut()
         CurGroup.Out[0].Gain = 55;
     }
     QTRY_VERIFY_WITH_TIMEOUT(LiveMatches(sim), 3000);
-    QTest::qWait(100);
+    QuietFor(100);
     QCOMPARE(CountFrames(sim, CmdWrite, 4, 0, 31), 1); // no resend
     QCOMPARE(link.closed->count(), 0);
 }
@@ -405,7 +406,7 @@ void TestLinkWorker::stopEndsAPendingWait()
     Link link(sim);
     QVERIFY(link.ReadOut());
     sim.setReplyFault(SimReplyFault::Silence);
-    QTest::qWait(300); // the worker sits in a read now
+    QuietFor(300); // the worker sits in a read now
     QElapsedTimer t;
     t.start();
     QVERIFY(link.Stop());

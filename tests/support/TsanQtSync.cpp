@@ -6,6 +6,13 @@
 // posted a queued call is ordered before that call's delivery. Nothing else is
 // ordered: not other emits, not other threads, not other events.
 //
+// A thread's end is a hand-off too: QThread::wait returns once the thread
+// has finished, but checks that under Qt's own lock. Every emit a thread
+// object makes from its own thread (the last is finished()) releases the
+// thread's key, and a wait that saw the thread end acquires it, so what the
+// thread did up to its end is ordered before the code after the wait (the
+// delete of the thread object, say).
+//
 // An emit is keyed by its sender and signal; the delivery of a queued call
 // (a QMetaCallEvent) names both. The emitting thread releases the key's sync
 // object when its emit has finished posting; the delivering thread first waits
@@ -22,9 +29,11 @@
 #ifdef TRV_TSAN_BUILD
 #include <QElapsedTimer>
 #include <QObject>
+#include <QThread>
 #include <QtCore/private/qobject_p.h>
 #include <atomic>
 #include <cstdint>
+#include <dlfcn.h>
 #include <thread>
 #include <unordered_map>
 
@@ -49,6 +58,7 @@ struct Slot
     char sync = 0;               // the address TSan keys the release on
 };
 Slot Slots[SlotCount];
+Slot ThreadEnds[SlotCount];
 thread_local std::unordered_map<std::size_t, int> OwnPosting;
 
 std::size_t KeyOf(const QObject *sender, int signal)
@@ -70,6 +80,7 @@ void OnEmit(QObject *sender, int signal, void **)
 // Queued arguments are copied and the events posted before the emit ends.
 void OnEmitted(QObject *sender, int signal)
 {
+    if (sender == QThread::currentThread()) __tsan_release(&ThreadEnds[KeyOf(sender, -1)].sync);
     const std::size_t k = KeyOf(sender, signal);
     __tsan_release(&Slots[k].sync);
     Slots[k].posting.fetch_sub(1, std::memory_order_relaxed);
@@ -115,4 +126,22 @@ QSignalSpyCallbackSet Callbacks = {OnEmit, nullptr, OnEmitted, nullptr};
 }();
 
 } // namespace
+
+bool QThread::wait(QDeadlineTimer deadline)
+{
+    using Real = bool (*)(QThread *, QDeadlineTimer);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN7QThread4waitE14QDeadlineTimer"));
+    const bool ended = real(this, deadline);
+    if (ended) __tsan_acquire(&ThreadEnds[KeyOf(this, -1)].sync);
+    return ended;
+}
+
+bool QThread::wait(unsigned long time)
+{
+    using Real = bool (*)(QThread *, unsigned long);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN7QThread4waitEm"));
+    const bool ended = real(this, time);
+    if (ended) __tsan_acquire(&ThreadEnds[KeyOf(this, -1)].sync);
+    return ended;
+}
 #endif

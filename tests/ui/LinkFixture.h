@@ -80,7 +80,7 @@ public:
                          Qt::QueuedConnection);
         QObject::connect(
             worker, &DataCommunication::reDataOver, &overlay,
-            [this]() {
+            []() {
                 if (!PresetTransferFlg) return;
                 // A recalled preset without a name: the roles decide again and
                 // the whole tuning goes down.

@@ -19,6 +19,7 @@
 #include "core/Units.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -115,11 +116,13 @@ public:
 inline void OnNextPopup(std::function<void(QMenu *)> action, int timeoutMs = 2000)
 {
     auto *poll = new QTimer;
-    auto elapsed = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs]() {
-        *elapsed += 10;
+    // Real time, not ticks: a busy machine delays ticks, and a poll that
+    // outlived its test would take the next test's window.
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, action, clock, timeoutMs]() {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu && *elapsed <= timeoutMs) return;
+        if (!menu && clock->elapsed() <= timeoutMs) return;
         poll->stop();
         poll->deleteLater();
         if (!menu) return;

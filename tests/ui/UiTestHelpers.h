@@ -5,12 +5,15 @@
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -36,6 +39,8 @@ inline void OnNextModal(std::function<void(QWidget *)> action, int timeoutMs = 3
     auto *poll = new QTimer;
     auto elapsed = std::make_shared<int>(0);
     QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs]() {
+        // Ticks, not the clock: a slow window (a sanitizer build, a busy
+        // machine) blocks the loop while it is built, and that is no waiting.
         *elapsed += 10;
         QWidget *modal = QApplication::activeModalWidget();
         if (*elapsed > timeoutMs) {
@@ -102,6 +107,50 @@ inline void MaybeSaveGrab(QWidget *w, const QString &name)
 {
     const QByteArray dir = qgetenv("TRV_SAVE_GRABS");
     if (!dir.isEmpty()) w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+// What a picture of the window would show wrong: an empty or one-colour
+// picture, a shown control (not a label) that sticks out of its parent
+// (outside a scroll area's contents), a one-line label whose text does not
+// fit. Empty: none.
+inline QStringList LookProblems(QWidget *w)
+{
+    QStringList problems;
+    const QImage img = w->grab().toImage();
+    if (img.isNull() || img.size() != w->size() * img.devicePixelRatio())
+        problems << "no picture";
+    else if (img.width() > 1 && img.height() > 1) {
+        const QRgb first = img.pixel(0, 0);
+        bool uniform = true;
+        for (int y = 0; y < img.height() && uniform; y += 7)
+            for (int x = 0; x < img.width() && uniform; x += 7) uniform = img.pixel(x, y) == first;
+        if (uniform) problems << "one colour";
+    }
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(w) || c->isWindow()) continue;
+        bool scrolled = false;
+        for (QWidget *p = c->parentWidget(); p && p != w && !scrolled; p = p->parentWidget())
+            scrolled = qobject_cast<QAbstractScrollArea *>(p) != nullptr;
+        QWidget *parent = c->parentWidget();
+        auto *label = qobject_cast<QLabel *>(c);
+        // A pixel or two of a control's own margin may pass its parent's edge;
+        // a label is judged by its text.
+        if (!label && !scrolled && parent && !parent->rect().adjusted(-2, -2, 2, 2).contains(c->geometry()))
+            problems << QString("%1 (%2,%3 %4x%5) outside %6 (%7x%8)")
+                            .arg(c->objectName())
+                            .arg(c->x())
+                            .arg(c->y())
+                            .arg(c->width())
+                            .arg(c->height())
+                            .arg(parent->objectName())
+                            .arg(parent->width())
+                            .arg(parent->height());
+        if (label && !label->wordWrap() && !label->text().isEmpty() && !label->text().contains('\n') &&
+            !Qt::mightBeRichText(label->text()) &&
+            label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1)
+            problems << QString("%1 clips \"%2\"").arg(label->objectName(), label->text());
+    }
+    return problems;
 }
 
 // Checks that abort (the model-lock checks) run in a child process: the test

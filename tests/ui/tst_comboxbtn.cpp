@@ -1,3 +1,4 @@
+#include "support/Waits.h"
 #include "ui/UiTestHelpers.h"
 #include "widgets/ComBoxBtn.h"
 
@@ -66,7 +67,7 @@ void TestComBoxBtn::clickOnTextOpens()
     if (opens)
         QTRY_VERIFY(box->view()->isVisible());
     else {
-        QTest::qWait(50);
+        QuietFor(50);
         QVERIFY(!box->view()->isVisible());
     }
 }

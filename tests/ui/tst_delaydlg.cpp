@@ -314,21 +314,37 @@ void TestDelayDlg::entryInUnits_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("steps");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("ms 5") << 4 << "5" << 480 << "5.000";
-    QTest::newRow("ms one step") << 4 << "0.0104" << 1 << "0.010";
-    QTest::newRow("ms 20") << 4 << "20" << 1920 << "20.000";
-    QTest::newRow("ms beyond") << 4 << "25" << 1920 << "20.000";
-    QTest::newRow("ms negative") << 4 << "-3" << 0 << "0.000";
-    QTest::newRow("cm 100") << 5 << "100" << 277 << "100";
-    QTest::newRow("cm 691") << 5 << "691" << 1917 << "691";
-    QTest::newRow("cm 692, 20 ms") << 5 << "692" << 1920 << "692";
-    QTest::newRow("cm beyond 20 ms") << 5 << "100000" << 1920 << "692";
-    QTest::newRow("cm negative") << 5 << "-5" << 0 << "0";
-    QTest::newRow("inch 100") << 6 << "100" << 705 << "100";
-    QTest::newRow("inch 272") << 6 << "272" << 1917 << "272";
-    QTest::newRow("inch 273, the maximum plus half an inch") << 6 << "273" << 1920 << "273";
-    QTest::newRow("inch beyond 20 ms") << 6 << "5000" << 1920 << "273";
-    QTest::newRow("inch negative") << 6 << "-1" << 0 << "0";
+    QTest::addColumn<QString>("ms"); // what the pop-up shows in milliseconds
+    QTest::newRow("ms 5") << 4 << "5" << 480 << "5.000"
+                          << "5.000";
+    QTest::newRow("ms one step") << 4 << "0.0104" << 1 << "0.010"
+                                 << "0.010";
+    QTest::newRow("ms 20") << 4 << "20" << 1920 << "20.000"
+                           << "20.000";
+    QTest::newRow("ms beyond") << 4 << "25" << 1920 << "20.000"
+                               << "20.000";
+    QTest::newRow("ms negative") << 4 << "-3" << 0 << "0.000"
+                                 << "0.000";
+    QTest::newRow("cm 100") << 5 << "100" << 277 << "100"
+                            << "2.885";
+    QTest::newRow("cm 691") << 5 << "691" << 1917 << "691"
+                            << "19.969";
+    QTest::newRow("cm 692, 20 ms") << 5 << "692" << 1920 << "692"
+                                   << "20.000";
+    QTest::newRow("cm beyond 20 ms") << 5 << "100000" << 1920 << "692"
+                                     << "20.000";
+    QTest::newRow("cm negative") << 5 << "-5" << 0 << "0"
+                                 << "0.000";
+    QTest::newRow("inch 100") << 6 << "100" << 705 << "100"
+                              << "7.344";
+    QTest::newRow("inch 272") << 6 << "272" << 1917 << "272"
+                              << "19.969";
+    QTest::newRow("inch 273, the maximum plus half an inch") << 6 << "273" << 1920 << "273"
+                                                             << "20.000";
+    QTest::newRow("inch beyond 20 ms") << 6 << "5000" << 1920 << "273"
+                                       << "20.000";
+    QTest::newRow("inch negative") << 6 << "-1" << 0 << "0"
+                                   << "0.000";
 }
 
 void TestDelayDlg::entryInUnits()
@@ -337,6 +353,7 @@ void TestDelayDlg::entryInUnits()
     QFETCH(QString, typed);
     QFETCH(int, steps);
     QFETCH(QString, shown);
+    QFETCH(QString, ms);
     SetRoles({{4, 3}});
     {
         ModelLocker lock;
@@ -354,7 +371,7 @@ void TestDelayDlg::entryInUnits()
     QCOMPARE(updated.first().first().toInt(), 4);
     // The pop-up names the output and shows the other two units.
     QCOMPARE(d.dlg->popup()->route(), 4);
-    QCOMPARE(d.dlg->popup()->msText(), QString::number(DelaySteps_To_Unit(steps, 4), 'f', 3));
+    QCOMPARE(d.dlg->popup()->msText(), ms);
 }
 
 void TestDelayDlg::unitSwitchKeepsSteps()

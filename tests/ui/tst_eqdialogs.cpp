@@ -11,6 +11,7 @@
 #include "eq/EQBandRow.h"
 #include "eq/InputEQDlg.h"
 #include "eq/OutputEQDlg.h"
+#include "support/Waits.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -71,7 +72,7 @@ bool AskedWithin(int ms)
             QTest::keyClick(box, Qt::Key_Escape);
         },
         ms);
-    QTest::qWait(ms + 50);
+    QuietFor(ms + 50);
     return asked;
 }
 
@@ -100,6 +101,7 @@ private slots:
     void damagedValueWarnsWithoutTheLock();
     void frameMovesResizesAndMaximises_data();
     void frameMovesResizesAndMaximises();
+    void takenDownWithTypedText();
 };
 
 void TestEQDialogs::damagedValueWarnsWithoutTheLock()
@@ -518,6 +520,25 @@ void TestEQDialogs::frameMovesResizesAndMaximises()
     QTest::mouseClick(d->findChild<myPushButton *>("QBtn_Max_Window"), Qt::LeftButton);
     QVERIFY(!d->Frame()->isMaximised());
     QCOMPARE(d->size(), size + QSize(28, 0));
+}
+
+void TestEQDialogs::takenDownWithTypedText()
+{
+    // Typed into a band's focused box, never committed, and the dialog goes:
+    // nothing reaches the half-destroyed dialog and nothing is stored.
+    for (int kind : {int(CHKindIn), int(CHKindOut)}) {
+        const EQ_Band before = Live(kind, 1, Band);
+        {
+            auto d = Open(kind, 1);
+            QVERIFY(d);
+            QApplication::setActiveWindow(d.get());
+            NumSpin *box = d->Row(Band)->GainSpin();
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            box->textEditor()->setText("-7");
+        }
+        QCOMPARE(std::memcmp(&Live(kind, 1, Band), &before, sizeof before), 0);
+    }
 }
 
 QTEST_MAIN(TestEQDialogs)

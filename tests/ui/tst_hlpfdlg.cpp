@@ -111,6 +111,7 @@ private slots:
     void handlePressTakesTheTypedText_data();
     void handlePressTakesTheTypedText();
     void frameMovesResizesAndMaximises();
+    void takenDownWithTypedText();
 };
 
 void TestHLPFDlg::editsPerFilter_data()
@@ -416,6 +417,29 @@ void TestHLPFDlg::frameMovesResizesAndMaximises()
     SendMouse(d.get(), QEvent::MouseButtonRelease, QPoint(310, 200), Qt::NoButton, Qt::LeftButton);
     QVERIFY(!d->Frame()->isMaximised());
     QCOMPARE(d->size(), QSize(800, 470));
+}
+
+void TestHLPFDlg::takenDownWithTypedText()
+{
+    // Typed into the focused box, never committed, and the dialog goes (a
+    // read-out, a lock, the main window closing it): nothing reaches the
+    // half-destroyed dialog and nothing is stored.
+    for (int kind : {int(CHKindIn), int(CHKindOut)}) {
+        for (bool hp : {true, false}) {
+            X(kind, 1) = {100, 1, 3, 10000, 1, 3};
+            const HLPF_Data before = X(kind, 1);
+            {
+                auto d = Open(kind, 1);
+                QVERIFY(d);
+                QApplication::setActiveWindow(d.get());
+                NumSpin *box = FreqBox(d.get(), hp);
+                box->setFocus();
+                QTRY_VERIFY(box->hasFocus());
+                box->textEditor()->setText(hp ? "500" : "2000");
+            }
+            QCOMPARE(std::memcmp(&X(kind, 1), &before, sizeof before), 0);
+        }
+    }
 }
 
 QTEST_MAIN(TestHLPFDlg)

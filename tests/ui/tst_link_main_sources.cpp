@@ -16,6 +16,7 @@
 #include "shell/LoadDisplayDlg.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/Waits.h"
 #include "tools/RTADlg.h"
 #include "tools/RTA_ProgressBar.h"
 
@@ -100,7 +101,7 @@ void TestLinkMainSources::sourcesAndLevels()
     // The user's switch reaches the processor; its old report is not shown meanwhile.
     w.SLOT_Changed_InputSource(2);
     QTRY_COMPARE(sim.system().MainSource, uint8_t(2));
-    QTest::qWait(100);
+    QuietFor(100);
     QCOMPARE(CurSourceID, 2);
     QCOMPARE(mainButton->text(), InCHName[2]);
 

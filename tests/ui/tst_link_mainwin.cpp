@@ -20,6 +20,7 @@
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/WindowState.h"
 
@@ -220,7 +221,7 @@ void TestMainWindowLink::unplugTellsOnceAndReconnects()
     Remove(w, sim.path());
     QTRY_VERIFY(!USBConnected.load());
     QTRY_COMPARE(msgs.texts.size(), 1);
-    QTest::qWait(300); // the worker's own report of the loss comes too, and is not told again
+    QuietFor(300); // the worker's own report of the loss comes too, and is not told again
     QCOMPARE(told.count(), 1);
     QCOMPARE(msgs.texts, QStringList{"USB连接已断开！"});
     QVERIFY(!USBConnected.load());
@@ -280,7 +281,7 @@ void TestMainWindowLink::noProcessorTellsOnlyWhenAsked()
     Zentor w;
     MsgCatcher msgs;
     w.SLOT_AutoConnectUSB();
-    QTest::qWait(50);
+    QuietFor(50);
     QVERIFY(msgs.texts.isEmpty());
     QCOMPARE(QSettings(OrgName, "USB").value("Name").toString(), ModelName);
     w.SLOT_LinkUSB_Func(true);
@@ -306,7 +307,7 @@ void TestMainWindowLink::closingDuringReadOut()
         OnNextModal([](QWidget *overlay) { overlay->close(); });
         w.SLOT_AutoConnectUSB();
         QVERIFY(USBConnected.load());
-        QTest::qWait(100);
+        QuietFor(100);
         QVERIFY(w.worker() && w.worker()->isRunning());
     }
     // The worker has stopped, its device is closed and the claim released.
@@ -399,7 +400,7 @@ void TestMainWindowLink::fileMenuRefusals()
     // A cancelled dialog changes nothing.
     answer.clear();
     menu->OnOpenSiglePreset();
-    QTest::qWait(30);
+    QuietFor(30);
     QCOMPARE(msgs.texts.size(), 3);
 }
 

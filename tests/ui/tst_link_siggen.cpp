@@ -4,6 +4,7 @@
 #include "PaneTestHelpers.h"
 #include "core/Defaults.h"
 #include "core/Units.h"
+#include "support/Waits.h"
 #include "tools/SignalCH_Form.h"
 #include "tools/SignalGenData.h"
 #include "tools/SignalGenDlg.h"
@@ -141,7 +142,7 @@ void TestLinkSigGen::settingsReachTheProcessor()
     const int writes = GeneratorWrites(sim);
     QVERIFY(writes > 0);
     dlg.on_QB_CloseDlg_clicked();
-    QTest::qWait(100);
+    QuietFor(100);
     QCOMPARE(GeneratorWrites(sim), writes);
     QCOMPARE(int(sim.system().GenType), 1);
     QCOMPARE(int(sim.system().GenCHMask), 0x7F7E);

@@ -23,6 +23,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,20 +51,41 @@ QString Write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
 }
 
 // Feeds the processor's restarts to the main window as hot-plug events.
-void Watch(SimProcessor &sim, Zentor &w)
+// linkAtArrival, when given, gets the link state the window had when an
+// arrival reached it after the upgrade. The simulated processor reports from
+// its own thread; the events wait in a queue under a plain mutex for the GUI
+// thread, so that nothing of Qt's crosses the threads unseen.
+void Watch(SimProcessor &sim, Zentor &w, QList<bool> *linkAtArrival = nullptr)
 {
-    QPointer<Zentor> win(&w);
-    sim.setPresenceObserver([win](const QString &path, bool arrived) {
-        QMetaObject::invokeMethod(qApp, [win, path, arrived] {
-            if (!win) return;
+    struct Queue
+    {
+        std::mutex m;
+        std::vector<std::pair<std::string, bool>> events;
+    };
+    auto queue = std::make_shared<Queue>();
+    sim.setPresenceObserver([queue](const QString &path, bool arrived) {
+        std::lock_guard<std::mutex> lock(queue->m);
+        queue->events.emplace_back(path.toStdString(), arrived);
+    });
+    auto *poll = new QTimer(&w);
+    QObject::connect(poll, &QTimer::timeout, &w, [queue, &w, linkAtArrival] {
+        std::vector<std::pair<std::string, bool>> events;
+        {
+            std::lock_guard<std::mutex> lock(queue->m);
+            events.swap(queue->events);
+        }
+        for (const auto &[path, arrived] : events) {
+            if (arrived && linkAtArrival && !UpgradeModeFlg.load())
+                *linkAtArrival << bool(USBConnected.load());
             DeviceWatcher::Event e;
             e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-            e.node = path;
+            e.node = QString::fromStdString(path);
             e.idsKnown = true;
             e.isProcessor = true;
-            win->deviceWatcher()->deliver(e);
-        });
+            w.deviceWatcher()->deliver(e);
+        }
     });
+    poll->start(5);
 }
 
 // Runs the upgrade dialog from the main window and presses its Upgrade button
@@ -354,7 +379,8 @@ void TestUpgradeDialogs::wholeUpgrade()
     Zentor w; // reads the remembered firmware file: choose it afterwards
     w.linkController()->SetTimeLimits(TestLimits);
     HexFilePath = Write(dir, "fw.bin", file);
-    Watch(sim, w);
+    QList<bool> linkAtArrival;
+    Watch(sim, w, &linkAtArrival);
     MsgCatcher msgs;
     QSignalSpy done(&w, &Zentor::refreshed);
     RunUpgradeDialog(w);
@@ -368,9 +394,11 @@ void TestUpgradeDialogs::wholeUpgrade()
     QTRY_VERIFY(!w.upgradeProgressDlg());
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
-    QVERIFY(!USBConnected.load());
-    // Usable again: it connects to the processor in normal mode.
+    // Usable again: it connects to the processor in normal mode. The upgrade
+    // has dropped the link by the time the restarted processor comes back.
     QTRY_COMPARE_WITH_TIMEOUT(int(sim.mode()), int(SimProcessor::Mode::Normal), 5000);
+    QTRY_VERIFY(!linkAtArrival.isEmpty());
+    QCOMPARE(linkAtArrival.first(), false);
     w.SLOT_AutoConnectUSB();
     QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 5000);
 }

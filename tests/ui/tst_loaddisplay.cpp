@@ -5,7 +5,9 @@
 #include "widgets/WindowState.h"
 
 #include "core/SharedState.h"
+#include "support/Waits.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -50,7 +52,7 @@ void TestLoadDisplay::closesAfterLastStep()
     QCOMPARE(int(LoadingFlg), 1);
     QCOMPARE(reset.count(), 1);
     for (int i = 2; i <= 44; ++i) dlg.setPersent(i);
-    QTest::qWait(300);
+    QuietFor(300);
     QVERIFY(dlg.isVisible());
     QCOMPARE(int(FileLoadBusy), 1);
 
@@ -68,28 +70,30 @@ void TestLoadDisplay::lockedWaitsBeforeClosing()
     DataLockFlg = 1;
     LoadDisplayDlg dlg;
     dlg.setMaxRange(3);
+    QElapsedTimer sinceLast;
+    sinceLast.start();
     for (int i = 1; i <= 3; ++i) dlg.setPersent(i);
-    QTest::qWait(100);
-    // Neither the overlay nor the ring has moved yet.
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.windowOpacity(), 1.0);
     QCOMPARE(dlg.indicator()->value(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(dlg.indicator()->value(), 0, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+    // Neither the overlay nor the ring moves before the locked wait is over.
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.indicator()->value(), 0, 3000);
+    QVERIFY2(sinceLast.elapsed() >= ProductionLimits.OverlayLockedCloseMs - 20,
+             qPrintable(QString::number(sinceLast.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 3000);
 
     // Unlocked, the ring falls back at once (50 ms).
     DataLockFlg = 0;
     QCustomProgressbar ring;
     ring.setMaximum(10);
     ring.setValue(10);
-    QTest::qWait(150);
-    QCOMPARE(ring.value(), 0);
+    QTRY_COMPARE(ring.value(), 0);
 }
 
 void TestLoadDisplay::watchdogEndsTransfer()
 {
     // The production watchdog (5 s) scaled down; tst_timelimits checks the table.
-    const TimeLimits limits = ProductionLimits.Scaled(0.1);
+    const TimeLimits limits = ProductionLimits.Scaled(0.2);
     const int watchdogMs = limits.OverlayWatchdogMs;
     LoadDisplayDlg dlg;
     dlg.setTimeLimits(limits);
@@ -97,12 +101,16 @@ void TestLoadDisplay::watchdogEndsTransfer()
     dlg.setMaxRange(45);
     FileLoadBusy = 1;
     for (int i = 1; i <= 44; ++i) dlg.setPersent(i);
-    QTest::qWait(watchdogMs * 4 / 5);
+    QuietFor(watchdogMs / 2);
     QVERIFY(dlg.isVisible());
-    dlg.setPersent(44); // a late reply restarts the watchdog
-    QTest::qWait(watchdogMs * 4 / 5);
-    QVERIFY(dlg.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), watchdogMs);
+    // A late reply restarts the watchdog: the overlay stays a whole watchdog time after it.
+    QElapsedTimer sinceLate;
+    sinceLate.start();
+    dlg.setPersent(44);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), watchdogMs * 3);
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(sinceLate.elapsed() >= watchdogMs * 95 / 100 - 20,
+             qPrintable(QString::number(sinceLate.elapsed())));
     // Without these the running light and every later file load stay blocked.
     QCOMPARE(int(LoadingFlg), 0);
     QCOMPARE(int(FileLoadBusy), 0);
@@ -147,9 +155,9 @@ void TestLoadDisplay::stepWhileHiddenShowsAgain()
 
     // A new transfer starting during the fade-out keeps the overlay up.
     dlg.setPersent(2);
-    QTest::qWait(50);
+    QuietFor(50);
     dlg.setPersent(1);
-    QTest::qWait(400);
+    QuietFor(400);
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.windowOpacity(), 1.0);
     dlg.setPersent(2);

@@ -21,6 +21,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/Waits.h"
 #include "tools/SignalCH_Form.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
@@ -131,7 +132,7 @@ void TestMainChannels::init()
     w = std::make_unique<Zentor>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QTest::qWait(100); // the layout after the first resize
+    QuietFor(100); // the layout after the first resize
     ShowStrips(*w, true, InCHCount - 1);
     ShowStrips(*w, false, OutCHCount);
     // The constructor reads the link settings; each test sets its own.
@@ -142,7 +143,7 @@ void TestMainChannels::init()
 void TestMainChannels::cleanup()
 {
     w.reset();
-    QTest::qWait(1); // deferred deletions
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DataLockFlg = 0;
     RTABinding = 0;
     InitDefaultData();
@@ -169,7 +170,7 @@ void TestMainChannels::framesMarkOneChannel()
 
     // The same strip again while it moves: the move is not restarted.
     const int t = move->currentTime();
-    QTest::qWait(30);
+    QuietFor(30);
     emit w->inputStrip(3)->CHPormpt_Clicked(3);
     QCOMPARE(w->inputFrameMove(), move.data());
     QVERIFY(move->currentTime() >= t);
@@ -439,7 +440,7 @@ void TestMainChannels::crossoverFollowsLinks()
     HLPFDlgBase *d5 = w->crossoverDialog(CHKindIn, 5);
     QVERIFY(d3 && d5);
     QTRY_VERIFY(!w->inputFrameMove()); // the frame has stopped over input 3
-    QTest::qWait(20);
+    QuietFor(20);
     PaintCounter thumb3(w->inputStrip(3)->XoverThumb());
     PaintCounter thumb5(w->inputStrip(5)->XoverThumb());
 
@@ -467,11 +468,12 @@ void TestMainChannels::crossoverFollowsLinks()
     QCOMPARE(sw5->isSelected(), linked ? sw3->isSelected() : was5);
     QCOMPARE(int(CurGroup.In[5].HLPF.HiFreq) == 20, linked);
     QTRY_VERIFY(thumb3.paints > 0);
-    QTest::qWait(30);
-    if (linked)
-        QVERIFY(thumb5.paints > 0);
-    else
+    if (linked) {
+        QTRY_VERIFY(thumb5.paints > 0);
+    } else {
+        QuietFor(30);
         QCOMPARE(thumb5.paints, 0);
+    }
 
     // An edit in a dialog selects its channel.
     w->SLOT_OutputAnimationFrame(1);
@@ -641,9 +643,15 @@ void TestMainChannels::modalTools()
 // Pictures for a look by eye (TRV_SAVE_GRABS names the folder).
 void TestMainChannels::look()
 {
-    if (qEnvironmentVariableIsEmpty("TRV_SAVE_GRABS")) QSKIP("no folder for the grabs");
+    // The window with a frame over an input, an output and the last output,
+    // in both languages: nothing sticks out or is cut off.
+    QStringList problems;
+    const auto Look = [&problems](QWidget *d, const QString &name) {
+        for (const QString &p : LookProblems(d)) problems << name + ": " + p;
+        MaybeSaveGrab(d, name);
+    };
     w->resize(1600, 1000);
-    QTest::qWait(100);
+    QuietFor(100); // the layout after the resize
     ShowStrips(*w, true, InCHCount - 1);
     ShowStrips(*w, false, OutCHCount);
     for (int lang : {2, 1}) {
@@ -651,19 +659,26 @@ void TestMainChannels::look()
         const QString tag = lang == 1 ? "en" : "zh";
         w->SLOT_InputAnimationFrame(6);
         emit w->inputStrip(6)->enteredPhase(6);
-        QTest::qWait(800);
-        MaybeSaveGrab(w.get(), "main-input-" + tag);
+        QuietFor(800); // the frame moves there
+        Look(w.get(), "main-input-" + tag);
         emit w->inputStrip(6)->leavedPhase();
         w->SLOT_OutputAnimationFrame(0);
         emit w->outputStrip(0)->enteredPhase(0);
-        QTest::qWait(800);
-        MaybeSaveGrab(w.get(), "main-output-" + tag);
+        QuietFor(800); // the frame moves there
+        Look(w.get(), "main-output-" + tag);
         emit w->outputStrip(0)->leavedPhase();
         emit w->outputStrip(15)->enteredPhase(15);
-        MaybeSaveGrab(w.get(), "main-output-last-" + tag);
+        Look(w.get(), "main-output-last-" + tag);
         emit w->outputStrip(15)->leavedPhase();
     }
     SetLanguage::instance()->setLanguage(2);
+    // The English name of the Bluetooth source is wider than its caption.
+    const QString bluetooth = "InputMusic_Name clips \"Bluetooth\"";
+    const bool onlyBluetooth = std::all_of(problems.begin(), problems.end(),
+                                           [&](const QString &p) { return p.endsWith(bluetooth); });
+    if (!problems.isEmpty() && onlyBluetooth)
+        QEXPECT_FAIL("", "the Bluetooth caption is too narrow for its English name", Continue);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 
 QTEST_MAIN(TestMainChannels)

@@ -11,6 +11,7 @@
 #include "shell/OptionsMenuBtn.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QMenu>
@@ -218,7 +219,7 @@ void TestMainGuide::leftPressClosesLinkSettings()
     QPointer<QWidget> panel = w.outputTitle()->linkDialog();
     QVERIFY(panel);
     QTest::mouseClick(&w, Qt::RightButton, Qt::NoModifier, QPoint(600, 300));
-    QTest::qWait(10);
+    QuietFor(10);
     QVERIFY(panel);
     QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
     QTRY_VERIFY(!panel);
@@ -229,7 +230,7 @@ void TestMainGuide::leftPressClosesLinkSettings()
     panel = w.outputTitle()->linkDialog();
     if (!panel) QSKIP("the channel menu's link entry is not connected in this build");
     QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
-    QTest::qWait(10);
+    QuietFor(10);
     QVERIFY(panel);
     QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
     QTRY_VERIFY(!panel);

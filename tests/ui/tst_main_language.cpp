@@ -12,6 +12,7 @@
 #include "setup/SetupSequence.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -111,29 +112,33 @@ void TestMainLanguage::everyWindowFollows()
              w.setupSequence()->inputSourceDlg(), w.setupSequence()->audioMixDlg()})
         windows << x;
     for (int i = 0; i < windows.size(); ++i) QVERIFY2(windows[i], qPrintable(QString::number(i)));
-    QTest::qWait(50);
+    QuietFor(50);
 
     const QByteArray before = Model();
     QList<QStringList> chinese;
     for (QWidget *x : windows) chinese << ShownTexts(x);
 
     Choose(1);
-    QTest::qWait(20);
+    const auto chineseLeft = [&] {
+        QStringList left;
+        for (const QPointer<QWidget> &x : windows)
+            for (const QString &t : x ? ShownTexts(x) : QStringList{"(closed)"})
+                if (!x || HasChinese(t)) left << (x ? x->objectName() : QString()) + ": " + t;
+        return left;
+    };
+    QTRY_COMPARE(chineseLeft(), QStringList());
     for (int i = 0; i < windows.size(); ++i) {
         QVERIFY2(windows[i] && windows[i]->isVisible(), qPrintable(QString::number(i)));
-        QStringList left;
-        for (const QString &t : ShownTexts(windows[i]))
-            if (HasChinese(t)) left << t;
-        QVERIFY2(left.isEmpty(), qPrintable(windows[i]->objectName() + ": " + left.join(" | ")));
         MaybeSaveGrab(windows[i], QString("lang-en-%1").arg(i));
     }
 
     Choose(2);
-    QTest::qWait(20);
-    for (int i = 0; i < windows.size(); ++i) {
-        QVERIFY(windows[i]);
-        QCOMPARE(ShownTexts(windows[i]), chinese[i]);
-    }
+    const auto shown = [&] {
+        QList<QStringList> texts;
+        for (const QPointer<QWidget> &x : windows) texts << (x ? ShownTexts(x) : QStringList{"(closed)"});
+        return texts;
+    };
+    QTRY_COMPARE(shown(), chinese);
     QVERIFY(Model() == before);
 }
 

@@ -14,6 +14,7 @@
 #include "shell/OptionsMenuBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/Waits.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -215,7 +216,7 @@ void TestMainLock::lockingClosesAndClears()
     QCOMPARE(SelOutCH, -1);
     // No control under the covers keeps the window's focus, not even once it is active again.
     QApplication::setActiveWindow(&w);
-    QTest::qWait(20);
+    QuietFor(20);
     QWidget *f = w.focusWidget();
     QVERIFY(f != knob);
     QVERIFY2(!f || (!w.form().InputWidgetContents->isAncestorOf(f) &&
@@ -363,7 +364,7 @@ void TestMainLock::editsRefusedWhileLocked()
     };
     QVERIFY(act.contains(path));
     act[path]();
-    QTest::qWait(20);
+    QuietFor(20);
 
     QVERIFY2(OpenWindows(w).isEmpty(),
              qPrintable(OpenWindows(w).value(0) ? OpenWindows(w).value(0)->objectName() : QString()));

@@ -137,9 +137,7 @@ void TestMCUPreset::oneWindowOnly()
     Pane p(false);
     QPointer<MCUPreset_Load_Save_Dlg> first = p.win;
     QTest::mouseClick(p.pane.findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!first);
+    QTRY_VERIFY(!first);
     QVERIFY(p.pane.presetWindow());
     QVERIFY(p.pane.presetWindow()->loadMode());
     const QWidgetList tops = QApplication::topLevelWidgets();

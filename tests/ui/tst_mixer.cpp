@@ -287,24 +287,28 @@ void TestMixer::looks()
         QCOMPARE(MixRowName[0], lang == 1 ? QString("Optical-L") : QString("光纤左"));
         QCOMPARE(d.rowCaption(5)->text(), lang == 1 ? QString("BLE-R") : QString("蓝牙右"));
         QCOMPARE(d.rowCaption(8)->text(), QString("IN1"));
+        // Row captions sit beside their cells, column captions under their columns.
+        for (int r : {0, 8, 23}) {
+            // The captions follow the layout 50 ms after a resize.
+            const MixControl *c = d.column(0)->cell(r);
+            const auto off = [&] {
+                const int cellMid = c->mapTo(d.ui.MixWidgetContents, QPoint(0, c->height() / 2)).y();
+                return std::abs(d.rowCaption(r)->geometry().center().y() - cellMid);
+            };
+            QTRY_VERIFY2(off() <= 3, qPrintable(QString::number(off())));
+        }
+        for (int j : {0, 15}) {
+            const MixRouteWidget *col = d.column(j);
+            const auto off = [&] {
+                return std::abs(d.columnCaption(j)->geometry().center().x() -
+                                col->mapTo(&d, QPoint(col->width() / 2, 0)).x());
+            };
+            QTRY_VERIFY2(off() <= 6, qPrintable(QString::number(off())));
+        }
         // Every icon and the banner have their pictures.
         for (QLabel *l : d.findChildren<QLabel *>())
             if (l->size() == QSize(36, 36) || l->objectName() == "MixOutputBanner")
                 QVERIFY2(!l->pixmap(Qt::ReturnByValue).isNull(), qPrintable(l->objectName()));
-        // Row captions sit beside their cells, column captions under their columns
-        // (they follow the layout a moment after a resize).
-        const auto rowOff = [&d](int r) {
-            const MixControl *c = d.column(0)->cell(r);
-            const int cellMid = c->mapTo(d.ui.MixWidgetContents, QPoint(0, c->height() / 2)).y();
-            return std::abs(d.rowCaption(r)->geometry().center().y() - cellMid);
-        };
-        const auto columnOff = [&d](int j) {
-            const MixRouteWidget *col = d.column(j);
-            const int mid = col->mapTo(&d, QPoint(col->width() / 2, 0)).x();
-            return std::abs(d.columnCaption(j)->geometry().center().x() - mid);
-        };
-        for (int r : {0, 8, 23}) QTRY_VERIFY(rowOff(r) <= 3);
-        for (int j : {0, 15}) QTRY_VERIFY(columnOff(j) <= 6);
         MaybeSaveGrab(&d, QString("MixInputDlg_%1").arg(lang == 1 ? "en" : "zh"));
     }
     // A language change while open renames the source rows and their tool tips.

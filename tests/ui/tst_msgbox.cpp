@@ -3,6 +3,7 @@
 #include "widgets/QMsgBox.h"
 
 #include "core/ModelLock.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -145,7 +146,7 @@ void TestMsgBox::keypadEnterNeedsNextButton()
     bool stillOpen = false;
     OnNextModal([&](QWidget *w) {
         QTest::keyClick(w, Qt::Key_Enter, Qt::KeypadModifier);
-        QTest::qWait(50);
+        QuietFor(50);
         stillOpen = w->isVisible();
         QTest::mouseClick(Button(w, "QB_skip"), Qt::LeftButton);
     });
@@ -192,7 +193,7 @@ void TestMsgBox::autoClose()
     }
     bool open = false;
     OnNextModal([&](QWidget *w) {
-        QTest::qWait(400);
+        QuietFor(400);
         open = w->isVisible();
         QTest::mouseClick(Button(w, "QB_next"), Qt::LeftButton);
     });

@@ -3,6 +3,7 @@
 
 #include "core/ModelLock.h"
 #include "core/Units.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -497,7 +498,7 @@ void TestNumSpin::outOfRangeWarnsAfterTheSetter()
     box.setValue(40);
     QCOMPARE(box.value(), 40);
     QVERIFY(!box.rangeWarningPending());
-    QTest::qWait(350);
+    QuietFor(350);
     QCOMPARE(more, 0);
 
     // A box deleted before its warning opened takes the warning with it.
@@ -511,7 +512,7 @@ void TestNumSpin::outOfRangeWarnsAfterTheSetter()
             w->close();
         },
         300);
-    QTest::qWait(350);
+    QuietFor(350);
     QCOMPARE(more, 0);
 }
 

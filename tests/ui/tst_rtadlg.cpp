@@ -3,6 +3,7 @@
 #include "PaneTestHelpers.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "support/Waits.h"
 #include "tools/PixmapSlider.h"
 #include "tools/RTADlg.h"
 #include "tools/RTA_ProgressBar.h"
@@ -359,7 +360,7 @@ void TestRtaDlg::looks()
             if (large) h.rta->resize(900, 380);
             Levels(l, LampDataCount);
             h.rta->UpdateLampData();
-            QTest::qWait(80);
+            QuietFor(80);
             Levels(QVector<int>(LampDataCount, 0), LampDataCount);
             QCOMPARE(h.child<QLabel>("label_LMD")->text(),
                      lang == 2 ? QString("灵敏度") : QString("Sensitivity"));

@@ -427,6 +427,12 @@ void TestSetupPages::countOutput()
 
 void TestSetupPages::grabs()
 {
+    // Every page in both languages: nothing sticks out or is cut off.
+    QStringList problems;
+    const auto Look = [&problems](QWidget *d, const QString &name) {
+        for (const QString &p : LookProblems(d)) problems << name + ": " + p;
+        MaybeSaveGrab(d, name);
+    };
     for (int lang : {2, 1}) {
         SetLanguage::instance()->setLanguage(lang);
         LangType = lang;
@@ -436,17 +442,17 @@ void TestSetupPages::grabs()
             AudioSetDlg d;
             d.SetGuideMode(true);
             d.SelectSourceBtn(3);
-            MaybeSaveGrab(&d, "AudioSetDlg_guide_" + tag);
+            Look(&d, "AudioSetDlg_guide_" + tag);
             ShowGuideFlg = 0;
         }
         {
             AudioSetDlg d;
             d.SetGuideMode(false);
-            MaybeSaveGrab(&d, "AudioSetDlg_" + tag);
+            Look(&d, "AudioSetDlg_" + tag);
         }
         {
             AudioMix d;
-            MaybeSaveGrab(&d, "AudioMix_" + tag);
+            Look(&d, "AudioMix_" + tag);
         }
         {
             ModelLocker lock;
@@ -456,7 +462,7 @@ void TestSetupPages::grabs()
         {
             HiAUX_SelectDlg d;
             d.show();
-            MaybeSaveGrab(&d, "HiAUX_SelectDlg_" + tag);
+            Look(&d, "HiAUX_SelectDlg_" + tag);
         }
         {
             ModelLocker lock;
@@ -465,7 +471,7 @@ void TestSetupPages::grabs()
         {
             HiAUX_SelectDlg d;
             d.show();
-            MaybeSaveGrab(&d, "HiAUX_SelectDlg_hionly_" + tag);
+            Look(&d, "HiAUX_SelectDlg_hionly_" + tag);
         }
         {
             ModelLocker lock;
@@ -475,7 +481,7 @@ void TestSetupPages::grabs()
         {
             SetOutputModeDlg d;
             d.show();
-            MaybeSaveGrab(&d, "SetOutputModeDlg_" + tag);
+            Look(&d, "SetOutputModeDlg_" + tag);
         }
         {
             PendHiLevelType = 0;
@@ -483,16 +489,18 @@ void TestSetupPages::grabs()
             ChannelCustomDlg d;
             d.SetCustomType(3);
             d.show();
-            MaybeSaveGrab(&d, "ChannelCustomDlg_in_" + tag);
+            Look(&d, "ChannelCustomDlg_in_" + tag);
         }
         {
             ChannelCustomDlg d;
             d.SetCustomType(4);
             d.show();
-            MaybeSaveGrab(&d, "ChannelCustomDlg_out_" + tag);
+            Look(&d, "ChannelCustomDlg_out_" + tag);
         }
     }
     LangType = 2;
+    SetLanguage::instance()->setLanguage(2);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 
 QTEST_MAIN(TestSetupPages)

@@ -323,13 +323,13 @@ void TestSheetOutput::savedNoticeShowsForTwoSeconds()
     QApplication::setActiveWindow(&dlg);
     QVERIFY(!dlg.form().Qlabel_SaveText->isVisible());
     dlg.sheet()->priceModel()->setData(dlg.sheet()->priceModel()->index(0, 5), "kept", Qt::EditRole);
+    QElapsedTimer sinceKey;
+    sinceKey.start();
     QTest::keyClick(dlg.windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(dlg.form().Qlabel_SaveText->isVisible(),
-                             500); // the shortcut clicks after 100 ms
+    QTRY_VERIFY(dlg.form().Qlabel_SaveText->isVisible()); // the shortcut clicks after 100 ms
     QCOMPARE(SheetStore::ReadRows().value(0).value(5), QString("kept"));
-    QTest::qWait(1500);
-    QVERIFY(dlg.form().Qlabel_SaveText->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.form().Qlabel_SaveText->isVisible(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.form().Qlabel_SaveText->isVisible(), 8000);
+    QVERIFY2(sinceKey.elapsed() >= 1900, qPrintable(QString::number(sinceKey.elapsed())));
 }
 
 void TestSheetOutput::windowMaximisesAndRestores()

@@ -93,6 +93,7 @@ private slots:
     void closingKeepsTheSignal_data();
     void closingKeepsTheSignal();
     void languageAndGrabs();
+    void takenDownWithTypedText();
 };
 
 void TestSignalGen::initTestCase()
@@ -489,6 +490,25 @@ void TestSignalGen::languageAndGrabs()
     FillChannelNames();
     w.dlg.Retranslate();
     QCOMPARE(texts(), zh);
+}
+
+void TestSignalGen::takenDownWithTypedText()
+{
+    // Typed into the focused box, never committed, and the window goes:
+    // nothing reaches the half-destroyed window and nothing is stored.
+    for (bool volume : {true, false}) {
+        const SYS_Data before = SysData;
+        {
+            Window w;
+            QApplication::setActiveWindow(&w.dlg);
+            NumSpin *box = volume ? w.volBox() : w.freqBox();
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            box->textEditor()->setText(volume ? "-20" : "1000");
+        }
+        QCOMPARE(int(SysData.GenVolume), int(before.GenVolume));
+        QCOMPARE(int(SysData.GenFreq), int(before.GenFreq));
+    }
 }
 
 QTEST_MAIN(TestSignalGen)

@@ -6,6 +6,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "shell/SetLanguage.h"
+#include "support/Waits.h"
 #include "ui/StripFixture.h"
 
 #include <QDir>
@@ -192,20 +193,34 @@ void TestStrips::linkDoubleClickAsksForSettings()
     QTest::mouseRelease(link, Qt::LeftButton);
     QTest::mouseDClick(link, Qt::LeftButton);
     QCOMPARE(ask.count(), 1);
-    QTest::qWait(600);
+    QuietFor(600);
     QVERIFY(!menuOpened);
 }
 
 void TestStrips::roleMenuSetsRoleCrossoverAndMix_data()
 {
+    // The fixture's roles: 1 + i % 12 for analogue input 3 + i and for output i.
     QTest::addColumn<bool>("output");
     QTest::addColumn<int>("strip");
     QTest::addColumn<int>("role");
-    QTest::newRow("output tweeter") << true << 2 << 1;
-    QTest::newRow("output none") << true << 3 << 0;
-    QTest::newRow("output sub") << true << 9 << 24;
-    QTest::newRow("input woofer") << false << 7 << 9;
-    QTest::newRow("input none") << false << 10 << 0;
+    QTest::addColumn<QList<int>>("hlpf"); // high-pass Hz, type, slope; low-pass Hz, type, slope
+    QTest::addColumn<int>("mixOut");      // an output whose mixer row follows
+    QTest::addColumn<QList<int>>("rows"); // its rows at 100, all others 0
+    QTest::newRow("output tweeter") << true << 2 << 1 << QList<int>{5000, 0, 1, 20000, 0, 0} << 2
+                                    << QList<int>{0, 2, 4, 8, 20};
+    QTest::newRow("output none") << true << 3 << 0 << QList<int>{20, 0, 0, 20000, 0, 0} << 3 << QList<int>{};
+    // No subwoofer input: both front sides feed it.
+    QTest::newRow("output sub") << true << 9 << 24 << QList<int>{21, 0, 7, 50, 0, 7} << 9
+                                << QList<int>{0,  1,  2,  3,  4,  5,  8,  9,  10, 11, 12,
+                                              13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+    // Input 7 (analogue 4) becomes the second front-right woofer.
+    QTest::newRow("input woofer") << false << 7 << 9 << QList<int>{50, 0, 2, 250, 0, 1} << 8
+                                  << QList<int>{1, 3, 5, 12, 16};
+    // Output 4 (front-left mid-woofer) lost its only input of that role: the whole front left feeds it.
+    QTest::newRow("input woofer, old role") << false << 7 << 9 << QList<int>{50, 0, 2, 250, 0, 1} << 4
+                                            << QList<int>{0, 2, 4, 8, 9, 10, 11, 13, 20, 21, 22, 23};
+    QTest::newRow("input none") << false << 10 << 0 << QList<int>{20, 0, 0, 20000, 0, 0} << 7
+                                << QList<int>{1, 3, 5, 14, 16, 17, 18, 19};
 }
 
 void TestStrips::roleMenuSetsRoleCrossoverAndMix()
@@ -213,21 +228,10 @@ void TestStrips::roleMenuSetsRoleCrossoverAndMix()
     QFETCH(bool, output);
     QFETCH(int, strip);
     QFETCH(int, role);
-    // What the core's role functions make of the choice.
+    QFETCH(QList<int>, hlpf);
+    QFETCH(int, mixOut);
+    QFETCH(QList<int>, rows);
     const Group_Data before = CurGroup;
-    const SYS_Data sysBefore = SysData;
-    if (output) {
-        SysData.OutRole[strip] = uint8_t(role);
-        SetOutHLPF_ByRole(strip);
-        SetOutMix_ByRole(strip);
-    } else {
-        SysData.InRole[strip - 3] = uint8_t(role);
-        SetInHLPF_ByRole(strip - 3);
-        for (int k = 0; k < OutCHCount; ++k) SetOutMix_ByRole(k);
-    }
-    const Group_Data expected = CurGroup;
-    CurGroup = before;
-    SysData = sysBefore;
 
     CH_Map_Button *button = output ? f->out[strip]->RoleButton() : f->in[strip]->RoleButton();
     QSignalSpy changed(button, &CH_Map_Button::eqChanged);
@@ -235,14 +239,26 @@ void TestStrips::roleMenuSetsRoleCrossoverAndMix()
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(output ? SysData.OutRole[strip] : SysData.InRole[strip - 3], uint8_t(role));
-    QVERIFY(std::memcmp(&CurGroup, &expected, sizeof expected) == 0);
-    QCOMPARE(button->text(), RoleCaption(role, "CH_Map_Button"));
-    if (output && role == 0) {
-        QCOMPARE(CurGroup.Out[strip].HLPF.HiFreq, int16_t(20));
-        QCOMPARE(CurGroup.Out[strip].HLPF.LoFreq, int16_t(20000));
-        for (int r = 0; r < MixRowCount; ++r) QCOMPARE(CurGroup.Out[strip].MixLevel[r], uint8_t(0));
+    const HLPF_Data &x = output ? CurGroup.Out[strip].HLPF : CurGroup.In[strip].HLPF;
+    QCOMPARE((QList<int>{x.HiFreq, x.HiType, x.HiOct, x.LoFreq, x.LoType, x.LoOct}), hlpf);
+    QList<int> at100;
+    for (int r = 0; r < MixRowCount; ++r) {
+        const int level = CurGroup.Out[mixOut].MixLevel[r];
+        QVERIFY2(level == 0 || level == 100, qPrintable(QString("row %1: %2").arg(r).arg(level)));
+        if (level == 100) at100 << r;
     }
-    if (output && role == 1) QCOMPARE(CurGroup.Out[strip].HLPF.HiFreq, int16_t(5000));
+    QCOMPARE(at100, rows);
+    // The other channels keep their records; a choice for an output touches no other output.
+    for (int c = 0; c < InCHCount; ++c)
+        if (output || c != strip)
+            QVERIFY2(std::memcmp(&CurGroup.In[c], &before.In[c], sizeof before.In[c]) == 0,
+                     qPrintable(QString::number(c)));
+    if (output)
+        for (int c = 0; c < OutCHCount; ++c)
+            if (c != strip)
+                QVERIFY2(std::memcmp(&CurGroup.Out[c], &before.Out[c], sizeof before.Out[c]) == 0,
+                         qPrintable(QString::number(c)));
+    QCOMPARE(button->text(), RoleCaption(role, "CH_Map_Button"));
     // No role: the strip's editing controls go dark.
     QCOMPARE(output ? f->out[strip]->MuteButton()->isEnabled() : f->in[strip]->MuteButton()->isEnabled(),
              role != 0);
@@ -299,7 +315,7 @@ void TestStrips::invalidRolesAndUnboundButtons()
     bool opened = false;
     OnNextPopup([&](QMenu *) { opened = true; }, 300);
     QTest::mouseClick(f->in[1]->RoleButton(), Qt::LeftButton);
-    QTest::qWait(400);
+    QuietFor(400);
     QVERIFY(!opened);
 }
 
@@ -336,7 +352,7 @@ void TestStrips::lockRefusesEveryEdit()
         OnNextPopup([&](QMenu *) { opened = true; }, 400);
         QTest::mouseClick(link, Qt::LeftButton);
         QTest::mouseClick(role, Qt::LeftButton);
-        QTest::qWait(450);
+        QuietFor(450);
         QVERIFY(!opened);
     }
     QVERIFY(std::memcmp(&cur, &CurGroup, sizeof cur) == 0);
@@ -438,7 +454,7 @@ void TestStrips::languageChangeRebuildsMenus()
     });
     QTest::mouseClick(b, Qt::LeftButton);
     QTRY_COMPARE(changed.count(), 1);
-    QTest::qWait(50);
+    QuietFor(50);
     QCOMPARE(opened, 1);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(SysData.OutRole[0], uint8_t(2));

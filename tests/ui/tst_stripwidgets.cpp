@@ -9,6 +9,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "eq/EQFilter.h"
+#include "support/Waits.h"
 #include "ui/StripFixture.h"
 
 #include <QLineEdit>
@@ -453,11 +454,14 @@ void TestStripWidgets::lampGoesOutAfterHold()
     LampData[37] = 100;
     s.UpdateSignalLamp();
     QVERIFY(!s.Lamp()->isHidden());
-    QTest::qWait(2000);
-    s.UpdateSignalLamp(); // restarts the hold
-    QTest::qWait(1500);
+    QuietFor(1000);
     QVERIFY(!s.Lamp()->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(s.Lamp()->isHidden(), 2500);
+    // A new level restarts the three-second hold: the lamp stays that long after it.
+    QElapsedTimer sinceLevel;
+    sinceLevel.start();
+    s.UpdateSignalLamp();
+    QTRY_VERIFY_WITH_TIMEOUT(s.Lamp()->isHidden(), 8000);
+    QVERIFY2(sinceLevel.elapsed() >= 2800, qPrintable(QString::number(sinceLevel.elapsed())));
     QVERIFY(!s.Lamp()->IsPulsing());
 }
 
@@ -472,10 +476,14 @@ void TestStripWidgets::delayButton_data()
                             << "ms" << 13;
     QTest::newRow("20 ms") << 1920 << int(DelayUnitMs) << "20.000"
                            << "ms" << 13;
-    QTest::newRow("cm") << 240 << int(DelayUnitCm)
-                        << QString::number(GetCHDelay_ByUint(6, DelayUnitCm), 'g', 6) << "cm" << 13;
-    QTest::newRow("inch") << 240 << int(DelayUnitInch)
-                          << QString::number(GetCHDelay_ByUint(6, DelayUnitInch), 'g', 6) << "inch" << 20;
+    QTest::newRow("1 ms in cm") << 96 << int(DelayUnitCm) << "35"
+                                << "cm" << 13;
+    QTest::newRow("20 ms in cm") << 1920 << int(DelayUnitCm) << "692"
+                                 << "cm" << 13;
+    QTest::newRow("1 ms in inches") << 96 << int(DelayUnitInch) << "14"
+                                    << "inch" << 20;
+    QTest::newRow("20 ms in inches") << 1920 << int(DelayUnitInch) << "273"
+                                     << "inch" << 20;
 }
 
 void TestStripWidgets::delayButton()
@@ -490,11 +498,6 @@ void TestStripWidgets::delayButton()
     b.mRoute = 6;
     DelayUnit = unit;
     b.UpdateText();
-    if (unit == DelayUnitCm || unit == DelayUnitInch) {
-        // The row was computed before the delay was set: compare with the live conversion.
-        value = QString::number(GetCHDelay_ByUint(6, unit), 'g', 6);
-        QVERIFY(!value.contains('.'));
-    }
     QCOMPARE(b.ValueText(), value);
     QCOMPARE(b.UnitText(), unitText);
     QCOMPARE(b.UnitWidth(), unitWidth);

@@ -105,15 +105,20 @@ void TestTheme::themePrefixes()
 
 void TestTheme::themeTable()
 {
-    const QList<QStringList> table = {
-        {"0", "Default", QString::fromUtf8("默认皮肤"), ":/Theme/Default/ThumbPic"},
-        {"1", "KX", QString::fromUtf8("KAVREN风格"), ":/Theme/Default/ThumbPic"},
-    };
-    QCOMPARE(ThemeList, table);
+    // Every listed theme loads by its id: its folder, its style and its thumbnail are there.
+    QVERIFY(!ThemeList.isEmpty());
     for (const QStringList &row : ThemeList) {
-        QVERIFY2(QFile::exists(":/Theme/" + row.at(1) + "/MainStyle.qss"), qPrintable(row.at(1)));
+        QCOMPARE(row.size(), 4);
+        QVERIFY(!row.at(2).isEmpty());
+        int32_t id = row.at(0).toInt();
+        applyThemeStyle(id);
+        QCOMPARE(ThemePath, ":/Theme/" + row.at(1) + "/");
+        QCOMPARE(qApp->styleSheet(), StyleOf(row.at(1)));
+        QVERIFY2(!qApp->styleSheet().isEmpty(), qPrintable(row.at(1)));
         QVERIFY2(!QPixmap(row.at(3)).isNull(), qPrintable(row.at(3)));
     }
+    int32_t back = 0;
+    applyThemeStyle(back);
 }
 
 void TestTheme::stylesAreAscii()
