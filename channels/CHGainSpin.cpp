@@ -50,10 +50,11 @@ int CHGainSpin::clamped(int value) const
 
 bool CHGainSpin::pendingValue(int &value) const
 {
-    // The text shown for the stored value is no edit: read back it would
-    // round a gain between whole dB.
+    // The text shown for the stored value, untouched, is no edit: read back it
+    // would round a gain between whole dB. Typed, even to the same figure, it
+    // is the whole dB the installer asked for.
     const QString text = cleanText();
-    if (text == textFromValue(mValue)) return false;
+    if (!lineEdit()->isModified() && text == textFromValue(mValue)) return false;
     bool ok = false;
     const int t = text.toInt(&ok, 10);
     if (!ok) return false;
@@ -64,7 +65,7 @@ bool CHGainSpin::pendingValue(int &value) const
 void CHGainSpin::commitText()
 {
     int v;
-    if (pendingValue(v))
+    if (pendingValue(v) && v != mValue)
         SetSpinValue(v, true);
     else
         SetSpinValue(mValue, false); // the stored value shows again

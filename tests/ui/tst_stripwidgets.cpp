@@ -88,15 +88,18 @@ void TestStripWidgets::knobCommit_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("edits");
-    QTest::newRow("-3 dB") << "-3" << 570 << "-3" << 1;
-    QTest::newRow("beyond +6") << "9" << 660 << "6" << 1;
-    QTest::newRow("-99 clamps") << "-99" << 0 << "-60" << 1;
-    QTest::newRow("third digit refused") << "123" << 660 << "6" << 1;
+    QTest::addColumn<int>("before"); // the stored gain before typing
+    QTest::newRow("-3 dB") << "-3" << 570 << "-3" << 1 << 300;
+    QTest::newRow("beyond +6") << "9" << 660 << "6" << 1 << 300;
+    QTest::newRow("-99 clamps") << "-99" << 0 << "-60" << 1 << 300;
+    QTest::newRow("third digit refused") << "123" << 660 << "6" << 1 << 300;
     // Nothing to take: the knob keeps -30 dB and tells the strip nothing.
-    QTest::newRow("empty") << "" << 300 << "-30" << 0;
-    QTest::newRow("lone minus") << "-" << 300 << "-30" << 0;
-    QTest::newRow("letters refused") << "abc" << 300 << "-30" << 0;
-    QTest::newRow("the shown text typed again") << "-30" << 300 << "-30" << 0;
+    QTest::newRow("empty") << "" << 300 << "-30" << 0 << 300;
+    QTest::newRow("lone minus") << "-" << 300 << "-30" << 0 << 300;
+    QTest::newRow("letters refused") << "abc" << 300 << "-30" << 0 << 300;
+    QTest::newRow("the shown text typed again") << "-30" << 300 << "-30" << 0 << 300;
+    // Typed, the shown whole dB is taken even where the stored gain lies between two.
+    QTest::newRow("shown text typed over -30.5") << "-30" << 300 << "-30" << 1 << 295;
 }
 
 void TestStripWidgets::knobCommit()
@@ -105,8 +108,9 @@ void TestStripWidgets::knobCommit()
     QFETCH(int, stored);
     QFETCH(QString, shown);
     QFETCH(int, edits);
+    QFETCH(int, before);
     Knob k;
-    k.knob->SetSpinValue(300, false);
+    k.knob->SetSpinValue(before, false);
     QSignalSpy changed(k.knob, &CHGainSpin::spinValue_Changed);
     QSignalSpy clicked(k.knob, &CHGainSpin::spinClicked);
     TypeGain(k.knob, k.other, typed);
