@@ -94,6 +94,18 @@ void CHGainSpin::stepBy(int steps)
     for (int i = 0; i < std::abs(steps); ++i) steps > 0 ? stepUpValue() : stepDownValue();
 }
 
+// The spin box asks this before a key or wheel step: at the stored value's end
+// of the range a typed gain may still leave room.
+QAbstractSpinBox::StepEnabled CHGainSpin::stepEnabled() const
+{
+    if (isReadOnly()) return StepNone;
+    const int v = stepBase();
+    StepEnabled e = StepNone;
+    if (v < std::max(mMin, mMax)) e |= StepUpEnabled;
+    if (v > std::min(mMin, mMax)) e |= StepDownEnabled;
+    return e;
+}
+
 int CHGainSpin::SweepAngle() const
 {
     return mMax != 0 ? mValue * 360 / mMax : 0;

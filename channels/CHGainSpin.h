@@ -47,6 +47,7 @@ protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString &text) const override;
     void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
 
 private:
     int clamped(int value) const;

@@ -1,5 +1,7 @@
 #include "shell/SetLanguage.h"
 
+#include "core/SharedState.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTranslator>
@@ -15,6 +17,9 @@ SetLanguage::SetLanguage() : QObject(nullptr), translator(new QTranslator(this))
 
 void SetLanguage::setLanguage(int32_t type)
 {
+    // The windows read the language from LangType as they retranslate (fonts
+    // and pictures follow it): it changes with the translation, whoever asks.
+    LangType = type;
     if (type == current) return;
     if (type == 1) {
         QCoreApplication::removeTranslator(translator);

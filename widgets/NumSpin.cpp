@@ -218,6 +218,18 @@ void NumSpin::stepBy(int steps)
     if (steps != 0) takeStep(int64_t(stepBase()) + int64_t(steps) * singleStep());
 }
 
+// The spin box asks this before a key or wheel step: at the stored value's end
+// of the range a typed number may still leave room.
+QAbstractSpinBox::StepEnabled NumSpin::stepEnabled() const
+{
+    if (isReadOnly()) return StepNone;
+    const int32_t v = stepBase();
+    StepEnabled e = StepNone;
+    if (v < QSpinBox::maximum()) e |= StepUpEnabled;
+    if (v > QSpinBox::minimum()) e |= StepDownEnabled;
+    return e;
+}
+
 void NumSpin::stepValueUp()
 {
     step(true);

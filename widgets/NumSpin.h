@@ -76,6 +76,7 @@ protected:
     QString textFromValue(int value) const override;
     int valueFromText(const QString &text) const override;
     void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
 
 private:
     int32_t valueFromNumber(double x) const;

@@ -672,12 +672,6 @@ void TestMainChannels::look()
         emit w->outputStrip(15)->leavedPhase();
     }
     SetLanguage::instance()->setLanguage(2);
-    // The English name of the Bluetooth source is wider than its caption.
-    const QString bluetooth = "InputMusic_Name clips \"Bluetooth\"";
-    const bool onlyBluetooth = std::all_of(problems.begin(), problems.end(),
-                                           [&](const QString &p) { return p.endsWith(bluetooth); });
-    if (!problems.isEmpty() && onlyBluetooth)
-        QEXPECT_FAIL("", "the Bluetooth caption is too narrow for its English name", Continue);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 

@@ -384,6 +384,13 @@ void TestNumSpin::stepStartsFromTheTypedValue_data()
                                         << "down" << 49;
     QTest::newRow("volume wheel over letters") << 7 << "x"
                                                << "wheel up" << 37;
+    // The box's own key and wheel steps, with the stored value at an end of the range.
+    QTest::newRow("mixer key down from the bottom") << 8 << "16"
+                                                    << "key down, stored at the bottom" << 15;
+    QTest::newRow("volume key up from the top") << 7 << "-10"
+                                                << "key up, stored at the top" << 51;
+    QTest::newRow("frequency wheel down from the bottom") << 1 << "500"
+                                                          << "wheel down, stored at the bottom" << 499;
 }
 
 void TestNumSpin::stepStartsFromTheTypedValue()
@@ -393,6 +400,8 @@ void TestNumSpin::stepStartsFromTheTypedValue()
     QFETCH(QString, step);
     QFETCH(int, result);
     Shown s(kind);
+    if (step.endsWith("at the bottom")) s.box->setValue(s.kind.min);
+    if (step.endsWith("at the top")) s.box->setValue(s.kind.max);
     s.clickIn();
     s.box->textEditor()->setText(typed);
     QSignalSpy changed(s.box, &NumSpin::spinValue_Changed);
@@ -400,8 +409,10 @@ void TestNumSpin::stepStartsFromTheTypedValue()
         s.box->stepValueUp();
     else if (step == "down")
         s.box->stepValueDown();
+    else if (step.startsWith("key"))
+        QTest::keyClick(s.box, step.startsWith("key up") ? Qt::Key_Up : Qt::Key_Down);
     else
-        QVERIFY(SendWheel(s.box, 120));
+        QVERIFY(SendWheel(s.box, step.startsWith("wheel down") ? -120 : 120));
     QCOMPARE(s.box->value(), result);
     QCOMPARE(changed.count(), 1); // one edit
     QCOMPARE(s.box->text(), s.box->displayText(result) + s.kind.suffix);

@@ -197,6 +197,11 @@ void TestStripWidgets::knobStepStartsFromTheTypedValue_data()
                                          << "wheel up" << 580;
     QTest::newRow("wheel down from an emptied knob") << ""
                                                      << "wheel down" << 290;
+    // The knob's own steps when the stored gain sits at an end of the range.
+    QTest::newRow("wheel down from -30 dB typed at -60") << "-30"
+                                                         << "wheel down, stored at the bottom" << 290;
+    QTest::newRow("wheel up from -30 dB typed at +6") << "-30"
+                                                      << "wheel up, stored at the top" << 310;
 }
 
 void TestStripWidgets::knobStepStartsFromTheTypedValue()
@@ -205,7 +210,7 @@ void TestStripWidgets::knobStepStartsFromTheTypedValue()
     QFETCH(QString, step);
     QFETCH(int, result);
     Knob k;
-    k.knob->SetSpinValue(300, false);
+    k.knob->SetSpinValue(step.endsWith("bottom") ? 0 : step.endsWith("top") ? 660 : 300, false);
     auto *edit = k.knob->findChild<QLineEdit *>();
     k.knob->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(k.knob->hasFocus());
@@ -218,7 +223,7 @@ void TestStripWidgets::knobStepStartsFromTheTypedValue()
     else if (step == "down")
         k.knob->stepDownValue();
     else
-        QVERIFY(SendWheel(k.knob, step == "wheel up" ? 120 : -120));
+        QVERIFY(SendWheel(k.knob, step.startsWith("wheel up") ? 120 : -120));
     QCOMPARE(k.knob->SpinValue(), result);
     QCOMPARE(k.knob->value(), result);
     QCOMPARE(changed.count(), 1);
