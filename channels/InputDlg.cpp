@@ -140,12 +140,7 @@ void InputDlg::UpdateEnableByRole()
 {
     if (!IsAnalog()) return;
     const bool on = HasRole();
-    ui->QB_Link->setEnabled(on);
-    ui->QB_Hi_Lo_FREQ->setEnabled(on);
-    ui->QB_Mute->setEnabled(on);
-    ui->QB_Phase->setEnabled(on);
-    ui->QCHGain->setEnabled(on);
-    ui->QEQButton->setEnabled(on);
+    SetControlsEnabled(on);
     if (!on) {
         m_marqueeStep = -1;
         update();
@@ -200,15 +195,14 @@ void InputDlg::on_QB_Hi_Lo_FREQ_clicked()
 
 void InputDlg::SaveCtrlPosition()
 {
-    const auto centre = [](const QWidget *w) { return (w->x() + w->x() + w->width() - 1) / 2; };
-    InColumnX[0] = centre(ui->InputMusic_Name) - 15;
+    InColumnX[0] = CentreX(ui->InputMusic_Name) - 15;
     InColumnX[1] = ui->QB_CH_TypeName->x() - 8;
     InColumnX[2] = ui->QEQButton->x();
     InColumnX[3] = ui->QB_Hi_Lo_FREQ->x();
     InColumnX[4] = ui->QB_Phase->x() - 10;
     InColumnX[5] = ui->QCHGain->x() - 15;
     InColumnX[6] = ui->QB_Mute->x() - 6;
-    InColumnX[7] = centre(ui->QB_Link);
+    InColumnX[7] = CentreX(ui->QB_Link);
 }
 
 void InputDlg::ResetMarqueePoints()

@@ -58,13 +58,8 @@ void OutputDlg::UpdateHLButton()
 void OutputDlg::UpdateCtrls()
 {
     const bool on = HasRole();
-    ui->QB_Link->setEnabled(on);
+    SetControlsEnabled(on);
     ui->QB_Delay->setEnabled(on);
-    ui->QB_Mute->setEnabled(on);
-    ui->QB_Hi_Lo_FREQ->setEnabled(on);
-    ui->QB_Phase->setEnabled(on);
-    ui->QEQButton->setEnabled(on);
-    ui->QCHGain->setEnabled(on);
 }
 
 void OutputDlg::UpdateDelayCtrls()
@@ -140,7 +135,6 @@ void OutputDlg::on_QB_Delay_clicked()
 
 void OutputDlg::SaveCtrlPosition()
 {
-    const auto centre = [](const QWidget *w) { return (w->x() + w->x() + w->width() - 1) / 2; };
     OutColumnX[0] = ui->QEQButton->x();
     OutColumnX[1] = ui->QB_Hi_Lo_FREQ->x();
     OutColumnX[2] = ui->QB_Delay->x();
@@ -148,7 +142,7 @@ void OutputDlg::SaveCtrlPosition()
     OutColumnX[4] = ui->QCHGain->x() - 15;
     OutColumnX[5] = ui->QB_Mute->x() - 6;
     OutColumnX[6] = ui->QB_CH_TypeName->x() - 8;
-    OutColumnX[7] = centre(ui->QB_Link);
+    OutColumnX[7] = CentreX(ui->QB_Link);
 }
 
 void OutputDlg::ResetMarqueePoints(bool scrollBar)

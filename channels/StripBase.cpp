@@ -69,6 +69,15 @@ bool StripBase::HasRole() const
     return ReadStripValues(m_kind, m_route).role != 0;
 }
 
+void StripBase::SetControlsEnabled(bool on)
+{
+    const Controls &c = m_controls;
+    for (QWidget *w :
+         {static_cast<QWidget *>(c.link), static_cast<QWidget *>(c.xover), static_cast<QWidget *>(c.mute),
+          static_cast<QWidget *>(c.phase), static_cast<QWidget *>(c.knob), static_cast<QWidget *>(c.eq)})
+        w->setEnabled(on);
+}
+
 void StripBase::UpdateGainMutePhase()
 {
     const StripValues v = ReadStripValues(m_kind, m_route);

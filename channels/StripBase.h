@@ -70,6 +70,10 @@ protected:
     // Loads the thumbnails' engines and the link button for route.
     void BindRoute(int route);
     bool HasRole() const;
+    // The shared controls follow whether the channel has a role.
+    void SetControlsEnabled(bool on);
+    // The column a control stands in, for the title rows above the strips.
+    static int CentreX(const QWidget *w) { return (w->x() + w->x() + w->width() - 1) / 2; }
 
     // Whether a running-light step may light this strip.
     virtual bool LightAllowed() const;
