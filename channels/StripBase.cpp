@@ -72,10 +72,8 @@ bool StripBase::HasRole() const
 void StripBase::SetControlsEnabled(bool on)
 {
     const Controls &c = m_controls;
-    for (QWidget *w :
-         {static_cast<QWidget *>(c.link), static_cast<QWidget *>(c.xover), static_cast<QWidget *>(c.mute),
-          static_cast<QWidget *>(c.phase), static_cast<QWidget *>(c.knob), static_cast<QWidget *>(c.eq)})
-        w->setEnabled(on);
+    QWidget *const controls[] = {c.link, c.xover, c.mute, c.phase, c.knob, c.eq};
+    for (QWidget *w : controls) w->setEnabled(on);
 }
 
 void StripBase::UpdateGainMutePhase()

@@ -19,7 +19,6 @@ class StripBase : public QWidget
     Q_OBJECT
 public:
     int Route() const { return m_route; }
-    int Kind() const { return m_kind; }
     void UpdateGainMutePhase();
     void SetEQByPass(bool flag);
     void UpdatePhaseFont();
