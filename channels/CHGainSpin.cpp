@@ -78,14 +78,22 @@ int CHGainSpin::stepBase() const
     return v;
 }
 
+// A step over typed text is that text taken (as Return takes it, so that the
+// strip and its linked channels see the same two edits) and then one step.
+int CHGainSpin::takeTypedForStep()
+{
+    commitText();
+    return mValue;
+}
+
 void CHGainSpin::stepUpValue()
 {
-    SetSpinValue(std::min(int(stepBase() + mScale), mMax), true);
+    SetSpinValue(std::min(int(takeTypedForStep() + mScale), mMax), true);
 }
 
 void CHGainSpin::stepDownValue()
 {
-    SetSpinValue(std::max(int(stepBase() - mScale), mMin), true);
+    SetSpinValue(std::max(int(takeTypedForStep() - mScale), mMin), true);
 }
 
 void CHGainSpin::stepBy(int steps)

@@ -52,6 +52,7 @@ protected:
 private:
     int clamped(int value) const;
     int stepBase() const;
+    int takeTypedForStep();
 
     QRegExpValidator *validator;
     int sweepAngle = 0;

@@ -190,9 +190,18 @@ void NumSpin::takeStep(int64_t next)
     emit spinValue_Changed();
 }
 
+// A step over typed text is that text taken (as Return takes it, so that the
+// owner and its linked channels see the same two edits) and then one step.
+int32_t NumSpin::takeTypedForStep()
+{
+    int32_t v = value();
+    if (pendingValue(v)) commitText();
+    return value();
+}
+
 void NumSpin::step(bool up)
 {
-    const int32_t v = stepBase();
+    const int32_t v = takeTypedForStep();
     current = v;
     stepUp = up;
     int32_t next;
@@ -215,7 +224,7 @@ void NumSpin::stepBy(int steps)
 {
     // The spin box's own steps (the wheel or a key that reached the box itself)
     // go by the single step, and are edits like the others.
-    if (steps != 0) takeStep(int64_t(stepBase()) + int64_t(steps) * singleStep());
+    if (steps != 0) takeStep(int64_t(takeTypedForStep()) + int64_t(steps) * singleStep());
 }
 
 // The spin box asks this before a key or wheel step: at the stored value's end

@@ -82,6 +82,7 @@ private:
     int32_t valueFromNumber(double x) const;
     void step(bool up);
     int32_t stepBase() const;
+    int32_t takeTypedForStep();
     void takeStep(int64_t next);
     void showRangeWarning();
 

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -414,7 +415,11 @@ void TestNumSpin::stepStartsFromTheTypedValue()
     else
         QVERIFY(SendWheel(s.box, step.startsWith("wheel down") ? -120 : 120));
     QCOMPARE(s.box->value(), result);
-    QCOMPARE(changed.count(), 1); // one edit
+    // A typed number (other than the one shown) is taken first, as Return takes
+    // it, then the step: two edits.
+    const bool taken =
+        typed.contains(QRegularExpression("[0-9]")) && typed != s.box->displayText(s.kind.stored);
+    QCOMPARE(changed.count(), taken ? 2 : 1);
     QCOMPARE(s.box->text(), s.box->displayText(result) + s.kind.suffix);
 }
 

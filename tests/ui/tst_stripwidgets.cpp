@@ -226,7 +226,8 @@ void TestStripWidgets::knobStepStartsFromTheTypedValue()
         QVERIFY(SendWheel(k.knob, step.startsWith("wheel up") ? 120 : -120));
     QCOMPARE(k.knob->SpinValue(), result);
     QCOMPARE(k.knob->value(), result);
-    QCOMPARE(changed.count(), 1);
+    // A typed gain is taken first, as Return takes it, then the step: two edits.
+    QCOMPARE(changed.count(), typed.contains(QRegularExpression("[0-9]")) ? 2 : 1);
 }
 
 void TestStripWidgets::knobStepsAndRing()
