@@ -1095,7 +1095,9 @@ private:
             if (!EQLinked(CHKindIn, ch).isEmpty()) linked.append({CHKindIn, ch});
         for (int ch : ActiveOutList)
             if (!EQLinked(CHKindOut, ch).isEmpty()) linked.append({CHKindOut, ch});
-        auto [kind, ch] = Chance(80) && !linked.isEmpty() ? linked[Pick(linked.size())] : AnyStrip();
+        // Plain copies: lambdas below use them, and a structured binding cannot be captured in C++17.
+        const auto picked = Chance(80) && !linked.isEmpty() ? linked[Pick(linked.size())] : AnyStrip();
+        const int kind = picked.first, ch = picked.second;
         if (!kind) return QString();
         const QList<int> others = EQLinked(kind, ch);
         for (int c : others)
