@@ -165,34 +165,29 @@ void EQDlgBase::paintEvent(QPaintEvent *event)
 
 void EQDlgBase::UpdateCtrls()
 {
-    {
-        ModelLocker lock;
-        geq = (kind == CHKindIn ? CurGroup.In[channel].EQMode : CurGroup.Out[channel].EQMode) != 0;
-    }
-    w.graph->SetGraphMode(geq, false);
-    (geq ? w.geq : w.peq)->setChecked(true);
-    for (EQBandRow *row : rows) {
-        row->UpdateCtrls();
-        row->SetEditable(!geq);
-        row->ClearBGCol();
-    }
-    w.graph->SelectHandle(-1);
-    SLOT_CheckEQByPass();
+    LoadFromModel(true);
 }
 
 void EQDlgBase::FollowModel()
+{
+    // Reloads the graph and keeps its selected band and highlighted row.
+    LoadFromModel(false);
+}
+
+void EQDlgBase::LoadFromModel(bool afresh)
 {
     {
         ModelLocker lock;
         geq = (kind == CHKindIn ? CurGroup.In[channel].EQMode : CurGroup.Out[channel].EQMode) != 0;
     }
-    // Reloads the graph and keeps its selected band.
     w.graph->SetGraphMode(geq, false);
     (geq ? w.geq : w.peq)->setChecked(true);
     for (EQBandRow *row : rows) {
         row->UpdateCtrls();
         row->SetEditable(!geq);
+        if (afresh) row->ClearBGCol();
     }
+    if (afresh) w.graph->SelectHandle(-1);
     SLOT_CheckEQByPass();
 }
 

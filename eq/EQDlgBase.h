@@ -91,6 +91,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Both refreshes; afresh also clears the row highlight and the graph selection.
+    void LoadFromModel(bool afresh);
     void SwitchMode(bool toGEQ);
     void SetButtonTexts();
     void SetTitle();
