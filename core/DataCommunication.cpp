@@ -508,9 +508,18 @@ bool DataCommunication::HandleReport(const uint8_t *report)
 bool DataCommunication::CheckReply()
 {
     int seq = 0;
+    bool identifying = false;
     {
         QueueLocker lock;
         if (!SendSeqList.isEmpty()) seq = SendSeqList.first();
+        identifying = m_phase == Phase::Identifying;
+    }
+    // A fresh link may first read a reply of the one before it (the processor
+    // still held it at the re-open): only the identification answers the handshake.
+    if (identifying && !(m_collector.Status() == StatusData && m_collector.Class() == ClassSystem &&
+                         m_collector.Type() == SysIdent)) {
+        m_collector.Clear();
+        return false;
     }
     if (seq > 0) emit submitPersent(seq);
     const ReplyEffect effect = ClassifyReply(m_collector.Status(), m_collector.Class());

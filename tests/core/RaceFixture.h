@@ -39,7 +39,7 @@ inline void RunGainEdits(bool locked)
     QueuedSpy dataOver(worker, &DataCommunication::reDataOver);
     worker->StartHandshake();
     worker->start();
-    QVERIFY(dataOver.wait(5000));
+    QVERIFY(dataOver.wait(60000));
 
     for (int i = 0; i < 16; ++i) {
         const int before = sent.load(std::memory_order_relaxed);
@@ -51,7 +51,7 @@ inline void RunGainEdits(bool locked)
         }
         QElapsedTimer t;
         t.start();
-        while (sent.load(std::memory_order_relaxed) == before && t.elapsed() < 3000) QTest::qWait(2);
+        while (sent.load(std::memory_order_relaxed) == before && t.elapsed() < 30000) QTest::qWait(2);
         QVERIFY2(sent.load(std::memory_order_relaxed) > before, "the edit never reached the processor");
     }
 

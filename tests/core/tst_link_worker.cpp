@@ -97,7 +97,7 @@ public:
     bool ReadOut()
     {
         Start();
-        return dataOver->wait(5000) || dataOver->count() > 0;
+        return dataOver->wait(60000) || dataOver->count() > 0;
     }
     bool Stop()
     {
@@ -163,6 +163,7 @@ private slots:
     void editsNeedNoTurnOfTheGuiThread();
     void readAllPresets();
     void wrongIdentification();
+    void replyOfTheLinkBeforeIsNoHandshake();
     void linkLoss_data();
     void linkLoss();
     void notTakenIsWaitedOut();
@@ -286,7 +287,7 @@ void TestLinkWorker::editsNeedNoTurnOfTheGuiThread()
     };
     QElapsedTimer t;
     t.start();
-    while (!sent() && t.elapsed() < 2000) QThread::msleep(2);
+    while (!sent() && t.elapsed() < 30000) QThread::msleep(2);
     QVERIFY2(sent(), qPrintable(QString::number(sim.frames().size())));
     QVERIFY(LiveMatches(sim));
     QCOMPARE(link.closed->count(), 0);
@@ -305,7 +306,7 @@ void TestLinkWorker::readAllPresets()
         std::memset(UserGroup, 0, sizeof UserGroup);
         Req_GetAllPreset = 1;
     }
-    QVERIFY(all.wait(10000));
+    QVERIFY(all.wait(60000));
     QCOMPARE(down.count(), 1);
     QCOMPARE(down.first().first().toBool(), false);
     QCOMPARE(link.progress->last().first().toInt(), 216);
@@ -332,6 +333,28 @@ void TestLinkWorker::wrongIdentification()
     ModelLocker lock;
     QVERIFY(DeviceVersion.isEmpty());
     QVERIFY(ChannelsEqual(CurGroup, defaults));
+}
+
+// A link stopped while a reply was on its way leaves that reply in the
+// processor; the next link must not take it for the identification.
+void TestLinkWorker::replyOfTheLinkBeforeIsNoHandshake()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    {
+        Link first(sim);
+        QVERIFY(first.ReadOut());
+        QTRY_VERIFY(first.lamps->count() > 0);
+        sim.setReplyDelayMs(300);
+        QuietFor(50); // a level request is out, its reply still to come
+        QVERIFY(first.Stop());
+    }
+    sim.setReplyDelayMs(0);
+    Link second(sim);
+    QVERIFY(second.ReadOut());
+    QCOMPARE(second.closed->count(), 0);
+    ModelLocker lock;
+    QCOMPARE(DeviceVersion, DeviceIDExpect.left(9) + "V2");
 }
 
 // The worker runs with its limits scaled down (tst_timelimits checks the

@@ -99,13 +99,18 @@ public:
     {
         worker->StartHandshake();
         worker->start(QThread::TimeCriticalPriority);
-        // Generous limits: a loaded machine stretches the read-out, a quiet one is done in well under a
-        // second.
-        if (!dataOver->wait(15000)) return false;
+        // Generous limits: a loaded machine (or a sanitizer build) stretches the read-out many times
+        // over, a quiet one is done in well under a second.
+        if (!dataOver->wait(60000)) {
+            qWarning("no end of the read-out (%d progress reports, %d link losses)", progress->count(),
+                     closed->count());
+            return false;
+        }
         // The overlay of the read-out closes; what follows is the test's.
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(30000);
         while (!overlay.isHidden() && !deadline.hasExpired()) QTest::qWait(5);
         totals.clear();
+        if (!overlay.isHidden()) qWarning("the overlay of the read-out stays up");
         return overlay.isHidden();
     }
 

@@ -11,16 +11,19 @@
 #include <QPushButton>
 #include <QTextCodec>
 #include <QtTest>
+#include <functional>
 
 // Records the text of the next message box and answers it (confirm: its
-// right-hand button, else it is rejected).
+// right-hand button, else it is rejected). then, if given, runs once it is
+// answered: a catcher for a box that follows is armed there, as one armed
+// earlier could take this box instead.
 struct MessageCatcher
 {
     QString text;
     int count = 0;
-    void arm(bool confirm = false)
+    void arm(bool confirm = false, std::function<void()> then = nullptr)
     {
-        OnNextModal([this, confirm](QWidget *w) {
+        OnNextModal([this, confirm, then](QWidget *w) {
             ++count;
             if (auto *l = w->findChild<QLabel *>("QMSG_content")) text = l->text();
             auto *next = w->findChild<QPushButton *>("QB_next");
@@ -28,6 +31,7 @@ struct MessageCatcher
                 QTest::mouseClick(next, Qt::LeftButton);
             else
                 static_cast<QDialog *>(w)->reject();
+            if (then) then();
         });
     }
 };

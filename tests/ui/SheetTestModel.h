@@ -56,12 +56,18 @@ inline void ApplySheetLayout(const SheetLayout &l)
 
 // Runs action on the next popup menu once it is open (QMenu::exec runs its own loop).
 // Delete the returned watcher when no menu came, so it cannot act on a later one.
-inline QPointer<QTimer> OnNextPopup(std::function<void(QMenu *)> action, int timeoutMs = 3000)
+inline QPointer<QTimer> OnNextPopup(std::function<void(QMenu *)> action, int timeoutMs = 30000)
 {
     auto *poll = new QTimer;
     auto elapsed = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs]() {
+    const QByteArray test = QTest::currentTestFunction(), row = QTest::currentDataTag();
+    QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs, test, row]() {
         *elapsed += 10;
+        if (test != QTest::currentTestFunction() || row != QTest::currentDataTag()) {
+            poll->stop(); // its test is over: the next one's menu is not its
+            poll->deleteLater();
+            return;
+        }
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (*elapsed > timeoutMs) {
             poll->stop();

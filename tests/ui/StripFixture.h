@@ -113,16 +113,20 @@ public:
 
 // Runs action on the next popup menu (role or link menu) once it is open, then
 // closes whatever is still open. A menu that never opens fails the caller's check.
-inline void OnNextPopup(std::function<void(QMenu *)> action, int timeoutMs = 2000)
+// The limit is generous (a busy machine is slow to open a menu); a shorter one
+// serves a check that none opens.
+inline void OnNextPopup(std::function<void(QMenu *)> action, int timeoutMs = 30000)
 {
     auto *poll = new QTimer;
-    // Real time, not ticks: a busy machine delays ticks, and a poll that
-    // outlived its test would take the next test's window.
+    // A poll that outlived its test (or data row) would take the next one's menu.
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    QObject::connect(poll, &QTimer::timeout, [poll, action, clock, timeoutMs]() {
+    const QByteArray test = QTest::currentTestFunction(), row = QTest::currentDataTag();
+    QObject::connect(poll, &QTimer::timeout, [poll, action, clock, timeoutMs, test, row]() {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu && clock->elapsed() <= timeoutMs) return;
+        const bool ours = test == QTest::currentTestFunction() && row == QTest::currentDataTag();
+        if (!menu && ours && clock->elapsed() <= timeoutMs) return;
+        if (!ours) menu = nullptr;
         poll->stop();
         poll->deleteLater();
         if (!menu) return;

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QWheelEvent>
@@ -33,15 +34,23 @@ inline void LoadDefaultTheme()
 // Runs action on the next modal window that opens (a message box, a warning)
 // from inside its own event loop, once that window is active (shortcuts and
 // keys need it). A window that is still open after timeoutMs is rejected, so
-// that a failing test ends instead of hanging.
-inline void OnNextModal(std::function<void(QWidget *)> action, int timeoutMs = 3000)
+// that a failing test ends instead of hanging; the limit is generous, as it
+// only ends a test that has failed. A poll never outlives the test (and data
+// row) that armed it, or it would take the next one's window.
+inline void OnNextModal(std::function<void(QWidget *)> action, int timeoutMs = 30000)
 {
     auto *poll = new QTimer;
     auto elapsed = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs]() {
+    const QByteArray test = QTest::currentTestFunction(), row = QTest::currentDataTag();
+    QObject::connect(poll, &QTimer::timeout, [poll, action, elapsed, timeoutMs, test, row]() {
         // Ticks, not the clock: a slow window (a sanitizer build, a busy
         // machine) blocks the loop while it is built, and that is no waiting.
         *elapsed += 10;
+        if (test != QTest::currentTestFunction() || row != QTest::currentDataTag()) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
         QWidget *modal = QApplication::activeModalWidget();
         if (*elapsed > timeoutMs) {
             poll->stop();

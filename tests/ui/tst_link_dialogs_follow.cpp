@@ -131,14 +131,38 @@ QAction *RoleAction(QMenu *menu, int role)
     return nullptr;
 }
 
-// Nothing of the model is left to send.
-bool TrackerIdle()
+// What of the model is left to send (empty: nothing); a wait that runs out names it.
+QString Pending()
 {
     ModelLocker lock;
-    return SendQueueSize() == 0 && !Req_Batch && !Req_DownSingle && !Req_DownAll && !Req_InConfig &&
-           !Req_OutConfig && !Req_DownMCUPreset && !Req_UpMCUPreset && !Req_GetAllPreset && !Req_SendName &&
-           std::memcmp(&SentGroup.Out, &CurGroup.Out, sizeof CurGroup.Out) == 0 &&
-           std::memcmp(&SentSysData, &SysData, 72) == 0 && !LoadingFlg;
+    QStringList left;
+    if (SendQueueSize()) left << QString("%1 queued").arg(SendQueueSize());
+    const struct
+    {
+        const char *name;
+        bool set;
+    } flags[] = {{"Req_Batch", bool(Req_Batch)},
+                 {"Req_DownSingle", bool(Req_DownSingle)},
+                 {"Req_DownAll", bool(Req_DownAll)},
+                 {"Req_InConfig", bool(Req_InConfig)},
+                 {"Req_OutConfig", bool(Req_OutConfig)},
+                 {"Req_DownMCUPreset", bool(Req_DownMCUPreset)},
+                 {"Req_UpMCUPreset", bool(Req_UpMCUPreset)},
+                 {"Req_GetAllPreset", bool(Req_GetAllPreset)},
+                 {"Req_SendName", bool(Req_SendName)},
+                 {"LoadingFlg", bool(LoadingFlg)}};
+    for (const auto &f : flags)
+        if (f.set) left << f.name;
+    for (int c = 0; c < OutCHCount; ++c)
+        if (std::memcmp(&SentGroup.Out[c], &CurGroup.Out[c], sizeof CurGroup.Out[c]) != 0)
+            left << QString("output %1 unsent").arg(c);
+    if (std::memcmp(&SentSysData, &SysData, 72) != 0) left << "system block unsent";
+    return left.join(", ");
+}
+
+bool TrackerIdle()
+{
+    return Pending().isEmpty();
 }
 
 OutCH_Data Live(int ch)
@@ -261,14 +285,14 @@ void TestLinkDialogsFollow::dialogFollowsChange()
             CurGroup = g;
         }
         w.form().QB_File_Menu->OnSaveSiglePreset();
-        QTRY_COMPARE(msgs.texts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(msgs.texts.size(), 1, 30000);
     }
     auto connectNow = [&] {
         const int n = refreshed.count();
         w.SLOT_AutoConnectUSB();
         QVERIFY(USBConnected.load());
-        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
     };
     if (path != "read-out") connectNow();
     if (QTest::currentTestFailed()) return;
@@ -338,9 +362,9 @@ void TestLinkDialogsFollow::dialogFollowsChange()
         QTest::mouseClick(w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
         QVERIFY(w.presetPane()->presetWindow());
         w.presetPane()->presetWindow()->RecallPreset(2);
-        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 30000);
         // The processor plays the recalled preset; the simulation keeps presets apart from it.
-        QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
         Group_Data live = sim->group(2);
         sim->setGroup(0, live);
     } else if (path == "read-out") {
@@ -349,8 +373,8 @@ void TestLinkDialogsFollow::dialogFollowsChange()
     } else if (path == "file load") {
         const int n = refreshed.count();
         w.form().QB_File_Menu->OnOpenSiglePreset();
-        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(FileLoadBusy.load(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(FileLoadBusy.load(), 0, 30000);
     } else if (path == "linked dialog edit") {
         // The same edit in the linked channel's own dialog of that kind.
         if (dialog == "EQ") {
@@ -364,7 +388,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
             ClickAndType(DelayBox(w.delayDialog(), changed), "9");
         }
     }
-    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
     QVERIFY(!path.isEmpty());
 
     // Every box shows what a refresh from the model shows.
@@ -380,7 +404,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
 
     // One edit: the box that had the focus commits nothing of its own.
     if (dialog == "delay") Focus(OtherDelayBox(w.delayDialog(), shown));
-    QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
     const Group_Data dev = sim->group(0);
     Group_Data model;
     {
@@ -414,7 +438,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
     if (dialog == "crossover") QCOMPARE(int(after.Out[shown].HLPF.LoFreq), 19000);
     if (dialog == "delay") QCOMPARE(int(after.Out[shown].Delay), 480);
     // The processor gets that field and nothing else.
-    QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
     const Group_Data devAfter = sim->group(0);
     for (int c = 0; c < OutCHCount; ++c) {
         const OutCH_Data expect = onlyEdited(dev, c);

@@ -23,6 +23,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/Waits.h"
 #include "widgets/NumLabel.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
@@ -245,7 +246,7 @@ void TestLinkMainRelayout::pairsAfterEveryRefresh()
     QCOMPARE(MainSourceNow(), 4);
     dlg->findChild<QPushButton *>("QB_Hilevel")->click();
     QCOMPARE(MainSourceNow(), 3);
-    QTest::qWait(50); // a question would be up by now
+    QuietFor(50); // a question would be up by now
     QCOMPARE(msgs.texts, QStringList());
     dlg->close();
 }

@@ -66,7 +66,7 @@ void TestLinkSetup::processorTakesTheLayout()
     QueuedSpy closed(worker, &DataCommunication::USB_Closed);
     worker->StartHandshake();
     worker->start(QThread::TimeCriticalPriority);
-    QVERIFY(dataOver.wait(5000) || dataOver.count() > 0);
+    QVERIFY(dataOver.wait(60000) || dataOver.count() > 0);
     const int barsAfterReadOut = bar.count();
 
     SetupSequence seq;

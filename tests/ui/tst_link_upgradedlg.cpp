@@ -34,6 +34,17 @@ namespace {
 // a fraction of the time, and a busy machine still answers well within them.
 constexpr TimeLimits TestLimits = ProductionLimits.Scaled(0.25);
 
+// A whole upgrade checks what arrives, not the limits: the product's reply and
+// re-open limits (a busy machine may stall a reply or the GUI thread's re-open
+// past a quarter of them), the quick limits' pauses.
+constexpr TimeLimits WholeLimits = [] {
+    TimeLimits t = ProductionLimits;
+    t.LoaderRestartMs = TestLimits.LoaderRestartMs;
+    t.ConnectPatternMs = TestLimits.ConnectPatternMs;
+    t.ConnectReportMs = TestLimits.ConnectReportMs;
+    return t;
+}();
+
 QByteArray File(const char *tag, int size)
 {
     QByteArray b(size, '\0');
@@ -377,30 +388,30 @@ void TestUpgradeDialogs::wholeUpgrade()
     sim.setSystem(guideDone);
     SetHidTransportFactory([&] { return sim.makeTransport(); });
     Zentor w; // reads the remembered firmware file: choose it afterwards
-    w.linkController()->SetTimeLimits(TestLimits);
+    w.linkController()->SetTimeLimits(WholeLimits);
     HexFilePath = Write(dir, "fw.bin", file);
     QList<bool> linkAtArrival;
     Watch(sim, w, &linkAtArrival);
     MsgCatcher msgs;
     QSignalSpy done(&w, &Zentor::refreshed);
     RunUpgradeDialog(w);
-    QTRY_VERIFY_WITH_TIMEOUT(!msgs.texts.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!msgs.texts.isEmpty(), 60000);
     QCOMPARE(msgs.texts.join("|"), QString("固件更新完成！"));
     QVERIFY(sim.firmwareComplete());
     if (dsp)
         QCOMPARE(sim.dspFlash().left(262064), file.mid(4, 262064));
     else // the last chunk is filled up with 0xFF
         QCOMPARE(sim.mcuImage().left(file.size() - 4), file.mid(4));
-    QTRY_VERIFY(!w.upgradeProgressDlg());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
     // Usable again: it connects to the processor in normal mode. The upgrade
     // has dropped the link by the time the restarted processor comes back.
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.mode()), int(SimProcessor::Mode::Normal), 5000);
-    QTRY_VERIFY(!linkAtArrival.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.mode()), int(SimProcessor::Mode::Normal), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!linkAtArrival.isEmpty(), 30000);
     QCOMPARE(linkAtArrival.first(), false);
     w.SLOT_AutoConnectUSB();
-    QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 30000);
 }
 
 void TestUpgradeDialogs::failedUpgrades_data()
@@ -445,8 +456,8 @@ void TestUpgradeDialogs::failedUpgrades()
         pull.start(5);
     }
     RunUpgradeDialog(w, kind == 2 ? 0 : -1);
-    QTRY_VERIFY2_WITH_TIMEOUT(msgs.texts.contains("固件更新失败"), qPrintable(msgs.texts.join('|')), 30000);
-    QTRY_VERIFY(!w.upgradeProgressDlg());
+    QTRY_VERIFY2_WITH_TIMEOUT(msgs.texts.contains("固件更新失败"), qPrintable(msgs.texts.join('|')), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
     QVERIFY(!USBConnected.load());

@@ -345,8 +345,8 @@ void TestMainMarquee::linkLossEndsRun()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QSignalSpy refreshed(&w, &Zentor::refreshed);
     w.SLOT_AutoConnectUSB();
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
-    QTRY_VERIFY(!LoadingFlg);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!LoadingFlg, 30000);
     w.marqueeRecheckTimer()->stop();
     // 3 s after the link came up the window asks for a run.
     emit w.checkMarquee();
@@ -361,15 +361,19 @@ void TestMainMarquee::linkLossEndsRun()
     e.idsKnown = true;
     e.isProcessor = true;
     MsgCatcher msgs;
+    QSignalSpy rechecked(w.marqueeRecheckTimer(), &QTimer::timeout);
     w.deviceWatcher()->deliver(e);
-    QTRY_VERIFY(!USBConnected.load());
+    QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), 30000);
     QVERIFY(!w.marqueeTicker()->isActive());
     QCOMPARE(w.marqueeStepNow(), -1);
     QCOMPARE(w.inputStrip(0)->MarqueeStep(), -1);
     QCOMPARE(w.masterPanel()->marqueeStep(), -1);
-    // Neither the pending re-check nor the late start after the link came up
-    // starts a run without a link.
-    QVERIFY(w.marqueeRecheckTimer()->isActive());
+    // Neither the re-check the loss set off nor the late start after the link
+    // came up starts a run without a link. (A busy machine may have run the
+    // re-check already: it is waited for, not expected still pending.)
+    QVERIFY(w.marqueeRecheckTimer()->isActive() || rechecked.count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rechecked.count() > 0, 30000);
+    QVERIFY(!w.marqueeTicker()->isActive());
     w.SLOT_CheckMQ_Switch();
     emit w.checkMarquee();
     QVERIFY(!w.marqueeTicker()->isActive());

@@ -305,9 +305,9 @@ void TestMCUPreset::deleteByRightPress()
     Pane p(true);
     USBConnected = connected;
     MessageCatcher question, notFound;
-    question.arm(confirm);
-    if (confirm && !connected)
-        QTimer::singleShot(0, [&]() { notFound.arm(); }); // after the question has closed
+    question.arm(confirm, [&]() {
+        if (confirm && !connected) notFound.arm();
+    });
     QTest::mousePress(PresetButton(p.win, 5), Qt::RightButton);
     QTest::mouseRelease(PresetButton(p.win, 5), Qt::RightButton);
     QCOMPARE(question.text, QString("是否删除第5组预置场景？"));

@@ -238,26 +238,28 @@ void TestSheetOutput::printoutHasTwoPages()
 
 void TestSheetOutput::pagesPaintWithoutTheModelLock()
 {
-    // The sheet copies the model once; while the link worker holds the lock
-    // (here for up to 2 s), painting and exporting go on.
+    // The sheet copies the model once; while the link worker holds the lock,
+    // painting and exporting go on. The lock is held until the export is back
+    // (a minute at most, so that a sheet waiting for it ends the test): an
+    // export that took it could only return once it was given up.
     PrintForm f(nullptr);
     f.show();
-    std::atomic<bool> held{false}, done{false};
+    std::atomic<bool> held{false}, done{false}, gaveUp{false};
     std::thread worker([&]() {
         ModelLocker lock;
         held = true;
-        for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 6000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        gaveUp = !done;
     });
     while (!held) std::this_thread::yield();
     QTemporaryDir dir;
-    QElapsedTimer t;
-    t.start();
     const bool ok = f.Write_PDF(dir.filePath("locked.pdf"));
-    const qint64 ms = t.elapsed();
+    const bool lockStillHeld = !gaveUp;
     done = true;
     worker.join();
     QVERIFY(ok);
-    QVERIFY2(ms < 1000, qPrintable(QString("%1 ms").arg(ms)));
+    QVERIFY2(lockStillHeld, "the export waited for the model lock");
+    QCOMPARE(ReadPdf(dir.filePath("locked.pdf")).pages, 2);
 }
 
 void TestSheetOutput::windowButtonsAndKeys()
