@@ -291,13 +291,22 @@ public:
         }
         if (quiet < 3) return Fail("processor", "the change tracker did not become idle within 15 s");
         if (!USBConnected.load()) return Fail("processor", "the link dropped");
-        const Model cur = Model::Now();
-        Model dev;
-        dev.g = sim.group(0);
-        dev.s = sim.system();
-        std::memcpy(&dev.g.Head, &cur.g.Head, sizeof dev.g.Head);
-        if (const QString d = dev.DiffTo(cur); !d.isEmpty())
+        // An idle tracker has handed its last packet to the worker, which may
+        // still be writing it: the processor catches up, or the edit was lost.
+        const auto processorDiff = [this]() {
+            const Model cur = Model::Now();
+            Model dev;
+            dev.g = sim.group(0);
+            dev.s = sim.system();
+            std::memcpy(&dev.g.Head, &cur.g.Head, sizeof dev.g.Head);
+            return dev.DiffTo(cur);
+        };
+        QString d = processorDiff();
+        for (QDeadlineTimer settle(5000); !d.isEmpty() && !settle.hasExpired(); d = processorDiff())
+            QTest::qWait(10);
+        if (!d.isEmpty())
             return Fail("processor", "processor and model differ at " + d + " (processor -> model)");
+        const Model cur = Model::Now();
         for (int ch : ActiveInList) {
             InputDlg *s = w.inputStrip(ch);
             const InCH_Data &m = cur.g.In[ch];
