@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,11 +57,22 @@ public:
         if (master >= 0) ::close(master);
         master = -1;
     }
-    QByteArray take(int max) // what the transport wrote
+    // What the transport wrote, up to size bytes. The pty hands a write on
+    // in pieces, later on a busy machine: read until all is there (or 5 s).
+    QByteArray take(int size)
     {
-        char b[512];
-        const ssize_t n = ::read(master, b, size_t(std::min(max, int(sizeof b))));
-        return n > 0 ? QByteArray(b, int(n)) : QByteArray();
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (got.size() < size && t.elapsed() < 5000) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            char b[512];
+            const ssize_t n = ::read(master, b, size_t(std::min(size - int(got.size()), int(sizeof b))));
+            if (n <= 0) break;
+            got.append(b, int(n));
+        }
+        return got;
     }
     void send(const QByteArray &b)
     {
@@ -212,7 +224,7 @@ void TestHidapi::reportsBothWays()
     QCOMPARE(t.write(Bytes(out), 100), HidIoResult::Ok);
     QByteArray expect = out;
     expect[0] = 0;
-    QCOMPARE(node.take(200), expect);
+    QCOMPARE(node.take(int(expect.size())), expect);
 
     // In: the 64 payload bytes land in report[1..64], report[0] = 0.
     const QByteArray in = Report(9).mid(1);
