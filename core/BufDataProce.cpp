@@ -219,6 +219,16 @@ bool ReplyCollector::Feed(const uint8_t *payload, int size)
     return false;
 }
 
+bool IsWholeFrame(const uint8_t *payload)
+{
+    static constexpr uint8_t sync[4] = {0x7C, 0x7C, 0x7C, 0xEE};
+    if (std::memcmp(payload, sync, 4) != 0) return false;
+    const int n = payload[12] | (payload[13] << 8);
+    if (n + FrameOverhead > HidReportSize - 1) return false;
+    ReplyCollector c;
+    return c.Feed(payload, n + FrameOverhead) && c.Length() == n;
+}
+
 bool TakeUpgradeReply(const uint8_t *payload, int cmd, ReplyCollector &c)
 {
     static constexpr uint8_t sync[4] = {0x7C, 0x7C, 0x7C, 0xEE};

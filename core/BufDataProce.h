@@ -162,6 +162,8 @@ private:
 // In upgrade mode a report is the loader's reply to cmd only when a good frame
 // starts at payload byte 0 and carries cmd as its type; c then holds it.
 bool TakeUpgradeReply(const uint8_t *payload, int cmd, ReplyCollector &c);
+// A whole, well-formed frame of any kind at the start of the report.
+bool IsWholeFrame(const uint8_t *payload);
 
 // Frame builder, report cutter and change tracker. Created and owned by the
 // link worker; the tracker runs in the worker thread, its signals are queued

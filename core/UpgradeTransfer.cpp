@@ -183,6 +183,9 @@ void DataCommunication::WaitUpgradeReply()
             return;
         }
         if (!TakeUpgradeReply(m_rx + 1, m_cmd, m_collector)) {
+            // The link before the upgrade may have left a reply in the
+            // processor: a whole frame of another kind is not the loader's answer.
+            if (loader && IsWholeFrame(m_rx + 1)) continue;
             qWarning() << "Upgrade: unexpected report while waiting for command" << m_cmd;
             ReportLinkLost();
             return;
