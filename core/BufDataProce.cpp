@@ -219,24 +219,29 @@ bool ReplyCollector::Feed(const uint8_t *payload, int size)
     return false;
 }
 
-bool IsWholeFrame(const uint8_t *payload)
+namespace {
+// Feeds c the whole frame at the start of the report; false when the report
+// does not start with one that fits.
+bool TakeWholeFrame(const uint8_t *payload, ReplyCollector &c)
 {
     static constexpr uint8_t sync[4] = {0x7C, 0x7C, 0x7C, 0xEE};
     if (std::memcmp(payload, sync, 4) != 0) return false;
-    const int n = payload[12] | (payload[13] << 8);
-    if (n + FrameOverhead > HidReportSize - 1) return false;
-    ReplyCollector c;
-    return c.Feed(payload, n + FrameOverhead) && c.Length() == n;
-}
-
-bool TakeUpgradeReply(const uint8_t *payload, int cmd, ReplyCollector &c)
-{
-    static constexpr uint8_t sync[4] = {0x7C, 0x7C, 0x7C, 0xEE};
-    if (std::memcmp(payload, sync, 4) != 0 || payload[8] != cmd) return false;
     // Only the frame that starts at byte 0: a broken one there is not made
     // good by another frame further on in the report.
     const int n = payload[12] | (payload[13] << 8);
     if (n + FrameOverhead > HidReportSize - 1) return false;
     c.Clear();
-    return c.Feed(payload, n + FrameOverhead) && c.Length() == n && c.Type() == cmd;
+    return c.Feed(payload, n + FrameOverhead) && c.Length() == n;
+}
+} // namespace
+
+bool IsWholeFrame(const uint8_t *payload)
+{
+    ReplyCollector c;
+    return TakeWholeFrame(payload, c);
+}
+
+bool TakeUpgradeReply(const uint8_t *payload, int cmd, ReplyCollector &c)
+{
+    return payload[8] == cmd && TakeWholeFrame(payload, c) && c.Type() == cmd;
 }
