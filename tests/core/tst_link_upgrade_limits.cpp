@@ -1,8 +1,8 @@
 // Silence after each loader command ends the upgrade as failed at that
 // command's time limit, not before, through the real worker against the
 // simulated loader. The worker runs with the production table scaled down
-// (tst_timelimits checks the table itself), so each case takes well under a
-// second.
+// (tst_timelimits checks the table itself), so the whole run takes seconds;
+// a fifth of each limit still leaves a loaded machine room to be late.
 #include "UpgradeHarness.h"
 #include "support/SimProcessor.h"
 #include "support/Waits.h"
@@ -14,7 +14,7 @@
 using Clock = std::chrono::steady_clock;
 
 namespace {
-const TimeLimits Limits = ProductionLimits.Scaled(0.05);
+const TimeLimits Limits = ProductionLimits.Scaled(0.2);
 }
 
 class TestLinkUpgradeLimits : public QObject
@@ -49,7 +49,7 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
     Clock::time_point sentAt{};
     sim.setFrameObserver([&](const SimFrame &f) {
         std::lock_guard<std::mutex> lock(m);
-        if (f.cls == 9 && f.type == type && sentAt == Clock::time_point{}) sentAt = f.time;
+        if (f.cls == 9 && f.type == type && sentAt == Clock::time_point{}) sentAt = f.begun;
     });
     if (dsp)
         LoadDsp(Pattern(200, 3));
@@ -65,11 +65,12 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
         sent = sentAt;
     }
     QVERIFY(sent != Clock::time_point{});
-    // The step clock starts just before the command's report is written; the
-    // simulated processor stamps the report when it has arrived, which a busy
-    // machine delays. The slack stays far below every other limit of the table.
+    // The step clock starts just before the command's report is written, and
+    // the simulated processor stamps the moment that write began: "not before
+    // the limit" holds to a few ms however busy the machine. Lateness is what
+    // a busy machine adds, so "at the limit" gets room: ended, not hung on.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(closedAt - sent).count();
-    QVERIFY2(ms >= limitMs - std::max(25, limitMs / 20) && ms <= limitMs + std::max(150, limitMs / 2),
+    QVERIFY2(ms >= limitMs - 25 && ms <= limitMs + std::max(400, limitMs / 2),
              qPrintable(QString::number(ms)));
     QCOMPARE(up.done->count(), 0);
     if (type == FwEnterLoader) {

@@ -157,7 +157,8 @@ struct SimProcessor::Impl
     std::deque<Pending> out;
     Clock::time_point lastReady;
 
-    QByteArray rx; // frame being collected from the program's reports
+    QByteArray rx;             // frame being collected from the program's reports
+    Clock::time_point rxBegun; // when the write of its first report began
     std::mt19937 rng{12345};
 
     Impl()
@@ -493,7 +494,7 @@ struct SimProcessor::Impl
     }
 
     // One report written by the program. Appends complete frames to `done`.
-    void takeReport(const uint8_t *report, QList<SimFrame> &done)
+    void takeReport(const uint8_t *report, QList<SimFrame> &done, Clock::time_point writeBegun)
     {
         ++reportsWritten;
         const uint8_t *p = report + 1;
@@ -510,6 +511,7 @@ struct SimProcessor::Impl
         } else if (report[0] != 0) {
             ++badFrames;
         }
+        if (rx.isEmpty()) rxBegun = writeBegun;
         rx.append(reinterpret_cast<const char *>(p), 64);
         if (rx.size() < 14) return;
         const auto *b = reinterpret_cast<const uint8_t *>(rx.constData());
@@ -530,6 +532,7 @@ struct SimProcessor::Impl
         fr.item = b[9];
         fr.data = rx.mid(14, n);
         fr.time = Clock::now();
+        fr.begun = rxBegun;
         uint8_t x = 0;
         for (int i = 4; i <= 13 + n; ++i) x ^= b[i];
         fr.valid = x == b[14 + n] && b[15 + n] == 0xAA && b[10] == 0 && b[11] == 0 && fr.device == 0x01;
@@ -612,7 +615,8 @@ public:
     {
         if (!cur) return HidIoResult::Error;
         auto &dev = *cur;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+        const auto begun = Clock::now();
+        const auto deadline = begun + std::chrono::milliseconds(std::max(0, timeoutMs));
         int reportUs;
         {
             std::unique_lock<std::mutex> lk(dev.m);
@@ -633,7 +637,7 @@ public:
             std::lock_guard<std::mutex> lk(dev.m);
             if (cancelled) return HidIoResult::Cancelled;
             if (!dev.aliveFor(gen)) return HidIoResult::Error;
-            dev.takeReport(report, done);
+            dev.takeReport(report, done, begun);
             obs = dev.frameObserver;
         }
         if (obs)

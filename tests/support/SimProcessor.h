@@ -42,7 +42,8 @@ struct SimFrame
     uint8_t item = 0;
     QByteArray data;   // the length field's worth of data bytes
     bool valid = true; // checksum, end byte, device 1, zero reserve and fill, a read's zero data
-    std::chrono::steady_clock::time_point time; // when its last report arrived
+    std::chrono::steady_clock::time_point time;  // when its last report arrived
+    std::chrono::steady_clock::time_point begun; // when the write of its first report began
 };
 
 // How the next replies are spoiled (see setReplyFault).

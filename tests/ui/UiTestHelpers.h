@@ -18,10 +18,25 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+
+// Under ThreadSanitizer, several times slower again, a long table of main
+// window rows plays a sample of them: TRV_ROW_STRIDE=n (set by CTest in that
+// build only) keeps the first row and every n-th after it. A stride prime to
+// the count of a table's inner column still reaches every value of it.
+class RowSample
+{
+public:
+    bool keep() { return m_index++ % m_stride == 0; }
+
+private:
+    int m_index = 0;
+    int m_stride = std::max(1, qEnvironmentVariableIntValue("TRV_ROW_STRIDE"));
+};
 
 // Loads the resources and the default theme, as the program does at start.
 inline void LoadDefaultTheme()

@@ -248,10 +248,11 @@ void TestLinkDialogsFollow::dialogFollowsChange_data()
                           {"read-out", true, false},
                           {"file load", true, true},
                           {"linked dialog edit", false, true}};
+    RowSample sample;
     for (const Path &p : paths)
         for (const char *dialog : {"EQ", "crossover", "delay"})
             for (bool linked : {false, true})
-                if (linked ? p.linked : p.unlinked)
+                if ((linked ? p.linked : p.unlinked) && sample.keep())
                     QTest::newRow(
                         qPrintable(QString("%1, %2, %3").arg(p.name, dialog, linked ? "linked" : "alone")))
                         << QString(p.name) << QString(dialog) << linked;

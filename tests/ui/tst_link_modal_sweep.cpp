@@ -314,9 +314,10 @@ void TestLinkModalSweep::sweep_data()
     QTest::addColumn<QString>("loop");
     QTest::addColumn<QString>("event");
     const QStringList events = Events().keys();
+    RowSample sample;
     for (const QString &loop : Loops().keys())
         for (const QString &event : events)
-            if (event != "plug-in" || !Loops().value(loop).needsLink)
+            if ((event != "plug-in" || !Loops().value(loop).needsLink) && sample.keep())
                 QTest::newRow(qPrintable(loop + " / " + event)) << loop << event;
 }
 
