@@ -13,13 +13,7 @@
 
 namespace {
 
-// The production limits with the watchdog far off: an overlay gone within a
-// generous wait was closed by its last step, not by the watchdog.
-const TimeLimits FarWatchdog = [] {
-    TimeLimits t = ProductionLimits;
-    t.OverlayWatchdogMs = 120000;
-    return t;
-}();
+const TimeLimits FarWatchdog = FarOverlayWatchdog();
 constexpr int WaitMs = 20000;
 
 } // namespace
