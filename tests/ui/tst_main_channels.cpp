@@ -133,8 +133,13 @@ void TestMainChannels::init()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QuietFor(100); // the layout after the first resize
-    ShowStrips(*w, true, InCHCount - 1);
-    ShowStrips(*w, false, OutCHCount);
+    // Twice: the first placement brings the panes' scroll bars, the second
+    // places the strips at the width they leave. A placement timer of the
+    // window that fires late, on a busy machine, then moves nothing.
+    for (int i = 0; i < 2; ++i) {
+        ShowStrips(*w, true, InCHCount - 1);
+        ShowStrips(*w, false, OutCHCount);
+    }
     // The constructor reads the link settings; each test sets its own.
     for (int p = 0; p < LinkSetCount; ++p) InLinkSet[p] = OutLinkSet[p] = 0;
     SelInCH = SelOutCH = -1;
