@@ -96,6 +96,12 @@ const uint8_t *Bytes(const QByteArray &b)
     return reinterpret_cast<const uint8_t *>(b.constData());
 }
 
+// A wait the transport must cut short (unplug, cancel) is given this limit,
+// and "soon" is well under it and under the writer's 5 s give-up: a loaded
+// machine meets the bound, a wait sat out to its end misses it by seconds.
+constexpr int LongMs = 30000;
+constexpr int SoonMs = 2500;
+
 } // namespace
 
 class TestHidapi : public QObject
@@ -245,8 +251,8 @@ void TestHidapi::reportsBothWays()
     node.unplug();
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(t.read(r, 3000), HidIoResult::Error);
-    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(t.read(r, LongMs), HidIoResult::Error);
+    QVERIFY2(clock.elapsed() < SoonMs, qPrintable(QString::number(clock.elapsed())));
     t.close();
     QVERIFY(!t.isOpen());
 }
@@ -262,7 +268,8 @@ void TestHidapi::everyWaitIsBounded()
 
     clock.start();
     QCOMPARE(t.read(r, 50), HidIoResult::Timeout);
-    QVERIFY(clock.elapsed() >= 45 && clock.elapsed() < 1000);
+    QVERIFY2(clock.elapsed() >= 45 && clock.elapsed() < 50 + SoonMs,
+             qPrintable(QString::number(clock.elapsed())));
 
     // A pending read ends soon after cancel from another thread; cancel sticks until open.
     clock.restart();
@@ -270,9 +277,9 @@ void TestHidapi::everyWaitIsBounded()
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         t.cancel();
     });
-    QCOMPARE(t.read(r, 3000), HidIoResult::Cancelled);
+    QCOMPARE(t.read(r, LongMs), HidIoResult::Cancelled);
     canceller.join();
-    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY2(clock.elapsed() < SoonMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(t.write(r, 20), HidIoResult::Cancelled);
     QCOMPARE(t.open(node.path), HidOpenResult::Ok);
 
@@ -288,23 +295,23 @@ void TestHidapi::everyWaitIsBounded()
         timedOut = res == HidIoResult::Timeout;
     }
     QVERIFY(timedOut);
-    QVERIFY2(worst < 500, qPrintable(QString::number(worst)));
+    QVERIFY2(worst < SoonMs, qPrintable(QString::number(worst)));
     clock.restart();
     QCOMPARE(t.write(r, 20), HidIoResult::Timeout); // the stuck report still goes first
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY2(clock.elapsed() < SoonMs, qPrintable(QString::number(clock.elapsed())));
     // A write waiting on the stuck one ends soon after cancel from another thread.
     clock.restart();
     std::thread writeCanceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         t.cancel();
     });
-    QCOMPARE(t.write(r, 3000), HidIoResult::Cancelled);
+    QCOMPARE(t.write(r, LongMs), HidIoResult::Cancelled);
     writeCanceller.join();
-    QVERIFY(clock.elapsed() < 1000);
-    // Closing with a report stuck in flight returns at once.
+    QVERIFY2(clock.elapsed() < SoonMs, qPrintable(QString::number(clock.elapsed())));
+    // Closing with a report stuck in flight returns at once, not after the give-up.
     clock.restart();
     t.close();
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY2(clock.elapsed() < SoonMs, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestHidapi::watcherParsing_data()

@@ -10,12 +10,22 @@
 #include <atomic>
 
 namespace {
-// The production limits, but a loader restart of 0.5 s instead of 5 s (the
-// simulated processor is back after 0.3 s); the connect pattern keeps its
-// real second. tst_timelimits checks the production table.
+// The production limits, but a loader restart of 1 s instead of 5 s: the
+// simulated processor is back after 0.3 s, with time to spare on a busy
+// machine. The connect pattern keeps its real second. tst_timelimits checks
+// the production table.
 const TimeLimits Limits = [] {
     TimeLimits t = ProductionLimits;
-    t.LoaderRestartMs = 500;
+    t.LoaderRestartMs = 1000;
+    return t;
+}();
+
+// Every wait a stop could have to sit out long: a stop that did would miss
+// its bound by seconds.
+const TimeLimits LongWaits = [] {
+    TimeLimits t = Limits;
+    t.McuChunkMs = 20000;
+    t.UpgradeReadSliceMs = 10000;
     return t;
 }();
 } // namespace
@@ -93,15 +103,15 @@ void TestLinkUpgrade::unplugDuringTheTransfer()
         if (f.cls == 9 && f.type == 56 && ++chunks == 10) sim.unplug();
     });
     LoadMcu(Pattern(4 + 48 * 100, 2));
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
-    QVERIFY(up.closed->wait(15000));
-    QElapsedTimer t;
-    t.start();
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, LongWaits);
+    QVERIFY(up.closed->wait(15000)); // from the failed chunk, not its limit
     QuietFor(300);
     QCOMPARE(up.closed->count(), 1);
     QCOMPARE(up.done->count(), 0);
+    QElapsedTimer t;
+    t.start();
     QVERIFY(up.Stop());
-    QVERIFY(t.elapsed() < 1000);
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
     QVERIFY(up.finished); // no thread left running
     QCOMPARE(sim.openHandles(), 0);
     QCOMPARE(int(USBOpenFlg), 0);

@@ -13,10 +13,13 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 Q_DECLARE_METATYPE(std::function<void(SimProcessor &)>)
+Q_DECLARE_METATYPE(TimeLimits)
 
 namespace {
 
@@ -113,12 +116,14 @@ public:
     std::unique_ptr<QueuedSpy> closed, dataOver, progress, lamps, bar;
 };
 
-// A device whose read ignores cancel() and takes 1.5 s: closing it while the
-// worker is inside the read would be a use of a closed handle.
+// A device whose read ignores cancel() and lasts until the test lets it end:
+// closing it while the worker is inside the read would be a use of a closed
+// handle.
 struct StubbornState
 {
     std::atomic<bool> open{true};
     std::atomic<bool> inRead{false};
+    std::atomic<bool> release{false};
     std::atomic<bool> closedDuringIo{false};
 };
 
@@ -133,7 +138,7 @@ public:
     HidIoResult read(uint8_t *, int) override
     {
         m_s->inRead = true;
-        QThread::msleep(1500);
+        while (!m_s->release) QThread::msleep(5);
         m_s->inRead = false;
         return HidIoResult::Timeout;
     }
@@ -201,7 +206,7 @@ void TestLinkWorker::connectReadsOutWithoutWriting()
     QuietFor(50);
     QVERIFY(sim.frames().isEmpty());
     link.worker->StartHandshake();
-    QVERIFY(link.dataOver->wait(5000));
+    QVERIFY(link.dataOver->wait(30000));
     QCOMPARE(link.dataOver->count(), 1);
     QCOMPARE(link.bar->count(), 1);
     QCOMPARE(link.progress->last().first().toInt(), 45);
@@ -226,7 +231,7 @@ void TestLinkWorker::connectReadsOutWithoutWriting()
     }
 
     // The idle link then polls levels and writes nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(link.lamps->count() >= 5, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.lamps->count() >= 5, 30000);
     for (const SimFrame &f : sim.frames()) QCOMPARE(int(f.command), int(CmdRead));
     {
         ModelLocker lock;
@@ -259,7 +264,7 @@ void TestLinkWorker::editsReachTheProcessor()
         return w;
     };
     const QStringList expected{"3 5 10", "3 5 13", "4 3 7", "9 0 0", "4 3 34", "9 0 0"};
-    QTRY_COMPARE_WITH_TIMEOUT(writes(), expected, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(writes(), expected, 30000);
     QuietFor(50);
     QCOMPARE(writes(), expected); // and nothing more
     QVERIFY(LiveMatches(sim));
@@ -325,7 +330,7 @@ void TestLinkWorker::wrongIdentification()
     const Group_Data defaults = CurGroup;
     Link link(sim);
     link.Start();
-    QVERIFY(link.closed->wait(5000));
+    QVERIFY(link.closed->wait(30000));
     QuietFor(200);
     QCOMPARE(link.closed->count(), 1);
     QCOMPARE(sim.frames().size(), 1); // the handshake, nothing else
@@ -339,15 +344,19 @@ void TestLinkWorker::wrongIdentification()
 // processor; the next link must not take it for the identification.
 void TestLinkWorker::replyOfTheLinkBeforeIsNoHandshake()
 {
+    std::atomic<int> delayed{0};
     SimProcessor sim;
     LoadProcessor(sim);
     {
         Link first(sim);
         QVERIFY(first.ReadOut());
         QTRY_VERIFY(first.lamps->count() > 0);
-        sim.setReplyDelayMs(300);
-        QuietFor(50); // a level request is out, its reply still to come
+        // Long enough that the stop comes before the reply, however busy the machine.
+        sim.setReplyDelayMs(1000);
+        sim.setFrameObserver([&](const SimFrame &) { ++delayed; });
+        QTRY_VERIFY(delayed > 0); // a level request is out, its reply still to come
         QVERIFY(first.Stop());
+        sim.setFrameObserver(nullptr);
     }
     sim.setReplyDelayMs(0);
     Link second(sim);
@@ -357,46 +366,65 @@ void TestLinkWorker::replyOfTheLinkBeforeIsNoHandshake()
     QCOMPARE(DeviceVersion, DeviceIDExpect.left(9) + "V2");
 }
 
-// The worker runs with its limits scaled down (tst_timelimits checks the
-// production table): each loss must come within the limit that ends it.
-const TimeLimits LossLimits = ProductionLimits.Scaled(0.1);
+// Each loss must come at the limit that ends it. That limit is short and
+// every other one long, so a loss that waits for the wrong limit misses the
+// bound by seconds, while a loaded machine meets it (tst_timelimits checks
+// the production table).
+constexpr int ShortMs = 300;
+constexpr int LongMs = 20000;
+constexpr int MarginMs = 4000; // thread wake-up and the queued signal, on a busy machine
+
+TimeLimits LossLimits(int readMs, int stepMs, int writeMs)
+{
+    TimeLimits t = ProductionLimits;
+    t.ReadMs = readMs;
+    t.StepMs = stepMs;
+    t.WriteMs = writeMs;
+    return t;
+}
 
 void TestLinkWorker::linkLoss_data()
 {
-    const TimeLimits &l = LossLimits;
-    const int slack = 250; // thread wake-up and the queued signal
     QTest::addColumn<Fault>("fault");
+    QTest::addColumn<TimeLimits>("limits");
+    QTest::addColumn<int>("notBeforeMs"); // the limit that ends it, when it starts after the fault
     QTest::addColumn<int>("withinMs");
-    QTest::newRow("unplugged") << Fault([](SimProcessor &s) { s.unplug(); }) << slack;
+    const TimeLimits shortRead = LossLimits(ShortMs, LongMs, LongMs);
+    QTest::newRow("unplugged") << Fault([](SimProcessor &s) { s.unplug(); })
+                               << LossLimits(LongMs, LongMs, LongMs) << 0 << MarginMs;
     QTest::newRow("silent") << Fault([](SimProcessor &s) { s.setReplyFault(SimReplyFault::Silence); })
-                            << l.ReadMs + slack;
+                            << shortRead << ShortMs << ShortMs + MarginMs;
     QTest::newRow("garbage") << Fault([](SimProcessor &s) { s.setReplyFault(SimReplyFault::Garbage); })
-                             << l.ReadMs + slack;
+                             << shortRead << ShortMs << ShortMs + MarginMs;
     QTest::newRow("truncated reply") << Fault([](SimProcessor &s) {
         s.setReplyFault(SimReplyFault::Truncated);
-    }) << l.ReadMs + slack;
+    }) << shortRead << ShortMs << ShortMs + MarginMs;
+    // The step's clock may have started just before the fault: no lower bound.
     QTest::newRow("endless random reports, no reply") << Fault([](SimProcessor &s) {
         s.setReplyFault(SimReplyFault::Silence);
         s.setBabble(true);
-    }) << l.StepMs + slack;
-    QTest::newRow("hung write") << Fault([](SimProcessor &s) { s.setWriteStall(true); }) << l.WriteMs + slack;
-    QTest::newRow("not taken, never answered")
-        << Fault([](SimProcessor &s) { s.setNotTaken(1000, -1); }) << l.ReadMs + slack;
+    }) << LossLimits(LongMs, 1000, LongMs) << 0 << 1000 + MarginMs;
+    QTest::newRow("hung write") << Fault([](SimProcessor &s) { s.setWriteStall(true); })
+                                << LossLimits(LongMs, LongMs, ShortMs) << ShortMs << ShortMs + MarginMs;
+    QTest::newRow("not taken, never answered") << Fault([](SimProcessor &s) { s.setNotTaken(1000, -1); })
+                                               << shortRead << ShortMs << ShortMs + MarginMs;
 }
 
 void TestLinkWorker::linkLoss()
 {
     QFETCH(Fault, fault);
+    QFETCH(TimeLimits, limits);
+    QFETCH(int, notBeforeMs);
     QFETCH(int, withinMs);
     SimProcessor sim;
     LoadProcessor(sim);
-    Link link(sim, LossLimits);
+    Link link(sim, limits);
     QVERIFY(link.ReadOut());
     QElapsedTimer t;
     t.start();
     fault(sim);
-    QVERIFY(link.closed->wait(withinMs + 1000));
-    QVERIFY2(t.elapsed() <= withinMs, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(link.closed->wait(LongMs));
+    QVERIFY2(t.elapsed() >= notBeforeMs && t.elapsed() <= withinMs, qPrintable(QString::number(t.elapsed())));
     QuietFor(100);
     QCOMPARE(link.closed->count(), 1);
     QVERIFY(link.Stop()); // joined and closed within its bound
@@ -416,7 +444,7 @@ void TestLinkWorker::notTakenIsWaitedOut()
         ModelLocker lock;
         CurGroup.Out[0].Gain = 55;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(LiveMatches(sim), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveMatches(sim), 30000);
     QuietFor(100);
     QCOMPARE(CountFrames(sim, CmdWrite, 4, 0, 31), 1); // no resend
     QCOMPARE(link.closed->count(), 0);
@@ -424,19 +452,26 @@ void TestLinkWorker::notTakenIsWaitedOut()
 
 void TestLinkWorker::stopEndsAPendingWait()
 {
+    // Limits far longer than the bound: a stop that sat the read out would miss it by seconds.
+    std::atomic<int> seen{0};
     SimProcessor sim;
     LoadProcessor(sim);
-    Link link(sim);
+    Link link(sim, ProductionLimits.Scaled(10));
     QVERIFY(link.ReadOut());
-    sim.setReplyFault(SimReplyFault::Silence);
-    QuietFor(300); // the worker sits in a read now
+    // Silence from the request after the next one on: once that is out, the
+    // worker sits in its read.
+    sim.setFrameObserver([&](const SimFrame &) {
+        if (++seen == 1) sim.setReplyFault(SimReplyFault::Silence);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(seen >= 2, 30000);
     QElapsedTimer t;
     t.start();
     QVERIFY(link.Stop());
-    QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(link.closed->count(), 0); // a requested stop is no link loss
     QCOMPARE(sim.openHandles(), 0);
     QCOMPARE(int(USBOpenFlg), 0);
+    sim.setFrameObserver(nullptr);
 }
 
 void TestLinkWorker::closeWaitsForTheThread()
@@ -450,7 +485,14 @@ void TestLinkWorker::closeWaitsForTheThread()
     QTRY_VERIFY(state->inRead);
     QVERIFY(!worker->StopAndClose(200)); // the thread is still inside the read
     QVERIFY(state->open);
+    // The read ends a while after the delete has begun: a delete that closed
+    // before joining would close inside it.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        state->release = true;
+    });
     delete worker; // joins, then closes
+    release.join();
     QVERIFY(!state->open);
     QVERIFY(!state->closedDuringIo);
 }

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -125,11 +126,11 @@ void TestSimProcessor::identificationAndTiming()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(Send(*t, ReadReq(0, 9, 4, 0)));
-    uint8_t r[HidReportSize];
-    // The reply needs its own report time on the wire.
-    QCOMPARE(t->read(r, 0), HidIoResult::Timeout);
     const Parsed p = Receive(*t);
+    const auto received = std::chrono::steady_clock::now();
     QVERIFY(clock.elapsed() >= 38);
+    // The reply needs its own report time on the wire, after the request's last report.
+    QVERIFY(received - sim.frames().value(0).time >= std::chrono::milliseconds(20));
     QVERIFY(p.ok);
     QCOMPARE(p.status, 0x53);
     QCOMPARE(p.cls, 9);
@@ -242,14 +243,14 @@ void TestSimProcessor::notTaken()
     QCOMPARE(t->open(sim.path()), HidOpenResult::Ok);
 
     sim.setNotTaken(1, 30);
+    QElapsedTimer clock; // started before the request, so the 30 ms cannot have begun earlier
+    clock.start();
     QVERIFY(Send(*t, ReadReq(0, 9, 4, 0)));
     const Parsed first = Receive(*t);
     QCOMPARE(first.status, 0x52);
     QCOMPARE(first.type, 4);
-    QElapsedTimer clock;
-    clock.start();
     const Parsed real = Receive(*t);
-    QVERIFY(clock.elapsed() >= 25);
+    QVERIFY2(clock.elapsed() >= 30, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(real.status, 0x53);
     QCOMPARE(sim.frames().size(), 1);
 
@@ -385,6 +386,9 @@ void TestSimProcessor::cancelAndStall()
     sim.setReportTimeUs(0);
     auto t = sim.makeTransport();
     QCOMPARE(t->open(sim.path()), HidOpenResult::Ok);
+    // A limit the cancel must cut short, and a bound well under it that a
+    // busy machine meets.
+    constexpr int LongMs = 30000, SoonMs = 3000;
     QElapsedTimer clock;
     clock.start();
     std::thread canceller([&] {
@@ -392,16 +396,17 @@ void TestSimProcessor::cancelAndStall()
         t->cancel();
     });
     uint8_t r[HidReportSize] = {};
-    QCOMPARE(t->read(r, 3000), HidIoResult::Cancelled);
+    QCOMPARE(t->read(r, LongMs), HidIoResult::Cancelled);
     canceller.join();
-    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY2(clock.elapsed() < SoonMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(t->write(r, 100), HidIoResult::Cancelled); // until the next open
     QCOMPARE(t->open(sim.path()), HidOpenResult::Ok);
 
     sim.setWriteStall(true);
     clock.restart();
     QCOMPARE(t->write(r, 40), HidIoResult::Timeout);
-    QVERIFY(clock.elapsed() >= 35 && clock.elapsed() < 1000);
+    QVERIFY2(clock.elapsed() >= 40 && clock.elapsed() < 40 + SoonMs,
+             qPrintable(QString::number(clock.elapsed())));
     sim.setWriteStall(false);
     sim.setBabble(true);
     QCOMPARE(t->read(r, 100), HidIoResult::Ok);
@@ -410,7 +415,11 @@ void TestSimProcessor::cancelAndStall()
 
 void TestSimProcessor::loaderRestartAndImages()
 {
+    // Gone and back are told by the observer: a busy test thread could miss
+    // the 300 ms of absence if it looked for itself.
+    std::atomic<int> gone{0}, back{0};
     SimProcessor sim;
+    sim.setPresenceObserver([&](const QString &, bool arrived) { ++(arrived ? back : gone); });
     sim.setReportTimeUs(0);
     sim.setRestartMs(300);
     sim.setRestartPath(QStringLiteral("/dev/hidraw-sim1"));
@@ -421,10 +430,11 @@ void TestSimProcessor::loaderRestartAndImages()
     const Parsed ack = Receive(*t);
     QCOMPARE(ack.status, 0x51);
     QCOMPARE(ack.type, 54);
-    QTRY_VERIFY_WITH_TIMEOUT(!sim.isPresent(), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(gone.load(), 1, 30000);
     uint8_t r[HidReportSize] = {};
-    QCOMPARE(t->read(r, 10), HidIoResult::Error);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.isPresent(), 1000);
+    QCOMPARE(t->read(r, 10), HidIoResult::Error); // the handle from before stays dead
+    QTRY_COMPARE_WITH_TIMEOUT(back.load(), 1, 30000);
+    QVERIFY(sim.isPresent());
     QCOMPARE(sim.mode(), SimProcessor::Mode::Loader);
     QCOMPARE(sim.loaderEntries(), 1);
     // Found again by its USB port, under its new node.
@@ -462,8 +472,9 @@ void TestSimProcessor::loaderRestartAndImages()
     QCOMPARE(sim.mcuCheckByte(), 0x5A);
     QVERIFY(sim.firmwareComplete());
     // And back to normal after its restart.
-    QTRY_COMPARE_WITH_TIMEOUT(sim.mode(), SimProcessor::Mode::Normal, 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.isPresent(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(back.load(), 2, 30000);
+    QCOMPARE(sim.mode(), SimProcessor::Mode::Normal);
+    QVERIFY(sim.isPresent());
 
     // Silence after a chosen command.
     QCOMPARE(t->open(sim.path()), HidOpenResult::Ok);

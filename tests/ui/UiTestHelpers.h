@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/GlobalStrings.h"
+#include "core/TimeLimits.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
 
@@ -44,6 +45,16 @@ inline void LoadDefaultTheme()
     InitUiResources();
     int32_t id = 0;
     applyThemeStyle(id);
+}
+
+// The production limits with the loading overlay's watchdog far off: an
+// overlay gone within a generous wait was closed by its transfer's last step,
+// not by the watchdog.
+inline TimeLimits FarOverlayWatchdog()
+{
+    TimeLimits t = ProductionLimits;
+    t.OverlayWatchdogMs = 120000;
+    return t;
 }
 
 // Runs action on the next modal window that opens (a message box, a warning)

@@ -692,7 +692,7 @@ void TestDelayDlg::unitGuardAfterLanguageChange()
     combo->setCurrentIndex(1);
     QCOMPARE(DelayUnit, DelayUnitMs);
     QCOMPARE(changed.count(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!d.dlg->unitGuarded(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!d.dlg->unitGuarded(), 20000);
     combo->setCurrentIndex(2);
     QCOMPARE(DelayUnit, DelayUnitInch);
     QCOMPARE(changed.count(), 1);

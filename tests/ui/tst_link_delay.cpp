@@ -84,7 +84,7 @@ void TestLinkDelay::delaysAndMuteReachTheProcessor()
             if (g.Out[ch].SoundOn != ((ch == 0 || ch == 3 || ch == 8) ? 0 : 1)) return false;
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(processorHasIt(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(processorHasIt(), 30000);
     {
         ModelLocker lock;
         for (int ch = 0; ch < OutCHCount; ++ch) {

@@ -117,7 +117,7 @@ void TestLinkDelayRoles::typedDelayReachesTheOutputOfItsPosition()
         QSignalSpy refreshed(&w, &Zentor::refreshed);
         w.SLOT_AutoConnectUSB();
         QVERIFY(USBConnected.load());
-        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
         w.SLOT_ResetOutCtrl_Postion();
 
         auto openDialog = [&] {
@@ -151,7 +151,7 @@ void TestLinkDelayRoles::typedDelayReachesTheOutputOfItsPosition()
         if (b->hasFocus()) b->clearFocus();
         QCOMPARE(ModelDelay(out), 192);
         QCOMPARE(b->value(), 192);
-        QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[out].Delay), 192, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[out].Delay), 192, 30000);
 
         // Every box shows what a rebuild from the model shows.
         QList<int> shown, rebuilt;
@@ -186,7 +186,7 @@ void TestLinkDelayRoles::layoutPageRebindsTheBoxes()
         QSignalSpy refreshed(&w, &Zentor::refreshed);
         w.SLOT_AutoConnectUSB();
         QVERIFY(USBConnected.load());
-        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
         w.SLOT_ResetOutCtrl_Postion();
 
         // The dialog open with the front centre tweeter (output 12) current.
@@ -236,7 +236,7 @@ void TestLinkDelayRoles::layoutPageRebindsTheBoxes()
         QTest::keyClicks(b, "3");
         QTest::keyClick(b, Qt::Key_Return);
         for (int ch = 0; ch < OutCHCount; ++ch) QCOMPARE(ModelDelay(ch), ch == 2 ? 288 : before[ch]);
-        QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[2].Delay), 288, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[2].Delay), 288, 30000);
     }
     SetHidTransportFactory(nullptr);
 }

@@ -67,7 +67,7 @@ void TestLinkEQDlg::editsReachTheProcessor()
         worker, &DataCommunication::reDataOver, this, [&] { readOut = true; }, Qt::QueuedConnection);
     worker->StartHandshake();
     worker->start(QThread::TimeCriticalPriority);
-    QTRY_VERIFY_WITH_TIMEOUT(readOut, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(readOut, 30000);
     {
         ModelLocker lock;
         OutLinkGroup[3] = OutLinkGroup[4] = 1;
@@ -85,7 +85,7 @@ void TestLinkEQDlg::editsReachTheProcessor()
     DragHandleTo(g, Freq_To_PosX(3000, g->Engine().PlotWidth), dB_To_PosY(-7.0, g->Engine().PlotHeight));
     ReleaseHandle(g);
 
-    QTRY_VERIFY_WITH_TIMEOUT(ProcessorHasLive(sim), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessorHasLive(sim), 30000);
     const Group_Data dev = sim.group(0);
     for (int ch : {3, 4}) {
         QCOMPARE(int(dev.Out[ch].EQ[5].Freq), 1500);

@@ -72,7 +72,7 @@ void TestLinkMainChannels::editsFromTheStripsReachTheProcessor()
         QSignalSpy refreshed(&w, &Zentor::refreshed);
         w.SLOT_AutoConnectUSB();
         QVERIFY(USBConnected.load());
-        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
         w.SLOT_ResetOutCtrl_Postion();
 
         // Outputs 2 and 3 share EQ, crossover and delay.
@@ -125,9 +125,9 @@ void TestLinkMainChannels::editsFromTheStripsReachTheProcessor()
         QCOMPARE(strip->DelayBtn()->ValueText(), QString("5.000"));
 
         for (int c : {2, 3}) {
-            QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[c].EQ[4].Gain, int16_t(630), 3000);
-            QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[c].HLPF.HiFreq, int16_t(150), 3000);
-            QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[c].Delay, int16_t(480), 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[c].EQ[4].Gain, int16_t(630), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[c].HLPF.HiFreq, int16_t(150), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[c].Delay, int16_t(480), 30000);
         }
         // The unlinked neighbour keeps its own.
         QCOMPARE(sim.group(0).Out[4].HLPF.HiFreq, CurGroup.Out[4].HLPF.HiFreq);

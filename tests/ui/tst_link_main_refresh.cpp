@@ -220,11 +220,12 @@ void TestLinkMainRefresh::cleanup()
 
 void TestLinkMainRefresh::Connect(Zentor &w, QSignalSpy &refreshed)
 {
+    w.loadOverlay()->setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     const int n = refreshed.count();
     w.SLOT_AutoConnectUSB();
     QVERIFY(USBConnected.load());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
 }
 
 void TestLinkMainRefresh::readOut()
@@ -258,8 +259,8 @@ void TestLinkMainRefresh::fileLoad()
     const int n = refreshed.count();
     w.form().QB_File_Menu->OnOpenSiglePreset();
     QTRY_VERIFY(refreshed.count() > n);
-    QTRY_COMPARE_WITH_TIMEOUT(FileLoadBusy.load(), 0, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(sim->group(0).Out[2].Gain, int16_t(Tuning(5).Out[2].Gain), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(FileLoadBusy.load(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim->group(0).Out[2].Gain, int16_t(Tuning(5).Out[2].Gain), 30000);
     CheckStrips(w);
     open.Check();
     // Both filters of the open input crossover show the file's frequencies.
@@ -288,9 +289,9 @@ void TestLinkMainRefresh::presetRecall()
     QTest::mouseClick(w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
     QVERIFY(w.presetPane()->presetWindow());
     w.presetPane()->presetWindow()->RecallPreset(preset);
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!PresetTransferFlg && !Req_DownSingle && !Req_Batch, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PresetTransferFlg && !Req_DownSingle && !Req_Batch, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
     Group_Data now;
     {
         ModelLocker lock;
@@ -300,7 +301,7 @@ void TestLinkMainRefresh::presetRecall()
     if (preset == 3) {
         // The roles set the output crossovers again, and the processor has the result.
         QVERIFY(std::memcmp(now.Out, stored.Out, sizeof now.Out) != 0);
-        QTRY_VERIFY_WITH_TIMEOUT(std::memcmp(sim->group(0).Out, now.Out, sizeof now.Out) == 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::memcmp(sim->group(0).Out, now.Out, sizeof now.Out) == 0, 30000);
         ModelLocker lock;
         QCOMPARE(std::memcmp(&SentGroup, &CurGroup, sizeof CurGroup), 0);
     }

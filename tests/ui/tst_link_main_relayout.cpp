@@ -153,11 +153,12 @@ void TestLinkMainRelayout::cleanup()
 
 void TestLinkMainRelayout::Connect(Zentor &w)
 {
+    w.loadOverlay()->setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QSignalSpy refreshed(&w, &Zentor::refreshed);
     w.SLOT_AutoConnectUSB();
     QVERIFY(USBConnected.load());
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > 0, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
 }
 
 void TestLinkMainRelayout::pairsAfterEveryRefresh_data()
@@ -217,14 +218,14 @@ void TestLinkMainRelayout::pairsAfterEveryRefresh()
         w.inputTitle()->findChild<QPushButton *>("QB_SetInputType")->click();
         QCOMPARE(pages->visited.join(""), QString("I"));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(PairsDisagree(w), QString(), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(PairsDisagree(w), QString(), 30000);
     if (path != "guide") {
         // The counts are the processor's (or the file's), and the processor keeps them.
         ModelLocker lock;
         QCOMPARE(int(SysData.HiLevelCHNum), 4);
         QCOMPARE(int(SysData.AUXCHNum), 4);
     }
-    if (path != "guide") QTRY_COMPARE_WITH_TIMEOUT(int(sim->system().AUXCHNum), 4, 5000);
+    if (path != "guide") QTRY_COMPARE_WITH_TIMEOUT(int(sim->system().AUXCHNum), 4, 30000);
 
     // A double click sends what the icon shows, both ways.
     const int hiPair = FirstShownPair(w, true);
@@ -233,7 +234,7 @@ void TestLinkMainRelayout::pairsAfterEveryRefresh()
         const int shown = w.sourceIcon(3 + k)->id;
         QTest::mouseDClick(w.sourceIcon(3 + k), Qt::LeftButton);
         QCOMPARE(MainSourceNow(), shown);
-        if (path != "guide") QTRY_COMPARE_WITH_TIMEOUT(int(sim->system().MainSource), shown, 5000);
+        if (path != "guide") QTRY_COMPARE_WITH_TIMEOUT(int(sim->system().MainSource), shown, 30000);
     }
     QCOMPARE(MainSourceNow(), 3);
 

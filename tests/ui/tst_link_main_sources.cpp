@@ -80,12 +80,13 @@ void TestLinkMainSources::sourcesAndLevels()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.analyzer());
+    w.loadOverlay()->setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QSignalSpy refreshed(&w, &Zentor::refreshed);
     w.SLOT_AutoConnectUSB();
     QVERIFY(USBConnected.load());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
     // The read-out ran under the overlay over the window, which closed itself at the end.
-    QTRY_VERIFY(w.loadOverlay()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
     QCOMPARE(w.loadOverlay()->shadeRect(), w.geometry());
     QVERIFY(w.loadOverlay()->maxRange() > 0);
     auto *mainButton = w.masterPanel()->findChild<QPushButton *>("QMain_Gain_Button");

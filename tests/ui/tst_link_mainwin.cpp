@@ -195,14 +195,14 @@ void TestMainWindowLink::connectReadOutAndEdit()
     w.SLOT_AutoConnectUSB();
     QVERIFY(USBConnected.load());
     QCOMPARE(w.curUSBPath(), sim.path());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
     QCOMPARE(OutGain(5), int16_t(108));
     QVERIFY(w.form().QB_File_Menu->loadAllAction()->isEnabled());
     {
         ModelLocker lock;
         CurGroup.Out[5].Gain = 321;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[5].Gain, int16_t(321), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[5].Gain, int16_t(321), 30000);
 }
 
 void TestMainWindowLink::unplugTellsOnceAndReconnects()
@@ -215,7 +215,7 @@ void TestMainWindowLink::unplugTellsOnceAndReconnects()
     QSignalSpy told(&w, &Zentor::linkLostShown);
     MsgCatcher msgs;
     w.SLOT_AutoConnectUSB();
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
     // The removal and the worker's own failure both report this loss.
     sim.unplug();
     Remove(w, sim.path());
@@ -232,7 +232,7 @@ void TestMainWindowLink::unplugTellsOnceAndReconnects()
     refreshed.clear();
     Arrive(w, sim.path());
     QVERIFY(USBConnected.load());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
     QCOMPARE(told.count(), 1);
 }
 
@@ -250,7 +250,7 @@ void TestMainWindowLink::secondProcessorWhenFirstClaimed()
     w.SLOT_AutoConnectUSB();
     QCOMPARE(w.curUSBPath(), second.path());
     QCOMPARE(first.openHandles(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
     QCOMPARE(OutGain(0), int16_t(109));
     // Its claim keeps a third copy off it.
     DeviceClaim third;
@@ -356,11 +356,11 @@ void TestMainWindowLink::fileMenuRoundTrip()
     QVERIFY(refreshed.count() >= 1);
     // Connected: loading sends the tuning and names the live tuning after the file.
     w.SLOT_AutoConnectUSB();
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 2, 30000);
     QTRY_COMPARE(FileLoadBusy.load(), 0);
     menu->OnOpenSiglePreset();
-    QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[2].Gain, int16_t(444), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(0).Head.Name), QByteArray("abc"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[2].Gain, int16_t(444), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(0).Head.Name), QByteArray("abc"), 30000);
     QCOMPARE(w.form().QLabel_CurEffName->text(), QString("当前音效：abc"));
     // The remembered folder survives a new window.
     Zentor again;

@@ -98,7 +98,7 @@ void TestLinkMixer::mixerLevelsAndShutdownDelay()
             if (std::memcmp(dev.Out[j].MixLevel, CurGroup.Out[j].MixLevel, MixRowCount) != 0) return false;
         return true;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(levelsArrived(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(levelsArrived(), 30000);
     QCOMPARE(int(sim.group(0).Out[7].MixLevel[15]), 88);
     QCOMPARE(int(sim.group(0).Out[5].MixLevel[12]), 37);
 
@@ -109,7 +109,7 @@ void TestLinkMixer::mixerLevelsAndShutdownDelay()
     adv.DelayOffStepUp();
     const int want = (before == 45 ? 46 : 45) + 1;
     QCOMPARE(int(SysData.ShutdownDelay), want);
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().ShutdownDelay), want, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().ShutdownDelay), want, 30000);
     QCOMPARE(link.closed->count(), 0);
 }
 
@@ -127,8 +127,8 @@ void TestLinkMixer::lockSurvivesReadOut()
         d.ui.QB_next->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         // The whole live tuning goes down, lock bytes included.
-        QTRY_VERIFY_WITH_TIMEOUT(RequestsIdle(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[15].TextSlot[0] == LockedMark, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(RequestsIdle(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[15].TextSlot[0] == LockedMark, 30000);
         const Group_Data dev = sim.group(0);
         QCOMPARE(dev.In[0].TextSlot[0], LockedMark);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(dev.Out[15].TextSlot + 1), 6),
@@ -152,8 +152,8 @@ void TestLinkMixer::lockSurvivesReadOut()
         QTest::keyClicks(d.ui.QEdit_Encry, "Car4Me");
         d.ui.QB_next->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QTRY_VERIFY_WITH_TIMEOUT(RequestsIdle(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[15].TextSlot[0] == UnlockedMark, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(RequestsIdle(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[15].TextSlot[0] == UnlockedMark, 30000);
         QCOMPARE(sim.group(0).In[0].TextSlot[0], UnlockedMark);
         QCOMPARE(link.closed->count(), 0);
     }

@@ -49,17 +49,17 @@ void TestLinkPanes::masterVolumeAndMuteReachTheProcessor()
              QString("高电平"));
 
     pane.findChild<CustomSlider *>("QSlider_MainVol")->setValue(27);
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().MasterVolume), 27, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().MasterVolume), 27, 30000);
     QTest::mouseClick(pane.findChild<myPushButton *>("QButton_GainMute"), Qt::LeftButton);
     {
         ModelLocker lock;
         QCOMPARE(int(SysData.MasterSoundOn), 0);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().MasterSoundOn), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().MasterSoundOn), 0, 30000);
     // Moving the volume while muted sounds the processor again.
     pane.findChild<CustomSlider *>("QSlider_MainVol")->setValue(26);
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().MasterSoundOn), 1, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().MasterVolume), 26, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().MasterSoundOn), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().MasterVolume), 26, 30000);
     QCOMPARE(link.closed->count(), 0);
 }
 
@@ -76,19 +76,19 @@ void TestLinkPanes::shortLevelReplyFeedsOnlyItsBars()
     QObject::connect(link.worker, &DataCommunication::reLampDataOver, &rta, &RTADlg::UpdateLampData,
                      Qt::QueuedConnection);
     QVERIFY(link.ReadOut());
-    QTRY_COMPARE_WITH_TIMEOUT(rta.bar(30)->peak(), 53, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rta.bar(30)->peak(), 53, 30000);
 
     // From now on the processor answers with 8 level bytes only.
     sim.setLevels(QByteArray(8, char(100)));
     const int before = link.lamps->count();
-    QTRY_VERIFY_WITH_TIMEOUT(link.lamps->count() > before + 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.lamps->count() > before + 2, 30000);
     {
         ModelLocker lock;
         QCOMPARE(LampDataLength, 8);
         QCOMPARE(LampData[8], 110); // older entries stay as they were
     }
     // Bars 8..30 are no longer fed: they fall; bars 0..7 are held at 43.
-    QTRY_VERIFY_WITH_TIMEOUT(rta.bar(30)->level() == 0, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rta.bar(30)->level() == 0, 30000);
     QCOMPARE(rta.bar(7)->level() >= 42, true);
 }
 

@@ -85,6 +85,7 @@ void TestLinkPresets::recallNamedPreset()
     SimProcessor sim;
     LoadProcessor(sim);
     LinkFixture link(sim);
+    link.overlay.setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QVERIFY(link.ReadOut());
     PresetWindow w(true);
     QCOMPARE(static_cast<QAbstractButton *>(w.button(2))->text(), QString("Preset2"));
@@ -92,8 +93,8 @@ void TestLinkPresets::recallNamedPreset()
     const int overs = link.dataOver->count();
 
     QTest::mouseClick(w.button(2), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(link.dataOver->count() > overs, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden() && link.progress->last().first().toInt() == 39, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.dataOver->count() > overs, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden() && link.progress->last().first().toInt() == 39, 30000);
 
     QCOMPARE(link.totals, QList<int>{39});
     QCOMPARE(link.overlay.maxRange(), 39);
@@ -103,7 +104,7 @@ void TestLinkPresets::recallNamedPreset()
     for (int ch = 0; ch < 16; ++ch) expect << QString("R g2 4/%1").arg(ch);
     expect << "W g0 9/0"
            << "W g0 9/5";
-    QTRY_COMPARE_WITH_TIMEOUT(Frames(sim), expect, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Frames(sim), expect, 30000);
     {
         ModelLocker lock;
         QVERIFY(SameChannels(CurGroup, sim.group(2)));
@@ -123,6 +124,7 @@ void TestLinkPresets::recallUnnamedPresetDownloadsItAgain()
     SimProcessor sim;
     LoadProcessor(sim, {3});
     LinkFixture link(sim);
+    link.overlay.setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QVERIFY(link.ReadOut());
     PresetWindow w(true);
     QCOMPARE(static_cast<QAbstractButton *>(w.button(3))->text(), QString("预置3"));
@@ -131,10 +133,11 @@ void TestLinkPresets::recallUnnamedPresetDownloadsItAgain()
     QTest::mouseClick(w.button(3), Qt::LeftButton);
     QCOMPARE(int(PresetTransferFlg), 1);
     // 38 for the recall (no sound-on at its end) and 37 for the download.
-    QTRY_VERIFY_WITH_TIMEOUT(link.progress->count() > 0 && link.progress->last().first().toInt() == 75, 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.progress->count() > 0 && link.progress->last().first().toInt() == 75,
+                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden(), 30000);
     QCOMPARE(link.totals, QList<int>{75});
-    QTRY_VERIFY_WITH_TIMEOUT(!PresetTransferFlg, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!PresetTransferFlg, 30000);
     {
         ModelLocker lock;
         QVERIFY(RequestsIdle());
@@ -153,6 +156,7 @@ void TestLinkPresets::storePreset()
     SimProcessor sim;
     LoadProcessor(sim);
     LinkFixture link(sim);
+    link.overlay.setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QVERIFY(link.ReadOut());
     const Group_Data live = sim.group(0);
     const Group_Data old4 = sim.group(4);
@@ -168,8 +172,9 @@ void TestLinkPresets::storePreset()
     });
     QTest::mouseClick(w.button(4), Qt::LeftButton);
     QCOMPARE(static_cast<QAbstractButton *>(w.button(4))->text(), QString::fromUtf8("舞台 Stage"));
-    QTRY_VERIFY_WITH_TIMEOUT(link.progress->count() > 0 && link.progress->last().first().toInt() == 38, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.progress->count() > 0 && link.progress->last().first().toInt() == 38,
+                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden(), 30000);
     QCOMPARE(link.totals, QList<int>{38});
 
     QStringList expect{"W g4 9/0", "W g0 9/0"};
@@ -193,6 +198,7 @@ void TestLinkPresets::deletePreset()
     SimProcessor sim;
     LoadProcessor(sim);
     LinkFixture link(sim);
+    link.overlay.setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QVERIFY(link.ReadOut());
     const Group_Data old5 = sim.group(5);
     PresetWindow w(false);
@@ -202,7 +208,7 @@ void TestLinkPresets::deletePreset()
     QTest::mousePress(w.button(5), Qt::RightButton);
     QTest::mouseRelease(w.button(5), Qt::RightButton);
     QCOMPARE(question.count, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(5).Head.Name), QByteArray(), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(5).Head.Name), QByteArray(), 30000);
     QCOMPARE(Frames(sim), QStringList{"W g5 9/0"});
     QVERIFY(SameChannels(sim.group(5), old5));
     QCOMPARE(QByteArray(sim.group(4).Head.Name), QByteArray("Preset4"));

@@ -74,11 +74,11 @@ void TestLinkSetup::processorTakesTheLayout()
     KeepInputSetupFlg = 1; // from the input header's type button
     seq.ShowInputTypeSelect();
     // The whole input configuration goes as one batch, behind the loading overlay.
-    QTRY_VERIFY_WITH_TIMEOUT(bar.count() > barsAfterReadOut, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!Req_Batch && LayoutMatches(sim) && ChannelsMatch(sim), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.count() > barsAfterReadOut, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Req_Batch && LayoutMatches(sim) && ChannelsMatch(sim), 30000);
 
     seq.ShowOutputModeSelect();
-    QTRY_VERIFY_WITH_TIMEOUT(!Req_Batch && LayoutMatches(sim) && ChannelsMatch(sim), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Req_Batch && LayoutMatches(sim) && ChannelsMatch(sim), 30000);
     QCOMPARE(run.visited.join(""), QString("IO"));
     {
         const SYS_Data s = sim.system();

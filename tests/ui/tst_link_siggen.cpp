@@ -80,17 +80,17 @@ void TestLinkSigGen::settingsReachTheProcessor()
     // Every type; the first signal feeds all outputs, off feeds none.
     for (int type : {1, 2, 3, 4, 0}) {
         QTest::mouseClick(dlg.typeButton(type), Qt::LeftButton, {}, QPoint(8, 8));
-        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenType), type, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenCHMask), type ? 0xFFFF : 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenType), type, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenCHMask), type ? 0xFFFF : 0, 30000);
     }
     // A selection edited while on comes back after off.
     QTest::mouseClick(dlg.typeButton(3), Qt::LeftButton, {}, QPoint(8, 8));
     for (int n : {0, 7, 15}) QTest::mouseClick(dlg.row(n)->switchButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenCHMask), 0x7F7E, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenCHMask), 0x7F7E, 30000);
     QTest::mouseClick(dlg.typeButton(0), Qt::LeftButton, {}, QPoint(8, 8));
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenCHMask), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenCHMask), 0, 30000);
     QTest::mouseClick(dlg.typeButton(1), Qt::LeftButton, {}, QPoint(8, 8));
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenCHMask), 0x7F7E, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenCHMask), 0x7F7E, 30000);
     QCOMPARE(int(sim.system().GenType), 1);
 
     // Levels from the slider and the box, the box's out-of-range value clamped.
@@ -98,13 +98,13 @@ void TestLinkSigGen::settingsReachTheProcessor()
     auto *volBox = dlg.findChild<NumSpin *>("QSP_SignalGen_Vol");
     for (int v : {0, 60, 36}) {
         volSlider->setValue(v);
-        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenVolume), v, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenVolume), v, 30000);
     }
     const QList<QPair<QString, int>> levels{{"-12", 48}, {"6", 60}, {"-80", 0}};
     for (const auto &[typed, v] : levels) {
         volBox->textEditor()->setText(typed);
         volBox->commitText();
-        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenVolume), v, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenVolume), v, 30000);
     }
 
     // Frequencies: every slider step is a table entry; typed values are kept or clamped.
@@ -112,20 +112,20 @@ void TestLinkSigGen::settingsReachTheProcessor()
     auto *freqBox = dlg.findChild<NumSpin *>("QSP_SignalGen_Freq");
     for (int i : {0, 20, 53, 31}) {
         freqSlider->setValue(i);
-        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenFreq), SigFreqTable[i], 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenFreq), SigFreqTable[i], 30000);
     }
     const QList<QPair<QString, int>> freqs{{"1100", 1100}, {"25000", 20000}, {"3", 20}};
     for (const auto &[typed, hz] : freqs) {
         freqBox->textEditor()->setText(typed);
         freqBox->commitText();
-        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenFreq), hz, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(sim.system().GenFreq), hz, 30000);
     }
 
     // An output mute from a row goes into that output's record.
     QTest::mouseClick(dlg.row(5)->muteButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[5].SoundOn), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[5].SoundOn), 0, 30000);
     QTest::mouseClick(dlg.row(5)->muteButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[5].SoundOn), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[5].SoundOn), 1, 30000);
 
     // The processor holds the whole generator block as the window shows it.
     const auto generatorBytes = [](const SYS_Data &d) {
@@ -136,7 +136,7 @@ void TestLinkSigGen::settingsReachTheProcessor()
         ModelLocker lock;
         shown = generatorBytes(SysData);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(generatorBytes(sim.system()), shown, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(generatorBytes(sim.system()), shown, 30000);
 
     // Closing the window leaves the signal playing: nothing more is sent.
     const int writes = GeneratorWrites(sim);

@@ -11,6 +11,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+const TimeLimits FarWatchdog = FarOverlayWatchdog();
+constexpr int WaitMs = 20000;
+
+} // namespace
+
 class TestLoadDisplay : public QObject
 {
     Q_OBJECT
@@ -39,6 +46,7 @@ private slots:
 void TestLoadDisplay::closesAfterLastStep()
 {
     LoadDisplayDlg dlg;
+    dlg.setTimeLimits(FarWatchdog);
     QCOMPARE(dlg.size(), QSize(1280, 720));
     QCOMPARE(dlg.indicator()->size(), QSize(200, 200));
     const Qt::WindowFlags flags = dlg.windowFlags();
@@ -58,7 +66,7 @@ void TestLoadDisplay::closesAfterLastStep()
 
     dlg.setPersent(45);
     QCOMPARE(int(FileLoadBusy), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), WaitMs);
     QCOMPARE(int(LoadingFlg), 0);
     QCOMPARE(reset.count(), 2);
     QVERIFY(!dlg.watchdogActive());
@@ -69,6 +77,7 @@ void TestLoadDisplay::lockedWaitsBeforeClosing()
 {
     DataLockFlg = 1;
     LoadDisplayDlg dlg;
+    dlg.setTimeLimits(FarWatchdog);
     dlg.setMaxRange(3);
     QElapsedTimer sinceLast;
     sinceLast.start();
@@ -77,10 +86,10 @@ void TestLoadDisplay::lockedWaitsBeforeClosing()
     QCOMPARE(dlg.windowOpacity(), 1.0);
     QCOMPARE(dlg.indicator()->value(), 3);
     // Neither the overlay nor the ring moves before the locked wait is over.
-    QTRY_COMPARE_WITH_TIMEOUT(dlg.indicator()->value(), 0, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.indicator()->value(), 0, WaitMs);
     QVERIFY2(sinceLast.elapsed() >= ProductionLimits.OverlayLockedCloseMs - 20,
              qPrintable(QString::number(sinceLast.elapsed())));
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), WaitMs);
 
     // Unlocked, the ring falls back at once (50 ms).
     DataLockFlg = 0;
@@ -92,8 +101,9 @@ void TestLoadDisplay::lockedWaitsBeforeClosing()
 
 void TestLoadDisplay::watchdogEndsTransfer()
 {
-    // The production watchdog (5 s) scaled down; tst_timelimits checks the table.
-    const TimeLimits limits = ProductionLimits.Scaled(0.2);
+    // The production watchdog (5 s) scaled down to 2 s: the quiet quarter of it
+    // below leaves a busy machine 1.5 s. tst_timelimits checks the table.
+    const TimeLimits limits = ProductionLimits.Scaled(0.4);
     const int watchdogMs = limits.OverlayWatchdogMs;
     LoadDisplayDlg dlg;
     dlg.setTimeLimits(limits);
@@ -101,13 +111,13 @@ void TestLoadDisplay::watchdogEndsTransfer()
     dlg.setMaxRange(45);
     FileLoadBusy = 1;
     for (int i = 1; i <= 44; ++i) dlg.setPersent(i);
-    QuietFor(watchdogMs / 2);
+    QuietFor(watchdogMs / 4);
     QVERIFY(dlg.isVisible());
     // A late reply restarts the watchdog: the overlay stays a whole watchdog time after it.
     QElapsedTimer sinceLate;
     sinceLate.start();
     dlg.setPersent(44);
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), watchdogMs * 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), watchdogMs + WaitMs);
     // A coarse timer may fire up to 5 % early.
     QVERIFY2(sinceLate.elapsed() >= watchdogMs * 95 / 100 - 20,
              qPrintable(QString::number(sinceLate.elapsed())));
@@ -142,10 +152,11 @@ void TestLoadDisplay::everyHidePathEndsTransfer()
 void TestLoadDisplay::stepWhileHiddenShowsAgain()
 {
     LoadDisplayDlg dlg;
+    dlg.setTimeLimits(FarWatchdog);
     dlg.setMaxRange(2);
     dlg.setPersent(1);
     dlg.setPersent(2);
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), WaitMs);
     QCOMPARE(dlg.windowOpacity(), 0.0);
     // The next transfer's first reply: seen, not a transparent window over the main one.
     dlg.setPersent(1);
@@ -153,15 +164,22 @@ void TestLoadDisplay::stepWhileHiddenShowsAgain()
     QCOMPARE(dlg.windowOpacity(), 1.0);
     QCOMPARE(int(LoadingFlg), 1);
 
-    // A new transfer starting during the fade-out keeps the overlay up.
+    // A new transfer starting during the fade-out keeps the overlay up. The
+    // fade is made long so that the new transfer surely meets it under way;
+    // one left running would lower the opacity again within the quiet wait.
+    TimeLimits slowFade = FarWatchdog;
+    slowFade.OverlayFadeOutMs = 20000;
+    dlg.setTimeLimits(slowFade);
     dlg.setPersent(2);
-    QuietFor(50);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.windowOpacity() < 1.0, WaitMs);
+    QVERIFY(dlg.isVisible());
     dlg.setPersent(1);
     QuietFor(400);
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.windowOpacity(), 1.0);
+    dlg.setTimeLimits(FarWatchdog);
     dlg.setPersent(2);
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), WaitMs);
 }
 
 void TestLoadDisplay::guideGoesOnOnlyAfterNormalEnd()
@@ -169,6 +187,7 @@ void TestLoadDisplay::guideGoesOnOnlyAfterNormalEnd()
     ShowGuideFlg = 1;
     GuideInStepFlg = 1;
     LoadDisplayDlg dlg;
+    dlg.setTimeLimits(FarWatchdog);
     QSignalSpy next(&dlg, &LoadDisplayDlg::showOutputModeDlg);
     dlg.setMaxRange(2);
     dlg.setPersent(1);
@@ -176,12 +195,12 @@ void TestLoadDisplay::guideGoesOnOnlyAfterNormalEnd()
     QCOMPARE(next.count(), 0);
     dlg.setPersent(1);
     dlg.setPersent(2);
-    QTRY_COMPARE_WITH_TIMEOUT(next.count(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(next.count(), 1, WaitMs);
 
     GuideInStepFlg = 0;
     dlg.setPersent(1);
     dlg.setPersent(2);
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), WaitMs);
     QCOMPARE(next.count(), 1);
 }
 

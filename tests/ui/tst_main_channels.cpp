@@ -133,8 +133,13 @@ void TestMainChannels::init()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QuietFor(100); // the layout after the first resize
-    ShowStrips(*w, true, InCHCount - 1);
-    ShowStrips(*w, false, OutCHCount);
+    // Twice: the first placement brings the panes' scroll bars, the second
+    // places the strips at the width they leave. A placement timer of the
+    // window that fires late, on a busy machine, then moves nothing.
+    for (int i = 0; i < 2; ++i) {
+        ShowStrips(*w, true, InCHCount - 1);
+        ShowStrips(*w, false, OutCHCount);
+    }
     // The constructor reads the link settings; each test sets its own.
     for (int p = 0; p < LinkSetCount; ++p) InLinkSet[p] = OutLinkSet[p] = 0;
     SelInCH = SelOutCH = -1;
@@ -175,7 +180,7 @@ void TestMainChannels::framesMarkOneChannel()
     QCOMPARE(w->inputFrameMove(), move.data());
     QVERIFY(move->currentTime() >= t);
     QCOMPARE(in->findChildren<QPropertyAnimation *>().size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!move, 2000); // deleted when it stops
+    QTRY_VERIFY_WITH_TIMEOUT(!move, 20000); // deleted when it stops
     QCOMPARE(in->geometry(), target);
     emit w->inputStrip(3)->CHPormpt_Clicked(3);
     QVERIFY(!w->inputFrameMove());
@@ -256,12 +261,12 @@ void TestMainChannels::framesFollowTheLayout()
         w->resize(QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(w->size()) +
                   QSize(400, 300));
         QTRY_VERIFY(strip->geometry() != before);
-        QTRY_VERIFY_WITH_TIMEOUT(follows(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(follows(), 20000);
         const QRect large = strip->geometry();
         QTest::mouseClick(w->form().btnMenu_Max, Qt::LeftButton);
         QVERIFY(w->frame()->isMaximised());
         QTRY_VERIFY(strip->geometry() != large);
-        QTRY_VERIFY_WITH_TIMEOUT(follows(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(follows(), 20000);
         QTest::mouseClick(w->form().btnMenu_Max, Qt::LeftButton);
         QTRY_VERIFY(strip->geometry() == large);
     } else {
@@ -274,7 +279,7 @@ void TestMainChannels::framesFollowTheLayout()
         QCOMPARE(strip->y(), 0);
     }
     QTRY_VERIFY(strip->geometry() != before);
-    QTRY_VERIFY_WITH_TIMEOUT(follows(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(follows(), 20000);
     QCOMPARE(input ? SelInCH : SelOutCH, ch);
     MaybeSaveGrab(w.get(), QString("frame_follows_%1_%2").arg(input ? "in" : "out", change));
 
@@ -659,12 +664,12 @@ void TestMainChannels::look()
         const QString tag = lang == 1 ? "en" : "zh";
         w->SLOT_InputAnimationFrame(6);
         emit w->inputStrip(6)->enteredPhase(6);
-        QuietFor(800); // the frame moves there
+        QTRY_VERIFY_WITH_TIMEOUT(!w->inputFrameMove(), 20000); // the frame moves there
         Look(w.get(), "main-input-" + tag);
         emit w->inputStrip(6)->leavedPhase();
         w->SLOT_OutputAnimationFrame(0);
         emit w->outputStrip(0)->enteredPhase(0);
-        QuietFor(800); // the frame moves there
+        QTRY_VERIFY_WITH_TIMEOUT(!w->outputFrameMove(), 20000); // the frame moves there
         Look(w.get(), "main-output-" + tag);
         emit w->outputStrip(0)->leavedPhase();
         emit w->outputStrip(15)->enteredPhase(15);

@@ -123,7 +123,7 @@ void TestMainSources::levelRepliesWaitForTheSwitch()
     QCOMPARE(CurSourceID, 2);
     QCOMPARE(MainButtonText(w), InCHName[2]);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sourceSwitchGuarded(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sourceSwitchGuarded(), 20000);
     QVERIFY(since.elapsed() >= 2800); // a coarse timer may end up to 5 % early
     // Still optical after the guard: shown, and only shown.
     ReplyPlaying(w, 0);

@@ -182,13 +182,21 @@ void TestMsgBox::autoClose()
             QCOMPARE(box.autoCloseTimer().interval(), msec);
         }
     }
-    QElapsedTimer clock;
-    clock.start();
     if (closesItself) {
+        // Not before its time from a stamp taken before the box exists; not
+        // long after it from one taken once it is up, its timer running.
+        QElapsedTimer beforeBox, shown;
+        OnNextModal([&](QWidget *w) {
+            shown.start();
+            QTimer::singleShot(msec + 30000, w, &QWidget::close); // ends a box that never closes itself
+        });
+        beforeBox.start();
         QVERIFY(!ShowMsgBox("notice", 2, 0, msec));
         // A coarse timer may fire up to 5 % early.
-        QVERIFY2(clock.elapsed() >= msec * 95 / 100 - 20, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(clock.elapsed() < msec + 2000);
+        QVERIFY2(beforeBox.elapsed() >= msec * 95 / 100 - 20,
+                 qPrintable(QString::number(beforeBox.elapsed())));
+        QVERIFY(shown.isValid());
+        QVERIFY2(shown.elapsed() < msec + 2000, qPrintable(QString::number(shown.elapsed())));
         return;
     }
     bool open = false;

@@ -105,20 +105,22 @@ void TestRtaBar::fallPeriods()
 
 void TestRtaBar::fallsToEmpty()
 {
-    // 30 units at 20 ms: empty after 600 ms; the peak line after 3 s.
+    // 30 units at 20 ms: empty after 600 ms; the peak line after 3 s. At the
+    // mid speed they would take 3.6 s and 9 s: the upper bounds keep seconds
+    // from both sides.
     RTA_ProgressBar bar;
     bar.resize(8, 120);
-    bar.setValue(30);
-    QElapsedTimer t;
+    QElapsedTimer t; // before the timers start: the lower bounds hold however late they fire
     t.start();
-    QTRY_COMPARE_WITH_TIMEOUT(bar.level(), 0, 2000);
+    bar.setValue(30);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.level(), 0, 20000);
     const qint64 emptyAfter = t.elapsed();
-    QVERIFY2(emptyAfter >= 560, qPrintable(QString::number(emptyAfter)));
+    QVERIFY2(emptyAfter >= 560 && emptyAfter < 2500, qPrintable(QString::number(emptyAfter)));
     QCOMPARE(bar.levelInterval(), -1); // its timer stopped
     QVERIFY(bar.peak() > 0);
     QVERIFY(bar.peak() < 30);
-    QTRY_COMPARE_WITH_TIMEOUT(bar.peak(), 0, 4000);
-    QVERIFY(t.elapsed() >= 2900);
+    QTRY_COMPARE_WITH_TIMEOUT(bar.peak(), 0, 20000);
+    QVERIFY2(t.elapsed() >= 2900 && t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(bar.peakInterval(), -1);
 }
 
@@ -144,7 +146,7 @@ void TestRtaBar::painting()
     QCOMPARE(img.pixelColor(3, 61).red() > 200, true);   // yellow at the middle
     QVERIFY(img.pixelColor(3, 30) != QColor("#ffffff")); // no peak line while level == peak
     // Let the level fall below the peak: the white line stands at the peak.
-    QTRY_VERIFY_WITH_TIMEOUT(bar.level() <= 20, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.level() <= 20, 10000);
     img = bar.grab().toImage();
     const int p = 2 * bar.peak();
     QCOMPARE(img.pixelColor(3, 120 - p), QColor("#ffffff"));

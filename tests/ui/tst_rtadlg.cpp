@@ -132,7 +132,7 @@ void TestRtaDlg::levelReplySetsBars()
     QCOMPARE(h.rta->bar(0)->toolTip(), QString("20Hz"));
     QCOMPARE(h.rta->bar(30)->toolTip(), QString("20000Hz"));
     // Without further replies they fall.
-    QTRY_VERIFY_WITH_TIMEOUT(h.rta->bar(5)->level() < 11, 500);
+    QTRY_VERIFY_WITH_TIMEOUT(h.rta->bar(5)->level() < 11, 10000);
 }
 
 void TestRtaDlg::quietLevelsTouchNothing()
@@ -148,7 +148,7 @@ void TestRtaDlg::shortReplyFeedsOnlyWhatItCarried()
     Host h;
     Levels(QVector<int>(LampDataCount, 100), LampDataCount); // an older, full reply
     h.rta->UpdateLampData();
-    QTRY_VERIFY_WITH_TIMEOUT(h.rta->bar(20)->level() < 40, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.rta->bar(20)->level() < 40, 10000);
     const int before = h.rta->bar(20)->level();
     // A reply of 10 entries: bars 10..30 must not be raised by the old values.
     QVector<int> l(LampDataCount, 100);

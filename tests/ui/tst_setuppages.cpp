@@ -194,7 +194,7 @@ void TestSetupPages::mixAttenuation()
         ModelLocker lock;
         QCOMPARE(int(SysData.MainSourceAtten), 36);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isBlocked(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isBlocked(), 20000);
 }
 
 void TestSetupPages::mixRadios()

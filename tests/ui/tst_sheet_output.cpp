@@ -330,7 +330,7 @@ void TestSheetOutput::savedNoticeShowsForTwoSeconds()
     QTest::keyClick(dlg.windowHandle(), Qt::Key_S, Qt::ControlModifier);
     QTRY_VERIFY(dlg.form().Qlabel_SaveText->isVisible()); // the shortcut clicks after 100 ms
     QCOMPARE(SheetStore::ReadRows().value(0).value(5), QString("kept"));
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.form().Qlabel_SaveText->isVisible(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.form().Qlabel_SaveText->isVisible(), 20000);
     QVERIFY2(sinceKey.elapsed() >= 1900, qPrintable(QString::number(sinceKey.elapsed())));
 }
 

@@ -308,7 +308,7 @@ void TestSignalGen::refreshWritesNothing()
     closer.start(10);
     Window w;
     QCOMPARE(w.checkedType(), -1);
-    QTRY_COMPARE_WITH_TIMEOUT(warnings, 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(warnings, 2, 20000);
     closer.stop();
     GenSettings s = Gen();
     QCOMPARE(s.type, 7);

@@ -470,7 +470,7 @@ void TestStripWidgets::lampGoesOutAfterHold()
     QElapsedTimer sinceLevel;
     sinceLevel.start();
     s.UpdateSignalLamp();
-    QTRY_VERIFY_WITH_TIMEOUT(s.Lamp()->isHidden(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.Lamp()->isHidden(), 20000);
     QVERIFY2(sinceLevel.elapsed() >= 2800, qPrintable(QString::number(sinceLevel.elapsed())));
     QVERIFY(!s.Lamp()->IsPulsing());
 }

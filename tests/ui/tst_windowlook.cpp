@@ -30,6 +30,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/RTADlg.h"
 #include "tools/SaveDlg.h"
@@ -209,6 +210,38 @@ QStringList Problems(QWidget *top)
     return out;
 }
 
+// Where every shown child of top stands, and the running light's dots: what
+// the windows' placement timers change.
+QList<QRect> Placement(QWidget *top)
+{
+    QList<QRect> out{top->geometry()};
+    for (QWidget *w : top->findChildren<QWidget *>())
+        if (w->isVisible()) out << w->geometry();
+    for (const QPoint &p : OutMarqueePoints) out << QRect(p, QSize(1, 1));
+    return out;
+}
+
+// A settle before the look: the windows place some children on timers (50 ms
+// after a build or a resize, one timer setting off another). It lasts until
+// two rounds in a row move nothing; each round handles the events once more
+// after its wait, so a timer due by then has run, however late the loop got
+// to it.
+bool Settle(QWidget *top, int limitMs = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    QList<QRect> before = Placement(top);
+    for (int still = 0; still < 2;) {
+        if (t.elapsed() > limitMs) return false;
+        QuietFor(60);
+        QCoreApplication::processEvents();
+        const QList<QRect> now = Placement(top);
+        still = now == before ? still + 1 : 0;
+        before = now;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestWindowLook : public QObject
@@ -254,7 +287,7 @@ void TestWindowLook::fits()
     if (main) w->resize(1280, 720);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QTest::qWait(80); // the main window places its strips on a timer
+    QVERIFY(Settle(w.get())); // the main window places its strips on a timer
     const QString tag = QString(QTest::currentDataTag()).replace(' ', '_');
     QStringList problems = Problems(w.get());
     MaybeSaveGrab(w.get(), tag + "_created");
@@ -262,7 +295,7 @@ void TestWindowLook::fits()
         const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
         if (!least.isEmpty() && least != w->size()) {
             w->resize(least);
-            QTest::qWait(80);
+            QVERIFY(Settle(w.get()));
             for (const QString &p : Problems(w.get())) problems << "at minimum: " + p;
             MaybeSaveGrab(w.get(), tag + "_minimum");
         }
@@ -326,8 +359,8 @@ void TestWindowLook::runningLightStopsBeforeTheOutputNames()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.RefreshAllCtrls(false); // as after a read-out: shows the outputs in use
-    QTRY_VERIFY(!OutMarqueePoints.isEmpty());
-    QTest::qWait(150); // the panes place their strips on a timer
+    QVERIFY(Settle(&w));      // the panes place their strips on a timer
+    QVERIFY(!OutMarqueePoints.isEmpty());
     MaybeSaveGrab(&w, QString("marquee_%1").arg(outputs));
     int shown = 0;
     for (OutputDlg *strip : w.findChildren<OutputDlg *>()) {
