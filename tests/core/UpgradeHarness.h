@@ -35,10 +35,16 @@ public:
         progress = std::make_unique<QueuedSpy>(worker, &DataCommunication::submitPersent);
         done = std::make_unique<QueuedSpy>(worker, &DataCommunication::closeUpDateHex);
         texts = std::make_unique<QueuedSpy>(worker, &DataCommunication::showHexProcess);
-        reopens = std::make_unique<QueuedSpy>(worker, &DataCommunication::ReOpenUSB);
+        // One connection only: under ThreadSanitizer a queued call of a signal
+        // that also has a blocking-queued one is delivered while its emit
+        // still waits, before the emit's hand-off can be seen.
         QObject::connect(
             worker, &DataCommunication::ReOpenUSB, &m_gui,
-            [this, port, path] { reopened += worker->ReOpenDevice(port, path) ? 1 : 0; }, reopenConnection);
+            [this, port, path] {
+                ++reopenAsked;
+                reopened += worker->ReOpenDevice(port, path) ? 1 : 0;
+            },
+            reopenConnection);
         worker->start(QThread::TimeCriticalPriority);
     }
     ~Upgrade() { Stop(); }
@@ -62,7 +68,8 @@ public:
     }
 
     DataCommunication *worker = nullptr;
-    std::unique_ptr<QueuedSpy> closed, progress, done, texts, reopens;
+    std::unique_ptr<QueuedSpy> closed, progress, done, texts;
+    int reopenAsked = 0; // ReOpenUSB received
     int reopened = 0;
     bool finished = false;
 

@@ -76,7 +76,7 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
     if (type == FwEnterLoader) {
         // A loader command without reply has failed: no restart wait, no re-open.
         QuietFor(Limits.LoaderRestartMs + Limits.ReopenWaitMs / 2);
-        QCOMPARE(up.reopens->count(), 0);
+        QCOMPARE(up.reopenAsked, 0);
     }
     QCOMPARE(up.closed->count(), 1);
     QVERIFY(up.Stop());
