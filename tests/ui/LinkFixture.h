@@ -4,6 +4,7 @@
 // name, re-applies the speaker roles and has the tuning downloaded.
 #pragma once
 
+#include "UiTestHelpers.h"
 #include "core/ChannelOps.h"
 #include "core/DataCommunication.h"
 #include "core/GlobalStrings.h"
@@ -69,6 +70,8 @@ public:
         lamps = std::make_unique<QueuedSpy>(worker, &DataCommunication::reLampDataOver);
         effName = std::make_unique<QueuedSpy>(worker, &DataCommunication::updateEffName);
         closed = std::make_unique<QueuedSpy>(worker, &DataCommunication::USB_Closed);
+        // Only a transfer's last step can close the overlay within a test's wait.
+        overlay.setTimeLimits(FarOverlayWatchdog());
         QObject::connect(
             worker, &DataCommunication::showProcessBar, &overlay,
             [this]() {

@@ -85,7 +85,6 @@ void TestLinkPresets::recallNamedPreset()
     SimProcessor sim;
     LoadProcessor(sim);
     LinkFixture link(sim);
-    link.overlay.setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QVERIFY(link.ReadOut());
     PresetWindow w(true);
     QCOMPARE(static_cast<QAbstractButton *>(w.button(2))->text(), QString("Preset2"));
@@ -124,7 +123,6 @@ void TestLinkPresets::recallUnnamedPresetDownloadsItAgain()
     SimProcessor sim;
     LoadProcessor(sim, {3});
     LinkFixture link(sim);
-    link.overlay.setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QVERIFY(link.ReadOut());
     PresetWindow w(true);
     QCOMPARE(static_cast<QAbstractButton *>(w.button(3))->text(), QString("预置3"));
@@ -156,7 +154,6 @@ void TestLinkPresets::storePreset()
     SimProcessor sim;
     LoadProcessor(sim);
     LinkFixture link(sim);
-    link.overlay.setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QVERIFY(link.ReadOut());
     const Group_Data live = sim.group(0);
     const Group_Data old4 = sim.group(4);
@@ -198,7 +195,6 @@ void TestLinkPresets::deletePreset()
     SimProcessor sim;
     LoadProcessor(sim);
     LinkFixture link(sim);
-    link.overlay.setTimeLimits(FarOverlayWatchdog()); // only the last step can close it within a wait
     QVERIFY(link.ReadOut());
     const Group_Data old5 = sim.group(5);
     PresetWindow w(false);
