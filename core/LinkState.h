@@ -9,6 +9,9 @@ extern Flag8 USBOpenFlg;     // the device handle is open
 extern Flag8 UpgradeModeFlg; // the worker runs in firmware upgrade mode
 extern Flag32 UpgradeCurCmd; // upgrade command being sent (54 loader entry, 255 connect pattern, ...)
 extern QString CurUSBPath;   // device path in use or last chosen; GUI thread only
+// Which connection the link is: a new number for every processor linked (0:
+// none yet). What is asked of one link belongs to its number and ends with it.
+extern Flag32 LinkGeneration;
 
 // What a removal notification of the open device means.
 enum class RemovalAction
