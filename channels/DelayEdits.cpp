@@ -12,7 +12,7 @@ StripEditResult EditCHDelay(int ch, int steps)
 {
     StripEditResult r;
     if (DataLockFlg || ch < 0 || ch >= OutCHCount) return r;
-    steps = std::clamp(steps, 0, MaxDelaySteps);
+    steps = DelayRange.Clamp(steps);
     ModelLocker lock;
     const int old = CurGroup.Out[ch].Delay;
     if (steps == old) return r;
@@ -21,7 +21,7 @@ StripEditResult EditCHDelay(int ch, int steps)
     // Linked outputs keep their distance to this one until a limit is reached.
     for (int j : LinkedChannels(CHKindOut, ch, LinkDelay)) {
         int16_t &d = CurGroup.Out[j].Delay;
-        d = int16_t(std::clamp(d + (steps - old), 0, MaxDelaySteps));
+        d = int16_t(DelayRange.Clamp(d + (steps - old)));
         r.linked << j;
     }
     return r;

@@ -43,7 +43,7 @@ StripEditResult EditCHGain(int kind, int ch, int value)
 {
     StripEditResult r;
     if (DataLockFlg || !ValidChannel(kind, ch)) return r;
-    value = std::clamp(value, CHGainMin, CHGainMax);
+    value = CHGainRange.Clamp(value);
     ModelLocker lock;
     Fields f = FieldsOf(kind, ch);
     const int old = *f.gain;
@@ -53,7 +53,7 @@ StripEditResult EditCHGain(int kind, int ch, int value)
     // The difference is mirrored: linked channels keep their offsets until one reaches a limit.
     for (int i : LinkedChannels(kind, ch, LinkGain)) {
         Fields g = FieldsOf(kind, i);
-        *g.gain = int16_t(std::clamp(*g.gain + (value - old), CHGainMin, CHGainMax));
+        *g.gain = int16_t(CHGainRange.Clamp(*g.gain + (value - old)));
         r.linked << i;
     }
     return r;

@@ -67,7 +67,7 @@ void ApplyLinkedPaste(Ch &c, const Ch &target, const int (&dG)[Bands], int dHi, 
         for (int j = 0; j < Bands; ++j) {
             c.EQ[j].Freq = target.EQ[j].Freq;
             c.EQ[j].BW = target.EQ[j].BW;
-            c.EQ[j].Gain = int16_t(std::clamp(c.EQ[j].Gain + dG[j], BandGainMin, BandGainMax));
+            c.EQ[j].Gain = int16_t(BandGainRange.Clamp(c.EQ[j].Gain + dG[j]));
         }
     }
     if (set[1]) {
@@ -76,14 +76,14 @@ void ApplyLinkedPaste(Ch &c, const Ch &target, const int (&dG)[Bands], int dHi, 
         c.HLPF.LoType = target.HLPF.LoType;
         c.HLPF.LoOct = target.HLPF.LoOct;
         const int oldLo = c.HLPF.LoFreq;
-        const int hi = std::min(std::clamp(c.HLPF.HiFreq + dHi, FreqMin, FreqMax), oldLo);
-        const int lo = std::max(std::clamp(c.HLPF.LoFreq + dLo, FreqMin, FreqMax), hi);
+        const int hi = std::min(XoverFreqRange.Clamp(c.HLPF.HiFreq + dHi), oldLo);
+        const int lo = std::max(XoverFreqRange.Clamp(c.HLPF.LoFreq + dLo), hi);
         c.HLPF.HiFreq = int16_t(hi);
         c.HLPF.LoFreq = int16_t(lo);
     }
     if (set[2]) c.SoundOn = target.SoundOn;
     if (set[3]) c.Phase = target.Phase;
-    if (set[4]) c.Gain = int16_t(std::clamp(c.Gain + dGain, CHGainMin, CHGainMax));
+    if (set[4]) c.Gain = int16_t(CHGainRange.Clamp(c.Gain + dGain));
 }
 
 template <typename Ch, int Bands>
@@ -398,7 +398,7 @@ bool Paste_CHData(int32_t type, int32_t ch)
             if (c == ch || OutLinkGroup[c] != group) continue;
             OutCH_Data &o = CurGroup.Out[c];
             ApplyLinkedPaste(o, target, dG, dHi, dLo, dGain, OutLinkSet);
-            if (OutLinkSet[5]) o.Delay = int16_t(std::clamp(o.Delay + dDelay, 0, int(MaxDelaySteps)));
+            if (OutLinkSet[5]) o.Delay = int16_t(DelayRange.Clamp(o.Delay + dDelay));
         }
     }
     return true;

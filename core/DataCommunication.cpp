@@ -3,6 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 
 #include <QCoreApplication>
@@ -528,6 +529,14 @@ bool DataCommunication::CheckReply()
         m_collector.Clear();
         return false;
     case ReplyEffect::StoreAndPop:
+        // A reply holding a value no control could make is not stored: the
+        // head goes out again, as after a reply that was not understood.
+        if (!ReplyInRange(m_collector.Class(), m_collector.Type(), m_collector.Item(), m_collector.Data(),
+                          m_collector.Length())) {
+            qWarning() << "Link: reply out of range for class" << m_collector.Class() << "type"
+                       << m_collector.Type() << "- asked again";
+            break;
+        }
         DispatchReply();
         PopHeadPacket();
         break;

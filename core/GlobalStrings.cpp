@@ -1,10 +1,12 @@
 #include "core/GlobalStrings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextCodec>
 #include <cstring>
+#include <sys/stat.h>
 
 const QString BrandName = QStringLiteral("KAVREN");
 const QString ModelName = QStringLiteral("TRV-M42");
@@ -276,6 +278,13 @@ QString CutQString_ByBytes(const QString &text, int maxBytes)
     return Gbk()->toUnicode(b.constData(), end);
 }
 
+bool IsGBKStorable(const QString &text)
+{
+    QTextCodec::ConverterState state;
+    Gbk()->fromUnicode(text.constData(), text.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
 double Str_To_Num(const QString &text, bool *ok)
 {
     const QByteArray bytes = QStringToGBK(text);
@@ -292,4 +301,10 @@ double Str_To_Num(const QString &text, bool *ok)
 bool IsDirExist(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool IsRegularFile(const QString &path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -89,9 +89,15 @@ void WriteSheetRow(int row, const QStringList &cells);
 QString BufToQString(const char *buf, int size);
 QByteArray QStringToGBK(const QString &text);
 bool QStringToBuf(char *dst, int size, const QString &text);
+// False when a character of text has no GBK code (an emoji, say): the
+// processor would store it as "?".
+bool IsGBKStorable(const QString &text);
 // At most maxBytes GBK bytes, cut back to the last whole character.
 QString CutQString_ByBytes(const QString &text, int maxBytes);
 // The number in a typed text: its digits, points and minus signs in order. A
 // text without one (no digits, or two points) gives 0 and, through ok, false.
 double Str_To_Num(const QString &text, bool *ok = nullptr);
 bool IsDirExist(const QString &path);
+// True for a regular file or a link to one. Asks the file system without
+// opening anything, so a pipe or a device is refused before it can block.
+bool IsRegularFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -293,7 +294,7 @@ QByteArray JsonPresetFile::BuildCompleteDoc(const Group_Data groups[GroupCount],
     return out;
 }
 
-bool JsonPresetFile::SaveFile(const QString &path, bool single)
+QByteArray JsonPresetFile::SaveData(bool single) const
 {
     // Copy the records under the lock and build the text outside it: the worker
     // may be storing preset replies meanwhile.
@@ -308,8 +309,14 @@ bool JsonPresetFile::SaveFile(const QString &path, bool single)
         }
     }
     const QByteArray text = single ? BuildSingleDoc(groups[0]) : BuildCompleteDoc(groups.data(), sys);
-    if (text.isEmpty()) return false;
-    return WriteWholeFile(path, Scramble(text, blockSize));
+    return Scramble(text, blockSize);
+}
+
+bool JsonPresetFile::SaveFile(const QString &path, bool single)
+{
+    const QByteArray bytes = SaveData(single);
+    if (bytes.isEmpty()) return false;
+    return WriteWholeFile(path, bytes);
 }
 
 bool JsonPresetFile::WriteWholeFile(const QString &path, const QByteArray &bytes)
@@ -359,6 +366,12 @@ bool JsonPresetFile::WriteWholeFile(const QString &path, const QByteArray &bytes
 bool JsonPresetFile::LoadFile(const QString &path, bool single)
 {
     if (path.isEmpty()) return false;
+    // Opening a pipe or a device could block the window thread for good: only
+    // a regular file (or a link to one) is opened at all.
+    if (!IsRegularFile(path)) {
+        qCDebug(lcConfigFile) << "not a regular file:" << path;
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcConfigFile) << "cannot open:" << path << file.errorString();
@@ -459,31 +472,43 @@ void JsonPresetFile::ReadDataInfo(const QJsonObject &obj, Data_Info &dst)
     dst.data_user_tel = text("data_user_tel");
 }
 
-// Reads one group object into dst, which holds the values that short arrays
-// leave in place. dst is a staging copy; the caller commits it.
+// Reads one group object into dst. A group carries all of its 16 name bytes
+// and every byte of its 20 input and 16 output records, or it is refused:
+// filling in what a short file left out would mix two tunings.
 bool JsonPresetFile::ReadCurGroup(const QJsonObject &group, Group_Data &dst)
 {
     const QJsonArray names = group.value(QLatin1String("group_name")).toArray();
-    if (names.isEmpty()) return false;
+    if (names.size() < NameValueCount) return false;
     const QJsonObject music = group.value(QLatin1String("music")).toObject();
     const QJsonObject output = group.value(QLatin1String("output")).toObject();
     if (music.isEmpty() || output.isEmpty()) return false;
+    const QJsonArray inputs = music.value(QLatin1String("music")).toArray();
+    const QJsonArray outputs = output.value(QLatin1String("output")).toArray();
+    if (inputs.size() < InCHCount || outputs.size() < OutCHCount) return false;
 
     StoreBytes(names, dst.Head.Name, NameValueCount);
-    const QJsonArray inputs = music.value(QLatin1String("music")).toArray();
-    const int inCount = std::min(int(inputs.size()), InCHCount);
-    for (int i = 0; i < inCount; ++i) StoreBytes(inputs.at(i).toArray(), &dst.In[i], int(sizeof(InCH_Data)));
-    const QJsonArray outputs = output.value(QLatin1String("output")).toArray();
-    const int outCount = std::min(int(outputs.size()), OutCHCount);
-    for (int i = 0; i < outCount; ++i)
-        StoreBytes(outputs.at(i).toArray(), &dst.Out[i], int(sizeof(OutCH_Data)));
+    for (int i = 0; i < InCHCount; ++i) {
+        const QJsonArray record = inputs.at(i).toArray();
+        if (record.size() < int(sizeof(InCH_Data))) return false;
+        StoreBytes(record, &dst.In[i], int(sizeof(InCH_Data)));
+    }
+    for (int i = 0; i < OutCHCount; ++i) {
+        const QJsonArray record = outputs.at(i).toArray();
+        if (record.size() < int(sizeof(OutCH_Data))) return false;
+        StoreBytes(record, &dst.Out[i], int(sizeof(OutCH_Data)));
+    }
     return true;
 }
 
 bool JsonPresetFile::ReadGroup(const QJsonObject &group, int index, Group_Data &dst)
 {
     if (!ReadCurGroup(group, dst)) {
-        qCDebug(lcConfigFile) << "group" << index << "is not a valid group object";
+        qCDebug(lcConfigFile) << "group" << index << "is not a whole group object";
+        return false;
+    }
+    QString where;
+    if (!GroupInRange(dst, &where)) {
+        qCWarning(lcConfigFile) << "group" << index << "holds a value out of range:" << where;
         return false;
     }
     return true;
@@ -519,20 +544,30 @@ bool JsonPresetFile::ReadCompleteDoc(const QJsonObject &root)
 {
     FileHead head;
     if (!CheckFileHead(root, QStringLiteral("complete"), head)) return false;
+    // The file claims the whole processor: the system block and all seven
+    // groups, or nothing of it is taken (a missing preset would otherwise go
+    // to the processor as whatever memory held).
     const QJsonArray system = root.value(QLatin1String("system")).toArray();
-    if (system.isEmpty()) return false;
+    if (system.size() < SystemValueCount) return false;
     const QJsonArray data = root.value(QLatin1String("data")).toArray();
-    if (data.isEmpty()) return false;
+    if (data.size() < GroupCount) {
+        qCDebug(lcConfigFile) << "file holds" << data.size() << "of" << GroupCount << "groups";
+        return false;
+    }
 
     std::vector<Group_Data> staged(GroupCount);
     SYS_Data stagedSys;
     ModelLocker lock;
     stagedSys = SysData;
     StoreBytes(system, &stagedSys, SystemValueCount);
+    QString where;
+    if (!SystemInRange(stagedSys, &where)) {
+        qCWarning(lcConfigFile) << "system block holds a value out of range:" << where;
+        return false;
+    }
     staged[0] = CurGroup;
     for (int g = 1; g < GroupCount; ++g) staged[g] = UserGroup[g - 1];
-    const int count = std::min(int(data.size()), GroupCount);
-    for (int g = 0; g < count; ++g)
+    for (int g = 0; g < GroupCount; ++g)
         if (!ReadGroup(data.at(g).toObject(), g, staged[g])) return false;
 
     SysData = stagedSys;

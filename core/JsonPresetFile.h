@@ -2,7 +2,10 @@
 // a compact JSON document whose bytes are XORed with their offset on disk.
 //
 // A load parses and checks the whole document into staging copies and touches
-// the model only when everything passed, so a refused file changes nothing.
+// the model only when everything passed, so a refused file changes nothing: a
+// file carries every group, record and byte it claims, each value within the
+// model's ranges (core/ModelRanges.h), or it is refused whole. Only a regular
+// file is opened.
 // A save goes through a temporary file that replaces the old one only after
 // every write succeeded.
 #pragma once
@@ -65,6 +68,8 @@ public:
     bool SaveFile(const QString &path, bool single);
     // True when the whole document was accepted and read into the model.
     bool LoadFile(const QString &path, bool single);
+    // The bytes SaveFile writes, as they stand on disk (scrambled).
+    QByteArray SaveData(bool single) const;
     // LoadFile on bytes as they stand on disk (still scrambled).
     bool LoadData(const QByteArray &fileBytes, bool single);
 

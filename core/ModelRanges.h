@@ -9,10 +9,55 @@
 #include <QString>
 #include <cstdint>
 
+// The closed range lo..hi of one field's code.
+struct FieldRange
+{
+    int32_t lo;
+    int32_t hi;
+
+    constexpr bool Holds(int64_t v) const { return v >= lo && v <= hi; }
+    constexpr int32_t Clamp(int64_t v) const { return v < lo ? lo : v > hi ? hi : int32_t(v); }
+};
+
+// Channel records.
+inline constexpr FieldRange BandFreqRange{20, 20000};  // EQ_Band::Freq, Hz
+inline constexpr FieldRange BandGainRange{480, 720};   // EQ_Band::Gain, -12..+12 dB
+inline constexpr FieldRange BandWidthRange{0, 295};    // EQ_Band::BW, index into QTable
+inline constexpr FieldRange CHGainRange{0, 660};       // channel gain, -60..+6 dB
+inline constexpr FieldRange DelayRange{0, 1920};       // output delay, steps of 1/96 ms
+inline constexpr FieldRange XoverFreqRange{20, 20000}; // HiFreq (20 = off), LoFreq (20000 = off)
+inline constexpr FieldRange XoverTypeRange{0, 2};      // Linkwitz-Riley, Butterworth, Bessel
+inline constexpr FieldRange XoverSlopeRange{0, 7};     // 6..48 dB per octave
+inline constexpr FieldRange MixLevelRange{0, 100};
+inline constexpr FieldRange SwitchRange{0, 1}; // sound on, phase, EQ mode
+inline constexpr FieldRange LinkGroupRange{0, 8};
+
+// The system block (bytes 0..79; the rest is the program's own).
+inline constexpr FieldRange SourceRange{0, 4}; // optical, coaxial, Bluetooth, high level, AUX
+inline constexpr uint8_t NoMixSourceCode = 255;
+inline constexpr FieldRange MasterVolumeRange{0, 35};
+inline constexpr FieldRange LayoutTemplateRange{0, 22}; // high-level inputs and outputs, 0 custom
+inline constexpr FieldRange AUXTemplateRange{0, 4};
+inline constexpr uint8_t MainSourceAttenCodes[] = {0, 12, 24, 36, 120};
+inline constexpr FieldRange AnalogCountRange{0, AnalogInCount}; // high-level and AUX inputs in use
+inline constexpr FieldRange OutCHNumRange{1, OutCHCount};
+inline constexpr FieldRange RTAChannelRange{0, OutCHCount - 1};
+inline constexpr FieldRange RoleRange{0, 31};
+inline constexpr FieldRange GenTypeRange{0, 4};
+inline constexpr FieldRange GenVolumeRange{0, 60};
+inline constexpr FieldRange GenFreqRange{20, 20000};
+
 // A channel or system reply as the collector holds it (class, channel or
 // system type, item, its data): false when storing it would put a value
-// outside its range into the model.
+// outside its range into the model. A channel reply carries its whole record
+// and the system block its 80 bytes; one shorter cannot be stored whole.
 bool ReplyInRange(int cls, int type, int item, const uint8_t *data, int len);
+
+// One channel record and its crossover order. A record that is all zero is
+// an empty one (a preset never read, or never filled in the processor) and
+// passes. On false, where names the first field out of range.
+bool InputInRange(const InCH_Data &c, QString *where = nullptr);
+bool OutputInRange(const OutCH_Data &c, QString *where = nullptr);
 
 // A whole tuning (head, inputs, outputs) and the system block. On false,
 // where names the first field out of range.

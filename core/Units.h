@@ -2,11 +2,13 @@
 // record's integer code is shown, so every box and graph shows the same number.
 #pragma once
 
+#include "core/ModelRanges.h"
+
 #include <cstdint>
 
-constexpr double MsPerSample = 1.0 / 96.0; // one delay step: a sample at 96 kHz
-constexpr int32_t TempCode = 75;           // air temperature + 50 degrees C; fixed at 25 degrees
-constexpr int32_t MaxDelaySteps = 1920;    // 20 ms
+constexpr double MsPerSample = 1.0 / 96.0;       // one delay step: a sample at 96 kHz
+constexpr int32_t TempCode = 75;                 // air temperature + 50 degrees C; fixed at 25 degrees
+constexpr int32_t MaxDelaySteps = DelayRange.hi; // 20 ms
 
 // Delay display unit of the delay texts (GUI thread only); 4 at every start.
 constexpr int32_t DelayUnitMs = 4;
@@ -20,14 +22,14 @@ constexpr int EQFreqIndex1k = 136;
 constexpr int SigFreqCount = 54;
 constexpr int RTABandCount = 31;
 
-constexpr int BandGainMin = 480;
+constexpr int BandGainMin = BandGainRange.lo;
 constexpr int BandGainFlat = 600;
-constexpr int BandGainMax = 720;
-constexpr int CHGainMin = 0;
+constexpr int BandGainMax = BandGainRange.hi;
+constexpr int CHGainMin = CHGainRange.lo;
 constexpr int CHGainZero = 600;
-constexpr int CHGainMax = 660;
-constexpr int FreqMin = 20;
-constexpr int FreqMax = 20000;
+constexpr int CHGainMax = CHGainRange.hi;
+constexpr int FreqMin = XoverFreqRange.lo;
+constexpr int FreqMax = XoverFreqRange.hi;
 
 extern const double QTable[QTableCount];         // Q of bandwidth index i (0.05 + 0.01 i octaves)
 extern const double EQFreqTable[EQFreqCount];    // 1/24-octave grid, 19.7 Hz .. 20 kHz

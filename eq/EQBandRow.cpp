@@ -198,7 +198,7 @@ void EQBandRow::CommitGain()
         // Linked gains follow by the same difference until a limit cuts it.
         for (int k : LinkedChannels(kind, channelIndex, LinkEQ)) {
             EQ_Band &o = BandsOf(CurGroup, kind, k)[bandIndex];
-            o.Gain = int16_t(std::clamp(o.Gain + (v - old), BandGainMin, BandGainMax));
+            o.Gain = int16_t(BandGainRange.Clamp(o.Gain + (v - old)));
         }
     }
     emit eqChanged(bandIndex);

@@ -280,7 +280,7 @@ void HLPFDlgBase::FreqEntered(bool hp)
         for (int k : LinkedChannels(kind, channel, LinkXover)) {
             RememberXoverFreq(kind, k, hp);
             HLPF_Data &o = *HLPFOf(CurGroup, kind, k);
-            const int n = std::clamp(FreqOf(o, hp) + d, FreqMin, FreqMax);
+            const int n = XoverFreqRange.Clamp(FreqOf(o, hp) + d);
             FreqOf(o, hp) = int16_t(LimitByOther(o, hp, n));
         }
     }

@@ -1,12 +1,17 @@
 // Fuzzes the configuration-file reader: no input may crash it or trip a
-// sanitizer, and an input it refuses must leave the model exactly as it was.
-// Each input is tried with both readers, as file bytes and (when small) as
-// plain text.
+// sanitizer; an input it refuses must leave the model exactly as it was, and
+// one it takes must leave every field within the model's ranges and survive a
+// round trip (save, load again: the same model, and a second save gives the
+// same bytes). Each input is tried with both readers, as file bytes and (when
+// small) as plain text.
 #include "core/DataStruct.h"
+#include "core/Defaults.h"
 #include "core/JsonPresetFile.h"
+#include "core/ModelRanges.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <cstdint>
 #include <cstdio>
@@ -32,39 +37,65 @@ const Record Records[] = {
     {&SwitchMemGroup, sizeof SwitchMemGroup},
 };
 
-// Every record a load may write is filled with its own byte value; a refused
-// load must leave each one so.
-uint8_t PatternOf(size_t record)
+QByteArray ModelBytes()
 {
-    return uint8_t(0x11 + record);
+    QByteArray all;
+    for (const Record &r : Records) all.append(static_cast<const char *>(r.p), int(r.n));
+    return all;
 }
 
-void PatternModel()
+// The model every input starts from: the defaults, the presets as never read.
+const QByteArray &StartModel()
 {
-    for (size_t r = 0; r < std::size(Records); ++r) std::memset(Records[r].p, PatternOf(r), Records[r].n);
+    static const QByteArray start = [] {
+        std::memset(UserGroup, 0, sizeof UserGroup);
+        InitDefaultData();
+        return ModelBytes();
+    }();
+    return start;
 }
 
-bool ModelIsPattern()
+void SetModel(const QByteArray &bytes)
 {
-    for (size_t r = 0; r < std::size(Records); ++r) {
-        const auto *p = static_cast<const uint8_t *>(Records[r].p);
-        for (size_t k = 0; k < Records[r].n; ++k)
-            if (p[k] != PatternOf(r)) return false;
+    int at = 0;
+    for (const Record &r : Records) {
+        std::memcpy(r.p, bytes.constData() + at, r.n);
+        at += int(r.n);
     }
-    return true;
+}
+
+[[noreturn]] void Fail(const char *what, bool single, const QString &where = QString())
+{
+    std::fprintf(stderr, "%s (single=%d) %s\n", what, int(single), qPrintable(where));
+    std::abort();
+}
+
+// The written text with the time of writing blanked: two saves of one model
+// differ only there.
+QByteArray Timeless(const QByteArray &onDisk)
+{
+    static const QRegularExpression time(QStringLiteral("\"data_upload_time\":\"[^\"]*\""));
+    return QString::fromUtf8(JsonPresetFile::Scramble(onDisk)).replace(time, QStringLiteral("T")).toUtf8();
 }
 
 void TryLoad(JsonPresetFile &file, const QByteArray &bytes, bool single)
 {
-    PatternModel();
+    SetModel(StartModel());
     const QString issuerName = file.Issuer().company_name;
     const int headData = file.Info().data_head_data;
-    if (file.LoadData(bytes, single)) return;
-    if (!ModelIsPattern() || file.Issuer().company_name != issuerName ||
-        file.Info().data_head_data != headData) {
-        std::fprintf(stderr, "refused input changed the model (single=%d)\n", int(single));
-        std::abort();
+    if (!file.LoadData(bytes, single)) {
+        if (ModelBytes() != StartModel() || file.Issuer().company_name != issuerName ||
+            file.Info().data_head_data != headData)
+            Fail("refused input changed the model", single);
+        return;
     }
+    QString where;
+    if (!ModelInRange(&where)) Fail("accepted input left a value out of range", single, where);
+    const QByteArray loaded = ModelBytes();
+    const QByteArray saved = file.SaveData(single);
+    if (!file.LoadData(saved, single)) Fail("a saved file was refused", single);
+    if (ModelBytes() != loaded) Fail("load, save, load changed the model", single);
+    if (Timeless(file.SaveData(single)) != Timeless(saved)) Fail("a second save wrote other bytes", single);
 }
 
 } // namespace
@@ -73,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static JsonPresetFile *file = [] {
         QLoggingCategory::setFilterRules(QStringLiteral("trv.configfile=false"));
+        StartModel();
         return new JsonPresetFile;
     }();
     const QByteArray onDisk(reinterpret_cast<const char *>(data), int(size));

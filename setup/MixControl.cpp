@@ -2,6 +2,7 @@
 
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 
 #include <QPainter>
@@ -48,7 +49,7 @@ void MixControl::UpdateCtrls()
 bool MixControl::Store(int v)
 {
     if (outIndex < 0 || outIndex >= OutCHCount || rowIndex < 0 || rowIndex >= MixRowCount) return false;
-    v = std::clamp(v, 0, 100);
+    v = MixLevelRange.Clamp(v);
     // The lock refuses edits here too, although the mixer does not open while locked.
     if (DataLockFlg) return false;
     ModelLocker lock;

@@ -183,6 +183,12 @@ void PresetFileBtn::SetNameFromFile(const QString &path, bool allPresets)
     QString name = QFileInfo(path).fileName();
     const int ext = allPresets ? AllFileExt.size() : SingleFileExt.size();
     if (name.size() >= ext) name.chop(ext);
+    // A file name the processor cannot store (an emoji, say) does not become
+    // the tuning's name: it would show here and come back from the processor as "?".
+    if (!IsGBKStorable(name)) {
+        ShowMsgBox(tr("名称中有设备无法存储的字符！"), 1, 0, 2200);
+        return;
+    }
     name = CutQString_ByBytes(name, 13);
     {
         ModelLocker lock;

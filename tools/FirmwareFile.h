@@ -2,7 +2,10 @@
 //   "WMCU", whole file below 262,148 bytes: the controller image is the file
 //     from offset 4 on (4 start bytes, then the payload covered by the check byte).
 //   "WDSP", whole file of 262,148 bytes or more: the DSP image is the 262,143
-//     bytes from offset 4.
+//     bytes from offset 4. Bytes from 262,148 on are a second part: a whole
+//     controller part ("WMCU", start bytes, payload), flashed after the DSP
+//     image. A file with anything else there is refused: a part it carries
+//     is either sent or the file is not taken.
 // Everything is checked before the transfer state is touched.
 #pragma once
 
@@ -23,10 +26,12 @@ struct FirmwareImage
 };
 
 // False for a file the processor must not get: an unknown tag, a tag that
-// does not fit the size, a controller file without payload (under 9 bytes).
+// does not fit the size, a controller part without payload (under 9 bytes),
+// a DSP file whose bytes after the DSP image are not a whole controller part.
 bool ParseFirmwareFile(const QByteArray &file, FirmwareImage &out);
 
-// Reads and parses the file at path; false when it cannot be read or is refused.
+// Reads and parses the file at path; false when it cannot be read or is
+// refused. Only a regular file is opened: a pipe or a device would block.
 bool ReadFirmwareFile(const QString &path, FirmwareImage &out);
 
 // Puts a parsed image into the transfer state (images, check byte, steps,

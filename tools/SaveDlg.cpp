@@ -68,6 +68,12 @@ void SaveDlg::on_QB_next_clicked()
         ShowMsgBox(tr("名称不能为空！"), 1, 0, 2200);
         return;
     }
+    // The processor would store "?" for such a character and show it back.
+    if (!IsGBKStorable(mName)) {
+        AssertNoModelLock("SaveDlg::on_QB_next_clicked");
+        ShowMsgBox(tr("名称中有设备无法存储的字符！"), 3, 0, 2200);
+        return;
+    }
     char buf[PresetNameBufSize];
     if (!QStringToBuf(buf, PresetNameBufSize, mName)) {
         AssertNoModelLock("SaveDlg::on_QB_next_clicked");

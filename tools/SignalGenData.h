@@ -4,15 +4,17 @@
 // tracker sends what changed.
 #pragma once
 
+#include "core/ModelRanges.h"
+
 #include <cstdint>
 
 constexpr int GenTypeOff = 0;
 constexpr int GenTypeCount = 5; // off, pink, white, sine, half-wave sine
-constexpr int GenVolumeMin = 0;
-constexpr int GenVolumeMax = 60;
+constexpr int GenVolumeMin = GenVolumeRange.lo;
+constexpr int GenVolumeMax = GenVolumeRange.hi;
 constexpr int GenVolumeOffset = 60; // shown as value - 60 dB
-constexpr int GenFreqMin = 20;
-constexpr int GenFreqMax = 20000;
+constexpr int GenFreqMin = GenFreqRange.lo;
+constexpr int GenFreqMax = GenFreqRange.hi;
 constexpr int GenOutputCount = 16;
 constexpr uint16_t GenAllOutputs = 0xFFFF;
 

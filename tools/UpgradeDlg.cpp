@@ -59,8 +59,10 @@ void UpgradeDlg::on_m_bBrowse_clicked()
 
 bool UpgradeDlg::CheckHexFile()
 {
+    // Only a regular file is opened: a pipe or a device would block the
+    // window in open() or read(). Anything else counts as one that cannot be opened.
     QFile f(HexFilePath);
-    if (HexFilePath.isEmpty() || !f.exists() || !f.open(QIODevice::ReadOnly)) {
+    if (!IsRegularFile(HexFilePath) || !f.open(QIODevice::ReadOnly)) {
         HexFilePath.clear();
         ShowMsgBox(tr("更新固件错误!"), 3, 0, 0, this);
         return false;

@@ -1520,6 +1520,10 @@ Do you want to continue?</translation>
 <context>
     <name>PresetFileBtn</name>
     <message>
+        <source>名称中有设备无法存储的字符！</source>
+        <translation>The name has a character the device cannot store!</translation>
+    </message>
+    <message>
         <source>加载 电脑上场景文件</source>
         <translation>Load Machine Preset</translation>
     </message>
@@ -1877,6 +1881,10 @@ Do you want to continue?</translation>
     <message>
         <source>字符长度错误！</source>
         <translation>Character Length Error!</translation>
+    </message>
+    <message>
+        <source>名称中有设备无法存储的字符！</source>
+        <translation>The name has a character the device cannot store!</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 #include "core/DataStruct.h"
 #include "core/GlobalStrings.h"
 #include "core/JsonPresetFile.h"
+#include "core/ModelRanges.h"
+#include "support/ValidModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +15,12 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -45,12 +49,17 @@ QByteArray ModelBytes()
     return all;
 }
 
+// Random records, the ones a save writes fitted into the model's ranges (a
+// file with a value out of range is refused).
 void RandomModel(quint32 seed)
 {
     FillRandom(&CurGroup, sizeof CurGroup, seed);
+    validmodel::FitGroup(CurGroup);
     FillRandom(&SentGroup, sizeof SentGroup, seed + 1);
     FillRandom(UserGroup, sizeof UserGroup, seed + 2);
+    for (Group_Data &g : UserGroup) validmodel::FitGroup(g);
     FillRandom(&SysData, sizeof SysData, seed + 3);
+    validmodel::FitSystem(SysData);
     FillRandom(&SentSysData, sizeof SentSysData, seed + 4);
     FillRandom(&BandMemGroup, sizeof BandMemGroup, seed + 5);
     FillRandom(&SwitchMemGroup, sizeof SwitchMemGroup, seed + 6);
@@ -59,13 +68,6 @@ void RandomModel(quint32 seed)
 QByteArray Compact(const QJsonObject &root)
 {
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
-}
-
-QJsonArray Values(std::initializer_list<int> values)
-{
-    QJsonArray a;
-    for (int v : values) a.append(v);
-    return a;
 }
 
 QJsonArray Counting(int count, int start = 0)
@@ -82,22 +84,54 @@ QJsonObject Wrap(const char *key, const QJsonValue &v)
     return o;
 }
 
-// One array holding one value; brace initialisation of a single QJsonArray
-// copies it on some compilers instead of nesting it.
-QJsonArray Nest(const QJsonValue &inner)
+QJsonArray RecordValues(const void *p, int size)
 {
     QJsonArray a;
-    a.append(inner);
+    for (int k = 0; k < size; ++k) a.append(int(static_cast<const uint8_t *>(p)[k]));
     return a;
 }
 
+Group_Data ValidGroup(int seed)
+{
+    Group_Data g;
+    validmodel::FillValidGroup(g, seed);
+    std::memset(g.Head.Name, 0, sizeof g.Head.Name);
+    g.Head.Name[0] = 'A';
+    g.Head.Name[1] = 'B';
+    return g;
+}
+
+SYS_Data ValidSystem(int seed)
+{
+    SYS_Data s;
+    validmodel::FillValidSystem(s, seed);
+    return s;
+}
+
+// The group object a writer makes of g.
+QJsonObject GroupJson(const Group_Data &g)
+{
+    QJsonArray inputs, outputs;
+    for (const InCH_Data &c : g.In) inputs.append(RecordValues(&c, int(sizeof c)));
+    for (const OutCH_Data &c : g.Out) outputs.append(RecordValues(&c, int(sizeof c)));
+    QJsonObject o;
+    o.insert("group_name", RecordValues(g.Head.Name, int(sizeof g.Head.Name)));
+    o.insert("music", Wrap("music", inputs));
+    o.insert("output", Wrap("output", outputs));
+    return o;
+}
+
+// A whole group: every record with all its bytes, every value in range.
 QJsonObject MinimalGroup()
 {
-    QJsonObject g;
-    g.insert("group_name", Values({65, 66}));
-    g.insert("music", Wrap("music", Nest(Values({1, 2, 3}))));
-    g.insert("output", Wrap("output", Nest(Values({9}))));
+    static const QJsonObject g = GroupJson(ValidGroup(1));
     return g;
+}
+
+bool SameRecords(const Group_Data &a, const Group_Data &b)
+{
+    return std::memcmp(a.Head.Name, b.Head.Name, sizeof a.Head.Name) == 0 &&
+           std::memcmp(a.In, b.In, sizeof a.In) == 0 && std::memcmp(a.Out, b.Out, sizeof a.Out) == 0;
 }
 
 QJsonObject MinimalHead(const char *fileType)
@@ -119,10 +153,17 @@ QJsonObject MinimalSingle()
 
 QJsonObject MinimalComplete()
 {
-    QJsonObject root = MinimalHead("complete");
-    root.insert("system", Values({7, 8}));
-    root.insert("data", Nest(MinimalGroup()));
-    return root;
+    // Built once: seven whole groups take a while to make.
+    static const QJsonObject whole = [] {
+        QJsonObject root = MinimalHead("complete");
+        const SYS_Data sys = ValidSystem(2);
+        root.insert("system", RecordValues(&sys, 80));
+        QJsonArray groups;
+        for (int g = 0; g <= PresetCount; ++g) groups.append(GroupJson(ValidGroup(10 + g)));
+        root.insert("data", groups);
+        return root;
+    }();
+    return whole;
 }
 
 QByteArray ReadPlain(const QString &path)
@@ -167,6 +208,8 @@ private slots:
     void repair();
     void roundTrip_data();
     void roundTrip();
+    void programFileWithOneFieldChanged_data();
+    void programFileWithOneFieldChanged();
     void unreadableFiles();
     void saveFailures_data();
     void saveFailures();
@@ -267,26 +310,22 @@ void TestConfigFile::defaultFileLayout()
 // A file made by hand with only the members the reader needs.
 void TestConfigFile::minimalSingleAccepted()
 {
-    const QByteArray text = "{\"zym\":{\"company_name\":\"Other Issuer\"},"
-                            "\"client\":{\"company_brand\":\"2\",\"company_qq\":\"42\"},"
-                            "\"data_info\":{\"data_machine_type\":\"TRV-M42\",\"data_car_type\":\"Van\"},"
-                            "\"fileType\":\"single\","
-                            "\"data\":{\"output\":{\"output\":[[9]]},\"group_name\":[65,66],"
-                            "\"music\":{\"music\":[[1,2,3]]}}}";
+    QJsonObject doc = MinimalHead("single");
+    QJsonObject client = doc.value("client").toObject();
+    client.insert("company_qq", "42");
+    doc.insert("client", client);
+    QJsonObject info = doc.value("data_info").toObject();
+    info.insert("data_car_type", "Van");
+    doc.insert("data_info", info);
+    const Group_Data carried = ValidGroup(5);
+    doc.insert("data", GroupJson(carried));
     RandomModel(10);
     const QByteArray before = ModelBytes();
     const Group_Data old = CurGroup;
 
     JsonPresetFile file;
-    QVERIFY(file.LoadData(JsonPresetFile::Scramble(text), true));
-    QCOMPARE(CurGroup.Head.Name[0], 'A');
-    QCOMPARE(CurGroup.Head.Name[1], 'B');
-    QVERIFY(SameBytes(CurGroup.Head.Name + 2, old.Head.Name + 2, 14));
-    QCOMPARE(Bytes(&CurGroup.In[0])[2], uint8_t(3));
-    QVERIFY(SameBytes(Bytes(&CurGroup.In[0]) + 3, Bytes(&old.In[0]) + 3, sizeof(InCH_Data) - 3));
-    QVERIFY(SameBytes(CurGroup.In + 1, old.In + 1, sizeof(InCH_Data) * (InCHCount - 1)));
-    QCOMPARE(Bytes(&CurGroup.Out[0])[0], uint8_t(9));
-    QVERIFY(SameBytes(Bytes(&CurGroup.Out[0]) + 1, Bytes(&old.Out[0]) + 1, sizeof(OutCH_Data) - 1));
+    QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(doc)), true));
+    QVERIFY(SameRecords(CurGroup, carried));
     QVERIFY(SameBytes(CurGroup.Head.Reserved, old.Head.Reserved, sizeof old.Head.Reserved));
     for (const Group_Data *shadow : {&SentGroup, &SwitchMemGroup, &BandMemGroup})
         QVERIFY(SameBytes(shadow, &CurGroup, sizeof CurGroup));
@@ -370,9 +409,71 @@ void TestConfigFile::refusals_data()
     row("empty data array", withComplete("data", QJsonArray()), false);
     g = MinimalGroup();
     g.insert("output", QJsonObject());
-    row("group 2 of 4 invalid",
-        withComplete("data", QJsonArray{MinimalGroup(), MinimalGroup(), g, MinimalGroup()}), false);
-    row("a group that is not an object", withComplete("data", QJsonArray{MinimalGroup(), 5}), false);
+    QJsonArray groups = MinimalComplete().value("data").toArray();
+    groups.replace(2, g);
+    row("group 2 of 7 invalid", withComplete("data", groups), false);
+    groups = MinimalComplete().value("data").toArray();
+    groups.replace(4, 5);
+    row("a group that is not an object", withComplete("data", groups), false);
+
+    // A file holds everything it claims: no group, record or value missing.
+    groups = MinimalComplete().value("data").toArray();
+    groups.removeLast();
+    row("six groups", withComplete("data", groups), false);
+    while (groups.size() > 2) groups.removeLast();
+    row("the live tuning and preset 1 only", withComplete("data", groups), false);
+    QJsonArray values = MinimalComplete().value("system").toArray();
+    values.removeLast();
+    row("79 system values", withComplete("system", values), false);
+    auto shortened = [](const char *member, int record, int removeRecords, int removeValues) {
+        QJsonObject g = MinimalGroup();
+        if (QByteArray(member) == "group_name") {
+            QJsonArray names = g.value("group_name").toArray();
+            names.removeLast();
+            g.insert("group_name", names);
+            return g;
+        }
+        QJsonArray records = g.value(member).toObject().value(member).toArray();
+        for (int k = 0; k < removeRecords; ++k) records.removeLast();
+        if (removeValues) {
+            QJsonArray r = records.at(record).toArray();
+            for (int k = 0; k < removeValues; ++k) r.removeLast();
+            records.replace(record, r);
+        }
+        g.insert(member, Wrap(member, records));
+        return g;
+    };
+    row("15 name values", withSingle("data", shortened("group_name", 0, 0, 0)), true);
+    row("19 inputs", withSingle("data", shortened("music", 0, 1, 0)), true);
+    row("an input of 111 values", withSingle("data", shortened("music", 7, 0, 1)), true);
+    row("15 outputs", withSingle("data", shortened("output", 0, 1, 0)), true);
+    row("an output of 295 values", withSingle("data", shortened("output", 15, 0, 1)), true);
+    groups = MinimalComplete().value("data").toArray();
+    groups.replace(6, shortened("output", 3, 0, 20));
+    row("preset 6 with a short output", withComplete("data", groups), false);
+    g = MinimalGroup();
+    {
+        QJsonArray records = g.value("music").toObject().value("music").toArray();
+        records.replace(19, 7);
+        g.insert("music", Wrap("music", records));
+    }
+    row("an input that is not an array", withSingle("data", g), true);
+
+    // Values out of the model's ranges.
+    Group_Data bad = ValidGroup(1);
+    bad.Out[0].EQ[3].Gain = 2000;
+    row("band gain 2000", withSingle("data", GroupJson(bad)), true);
+    bad = ValidGroup(1);
+    bad.In[19].Gain = 661;
+    row("channel gain 661 of input 19", withSingle("data", GroupJson(bad)), true);
+    bad = ValidGroup(1);
+    bad.Out[9].MixLevel[0] = 101;
+    groups = MinimalComplete().value("data").toArray();
+    groups.replace(3, GroupJson(bad));
+    row("mixer 101 in preset 3", withComplete("data", groups), false);
+    SYS_Data badSys = ValidSystem(2);
+    badSys.OutCHNum = 17;
+    row("17 outputs in use", withComplete("system", RecordValues(&badSys, 80)), false);
     QByteArray cut = Compact(MinimalSingle());
     cut.truncate(cut.indexOf("Other") + 3);
     QTest::newRow("cut inside a string") << cut << true;
@@ -428,96 +529,78 @@ void TestConfigFile::readingConversions()
 {
     QFETCH(QByteArray, element);
     QFETCH(int, byte);
-    QByteArray text = Compact(MinimalSingle());
-    // the input record's first element and the first name byte take the value under test
-    text.replace("[[1,2,3]]", "[[" + element + ",2,3]]");
-    text.replace("[65,66]", "[" + element + ",66]");
+    // A reserved byte of input 0 (free of ranges) and the first name byte
+    // take the value under test, through markers in the text.
+    QJsonObject g = MinimalGroup();
+    QJsonArray inputs = g.value("music").toObject().value("music").toArray();
+    QJsonArray input0 = inputs.at(0).toArray();
+    input0.replace(int(offsetof(EQ_Band, Reserved6)), 77777);
+    inputs.replace(0, input0);
+    g.insert("music", Wrap("music", inputs));
+    QJsonArray names = g.value("group_name").toArray();
+    names.replace(0, 88888);
+    g.insert("group_name", names);
+    QJsonObject root = MinimalSingle();
+    root.insert("data", g);
+    QByteArray text = Compact(root);
+    text.replace("77777", element);
+    text.replace("88888", element);
     RandomModel(30);
-    CurGroup.In[0].EQ[0].Freq = 0x5A5A;
-    CurGroup.Head.Name[0] = 0x5A;
     JsonPresetFile file;
     QVERIFY(file.LoadData(JsonPresetFile::Scramble(text), true));
-    QCOMPARE(int(Bytes(&CurGroup.In[0])[0]), byte);
+    QCOMPARE(int(CurGroup.In[0].EQ[0].Reserved6), byte);
     QCOMPARE(int(uint8_t(CurGroup.Head.Name[0])), byte);
-    QCOMPARE(int(Bytes(&CurGroup.In[0])[1]), 2);
+    QCOMPARE(int(CurGroup.Head.Name[1]), int('B'));
 }
 
-// Short arrays leave the rest as it was; surplus values are ignored.
+// Surplus values, records and groups are ignored; what is carried is taken whole.
 void TestConfigFile::shortAndLongArrays()
 {
     JsonPresetFile file;
     {
-        QJsonArray inputs;
-        inputs.append(Counting(100, 1)); // input 0: bytes 100..111 stay
-        inputs.append(Counting(150, 2)); // input 1: first 112 taken
-        for (int i = 2; i < 19; ++i) inputs.append(Counting(112, i));
-        QJsonArray outputs;
-        for (int i = 0; i < 17; ++i) outputs.append(Counting(300, i));
-        QJsonObject g;
-        g.insert("group_name", Counting(3, 70)); // name bytes 3..15 stay
+        const Group_Data carried = ValidGroup(3);
+        QJsonObject g = GroupJson(carried);
+        QJsonArray names = g.value("group_name").toArray();
+        for (int k = 0; k < 4; ++k) names.append(99);
+        g.insert("group_name", names);
+        QJsonArray inputs = g.value("music").toObject().value("music").toArray();
+        QJsonArray input1 = inputs.at(1).toArray();
+        for (int k = 0; k < 38; ++k) input1.append(0xEE);
+        inputs.replace(1, input1);
+        inputs.append(Counting(112));
         g.insert("music", Wrap("music", inputs));
+        QJsonArray outputs = g.value("output").toObject().value("output").toArray();
+        outputs.append(Counting(300));
         g.insert("output", Wrap("output", outputs));
         QJsonObject root = MinimalSingle();
         root.insert("data", g);
-
         RandomModel(40);
         const Group_Data old = CurGroup;
         QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(root)), true));
-        QCOMPARE(int(CurGroup.Head.Name[2]), 72);
-        QVERIFY(SameBytes(CurGroup.Head.Name + 3, old.Head.Name + 3, 13));
-        QCOMPARE(int(Bytes(&CurGroup.In[0])[99]), 100);
-        QVERIFY(SameBytes(Bytes(&CurGroup.In[0]) + 100, Bytes(&old.In[0]) + 100, 12));
-        QCOMPARE(int(Bytes(&CurGroup.In[1])[111]), 113);
-        QCOMPARE(int(Bytes(&CurGroup.In[18])[0]), 18);
-        QVERIFY(SameBytes(&CurGroup.In[19], &old.In[19], sizeof(InCH_Data))); // only 19 arrays
-        QCOMPARE(int(Bytes(&CurGroup.Out[15])[295]), (15 + 295) & 0xFF);
-        QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
-    }
-    {
-        // "music" member missing, names too long: accepted, records untouched
-        QJsonObject g = MinimalGroup();
-        g.insert("group_name", Counting(20, 1));
-        g.insert("music", Wrap("other", 1));
-        QJsonObject root = MinimalSingle();
-        root.insert("data", g);
-        RandomModel(41);
-        const Group_Data old = CurGroup;
-        QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(root)), true));
-        QCOMPARE(int(CurGroup.Head.Name[15]), 16);
-        QVERIFY(SameBytes(CurGroup.In, old.In, sizeof old.In));
+        QVERIFY(SameRecords(CurGroup, carried));
         QVERIFY(SameBytes(CurGroup.Head.Reserved, old.Head.Reserved, sizeof old.Head.Reserved));
-    }
-    {
-        // all presets: 10 system values, 3 groups; the rest stays
-        QJsonObject root = MinimalComplete();
-        root.insert("system", Counting(10, 1));
-        root.insert("data", QJsonArray{MinimalGroup(), MinimalGroup(), MinimalGroup()});
-        RandomModel(42);
-        const SYS_Data oldSys = SysData;
-        const Group_Data oldUser2 = UserGroup[2];
-        QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(root)), false));
-        QCOMPARE(int(Bytes(&SysData)[9]), 10);
-        QVERIFY(SameBytes(Bytes(&SysData) + 10, Bytes(&oldSys) + 10, sizeof(SYS_Data) - 10));
-        QVERIFY(SameBytes(&SentSysData, &SysData, sizeof SysData));
-        QCOMPARE(UserGroup[1].Head.Name[0], 'A');
-        QVERIFY(SameBytes(&UserGroup[2], &oldUser2, sizeof oldUser2));
         QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
     }
     {
         // 100 system values and 9 groups, the last two not valid: surplus ignored
         QJsonObject root = MinimalComplete();
-        root.insert("system", Counting(100, 1));
-        QJsonArray groups;
-        for (int g = 0; g < 7; ++g) groups.append(MinimalGroup());
+        QJsonArray system = root.value("system").toArray();
+        for (int k = 80; k < 100; ++k) system.append(k);
+        root.insert("system", system);
+        QJsonArray groups = root.value("data").toArray();
         groups.append(QJsonObject());
         groups.append(7);
         root.insert("data", groups);
         RandomModel(43);
         const SYS_Data oldSys = SysData;
+        const SYS_Data carriedSys = ValidSystem(2);
         QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(root)), false));
-        QCOMPARE(int(Bytes(&SysData)[79]), 80);
+        QVERIFY(SameBytes(&SysData, &carriedSys, 80));
         QVERIFY(SameBytes(Bytes(&SysData) + 80, Bytes(&oldSys) + 80, sizeof(SYS_Data) - 80));
-        QCOMPARE(UserGroup[5].Head.Name[1], 'B');
+        QVERIFY(SameBytes(&SentSysData, &SysData, sizeof SysData));
+        QVERIFY(SameRecords(CurGroup, ValidGroup(10)));
+        for (int p = 0; p < PresetCount; ++p) QVERIFY(SameRecords(UserGroup[p], ValidGroup(11 + p)));
+        QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
     }
 }
 
@@ -525,34 +608,40 @@ void TestConfigFile::repair_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<int>("systemCount"); // system values expected from the file
 
-    // "system" last, so that the document ends in "]}"
-    QByteArray whole = Compact(MinimalComplete());
-    const int at = whole.indexOf(",\"system\":[7,8]");
-    QVERIFY(at > 0);
-    whole.remove(at, int(qstrlen(",\"system\":[7,8]")));
-    whole.chop(1);
-    whole += ",\"system\":[7,8,9,10]}";
+    // "system" last, so that the document ends in "]}"; two surplus values
+    // after its 80, so that a cut after an element still leaves all 80.
+    auto systemLast = [](int extra) {
+        QJsonObject root = MinimalComplete();
+        QJsonArray system = root.value("system").toArray();
+        root.remove("system");
+        QByteArray text = Compact(root);
+        for (int k = 0; k < extra; ++k) system.append(200 + k);
+        text.chop(1);
+        return text + ",\"system\":" + QJsonDocument(system).toJson(QJsonDocument::Compact) + "}";
+    };
+    const QByteArray whole = systemLast(2);
     QVERIFY(!QJsonDocument::fromJson(whole).isNull());
+    QVERIFY(whole.endsWith(",200,201]}"));
 
-    QTest::newRow("complete") << whole << true << 4;
-    QTest::newRow("final ]} missing") << whole.left(whole.size() - 2) << true << 4;
-    QTest::newRow("bytes after ]} and a line feed") << whole + "\n\x01garbage]}\n" << true << 4;
-    QTest::newRow("cut after an element") << whole.left(whole.size() - 5) << true << 3;
-    QTest::newRow("cut short, zero padded")
-        << whole.left(whole.size() - 2) + QByteArray(64, '\0') << true << 4;
-    QTest::newRow("cut after a comma") << whole.left(whole.size() - 4) << false << 0;
-    QTest::newRow("cut inside a string") << whole.left(whole.indexOf("Other") + 2) << false << 0;
-    QTest::newRow("cut inside a nested object") << whole.left(whole.indexOf("[[1,2,3]]") + 9) << false << 0;
-    QTest::newRow("ends in }} with trailing bytes") << Compact(MinimalComplete()) + "xyz" << false << 0;
+    QTest::newRow("complete") << whole << true;
+    QTest::newRow("final ]} missing") << whole.left(whole.size() - 2) << true;
+    QTest::newRow("bytes after ]} and a line feed") << whole + "\n\x01garbage]}\n" << true;
+    QTest::newRow("cut after an element") << whole.left(whole.lastIndexOf(',')) << true;
+    QTest::newRow("cut short, zero padded") << whole.left(whole.size() - 2) + QByteArray(64, '\0') << true;
+    QTest::newRow("cut after a comma") << whole.left(whole.lastIndexOf(',') + 1) << false;
+    const QByteArray exact = systemLast(0);
+    QTest::newRow("cut after an element, 79 system values left")
+        << exact.left(exact.lastIndexOf(',')) << false;
+    QTest::newRow("cut inside a string") << whole.left(whole.indexOf("Other") + 2) << false;
+    QTest::newRow("cut inside a nested object") << whole.left(whole.indexOf("]]},\"output\"") + 2) << false;
+    QTest::newRow("ends in }} with trailing bytes") << Compact(MinimalComplete()) + "xyz" << false;
 }
 
 void TestConfigFile::repair()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, accepted);
-    QFETCH(int, systemCount);
     RandomModel(50);
     const QByteArray before = ModelBytes();
     const SYS_Data oldSys = SysData;
@@ -562,10 +651,9 @@ void TestConfigFile::repair()
         QVERIFY(ModelBytes() == before);
         return;
     }
-    const uint8_t expect[] = {7, 8, 9, 10};
-    QVERIFY(SameBytes(&SysData, expect, size_t(systemCount)));
-    QVERIFY(SameBytes(Bytes(&SysData) + systemCount, Bytes(&oldSys) + systemCount,
-                      sizeof(SYS_Data) - size_t(systemCount)));
+    const SYS_Data carried = ValidSystem(2);
+    QVERIFY(SameBytes(&SysData, &carried, 80));
+    QVERIFY(SameBytes(Bytes(&SysData) + 80, Bytes(&oldSys) + 80, sizeof(SYS_Data) - 80));
 }
 
 void TestConfigFile::roundTrip_data()
@@ -636,6 +724,76 @@ void TestConfigFile::roundTrip()
     QVERIFY(ModelBytes() == model);
 }
 
+void TestConfigFile::programFileWithOneFieldChanged_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("group"); // 0 the live tuning, 1..6 a preset
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("offset2"); // a second field, -1 none
+    QTest::addColumn<int>("value2");
+    const int band = int(offsetof(OutCH_Data, EQ) + offsetof(EQ_Band, Gain));
+    const int gain = int(offsetof(OutCH_Data, Gain));
+    const int delay = int(offsetof(OutCH_Data, Delay));
+    const int hi = int(offsetof(OutCH_Data, HLPF) + offsetof(HLPF_Data, HiFreq));
+    const int lo = int(offsetof(OutCH_Data, HLPF) + offsetof(HLPF_Data, LoFreq));
+    for (bool single : {true, false}) {
+        auto name = [single](const char *what) {
+            return QByteArray(single ? "single, " : "all presets, ") + what;
+        };
+        QTest::newRow(name("band gain 2000")) << single << 0 << band << 2000 << -1 << 0;
+        QTest::newRow(name("channel gain 5000")) << single << 0 << gain << 5000 << -1 << 0;
+        QTest::newRow(name("delay 32767")) << single << 0 << delay << 32767 << -1 << 0;
+        QTest::newRow(name("high-pass 20000 over low-pass 20")) << single << 0 << hi << 20000 << lo << 20;
+    }
+    QTest::newRow("all presets, preset 4 delay 1921") << false << 4 << delay << 1921 << -1 << 0;
+    QTest::newRow("all presets, preset 6 band gain 479") << false << 6 << band << 479 << -1 << 0;
+}
+
+// A file the program wrote, with one field of output 0 changed: refused with
+// the model untouched, so nothing of it can go to the processor.
+void TestConfigFile::programFileWithOneFieldChanged()
+{
+    QFETCH(bool, single);
+    QFETCH(int, group);
+    QFETCH(int, offset);
+    QFETCH(int, value);
+    QFETCH(int, offset2);
+    QFETCH(int, value2);
+    RandomModel(90);
+    JsonPresetFile file;
+    const QString path = tmp.filePath(single ? "changed.jssh" : "changed.jsah");
+    QVERIFY(file.SaveFile(path, single));
+    QVERIFY(file.LoadFile(path, single)); // as written, it is taken
+
+    QJsonObject root = QJsonDocument::fromJson(ReadPlain(path)).object();
+    QJsonArray groups = root.value("data").toArray();
+    QJsonObject g = single ? root.value("data").toObject() : groups.at(group).toObject();
+    QJsonArray outputs = g.value("output").toObject().value("output").toArray();
+    QJsonArray out0 = outputs.at(0).toArray();
+    auto put16 = [&out0](int at, int v) {
+        out0.replace(at, v & 0xFF);
+        out0.replace(at + 1, (v >> 8) & 0xFF);
+    };
+    put16(offset, value);
+    if (offset2 >= 0) put16(offset2, value2);
+    outputs.replace(0, out0);
+    g.insert("output", Wrap("output", outputs));
+    if (single) {
+        root.insert("data", g);
+    } else {
+        groups.replace(group, g);
+        root.insert("data", groups);
+    }
+    QVERIFY(WriteRaw(path, JsonPresetFile::Scramble(Compact(root))));
+
+    RandomModel(91);
+    const QByteArray before = ModelBytes();
+    QVERIFY(!file.LoadFile(path, single));
+    QVERIFY(ModelBytes() == before);
+    QVERIFY(ModelInRange());
+}
+
 void TestConfigFile::unreadableFiles()
 {
     RandomModel(70);
@@ -644,7 +802,34 @@ void TestConfigFile::unreadableFiles()
     QVERIFY(!file.LoadFile(tmp.filePath("does-not-exist.jssh"), true));
     QVERIFY(!file.LoadFile(tmp.path(), true));
     QVERIFY(!file.LoadFile(QString(), true));
-    if (QFile::exists("/dev/zero")) QVERIFY(!file.LoadFile("/dev/zero", true)); // endless: bounded read
+    if (QFile::exists("/dev/zero")) QVERIFY(!file.LoadFile("/dev/zero", true));
+    QVERIFY(ModelBytes() == before);
+
+    // A pipe nobody writes: opening it would wait for a writer for good. The
+    // load must refuse it at once; should it block, a writer releases it.
+    const QString fifo = tmp.filePath("pipe.jssh");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString link = tmp.filePath("link-to-pipe.jsah");
+    QVERIFY(QFile::link(fifo, link));
+    for (const QString &path : {fifo, link}) {
+        std::atomic<bool> done{false};
+        bool loaded = true;
+        std::thread t([&] {
+            loaded = file.LoadFile(path, path.endsWith(".jssh"));
+            done = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 5000) QThread::msleep(5);
+        const bool blocked = !done;
+        if (blocked) {
+            QFile writer(fifo);
+            if (writer.open(QIODevice::WriteOnly)) writer.close(); // end of file for the reader
+        }
+        t.join();
+        QVERIFY2(!blocked, qPrintable(path + " blocked the load"));
+        QVERIFY(!loaded);
+    }
     QVERIFY(ModelBytes() == before);
 }
 

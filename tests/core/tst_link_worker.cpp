@@ -9,6 +9,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "support/SimProcessor.h"
+#include "support/ValidModel.h"
 #include "support/Waits.h"
 
 #include <QElapsedTimer>
@@ -25,24 +26,19 @@ namespace {
 
 using Fault = std::function<void(SimProcessor &)>;
 
-void Fill(void *p, int size, int seed)
-{
-    auto *b = static_cast<uint8_t *>(p);
-    for (int i = 0; i < size; ++i) b[i] = uint8_t(i * 31 + seed);
-}
-
-// A processor whose tuning differs from the program's defaults everywhere.
+// A processor whose tuning differs from the program's defaults everywhere,
+// within the ranges a processor holds.
 void LoadProcessor(SimProcessor &sim)
 {
     static Group_Data g;
     for (int n = 0; n <= PresetCount; ++n) {
-        Fill(&g, sizeof g, 17 * n + 3);
+        validmodel::FillValidGroup(g, 17 * n + 3);
         std::memset(g.Head.Name, 0, sizeof g.Head.Name);
         std::memcpy(g.Head.Name, QStringLiteral("Preset%1").arg(n).toLatin1().constData(), 7);
         sim.setGroup(n, g);
     }
     SYS_Data s;
-    Fill(&s, sizeof s, 5);
+    validmodel::FillValidSystem(s, 5);
     sim.setSystem(s);
     QByteArray levels(LampDataCount, '\0');
     for (int i = 0; i < levels.size(); ++i) levels[i] = char(i + 1);

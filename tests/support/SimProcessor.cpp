@@ -167,6 +167,10 @@ struct SimProcessor::Impl
         std::memset(&sys, 0, sizeof sys);
         std::memset(&factoryLive, 0, sizeof factoryLive);
         std::memset(&factorySys, 0, sizeof factorySys);
+        // A processor always has outputs in use and a generator frequency:
+        // a zero there would be a system block out of range.
+        sys.OutCHNum = factorySys.OutCHNum = OutCHCount;
+        sys.GenFreq = factorySys.GenFreq = 1000;
         restartThread = std::thread([this] { restartLoop(); });
     }
 

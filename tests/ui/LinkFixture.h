@@ -14,6 +14,7 @@
 #include "core/SharedState.h"
 #include "shell/LoadDisplayDlg.h"
 #include "support/SimProcessor.h"
+#include "support/ValidModel.h"
 
 #include <QtTest>
 #include <cstring>
@@ -36,14 +37,14 @@ inline void LoadProcessor(SimProcessor &sim, const QList<int> &unnamed = {})
 {
     static Group_Data g;
     for (int n = 0; n <= PresetCount; ++n) {
-        FillBytes(&g, sizeof g, 17 * n + 3);
+        validmodel::FillValidGroup(g, 17 * n + 3);
         std::memset(g.Head.Name, 0, sizeof g.Head.Name);
         if (!unnamed.contains(n))
             std::memcpy(g.Head.Name, QStringLiteral("Preset%1").arg(n).toLatin1().constData(), 7);
         sim.setGroup(n, g);
     }
     SYS_Data s;
-    FillBytes(&s, sizeof s, 5);
+    validmodel::FillValidSystem(s, 5);
     s.MasterSoundOn = 1;
     s.MasterVolume = 20;
     s.MainSource = 3;

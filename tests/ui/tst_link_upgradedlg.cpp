@@ -23,9 +23,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -51,6 +56,13 @@ QByteArray File(const char *tag, int size)
     for (int i = 0; i < size; ++i) b[i] = char(i * 29 + 7);
     b.replace(0, std::min<int>(size, int(qstrlen(tag))), QByteArray(tag).left(size));
     return b;
+}
+
+FirmwareImage img(const QByteArray &controllerFile)
+{
+    FirmwareImage i;
+    ParseFirmwareFile(controllerFile, i);
+    return i;
 }
 
 QString Write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
@@ -133,6 +145,7 @@ private slots:
     void fileCheck();
     void dspChunks();
     void refusedFileKeepsTheLink();
+    void onlyRegularFilesAreOpened();
     void chosenProcessorGetsTheFileShown_data();
     void chosenProcessorGetsTheFileShown();
     void progressReports_data();
@@ -167,17 +180,28 @@ void TestUpgradeDialogs::fileCheck_data()
     QTest::addColumn<bool>("dsp");
     QTest::addColumn<int>("imageSize");
     QTest::addColumn<int>("packCount");
-    QTest::newRow("empty") << QByteArray() << false << false << 0 << 0;
-    QTest::newRow("three bytes") << QByteArray("WMC") << false << false << 0 << 0;
-    QTest::newRow("controller, no payload (8 bytes)") << File("WMCU", 8) << false << false << 0 << 0;
-    QTest::newRow("controller, one payload byte") << File("WMCU", 9) << true << false << 5 << 6;
-    QTest::newRow("controller, largest") << File("WMCU", 262147) << true << false << 262143 << 5467;
-    QTest::newRow("controller tag on a DSP-size file") << File("WMCU", 262148) << false << false << 0 << 0;
-    QTest::newRow("tag case matters") << File("wmcu", 1000) << false << false << 0 << 0;
-    QTest::newRow("DSP, too short") << File("WDSP", 262147) << false << false << 0 << 0;
-    QTest::newRow("DSP, exact") << File("WDSP", 262148) << true << true << 262143 << 5963;
-    QTest::newRow("DSP, with a tail") << File("WDSP", 262148 + 100) << true << true << 262143 << 5965;
-    QTest::newRow("unknown tag, DSP size") << File("WXYZ", 262148) << false << false << 0 << 0;
+    QTest::addColumn<int>("mcuSize"); // a controller part after the DSP image
+    QTest::newRow("empty") << QByteArray() << false << false << 0 << 0 << 0;
+    QTest::newRow("three bytes") << QByteArray("WMC") << false << false << 0 << 0 << 0;
+    QTest::newRow("controller, no payload (8 bytes)") << File("WMCU", 8) << false << false << 0 << 0 << 0;
+    QTest::newRow("controller, one payload byte") << File("WMCU", 9) << true << false << 5 << 6 << 0;
+    QTest::newRow("controller, largest") << File("WMCU", 262147) << true << false << 262143 << 5467 << 0;
+    QTest::newRow("controller tag on a DSP-size file")
+        << File("WMCU", 262148) << false << false << 0 << 0 << 0;
+    QTest::newRow("tag case matters") << File("wmcu", 1000) << false << false << 0 << 0 << 0;
+    QTest::newRow("DSP, too short") << File("WDSP", 262147) << false << false << 0 << 0 << 0;
+    QTest::newRow("DSP, exact") << File("WDSP", 262148) << true << true << 262143 << 5963 << 0;
+    // Bytes after the DSP image are a second part: flashed too, or the file is refused.
+    QTest::newRow("DSP, with a tail that is no controller part")
+        << File("WDSP", 262148 + 100) << false << false << 0 << 0 << 0;
+    const QByteArray withController = File("WDSP", 262148) + File("WMCU", 8 + 48 * 5 + 3);
+    QTest::newRow("DSP and a controller part")
+        << withController << true << true << 262143 << (8 + 48 * 5 + 3) / 48 + 5963 << 4 + 48 * 5 + 3;
+    QTest::newRow("DSP and a controller part without payload")
+        << File("WDSP", 262148) + File("WMCU", 8) << false << false << 0 << 0 << 0;
+    QTest::newRow("DSP and a part of unknown kind")
+        << File("WDSP", 262148) + File("WXYZ", 100) << false << false << 0 << 0 << 0;
+    QTest::newRow("unknown tag, DSP size") << File("WXYZ", 262148) << false << false << 0 << 0 << 0;
 }
 
 void TestUpgradeDialogs::fileCheck()
@@ -187,6 +211,7 @@ void TestUpgradeDialogs::fileCheck()
     QFETCH(bool, dsp);
     QFETCH(int, imageSize);
     QFETCH(int, packCount);
+    QFETCH(int, mcuSize);
     FirmwareImage img;
     QCOMPARE(ParseFirmwareFile(file, img), ok);
     if (!ok) return;
@@ -194,9 +219,11 @@ void TestUpgradeDialogs::fileCheck()
     QCOMPARE((dsp ? img.dspImage : img.mcuImage).size(), imageSize);
     QCOMPARE((dsp ? img.dspImage : img.mcuImage), file.mid(4, imageSize));
     QCOMPARE(img.packCount, packCount);
-    if (!dsp) {
+    const int mcuFrom = dsp ? FirmwareDspSplit + 4 : 4;
+    if (dsp) QCOMPARE(img.mcuImage, file.mid(mcuFrom));
+    if (!img.mcuImage.isEmpty()) {
         uint8_t check = 0x12;
-        for (int i = 8; i < file.size(); ++i) check ^= uint8_t(file[i]);
+        for (int i = mcuFrom + 4; i < file.size(); ++i) check ^= uint8_t(file[i]);
         QCOMPARE(img.checkByte, check);
     }
     // Committing puts the image into the transfer state.
@@ -205,7 +232,8 @@ void TestUpgradeDialogs::fileCheck()
     QCOMPARE(UpgradeConnectFlg, uint8_t(1));
     QCOMPARE(UpgradeMCUStep, dsp ? 1 : 0);
     QCOMPARE(DSPImage.size(), dsp ? imageSize : 0);
-    QCOMPARE(MCUImage.size(), dsp ? 0 : imageSize);
+    QCOMPARE(MCUImage.size(), dsp ? mcuSize : imageSize);
+    QCOMPARE(int(UpgradeCheckByte), MCUImage.isEmpty() ? 0 : int(img.checkByte));
 }
 
 void TestUpgradeDialogs::dspChunks()
@@ -268,6 +296,43 @@ void TestUpgradeDialogs::refusedFileKeepsTheLink()
     QCOMPARE(QSettings(OrgName, "PC_File").value("Hex_Name").toString(), dir.filePath("fw.bin"));
     QCOMPARE(QSettings(OrgName, "PC_File").value("Hex_Path").toString(), dir.path());
     QCOMPARE(dlg.form().m_EHexFile->text(), dir.filePath("fw.bin"));
+}
+
+// A pipe chosen as the firmware file: the check must not open it (open() waits
+// for a writer, read() for its end). Should it block, a writer releases it
+// after a while, and the test fails instead of hanging.
+void TestUpgradeDialogs::onlyRegularFilesAreOpened()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fw.bin");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    std::atomic<bool> checked{false};
+    std::atomic<bool> released{false};
+    std::thread watchdog([&] {
+        QElapsedTimer t;
+        t.start();
+        while (!checked && t.elapsed() < 5000) QThread::msleep(5);
+        if (checked) return;
+        released = true;
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (fd >= 0) ::close(fd);
+    });
+    MsgCatcher msgs;
+    UpgradeDlg dlg;
+    QSignalSpy update(&dlg, &UpgradeDlg::updateUSB);
+    HexFilePath = fifo;
+    const bool ok = dlg.CheckHexFile();
+    checked = true;
+    watchdog.join();
+    QVERIFY2(!released, "the check blocked on a pipe");
+    QVERIFY(!ok);
+    QTRY_COMPARE(msgs.texts, QStringList{"更新固件错误!"});
+    QVERIFY(HexFilePath.isEmpty()); // as a file that cannot be opened
+    QCOMPARE(update.count(), 0);
+    FirmwareImage img;
+    QVERIFY(!ReadFirmwareFile(fifo, img));
+    QVERIFY(!ReadFirmwareFile(dir.path(), img));
+    if (QFile::exists("/dev/zero")) QVERIFY(!ReadFirmwareFile("/dev/zero", img));
 }
 
 void TestUpgradeDialogs::chosenProcessorGetsTheFileShown_data()
@@ -371,15 +436,20 @@ void TestUpgradeDialogs::looks()
 void TestUpgradeDialogs::wholeUpgrade_data()
 {
     QTest::addColumn<bool>("dsp");
-    QTest::newRow("controller") << false;
-    QTest::newRow("DSP") << true;
+    QTest::addColumn<bool>("controller");
+    QTest::newRow("controller") << false << true;
+    QTest::newRow("DSP") << true << false;
+    QTest::newRow("DSP with a controller part") << true << true;
 }
 
+// "固件更新完成！" comes only once every part of the file went through.
 void TestUpgradeDialogs::wholeUpgrade()
 {
     QFETCH(bool, dsp);
+    QFETCH(bool, controller);
     QTemporaryDir dir;
-    const QByteArray file = dsp ? File("WDSP", 262148) : File("WMCU", 4 + 4 + 48 * 20 + 17);
+    const QByteArray mcuPart = File("WMCU", 4 + 4 + 48 * 20 + 17);
+    const QByteArray file = dsp ? File("WDSP", 262148) + (controller ? mcuPart : QByteArray()) : mcuPart;
     SimProcessor sim;
     sim.setReportTimeUs(0);
     sim.setRestartMs(100);
@@ -398,10 +468,11 @@ void TestUpgradeDialogs::wholeUpgrade()
     QTRY_VERIFY_WITH_TIMEOUT(!msgs.texts.isEmpty(), 60000);
     QCOMPARE(msgs.texts.join("|"), QString("固件更新完成！"));
     QVERIFY(sim.firmwareComplete());
-    if (dsp)
-        QCOMPARE(sim.dspFlash().left(262064), file.mid(4, 262064));
-    else // the last chunk is filled up with 0xFF
-        QCOMPARE(sim.mcuImage().left(file.size() - 4), file.mid(4));
+    if (dsp) QCOMPARE(sim.dspFlash().left(262064), file.mid(4, 262064));
+    if (controller) { // the last chunk is filled up with 0xFF
+        QCOMPARE(sim.mcuImage().left(mcuPart.size() - 4), mcuPart.mid(4));
+        QCOMPARE(sim.mcuCheckByte(), int(img(mcuPart).checkByte));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());

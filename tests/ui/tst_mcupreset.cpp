@@ -82,6 +82,7 @@ private slots:
     void store();
     void storeRefusedWhenTheLinkWentDuringTheName();
     void storeCancelled();
+    void storeRefusesANameTheProcessorCannotStore();
     void closingThePaneEndsAStore();
     void deleteByRightPress_data();
     void deleteByRightPress();
@@ -267,6 +268,39 @@ void TestMCUPreset::storeCancelled()
     ModelLocker lock;
     QCOMPARE(QByteArray(UserGroup[0].Head.Name), QByteArray("P1"));
     QCOMPARE(int(Req_Batch), 0);
+}
+
+// GBK has no code for an emoji: the processor would store "?Rock" while the
+// button showed the typed text. The name is refused in the dialog instead.
+void TestMCUPreset::storeRefusesANameTheProcessorCannotStore()
+{
+    Pane p(false);
+    Group_Data presetBefore;
+    {
+        ModelLocker lock;
+        presetBefore = UserGroup[3];
+    }
+    const QByteArray bufBefore(PresetNameBuf, PresetNameBufSize);
+    const QString captionBefore = Caption(p.win, 4);
+    MessageCatcher msg;
+    bool stayedOpen = false;
+    OnNextModal([&](QWidget *w) {
+        w->findChild<QLineEdit *>("QEdit_Name")->setText(QString::fromUtf8("🎵Rock"));
+        msg.arm();
+        QTest::mouseClick(w->findChild<QPushButton *>("QB_next"), Qt::LeftButton);
+        stayedOpen = w->isVisible();
+        QTest::mouseClick(w->findChild<QPushButton *>("QB_skip"), Qt::LeftButton);
+    });
+    QTest::mouseClick(PresetButton(p.win, 4), Qt::LeftButton);
+    QCOMPARE(msg.count, 1);
+    QCOMPARE(msg.text, QString("名称中有设备无法存储的字符！"));
+    QVERIFY(stayedOpen);
+    QCOMPARE(Caption(p.win, 4), captionBefore);
+    QCOMPARE(QByteArray(PresetNameBuf, PresetNameBufSize), bufBefore);
+    ModelLocker lock;
+    QCOMPARE(std::memcmp(&UserGroup[3], &presetBefore, sizeof presetBefore), 0);
+    QCOMPARE(int(Req_Batch), 0);
+    QCOMPARE(int(Req_DownMCUPreset), 0);
 }
 
 void TestMCUPreset::closingThePaneEndsAStore()

@@ -1,0 +1,330 @@
+// The range table and its validators: each field's ends, the crossover order,
+// the empty record, replies as the worker gets them, and the model as a whole.
+#include "core/BufDataProce.h"
+#include "core/ChannelOps.h"
+#include "core/Defaults.h"
+#include "core/ModelLock.h"
+#include "core/ModelRanges.h"
+#include "support/ValidModel.h"
+
+#include <QtTest>
+#include <cstring>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(Group_Data &)>)
+Q_DECLARE_METATYPE(std::function<void(SYS_Data &)>)
+
+using GroupEdit = std::function<void(Group_Data &)>;
+using SystemEdit = std::function<void(SYS_Data &)>;
+
+class TestRanges : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        std::memset(UserGroup, 0, sizeof UserGroup);
+        InitDefaultData();
+    }
+
+    void defaultsAndEmptyRecordsPass();
+    void groupFields_data();
+    void groupFields();
+    void systemFields_data();
+    void systemFields();
+    void replies();
+    void modelAndLinkTables();
+    void linkedClampsStayInRange();
+};
+
+void TestRanges::defaultsAndEmptyRecordsPass()
+{
+    QString where;
+    QVERIFY2(GroupInRange(DefGroup, &where), qPrintable(where));
+    QVERIFY2(SystemInRange(SysData, &where), qPrintable(where));
+    // The presets' records are zero until read: an empty record is no fault.
+    QVERIFY2(ModelInRange(&where), qPrintable(where));
+    Group_Data g;
+    for (int seed = 0; seed < 50; ++seed) {
+        validmodel::FillValidGroup(g, seed);
+        QVERIFY2(GroupInRange(g, &where), qPrintable(where));
+    }
+}
+
+void TestRanges::groupFields_data()
+{
+    QTest::addColumn<GroupEdit>("edit");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("where");
+    auto row = [](const char *name, GroupEdit e, bool ok, const char *where = "") {
+        QTest::newRow(name) << e << ok << QString::fromUtf8(where);
+    };
+    row(
+        "band gain 480 and 720", [](Group_Data &g) { g.Out[0].EQ[0].Gain = 480, g.In[3].EQ[9].Gain = 720; },
+        true);
+    row(
+        "band gain 2000", [](Group_Data &g) { g.Out[0].EQ[4].Gain = 2000; }, false,
+        "output 0: band gain 4 = 2000");
+    row(
+        "band gain 479", [](Group_Data &g) { g.In[2].EQ[0].Gain = 479; }, false,
+        "input 2: band gain 0 = 479");
+    row(
+        "band frequency 19", [](Group_Data &g) { g.Out[1].EQ[2].Freq = 19; }, false);
+    row(
+        "band frequency 20001", [](Group_Data &g) { g.In[19].EQ[2].Freq = 20001; }, false);
+    row(
+        "band width 295", [](Group_Data &g) { g.Out[1].EQ[2].BW = 295; }, true);
+    row(
+        "band width 296", [](Group_Data &g) { g.Out[1].EQ[2].BW = 296; }, false);
+    row(
+        "band width -1", [](Group_Data &g) { g.Out[1].EQ[2].BW = -1; }, false);
+    row(
+        "channel gain 660", [](Group_Data &g) { g.Out[0].Gain = 660; }, true);
+    row(
+        "channel gain 5000", [](Group_Data &g) { g.Out[0].Gain = 5000; }, false, "output 0: gain = 5000");
+    row(
+        "channel gain -1", [](Group_Data &g) { g.In[0].Gain = -1; }, false);
+    row(
+        "delay 1920", [](Group_Data &g) { g.Out[15].Delay = 1920; }, true);
+    row(
+        "delay 32767", [](Group_Data &g) { g.Out[0].Delay = 32767; }, false, "output 0: delay = 32767");
+    row(
+        "delay -1", [](Group_Data &g) { g.Out[0].Delay = -1; }, false);
+    row(
+        "high-pass over low-pass",
+        [](Group_Data &g) { g.Out[0].HLPF.HiFreq = 20000, g.Out[0].HLPF.LoFreq = 20; }, false,
+        "output 0: high-pass 20000 above low-pass 20");
+    row(
+        "high-pass at low-pass", [](Group_Data &g) { g.In[5].HLPF.HiFreq = g.In[5].HLPF.LoFreq = 800; },
+        true);
+    row(
+        "crossover type 3", [](Group_Data &g) { g.In[5].HLPF.LoType = 3; }, false);
+    row(
+        "crossover slope 8", [](Group_Data &g) { g.Out[5].HLPF.HiOct = 8; }, false);
+    row(
+        "low-pass 20001", [](Group_Data &g) { g.Out[5].HLPF.LoFreq = 20001; }, false);
+    row(
+        "mixer 100", [](Group_Data &g) { g.Out[3].MixLevel[23] = 100; }, true);
+    row(
+        "mixer 101", [](Group_Data &g) { g.Out[3].MixLevel[23] = 101; }, false,
+        "output 3: mixer level 23 = 101");
+    row(
+        "sound on 2", [](Group_Data &g) { g.Out[3].SoundOn = 2; }, false);
+    row(
+        "phase 2", [](Group_Data &g) { g.In[3].Phase = 2; }, false);
+    row(
+        "EQ mode 2", [](Group_Data &g) { g.In[3].EQMode = 2; }, false);
+    row(
+        "link group 8", [](Group_Data &g) { g.In[3].LinkGroup = 8; }, true);
+    row(
+        "link group 9", [](Group_Data &g) { g.Out[7].LinkGroup = 9; }, false);
+    row(
+        "reserved, names and text slots are free",
+        [](Group_Data &g) {
+            std::memset(g.Head.Name, 0xFF, sizeof g.Head.Name);
+            std::memset(g.In[0].TextSlot, 0xFF, 8);
+            std::memset(g.In[0].Reserved96, 0xFF, 8);
+            std::memset(g.Out[15].TextSlot, 0xFF, 8);
+            g.Out[2].EQ[3].Reserved6 = g.Out[2].EQ[3].Reserved7 = 0xFF;
+        },
+        true);
+    row(
+        "an all-zero record is empty", [](Group_Data &g) { std::memset(&g.Out[4], 0, sizeof g.Out[4]); },
+        true);
+    row(
+        "one byte beside an empty record",
+        [](Group_Data &g) { std::memset(&g.In[4], 0, sizeof g.In[4]), g.In[4].SoundOn = 1; }, false);
+}
+
+void TestRanges::groupFields()
+{
+    QFETCH(GroupEdit, edit);
+    QFETCH(bool, ok);
+    QFETCH(QString, where);
+    Group_Data g = DefGroup;
+    edit(g);
+    QString found;
+    QCOMPARE(GroupInRange(g, &found), ok);
+    if (!where.isEmpty()) QCOMPARE(found, where);
+    // The same record as a reply is stored or asked again alike.
+    for (int ch = 0; ch < OutCHCount; ++ch)
+        if (std::memcmp(&g.Out[ch], &DefGroup.Out[ch], sizeof g.Out[ch]) != 0)
+            QCOMPARE(ReplyInRange(ClassOutput, ch, ItemWhole, reinterpret_cast<const uint8_t *>(&g.Out[ch]),
+                                  int(sizeof g.Out[ch])),
+                     ok);
+    for (int ch = 0; ch < InCHCount; ++ch)
+        if (std::memcmp(&g.In[ch], &DefGroup.In[ch], sizeof g.In[ch]) != 0)
+            QCOMPARE(ReplyInRange(ClassInput, ch, 0, reinterpret_cast<const uint8_t *>(&g.In[ch]),
+                                  int(sizeof g.In[ch])),
+                     ok);
+}
+
+void TestRanges::systemFields_data()
+{
+    QTest::addColumn<SystemEdit>("edit");
+    QTest::addColumn<bool>("ok");
+    auto row = [](const char *name, SystemEdit e, bool ok) { QTest::newRow(name) << e << ok; };
+    row(
+        "main source 4", [](SYS_Data &s) { s.MainSource = 4; }, true);
+    row(
+        "main source 5", [](SYS_Data &s) { s.MainSource = 5; }, false);
+    row(
+        "mix source none", [](SYS_Data &s) { s.MixSource = 255; }, true);
+    row(
+        "mix source 5", [](SYS_Data &s) { s.MixSource = 5; }, false);
+    row(
+        "source enable 2", [](SYS_Data &s) { s.SourceEnable[3] = 2; }, false);
+    row(
+        "master volume 35", [](SYS_Data &s) { s.MasterVolume = 35; }, true);
+    row(
+        "master volume 36", [](SYS_Data &s) { s.MasterVolume = 36; }, false);
+    row(
+        "templates 22, 4, 22", [](SYS_Data &s) { s.HiLevelType = 22, s.AUXType = 4, s.OutModeType = 22; },
+        true);
+    row(
+        "high-level template 23", [](SYS_Data &s) { s.HiLevelType = 23; }, false);
+    row(
+        "AUX template 5", [](SYS_Data &s) { s.AUXType = 5; }, false);
+    row(
+        "output template 23", [](SYS_Data &s) { s.OutModeType = 23; }, false);
+    row(
+        "attenuation 120", [](SYS_Data &s) { s.MainSourceAtten = 120; }, true);
+    row(
+        "attenuation 13", [](SYS_Data &s) { s.MainSourceAtten = 13; }, false);
+    row(
+        "master sound 2", [](SYS_Data &s) { s.MasterSoundOn = 2; }, false);
+    row(
+        "17 high-level inputs", [](SYS_Data &s) { s.HiLevelCHNum = 17; }, false);
+    row(
+        "17 AUX inputs", [](SYS_Data &s) { s.AUXCHNum = 17; }, false);
+    row(
+        "no outputs", [](SYS_Data &s) { s.OutCHNum = 0; }, false);
+    row(
+        "17 outputs", [](SYS_Data &s) { s.OutCHNum = 17; }, false);
+    row(
+        "analyzer on output 16", [](SYS_Data &s) { s.RTAChannel = 16; }, false);
+    row(
+        "role 31", [](SYS_Data &s) { s.InRole[15] = 31, s.OutRole[0] = 31; }, true);
+    row(
+        "input role 32", [](SYS_Data &s) { s.InRole[15] = 32; }, false);
+    row(
+        "output role 32", [](SYS_Data &s) { s.OutRole[15] = 32; }, false);
+    row(
+        "generator type 5", [](SYS_Data &s) { s.GenType = 5; }, false);
+    row(
+        "generator volume 61", [](SYS_Data &s) { s.GenVolume = 61; }, false);
+    row(
+        "generator frequency 19", [](SYS_Data &s) { s.GenFreq = 19; }, false);
+    row(
+        "free bytes",
+        [](SYS_Data &s) {
+            s.ShutdownDelay = 255, s.GenCHMask = 0xFFFF, s.InPairHiLevel[7] = 9, s.Reserved70[9] = 0xFF;
+            std::memset(s.Reserved80, 0xFF, sizeof s.Reserved80);
+        },
+        true);
+}
+
+void TestRanges::systemFields()
+{
+    QFETCH(SystemEdit, edit);
+    QFETCH(bool, ok);
+    SYS_Data s = SysData;
+    edit(s);
+    QString where;
+    QCOMPARE(SystemInRange(s, &where), ok);
+    if (!ok) QVERIFY(where.startsWith("system: "));
+    QCOMPARE(
+        ReplyInRange(ClassSystem, SysBlock, 0, reinterpret_cast<const uint8_t *>(&s), SysBlockReplyBytes),
+        ok);
+}
+
+// A reply shorter than what it stores cannot be checked whole, and is not stored.
+void TestRanges::replies()
+{
+    const auto *in = reinterpret_cast<const uint8_t *>(&DefGroup.In[3]);
+    const auto *out = reinterpret_cast<const uint8_t *>(&DefGroup.Out[3]);
+    QVERIFY(ReplyInRange(ClassInput, 3, ItemWhole, in, int(sizeof(InCH_Data))));
+    QVERIFY(!ReplyInRange(ClassInput, 3, ItemWhole, in, int(sizeof(InCH_Data)) - 1));
+    QVERIFY(ReplyInRange(ClassOutput, 3, ItemWhole, out, int(sizeof(OutCH_Data))));
+    QVERIFY(!ReplyInRange(ClassOutput, 3, ItemWhole, out, 8));
+    QVERIFY(!ReplyInRange(ClassSystem, SysBlock, 0, reinterpret_cast<const uint8_t *>(&SysData), 79));
+    // Channels that do not exist are the store's to drop; names, levels and
+    // the identification carry no ranges.
+    QVERIFY(ReplyInRange(ClassOutput, OutCHCount, ItemWhole, out, 8));
+    const uint8_t bytes[16] = {0xFF, 0xFE, 0xFD};
+    for (int type : {int(SysName), int(SysLevels), int(SysIdent), int(SysItem18)})
+        QVERIFY(ReplyInRange(ClassSystem, type, 0, bytes, 3));
+}
+
+void TestRanges::modelAndLinkTables()
+{
+    QString where;
+    {
+        ModelLocker lock;
+        UserGroup[2].Out[1] = DefGroup.Out[1];
+    }
+    QVERIFY(ModelInRange());
+    {
+        ModelLocker lock;
+        UserGroup[2].Out[1].Delay = 1921;
+    }
+    QVERIFY(!ModelInRange(&where));
+    QCOMPARE(where, QString("preset 3: output 1: delay = 1921"));
+    init();
+    {
+        ModelLocker lock;
+        CurGroup.In[0].EQ[0].Gain = 721;
+    }
+    QVERIFY(!ModelInRange(&where));
+    QVERIFY(where.startsWith("live tuning: input 0"));
+    init();
+    {
+        ModelLocker lock;
+        OutLinkGroup[4] = 9;
+    }
+    QVERIFY(!ModelInRange(&where));
+    QCOMPARE(where, QString("output 4 link table = 9"));
+    init();
+    {
+        ModelLocker lock;
+        InLinkSet[2] = 2;
+    }
+    QVERIFY(!ModelInRange());
+    init();
+    {
+        ModelLocker lock;
+        SysData.GenVolume = 200;
+    }
+    QVERIFY(!ModelInRange());
+}
+
+// The writers' clamps take their ends from the table: a linked paste at the
+// ends keeps every follower within it.
+void TestRanges::linkedClampsStayInRange()
+{
+    {
+        ModelLocker lock;
+        OutLinkGroup[0] = OutLinkGroup[1] = 1;
+        CurGroup.Out[0].LinkGroup = CurGroup.Out[1].LinkGroup = 1;
+        for (int i = 0; i < LinkSetCount; ++i) OutLinkSet[i] = 1;
+        CurGroup.Out[1].Gain = 650;
+        CurGroup.Out[1].Delay = 1900;
+        CurGroup.Out[1].EQ[0].Gain = 715;
+        CurGroup.Out[1].HLPF.LoFreq = 19990;
+        CurGroup.Out[3] = CurGroup.Out[0];
+        CurGroup.Out[3].Gain = CHGainRange.hi;
+        CurGroup.Out[3].Delay = int16_t(DelayRange.hi);
+        CurGroup.Out[3].EQ[0].Gain = int16_t(BandGainRange.hi);
+        CurGroup.Out[3].HLPF.LoFreq = int16_t(XoverFreqRange.hi);
+    }
+    QVERIFY(Copy_CHData(CHKindOut, 3));
+    QVERIFY(Paste_CHData(CHKindOut, 0));
+    QString where;
+    QVERIFY2(ModelInRange(&where), qPrintable(where));
+    QCOMPARE(int(CurGroup.Out[1].Gain), CHGainRange.hi);
+    QCOMPARE(int(CurGroup.Out[1].Delay), DelayRange.hi);
+    QCOMPARE(int(CurGroup.Out[1].EQ[0].Gain), BandGainRange.hi);
+}
+
+QTEST_GUILESS_MAIN(TestRanges)
+#include "tst_ranges.moc"
