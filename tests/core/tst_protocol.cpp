@@ -6,6 +6,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "support/ValidModel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -530,28 +531,43 @@ void TestProtocol::replyPlacement()
         QVERIFY(Deliver(w, frame));
     };
 
+    // Records as a processor holds them (every field in range), by seed.
+    const auto record = [](bool in, int seed) {
+        static Group_Data g;
+        validmodel::FillValidGroup(g, seed);
+        return in ? QByteArray(reinterpret_cast<const char *>(&g.In[4]), 112)
+                  : QByteArray(reinterpret_cast<const char *>(&g.Out[4]), 296);
+    };
     // More data than the record holds: the record only, its neighbour untouched.
-    QByteArray big(300, '\x21');
+    QByteArray big = record(true, 0x21) + QByteArray(188, '\x21');
     deliver(ReplyFrame(0x53, 0, 3, 4, 119, big));
     QCOMPARE(RecordBytes(&CurGroup.In[4], 112), big.left(112));
     QCOMPARE(RecordBytes(&SentGroup.In[4], 112), big.left(112));
     QCOMPARE(RecordBytes(&CurGroup.In[5], 112), QByteArray(112, '\0'));
 
     // Whole read of a preset: the preset slot; item 0 of a preset: the live tuning.
-    deliver(ReplyFrame(0x53, 2, 4, 15, 119, QByteArray(296, '\x31')));
-    QCOMPARE(RecordBytes(&UserGroup[1].Out[15], 296), QByteArray(296, '\x31'));
+    deliver(ReplyFrame(0x53, 2, 4, 15, 119, record(false, 0x31)));
+    QCOMPARE(RecordBytes(&UserGroup[1].Out[15], 296), record(false, 0x31));
     QCOMPARE(RecordBytes(&CurGroup.Out[15], 296), QByteArray(296, '\0'));
     QCOMPARE(over.count() + all.count(), 0);
-    deliver(ReplyFrame(0x53, 6, 4, 15, 119, QByteArray(296, '\x32')));
+    deliver(ReplyFrame(0x53, 6, 4, 15, 119, record(false, 0x32)));
     QCOMPARE(all.count(), 1);
-    deliver(ReplyFrame(0x53, 2, 4, 15, 0, QByteArray(296, '\x33')));
-    QCOMPARE(RecordBytes(&CurGroup.Out[15], 296), QByteArray(296, '\x33'));
-    QCOMPARE(RecordBytes(&SentGroup.Out[15], 296), QByteArray(296, '\x33'));
+    deliver(ReplyFrame(0x53, 2, 4, 15, 0, record(false, 0x33)));
+    QCOMPARE(RecordBytes(&CurGroup.Out[15], 296), record(false, 0x33));
+    QCOMPARE(RecordBytes(&SentGroup.Out[15], 296), record(false, 0x33));
     QCOMPARE(over.count(), 1);
 
-    // A short reply fills only what it carries.
+    // A short reply, or one with a value out of range, is not stored: the
+    // read stays at the head of the queue and goes out again.
     deliver(ReplyFrame(0x53, 0, 3, 6, 119, QByteArray(8, '\x44')));
-    QCOMPARE(RecordBytes(&CurGroup.In[6], 112), QByteArray(8, '\x44') + QByteArray(104, '\0'));
+    QCOMPARE(RecordBytes(&CurGroup.In[6], 112), QByteArray(112, '\0'));
+    QByteArray loud = record(false, 0x35);
+    loud[int(offsetof(OutCH_Data, Gain))] = char(0x88); // gain 5000
+    loud[int(offsetof(OutCH_Data, Gain)) + 1] = char(0x13);
+    ClearSendQueue();
+    deliver(ReplyFrame(0x53, 0, 4, 7, 119, loud));
+    QCOMPARE(RecordBytes(&CurGroup.Out[7], 296), QByteArray(296, '\0'));
+    QCOMPARE(SendQueueSize(), 1);
 
     // Levels: 52 at most.
     QByteArray levels(100, '\0');
@@ -562,8 +578,11 @@ void TestProtocol::replyPlacement()
     QCOMPARE(lamps.count(), 1);
 
     // System block: bytes 0..79 from the processor, the rest stays the program's.
-    deliver(ReplyFrame(0x53, 0, 9, 7, 0, QByteArray(200, '\x55')));
-    QCOMPARE(RecordBytes(&SysData, 80), QByteArray(80, '\x55'));
+    SYS_Data block;
+    validmodel::FillValidSystem(block, 0x55);
+    const QByteArray blockBytes = QByteArray(reinterpret_cast<const char *>(&block), 80);
+    deliver(ReplyFrame(0x53, 0, 9, 7, 0, blockBytes + QByteArray(120, '\x55')));
+    QCOMPARE(RecordBytes(&SysData, 80), blockBytes);
     QCOMPARE(RecordBytes(&SysData.Reserved80, 48), QByteArray(48, '\x66'));
     QCOMPARE(RecordBytes(&SentSysData, 128), RecordBytes(&SysData, 128));
 

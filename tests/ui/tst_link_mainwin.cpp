@@ -362,6 +362,19 @@ void TestMainWindowLink::fileMenuRoundTrip()
     QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[2].Gain, int16_t(444), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(QByteArray(sim.group(0).Head.Name), QByteArray("abc"), 30000);
     QCOMPARE(w.form().QLabel_CurEffName->text(), QString("当前音效：abc"));
+    // A file name the processor cannot store (it would keep "?Rock") does not
+    // become the tuning's name: the file is saved, the name is refused.
+    const int shown = msgs.texts.size();
+    answer = dir.filePath(QString::fromUtf8("🎵Rock"));
+    menu->OnSaveSiglePreset();
+    QTRY_COMPARE(msgs.texts.size(), shown + 2);
+    QCOMPARE(msgs.texts.mid(shown), (QStringList{"名称中有设备无法存储的字符！", "保存场景成功！"}));
+    QVERIFY(QFile::exists(dir.filePath(QString::fromUtf8("🎵Rock.jssh"))));
+    QCOMPARE(w.form().QLabel_CurEffName->text(), QString("当前音效：abc"));
+    {
+        ModelLocker lock;
+        QCOMPARE(QByteArray(CurGroup.Head.Name), QByteArray("abc"));
+    }
     // The remembered folder survives a new window.
     Zentor again;
     QCOMPARE(again.form().QB_File_Menu->lastDirectory(), dir.path());
