@@ -299,8 +299,8 @@ void TestUpgradeDialogs::refusedFileKeepsTheLink()
 }
 
 // A pipe chosen as the firmware file: the check must not open it (open() waits
-// for a writer, read() for its end). Should it block, a writer releases it
-// after a while, and the test fails instead of hanging.
+// for a writer, read() for its end). Should it block, a writer releases every
+// open after a while, and the test fails instead of hanging.
 void TestUpgradeDialogs::onlyRegularFilesAreOpened()
 {
     QTemporaryDir dir;
@@ -312,10 +312,15 @@ void TestUpgradeDialogs::onlyRegularFilesAreOpened()
         QElapsedTimer t;
         t.start();
         while (!checked && t.elapsed() < 5000) QThread::msleep(5);
-        if (checked) return;
-        released = true;
-        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
-        if (fd >= 0) ::close(fd);
+        // Each open of the pipe waiting for a writer gets one that ends at once.
+        while (!checked) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                released = true;
+                ::close(fd);
+            }
+            QThread::msleep(20);
+        }
     });
     MsgCatcher msgs;
     UpgradeDlg dlg;
