@@ -1,0 +1,203 @@
+// Fuzzes the file reader's ranges and counts from the inside: each input edits
+// the record bytes of a valid tuning (and its system block), drops groups,
+// records or values, and the edited document is read. The reader must take it
+// exactly when everything the file claims is there and every value is within
+// the model's ranges, and must then hold what the file holds; a refused file
+// leaves the model as it was. A taken file survives a round trip.
+#include "core/DataStruct.h"
+#include "core/Defaults.h"
+#include "core/JsonPresetFile.h"
+#include "core/ModelRanges.h"
+
+#include <QByteArray>
+#include <QLoggingCategory>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int GroupCount = PresetCount + 1;
+
+[[noreturn]] void Fail(const char *what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+void AppendValues(QByteArray &out, const void *p, int count)
+{
+    const auto *b = static_cast<const uint8_t *>(p);
+    out += '[';
+    for (int k = 0; k < count; ++k) {
+        if (k) out += ',';
+        out += QByteArray::number(b[k]);
+    }
+    out += ']';
+}
+
+// What to leave out of the document.
+struct Cuts
+{
+    int groups = GroupCount;  // groups written (complete files)
+    int group = -1;           // the group that loses something
+    int inputs = InCHCount;   // its input records written
+    int outputs = OutCHCount; // its output records written
+    int shortRecord = -1;     // 0..35: that record loses its last value
+    int names = 16;
+    int system = 80;
+};
+
+QByteArray Document(bool single, const std::vector<Group_Data> &groups, const SYS_Data &sys, const Cuts &cut)
+{
+    const QByteArray head =
+        "\"client\":{\"company_brand\":\"2\"},\"data_info\":{\"data_machine_type\":\"TRV-M42\"},";
+    auto group = [&](int g, QByteArray &out) {
+        const bool cutHere = g == cut.group;
+        out += "{\"group_name\":";
+        AppendValues(out, groups[size_t(g)].Head.Name, cutHere ? cut.names : 16);
+        out += ",\"music\":{\"music\":[";
+        const int ins = cutHere ? cut.inputs : InCHCount;
+        for (int i = 0; i < ins; ++i) {
+            if (i) out += ',';
+            const bool shorter = cutHere && cut.shortRecord == i;
+            AppendValues(out, &groups[size_t(g)].In[i], int(sizeof(InCH_Data)) - (shorter ? 1 : 0));
+        }
+        out += "]},\"output\":{\"output\":[";
+        const int outs = cutHere ? cut.outputs : OutCHCount;
+        for (int i = 0; i < outs; ++i) {
+            if (i) out += ',';
+            const bool shorter = cutHere && cut.shortRecord == InCHCount + i;
+            AppendValues(out, &groups[size_t(g)].Out[i], int(sizeof(OutCH_Data)) - (shorter ? 1 : 0));
+        }
+        out += "]}}";
+    };
+    QByteArray out = "{" + head;
+    if (single) {
+        out += "\"data\":";
+        group(0, out);
+        out += ",\"fileType\":\"single\"";
+    } else {
+        out += "\"data\":[";
+        for (int g = 0; g < cut.groups; ++g) {
+            if (g) out += ',';
+            group(g, out);
+        }
+        out += "],\"fileType\":\"complete\",\"system\":";
+        AppendValues(out, &sys, cut.system);
+    }
+    out += ",\"zym\":{\"company_name\":\"fuzz\"}}";
+    return JsonPresetFile::Scramble(out);
+}
+
+bool SameRecords(const Group_Data &a, const Group_Data &b)
+{
+    return std::memcmp(a.Head.Name, b.Head.Name, 16) == 0 && std::memcmp(a.In, b.In, sizeof a.In) == 0 &&
+           std::memcmp(a.Out, b.Out, sizeof a.Out) == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static JsonPresetFile *file = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("trv.configfile=false"));
+        std::memset(UserGroup, 0, sizeof UserGroup);
+        InitDefaultData();
+        return new JsonPresetFile;
+    }();
+    static const Group_Data startCur = CurGroup;
+    static const SYS_Data startSys = SysData;
+    if (size < 2) return 0;
+
+    // Byte 0: the file kind and what is cut; byte 1: where.
+    const bool single = (data[0] & 1) != 0;
+    Cuts cut;
+    const int where = data[1];
+    switch (data[0] >> 1 & 7) {
+    case 1:
+        cut.groups = where % (GroupCount + 2); // up to two surplus... written only as many as there are
+        if (cut.groups > GroupCount) cut.groups = GroupCount;
+        break;
+    case 2:
+        cut.group = where % GroupCount;
+        cut.shortRecord = where / GroupCount % (InCHCount + OutCHCount);
+        break;
+    case 3:
+        cut.group = where % GroupCount;
+        cut.inputs = where / GroupCount % (InCHCount + 1);
+        break;
+    case 4:
+        cut.group = where % GroupCount;
+        cut.outputs = where / GroupCount % (OutCHCount + 1);
+        break;
+    case 5:
+        cut.system = where % 81;
+        break;
+    case 6:
+        cut.group = where % GroupCount;
+        cut.names = where / GroupCount % 17;
+        break;
+    default:
+        break;
+    }
+
+    // Then edits of three bytes: record (0..36: group 0..6 of a record set, or
+    // the system block), offset, value.
+    std::vector<Group_Data> groups(GroupCount, startCur);
+    SYS_Data sys = startSys;
+    for (size_t at = 2; at + 3 <= size; at += 3) {
+        const int target = data[at] % (GroupCount + 1);
+        if (target == GroupCount) {
+            reinterpret_cast<uint8_t *>(&sys)[data[at + 1] % 80] = data[at + 2];
+            continue;
+        }
+        // Spread the offset over the whole tuning after the head.
+        auto *rec = reinterpret_cast<uint8_t *>(&groups[size_t(target)]);
+        const size_t span = sizeof(Group_Data) - offsetof(Group_Data, In);
+        const size_t offset =
+            offsetof(Group_Data, In) + (size_t(data[at + 1]) * 29 + size_t(data[at]) * 256) % span;
+        rec[offset] = data[at + 2];
+    }
+    if (single) cut.groups = 1;
+
+    bool whole =
+        cut.names == 16 && cut.inputs == InCHCount && cut.outputs == OutCHCount && cut.shortRecord < 0;
+    if (single && cut.group > 0) whole = true; // the cut group is not written
+    if (!single) whole = whole && cut.groups == GroupCount && cut.system == 80;
+    bool inRange = GroupInRange(groups[0]);
+    if (!single) {
+        inRange = inRange && SystemInRange(sys);
+        for (int g = 1; g < GroupCount; ++g) inRange = inRange && GroupInRange(groups[size_t(g)]);
+    }
+
+    // The model every input starts from.
+    CurGroup = SentGroup = BandMemGroup = SwitchMemGroup = startCur;
+    std::memset(UserGroup, 0, sizeof UserGroup);
+    SysData = SentSysData = startSys;
+    const bool taken = file->LoadData(Document(single, groups, sys, cut), single);
+    if (taken != (whole && inRange))
+        Fail(taken ? "took a file it must refuse" : "refused a whole file in range");
+    if (!taken) {
+        if (!SameRecords(CurGroup, startCur) || std::memcmp(&SysData, &startSys, sizeof sys) != 0)
+            Fail("a refused file changed the model");
+        for (const Group_Data &g : UserGroup)
+            for (uint8_t b : QByteArray(reinterpret_cast<const char *>(&g), sizeof g))
+                if (b) Fail("a refused file changed a preset");
+        return 0;
+    }
+    if (!ModelInRange()) Fail("a taken file left a value out of range");
+    if (!SameRecords(CurGroup, groups[0])) Fail("the live tuning is not the file's");
+    if (!single) {
+        for (int g = 1; g < GroupCount; ++g)
+            if (!SameRecords(UserGroup[g - 1], groups[size_t(g)])) Fail("a preset is not the file's");
+        if (std::memcmp(&SysData, &sys, 80) != 0) Fail("the system block is not the file's");
+    }
+    const Group_Data loaded = CurGroup;
+    if (!file->LoadData(file->SaveData(single), single) || !SameRecords(CurGroup, loaded))
+        Fail("load, save, load changed the tuning");
+    return 0;
+}
