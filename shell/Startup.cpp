@@ -10,6 +10,8 @@
 #include "shell/Zentor.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
@@ -17,6 +19,23 @@
 #include <QTextCodec>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+
+QIcon ProgramIcon()
+{
+    // Every size the picture table draws (the same files are installed into
+    // the icon theme); the window manager picks the one it shows.
+    // Smallest first: the X window icon property holds as many as fit.
+    const QDir dir(":/Theme/Default/Public/AppIcon");
+    QStringList names = dir.entryList({"trv-m42_*.png"}, QDir::Files);
+    const auto side = [](const QString &n) { return n.section('_', 1).section('.', 0, 0).toInt(); };
+    std::sort(names.begin(), names.end(),
+              [&](const QString &a, const QString &b) { return side(a) < side(b); });
+    QIcon icon;
+    for (const QString &name : names) icon.addFile(dir.filePath(name));
+    return icon;
+}
 
 void StartProgram(QApplication &app, const StartOptions &options)
 {
@@ -26,6 +45,7 @@ void StartProgram(QApplication &app, const StartOptions &options)
     QCoreApplication::setOrganizationDomain(WebAddr);
     QCoreApplication::setApplicationName(ModelName);
     InitUiResources();
+    QApplication::setWindowIcon(ProgramIcon());
     applyThemeStyle(ThemeID);
 
     int lang = ReadLangSetting();

@@ -298,6 +298,42 @@ void drawLogo(QPainter &p, const Picture &pic)
     p.fillRect(QRectF(4, pic.h - 2, pic.w * 0.7, 2), line);
 }
 
+// The program's icon (window, task bar, menu entry): a rounded dark tile with
+// level bars under an equaliser curve, drawn to the scale of its side.
+void drawAppIcon(QPainter &p, const Picture &pic)
+{
+    const qreal a = std::min(pic.w, pic.h);
+    const qreal edge = std::max(1.0, a / 32);
+    const QRectF tile(edge / 2, edge / 2, a - edge, a - edge);
+    QLinearGradient g(0, 0, 0, a);
+    g.setColorAt(0, pic.fill.lighter(260));
+    g.setColorAt(1, pic.fill);
+    p.setPen(QPen(QColor("#3599ff"), edge));
+    p.setBrush(g);
+    p.drawRoundedRect(tile, a * 0.2, a * 0.2);
+    // Five bars standing on a common base line.
+    const qreal left = a * 0.2, right = a * 0.8, base = a * 0.8;
+    const qreal step = (right - left) / 5;
+    const qreal heights[] = {0.30, 0.48, 0.38, 0.55, 0.26};
+    QLinearGradient bar(0, base - a * 0.55, 0, base);
+    bar.setColorAt(0, pic.stroke);
+    bar.setColorAt(1, QColor("#3599ff"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bar);
+    for (int i = 0; i < 5; ++i) {
+        const qreal h = heights[i] * a;
+        p.drawRoundedRect(QRectF(left + i * step + step * 0.18, base - h, step * 0.64, h), a / 64, a / 64);
+    }
+    // The curve over the bars.
+    QPainterPath curve;
+    curve.moveTo(a * 0.14, a * 0.42);
+    curve.cubicTo(a * 0.36, a * 0.12, a * 0.52, a * 0.46, a * 0.66, a * 0.26);
+    curve.cubicTo(a * 0.74, a * 0.16, a * 0.80, a * 0.20, a * 0.86, a * 0.30);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor("#ffffff"), std::max(1.0, a / 20), Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(curve);
+}
+
 // Loudspeaker in a rounded box (mute button); the muted one is crossed out.
 void drawSpeaker(QPainter &p, const Picture &pic, bool muted)
 {
@@ -1062,6 +1098,8 @@ bool draw(const Picture &pic, const QString &file)
         drawUsb(p, pic);
     else if (s == "winicon")
         drawWinIcon(p, pic);
+    else if (s == "appicon")
+        drawAppIcon(p, pic);
     else if (s == "thumb")
         drawThumb(p, pic);
     else if (s == "groove")
