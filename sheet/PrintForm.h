@@ -65,6 +65,8 @@ public:
     bool Write_PDF(const QString &fileName, const QPixmap &page1, const QPixmap &page2);
     // Both print pictures on the printer with one mapping; false when the painter cannot begin.
     static bool Print_Pages(QPrinter &printer, const QPixmap &page1, const QPixmap &page2);
+    // The painter window that both print pages share (page 1 at (15, 40), page 2 at (15, 0)).
+    static QRect Print_Window(const QSize &page1, const QSize &page2);
     // The page pictures as the export and the printout take them.
     QPixmap Page_Picture(int page, bool forPrint);
 

@@ -1,6 +1,7 @@
 // Printing and PDF export of the two sheet pages.
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
+#include "core/StartFolder.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
 #include "widgets/QMsgBox.h"
@@ -12,12 +13,31 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+
 std::function<QString(const QString &, const QString &, const QString &)> PrintForm::ChoosePdfFile;
+
+namespace {
+
+// The right edge of what stands on a page: the connection drawing reaches
+// past 999 px (the speaker symbols end at 1002), and a page is taken whole.
+int DrawingWidth(const QWidget *form, const QRect &page)
+{
+    int right = page.right();
+    for (const QWidget *c : form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!c->isHidden() && c->geometry().intersects(page)) right = std::max(right, c->geometry().right());
+    return right + 1;
+}
+
+} // namespace
 
 QPixmap PrintForm::Page_Picture(int page, bool forPrint)
 {
     QRect r(0, 0, 999, 1450);
-    if (page == 2) r = forPrint ? QRect(0, 1510, 999, 2960) : QRect(0, 1460, 999, 2050);
+    if (page == 2) {
+        r = forPrint ? QRect(0, 1510, 999, 2960) : QRect(0, 1460, 999, 2050);
+        r.setWidth(DrawingWidth(this, r));
+    }
     // What lies below the form stays white, not undefined.
     QPixmap picture(r.size());
     picture.fill(Qt::white);
@@ -40,7 +60,10 @@ bool PrintForm::Write_PDF(const QString &fileName, const QPixmap &page1, const Q
         writer.setPageSize(QPageSize(QPageSize::A4));
         QPainter painter;
         if (painter.begin(&writer)) {
-            const int s = std::max(1, painter.viewport().width() / std::max(1, page1.width()));
+            // The Part's scale, unless the offset and the wider page would then pass the edge.
+            const int vw = painter.viewport().width();
+            const int widest = 30 + std::max(page1.width(), page2.width());
+            const int s = std::max(1, std::min(vw / std::max(1, page1.width()), vw / widest));
             painter.scale(s, s);
             painter.drawPixmap(30, 40, page1);
             writer.newPage();
@@ -58,7 +81,7 @@ void PrintForm::Export_PDF()
 {
     const QString folder = SheetStore::ReadText(SheetStore::KeyPdfPath);
     const QString title = ui.CFP_Edit_Title->text();
-    const QString proposal = (IsDirExist(folder) ? folder : QString()) + "/" + title;
+    const QString proposal = DialogStartFolder(folder) + "/" + title;
     const QPixmap page1 = Page_Picture(1, false);
     const QPixmap page2 = Page_Picture(2, false);
 
@@ -84,15 +107,25 @@ void PrintForm::Export_PDF()
     ShowMsgBox(tr("成功导出PDF文件！"), 2, 0, 2200);
 }
 
+QRect PrintForm::Print_Window(const QSize &page1, const QSize &page2)
+{
+    // One window for both pages, wide enough for the offset and the wider
+    // page, in page 1's proportions: neither page loses its right edge.
+    const int w = 15 + std::max(page1.width(), page2.width());
+    const int h = int(qint64(w) * std::max(1, page1.height()) / std::max(1, page1.width()));
+    return QRect(0, 0, w, std::max(h, 40 + page1.height()));
+}
+
 bool PrintForm::Print_Pages(QPrinter &printer, const QPixmap &page1, const QPixmap &page2)
 {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRect viewport = painter.viewport();
-    QSize size = page1.size();
+    const QRect window = Print_Window(page1.size(), page2.size());
+    QSize size = window.size();
     size.scale(viewport.size(), Qt::KeepAspectRatio);
     painter.setViewport(viewport.x(), viewport.y(), size.width(), size.height());
-    painter.setWindow(page1.rect());
+    painter.setWindow(window);
     painter.drawPixmap(15, 40, page1);
     printer.newPage();
     painter.drawPixmap(15, 0, page2);

@@ -3,6 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/StartFolder.h"
 #include "widgets/QMsgBox.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ void PresetFileBtn::popupmenu()
 
 void PresetFileBtn::CheckStartDir()
 {
-    if (lastDir.isEmpty() || !IsDirExist(lastDir)) lastDir = "/";
+    lastDir = DialogStartFolder(lastDir);
 }
 
 QString PresetFileBtn::AskPath(bool open, const QString &caption, const QString &filter,

@@ -3,6 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/StartFolder.h"
 #include "core/UpgradeData.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
@@ -37,14 +38,14 @@ void UpgradeDlg::paintEvent(QPaintEvent *)
 
 void UpgradeDlg::on_m_bBrowse_clicked()
 {
-    if (!IsDirExist(HexDirPath)) HexDirPath = "/";
+    const QString start = DialogStartFolder(HexDirPath);
     QString name;
     if (FileDialog) {
-        name = FileDialog(HexDirPath);
+        name = FileDialog(start);
     } else {
         AssertNoModelLock("UpgradeDlg::on_m_bBrowse_clicked");
-        name = QFileDialog::getOpenFileName(this, tr("请选择固件文件"), HexDirPath,
-                                            "files(*.bin);;All files (*.*)");
+        name =
+            QFileDialog::getOpenFileName(this, tr("请选择固件文件"), start, "files(*.bin);;All files (*.*)");
     }
     fileName = name;
     if (!name.isEmpty()) {

@@ -4,6 +4,7 @@
 // the sheet window's buttons, Return key and saved notice.
 #include "SheetTestModel.h"
 #include "core/ModelLock.h"
+#include "core/StartFolder.h"
 #include "sheet/ConfigPrint_Dlg.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
@@ -89,6 +90,7 @@ private slots:
     void cancelledExportDoesNothing();
     void dialogAddsThePdfSuffix();
     void printoutHasTwoPages();
+    void pagesTakeTheWholeDrawing();
     void pagesPaintWithoutTheModelLock();
     void windowButtonsAndKeys();
     void savedNoticeShowsForTwoSeconds();
@@ -148,7 +150,10 @@ void TestSheetOutput::exportProposesTheLastFolder()
     chooser.install();
     PrintForm f(nullptr);
     f.Export_PDF();
-    QCOMPARE(chooser.proposal, "/" + f.form().CFP_Edit_Title->text());
+    // Nothing remembered: the user's own folder, never the root (tst_startfolder has the rule).
+    const QString fresh = DialogStartFolder(QString());
+    QVERIFY(fresh != "/" && QFileInfo(fresh).isDir());
+    QCOMPARE(chooser.proposal, fresh + "/" + f.form().CFP_Edit_Title->text());
     chooser.answer = dir.filePath("a.pdf");
     CloseNextMessage();
     f.Export_PDF();
@@ -158,10 +163,10 @@ void TestSheetOutput::exportProposesTheLastFolder()
     f.form().CFP_Edit_Title->clear();
     f.Export_PDF();
     QCOMPARE(chooser.proposal, dir.path() + "/");
-    // A remembered folder that is gone falls back to the root.
+    // A remembered folder that is gone falls back the same way.
     SheetStore::WriteText(SheetStore::KeyPdfPath, dir.filePath("gone"));
     f.Export_PDF();
-    QCOMPARE(chooser.proposal, QString("/"));
+    QCOMPARE(chooser.proposal, fresh + "/");
 }
 
 void TestSheetOutput::failedExportSaysSoAndStoresNothing()
@@ -230,10 +235,52 @@ void TestSheetOutput::printoutHasTwoPages()
     const QPixmap p1 = f.Page_Picture(1, true);
     const QPixmap p2 = f.Page_Picture(2, true);
     QCOMPARE(p1.size(), QSize(999, 1450));
-    QCOMPARE(p2.size(), QSize(999, 2960)); // reaches past the form: white, not undefined
+    QCOMPARE(p2.height(), 2960); // reaches past the form: white, not undefined
     QCOMPARE(p2.toImage().pixelColor(500, 2900), QColor(Qt::white));
     QVERIFY(PrintForm::Print_Pages(printer, p1, p2));
     QCOMPARE(ReadPdf(dir.filePath("print.pdf")).pages, 2);
+}
+
+// The connection drawing reaches past 999 px (the speaker symbols end at
+// 1002): both page pictures hold every child of their page whole, and the
+// printout's window holds both pictures at their offsets.
+void TestSheetOutput::pagesTakeTheWholeDrawing()
+{
+    PrintForm f(nullptr);
+    f.show();
+    int symbols = 0;
+    for (bool forPrint : {false, true}) {
+        const QRect page2 = forPrint ? QRect(0, 1510, 999, 2960) : QRect(0, 1460, 999, 2050);
+        const QPixmap p1 = f.Page_Picture(1, forPrint);
+        const QPixmap p2 = f.Page_Picture(2, forPrint);
+        for (QLabel *l : f.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (l->isHidden() || !l->geometry().intersects(page2) || l->geometry().bottom() > page2.bottom())
+                continue;
+            const QRect inPage = l->geometry().translated(0, -page2.top());
+            QVERIFY2(p2.rect().contains(inPage), qPrintable(QString("%1 at x %2..%3 cut by a page %4 wide")
+                                                                .arg(l->objectName())
+                                                                .arg(inPage.left())
+                                                                .arg(inPage.right())
+                                                                .arg(p2.width())));
+            if (!l->pixmap(Qt::ReturnByValue).isNull() && l->width() == 32 && l->x() >= 960) {
+                ++symbols;
+                const QImage taken = p2.copy(inPage).toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage own = f.grab(l->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+                QCOMPARE(taken.size(), own.size());
+                // The same symbol up to its last column (edge pixels may blend differently).
+                int differ = 0;
+                for (int y = 0; y < own.height(); ++y)
+                    for (int x = 0; x < own.width(); ++x)
+                        if (std::abs(qGray(taken.pixel(x, y)) - qGray(own.pixel(x, y))) > 40) ++differ;
+                QVERIFY2(differ <= own.width(), qPrintable(QString::number(differ)));
+            }
+        }
+        const QRect window = PrintForm::Print_Window(p1.size(), p2.size());
+        QVERIFY(window.contains(QRect(QPoint(15, 40), p1.size())));
+        QVERIFY(window.contains(QRect(QPoint(15, 0), QSize(p2.width(), 1))));
+        QVERIFY(std::abs(double(window.width()) / window.height() - 999.0 / 1450.0) < 0.02);
+    }
+    QVERIFY(symbols > 0); // the default layout has speakers on the page
 }
 
 void TestSheetOutput::pagesPaintWithoutTheModelLock()

@@ -87,7 +87,8 @@ void TestStartFolder::everyDialogStartsThere()
     QDir(docs).removeRecursively();
     QTemporaryDir chosen;
     QString seen;
-    PresetFileBtn::FileDialog = [&](bool, const QString &, const QString &dir, const QString &, const QString &) {
+    PresetFileBtn::FileDialog = [&](bool, const QString &, const QString &dir, const QString &,
+                                    const QString &) {
         seen = dir;
         return QString();
     };
