@@ -8,8 +8,37 @@
 #include "widgets/WindowState.h"
 
 #include <QHideEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
+
+namespace {
+
+// The dimmed layer over the covered window's contents. The modal overlay
+// already keeps input from that window; the layer only shows it is busy.
+class ShadeLayer : public QWidget
+{
+public:
+    explicit ShadeLayer(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName("LoadDisplayShade");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor("#000000"));
+        painter.setOpacity(0.6);
+        painter.drawRect(rect());
+    }
+};
+
+} // namespace
 
 LoadDisplayDlg::LoadDisplayDlg(QWidget *parent) : QDialog(parent), ui(new Ui::LoadDisplayDlg), watchdog(this)
 {
@@ -28,6 +57,7 @@ LoadDisplayDlg::LoadDisplayDlg(QWidget *parent) : QDialog(parent), ui(new Ui::Lo
 
 LoadDisplayDlg::~LoadDisplayDlg()
 {
+    delete layer;
     delete ui;
 }
 
@@ -40,6 +70,67 @@ void LoadDisplayDlg::SetShadeRect(QRect rect)
 {
     shade = rect;
     setGeometry(rect);
+}
+
+void LoadDisplayDlg::setCoveredWindow(QWidget *window)
+{
+    if (covered == window) return;
+    if (covered) covered->removeEventFilter(this);
+    delete layer;
+    covered = window;
+    if (!covered) {
+        updateMask();
+        return;
+    }
+    covered->installEventFilter(this);
+    layer = new ShadeLayer(covered);
+    layer->hide();
+    updateMask();
+    if (isVisible()) placeLayer();
+}
+
+void LoadDisplayDlg::placeLayer()
+{
+    if (!layer || !covered) return;
+    layer->setGeometry(covered->rect());
+    layer->raise();
+    layer->show();
+}
+
+bool LoadDisplayDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == covered && event->type() == QEvent::Resize && layer) layer->setGeometry(covered->rect());
+    // Children the window adds later stay under the shade.
+    if (watched == covered && event->type() == QEvent::ChildAdded && layer && layer->isVisible())
+        QTimer::singleShot(0, layer.data(), [l = layer] {
+            if (l) l->raise();
+        });
+    return QDialog::eventFilter(watched, event);
+}
+
+void LoadDisplayDlg::updateMask()
+{
+    // Only the ring is a window of its own; where the shade lies, the
+    // covered window shows through, with or without a compositor.
+    if (!layer) {
+        clearMask();
+        return;
+    }
+    if (layout()) layout()->activate();
+    setMask(QRegion(ui->QLoading_widget->geometry(), QRegion::Ellipse));
+}
+
+void LoadDisplayDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    updateMask();
+    placeLayer();
+}
+
+void LoadDisplayDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    updateMask();
 }
 
 void LoadDisplayDlg::setMaxRange(int maxPos)
@@ -104,6 +195,7 @@ void LoadDisplayDlg::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     if (event->spontaneous()) return; // minimised with the main window: the transfer goes on
+    if (layer) layer->hide();
     // Every way out (the normal end, the watchdog, a dropped link, a close)
     // ends the transfer state, or the running light and file loads stay blocked.
     watchdog.stop();
@@ -127,12 +219,15 @@ void LoadDisplayDlg::changeEvent(QEvent *event)
 
 void LoadDisplayDlg::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::transparent);
-    painter.setBrush(QColor("#000000"));
-    painter.setOpacity(0.6);
-    painter.drawRect(QRect(0, 0, shade.width(), shade.height()));
-    painter.end();
+    // Not covering a window (no window given): the overlay dims by itself,
+    // where translucency allows.
+    if (!layer) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::transparent);
+        painter.setBrush(QColor("#000000"));
+        painter.setOpacity(0.6);
+        painter.drawRect(QRect(0, 0, shade.width(), shade.height()));
+    }
     QDialog::paintEvent(event);
 }

@@ -24,6 +24,12 @@ public:
 
     void SetShadeRect(QRect rect);
     QRect shadeRect() const { return shade; }
+    // The window under the overlay. The shade is a translucent layer painted
+    // inside that window, over its own contents: a translucent top-level is
+    // black where no compositing manager runs. The overlay window itself only
+    // keeps the ring.
+    void setCoveredWindow(QWidget *window);
+    QWidget *shadeLayer() const { return layer; }
     int maxRange() const { return maximum; }
     QCustomProgressbar *indicator() const;
     bool watchdogActive() const { return watchdog.isActive(); }
@@ -44,10 +50,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void stopFade();
+    void placeLayer();
+    void updateMask();
 
     Ui::LoadDisplayDlg *ui; // owned
     int maximum = 0;
@@ -55,4 +66,6 @@ private:
     QTimer watchdog;
     TimeLimits limits = ProductionLimits;
     QPointer<QPropertyAnimation> fade;
+    QPointer<QWidget> covered;
+    QPointer<QWidget> layer;
 };

@@ -33,9 +33,10 @@ void Zentor::WireGuide()
     SetupSequence *seq = setupSeq;
     connect(seq, &SetupSequence::closeChildDlgs, this, &Zentor::CloseChildWindows);
     connect(seq, &SetupSequence::showMainWindow, this, &Zentor::ShowMainWindow);
-    connect(seq, &SetupSequence::hideMainWindow, this, [this] {
-        if (isVisible()) hide();
-    });
+    // A set-up page opens over the main window (modal), which stays shown:
+    // hidden and shown again, a window that the window manager had minimised
+    // and restored would come back minimised. At the first run the window is
+    // still hidden and the guide's pages stand alone.
     connect(seq, &SetupSequence::resetMQ, this, &Zentor::SLOT_ResetMQ);
     connect(seq, &SetupSequence::inputPairsChanged, this, &Zentor::UpdatePairSwitches);
     connect(seq, &SetupSequence::inputConfigApplied, this, [this](bool custom) {
@@ -177,12 +178,14 @@ void Zentor::SaveCloseGuideFlg()
 
 void Zentor::ShowMainWindow()
 {
-    if (!isHidden()) return;
-    show();
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    else
-        activateWindow();
+    // Shown and active after every page, however it was minimised or
+    // restored meanwhile. The minimised mark goes first: a window shown with
+    // it set is mapped minimised again.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isHidden()) show();
+    raise();
+    activateWindow();
+    // A page may have changed the layout: the running light starts again.
     SLOT_ResetMQ();
 }
 

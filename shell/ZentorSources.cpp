@@ -347,7 +347,9 @@ void Zentor::SLOT_showProcessBar()
     // A second transfer while the overlay is up: it only takes the new total.
     if (overlayRunning) return;
     AudioSetDlg *guide = setupSeq->guidePage();
-    loadDlg->SetShadeRect(isHidden() && guide ? guide->geometry() : geometry());
+    QWidget *covered = isHidden() && guide ? static_cast<QWidget *>(guide) : this;
+    loadDlg->setCoveredWindow(covered);
+    loadDlg->SetShadeRect(covered->geometry());
     auto *fadeIn = new QPropertyAnimation(loadDlg, "windowOpacity", loadDlg);
     fadeIn->setDuration(300);
     fadeIn->setStartValue(0.0);

@@ -3,11 +3,13 @@
 #include "widgets/myPushButton.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 // The dialogs' maximise tips; a window with its own wording names its context.
@@ -20,6 +22,25 @@ QRect PrimaryAvailable()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 1280, 720);
+}
+
+Qt::Edges EdgesOf(FramelessFrame::Region r)
+{
+    switch (r) {
+    case FramelessFrame::TopEdge:
+        return Qt::TopEdge;
+    case FramelessFrame::BottomEdge:
+        return Qt::BottomEdge;
+    case FramelessFrame::LeftEdge:
+        return Qt::LeftEdge;
+    case FramelessFrame::RightEdge:
+        return Qt::RightEdge;
+    case FramelessFrame::BottomRight:
+        return Qt::BottomEdge | Qt::RightEdge;
+    case FramelessFrame::NoEdge:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -39,9 +60,32 @@ void FramelessFrame::SetWindowFlags(QWidget *window)
 
 bool FramelessFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == win->windowHandle()) {
+        // The window's own enter event carries the pointer's position in the
+        // window as the server gives it (the widgets get it mapped by Qt's belief).
+        if (event->type() == QEvent::Enter) {
+            const auto *e = static_cast<QEnterEvent *>(event);
+            syncPosition(e->localPos().toPoint(), e->screenPos().toPoint());
+        }
+        return false;
+    }
     if (watched != win) return false;
+    if (systemMoving) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            endSystemMove();
+            break;
+        default:
+            break;
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        syncPosition(static_cast<QMouseEvent *>(event)->pos(),
+                     static_cast<QMouseEvent *>(event)->globalPos());
         return press(static_cast<QMouseEvent *>(event));
     case QEvent::MouseMove:
         return move(static_cast<QMouseEvent *>(event));
@@ -55,10 +99,22 @@ bool FramelessFrame::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::Show:
         if (!maximised) normalGeom = win->geometry();
+        if (QWindow *handle = win->windowHandle()) handle->installEventFilter(this);
         return false;
     default:
         return false;
     }
+}
+
+void FramelessFrame::syncPosition(const QPoint &local, const QPoint &global)
+{
+    // A window manager that places or moves a frameless window without telling
+    // the client leaves Qt believing it stands elsewhere (often at 0,0): drags
+    // jump and pop-ups open far from their box. The pointer's screen position
+    // comes from the server; where the window really is follows from it.
+    if (moving || resizing || systemMoving || maximised || !win->isWindow()) return;
+    const QPoint off = (global - local) - win->mapToGlobal(QPoint(0, 0));
+    if (!off.isNull()) win->move(win->pos() + off);
 }
 
 bool FramelessFrame::edgeTest(const QPoint &g)
@@ -109,9 +165,13 @@ bool FramelessFrame::press(QMouseEvent *event)
         taken = true;
     }
     if (opt.resizable && !maximised && edgeTest(g)) {
-        resizing = true;
         moving = false; // an edge press resizes; it never also moves
         taken = true;
+        // The window manager resizes when it can: it knows where the window
+        // stands and keeps the minimum size.
+        QWindow *handle = win->windowHandle();
+        resizing = !(handle && handle->startSystemResize(EdgesOf(edgeRegion)));
+        if (!resizing) win->setCursor(Qt::ArrowCursor);
     }
     // The window's own handler still sees the press (focus, closing pop-ups).
     Q_UNUSED(taken);
@@ -153,6 +213,14 @@ bool FramelessFrame::move(QMouseEvent *event)
     }
     if (!moving || !(event->buttons() & Qt::LeftButton)) return false;
     if (maximiseCount == 0) {
+        // Not maximised, the window manager moves the window when it can: moved
+        // by hand, a frameless window's position can stay unknown to Qt on a
+        // real desktop (first drag jumping, pop-ups opening far from their box).
+        if (!maximised && win->windowHandle() && win->windowHandle()->startSystemMove()) {
+            moving = false;
+            systemMoving = true;
+            return true;
+        }
         if (maximised) {
             // Restore by dragging: the minimum size under the cursor, at the same relative x.
             win->resize(win->minimumSize());
@@ -169,6 +237,13 @@ bool FramelessFrame::move(QMouseEvent *event)
         }
     }
     return true;
+}
+
+void FramelessFrame::endSystemMove()
+{
+    systemMoving = false;
+    // Dragged to the top of the screen, as the window's own drag would maximise it.
+    if (opt.resizable && !maximised && QCursor::pos().y() <= PrimaryAvailable().top() + 3) toggleMaximised();
 }
 
 void FramelessFrame::release()

@@ -52,6 +52,8 @@ public:
     bool isMaximised() const { return maximised; }
     bool isMoving() const { return moving; }
     bool isResizing() const { return resizing; }
+    // The window manager moves the window (after startSystemMove) until the pointer comes back.
+    bool isSystemMoving() const { return systemMoving; }
     Region region() const { return edgeRegion; }
     QRect normalGeometry() const { return normalGeom; }
 
@@ -65,6 +67,8 @@ private:
     bool press(QMouseEvent *event);
     bool move(QMouseEvent *event);
     void release();
+    void endSystemMove();
+    void syncPosition(const QPoint &local, const QPoint &global);
     bool doubleClick(QMouseEvent *event);
     bool edgeTest(const QPoint &global);
 
@@ -73,6 +77,7 @@ private:
     myPushButton *maxButton = nullptr;
     bool moving = false;
     bool resizing = false;
+    bool systemMoving = false;
     bool maximised = false;
     Region edgeRegion = NoEdge;
     QRect normalGeom;

@@ -12,11 +12,11 @@
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
 #include "shell/LoadDisplayDlg.h"
-#include "widgets/QCustomProgressbar.h"
 #include "shell/Startup.h"
 #include "shell/Zentor.h"
 #include "support/Waits.h"
 #include "ui/UiTestHelpers.h"
+#include "widgets/QCustomProgressbar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -127,7 +127,8 @@ private:
 QWidget *ModalNamed(const char *className)
 {
     QWidget *m = QApplication::activeModalWidget();
-    if (!m || !m->inherits(className) || !m->windowHandle() || !m->windowHandle()->isExposed()) return nullptr;
+    if (!m || !m->inherits(className) || !m->windowHandle() || !m->windowHandle()->isExposed())
+        return nullptr;
     return m;
 }
 
@@ -166,7 +167,8 @@ int RunXChild(int argc, char **argv)
                               Script::Report("guide", main->isHidden() ? 1 : 0);
                               const QString icon = Run("xprop", {"-id", WinId(page), "_NET_WM_ICON"});
                               QStringList sizes;
-                              for (auto m = QRegularExpression("Icon \\((\\d+) x \\d+\\)").globalMatch(icon); m.hasNext();)
+                              for (auto m = QRegularExpression("Icon \\((\\d+) x \\d+\\)").globalMatch(icon);
+                                   m.hasNext();)
                                   sizes << m.next().captured(1);
                               Script::Report("iconSizes", sizes.join(' '));
                               return true;
@@ -188,7 +190,8 @@ int RunXChild(int argc, char **argv)
     steps << Script::Step{"settle", pause(150)};
     // The pointer is in: Qt must know where the window manager put the page.
     steps << Script::Step{"entered", [&] {
-                              Script::Report("enteredQtAgrees", page->mapToGlobal(QPoint()) == XPosition(page) ? 1 : 0);
+                              Script::Report("enteredQtAgrees",
+                                             page->mapToGlobal(QPoint()) == XPosition(page) ? 1 : 0);
                               before = page->pos();
                               return true;
                           }};
@@ -198,10 +201,11 @@ int RunXChild(int argc, char **argv)
                               return true;
                           }};
     steps << Script::Step{"dragging", pause(300)};
-    steps << Script::Step{"drag", [&] {
-                              Pointer({"mousemove", QString::number(target.x()), QString::number(target.y())});
-                              return true;
-                          }};
+    steps << Script::Step{
+        "drag", [&] {
+            Pointer({"mousemove", QString::number(target.x()), QString::number(target.y())});
+            return true;
+        }};
     steps << Script::Step{"dragged", pause(300)};
     steps << Script::Step{"release", [&] {
                               Pointer({"mouseup", "1"});
@@ -218,7 +222,8 @@ int RunXChild(int argc, char **argv)
                               Script::Report("moveDelta", QString("%1,%2").arg(d.x()).arg(d.y()));
                               Script::Report("movedWithPointer",
                                              std::abs(d.x() - 120) <= 8 && std::abs(d.y() - 80) <= 8 ? 1 : 0);
-                              Script::Report("qtAgrees", page->mapToGlobal(QPoint()) == XPosition(page) ? 1 : 0);
+                              Script::Report("qtAgrees",
+                                             page->mapToGlobal(QPoint()) == XPosition(page) ? 1 : 0);
                               return true;
                           }};
     steps << Script::Step{"close guide", [&] { return clickLater(page, "QB_CloseDlg"); }};
@@ -258,7 +263,8 @@ int RunXChild(int argc, char **argv)
                           }};
     steps << Script::Step{"still", pause(700)}; // the strips' late re-layout after the page
     steps << Script::Step{"grab", [&] {
-                              Script::Report("windowIcon", QApplication::windowIcon().availableSizes().size());
+                              Script::Report("windowIcon",
+                                             QApplication::windowIcon().availableSizes().size());
                               main->grab().save(out + "/x11.png");
                               Script::Report("grab", out + "/x11.png");
                               return true;
@@ -287,17 +293,18 @@ int RunXChild(int argc, char **argv)
                               if (!o->windowHandle() || !o->windowHandle()->isExposed()) return false;
                               return pause(500)();
                           }};
-    steps << Script::Step{"overlay seen", [&] {
-                              const QImage screen = main->screen()->grabWindow(0).toImage();
-                              const double dimmed = meanLight(screen, probe.translated(XPosition(main)));
-                              Script::Report("overlayDims", QString::number(dimmed / std::max(1.0, plain), 'f', 2));
-                              screen.save(out + "/x11-overlay.png");
-                              const QRect ring = main->loadOverlay()->indicator()->geometry().translated(
-                                  XPosition(main->loadOverlay()));
-                              Script::Report("ringShown", meanLight(screen, ring) > 1 ? 1 : 0);
-                              main->loadOverlay()->hide();
-                              return true;
-                          }};
+    steps << Script::Step{
+        "overlay seen", [&] {
+            const QImage screen = main->screen()->grabWindow(0).toImage();
+            const double dimmed = meanLight(screen, probe.translated(XPosition(main)));
+            Script::Report("overlayDims", QString::number(dimmed / std::max(1.0, plain), 'f', 2));
+            screen.save(out + "/x11-overlay.png");
+            const QRect ring =
+                main->loadOverlay()->indicator()->geometry().translated(XPosition(main->loadOverlay()));
+            Script::Report("ringShown", meanLight(screen, ring) > 1 ? 1 : 0);
+            main->loadOverlay()->hide();
+            return true;
+        }};
     Script script(steps);
     return app.exec();
 }
@@ -326,10 +333,11 @@ public:
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 return QString("%1 is not installed (scripts/setup installs it)").arg(tool);
         for (int n = 90 + int(QCoreApplication::applicationPid() % 400); n < 1000; n += 7) {
-            if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
+            if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFile::exists(QString("/tmp/.X%1-lock").arg(n)))
                 continue;
-            server.start("Xvfb", {QString(":%1").arg(n), "-screen", "0", "1366x768x24", "-dpi", "96", "-nolisten",
-                                  "tcp", "-noreset"});
+            server.start("Xvfb", {QString(":%1").arg(n), "-screen", "0", "1366x768x24", "-dpi", "96",
+                                  "-nolisten", "tcp", "-noreset"});
             QElapsedTimer t;
             t.start();
             while (t.elapsed() < 10000 && server.state() != QProcess::NotRunning &&
@@ -393,24 +401,26 @@ void TestDesktopX11::underWindowManager()
     const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
     qInfo().noquote() << "the program under X said:\n" + said;
     QMap<QString, QString> seen;
-    for (const QString &line : said.split('\n', Qt::SkipEmptyParts)) seen[line.section('=', 0, 0)] = line.section('=', 1);
+    for (const QString &line : said.split('\n', Qt::SkipEmptyParts))
+        seen[line.section('=', 0, 0)] = line.section('=', 1);
     QVERIFY2(ended && child.exitCode() == 0 && !seen.contains("failedAt"),
              qPrintable(QString("the program under X stopped at \"%1\" (exit %2)\n%3\n%4")
                             .arg(seen.value("failedAt"))
                             .arg(child.exitCode())
                             .arg(said, errors.right(3000))));
 
-    QCOMPARE(seen.value("guide"), QString("1"));     // the first run: the guide alone
+    QCOMPARE(seen.value("guide"), QString("1")); // the first run: the guide alone
     // The window manager has the program's icon, from 16 px up.
     const QStringList sizes = seen.value("iconSizes").split(' ');
-    QVERIFY2(sizes.contains("16") && sizes.contains("32") && sizes.contains("48"), qPrintable(sizes.join(' ')));
+    QVERIFY2(sizes.contains("16") && sizes.contains("32") && sizes.contains("48"),
+             qPrintable(sizes.join(' ')));
     QCOMPARE(seen.value("enteredQtAgrees"), QString("1"));
     QCOMPARE(seen.value("movedWithPointer"), QString("1")); // moved by the drag, not thrown to a corner
-    QCOMPARE(seen.value("qtAgrees"), QString("1"));   // Qt knows where the window stands
+    QCOMPARE(seen.value("qtAgrees"), QString("1"));         // Qt knows where the window stands
     QCOMPARE(seen.value("iconic"), QString("1"));
     QCOMPARE(seen.value("restored"), QString("1"));
     QCOMPARE(seen.value("mainUnderPage"), QString("Normal")); // the page opens over the window
-    QCOMPARE(seen.value("afterPage"), QString("normal"));      // shown and active after the page
+    QCOMPARE(seen.value("afterPage"), QString("normal"));     // shown and active after the page
     QVERIFY(seen.value("windowIcon").toInt() >= 8);
     // The overlay dims the window by its 0.6 shade (about 0.4 of the light left), never black.
     const double dims = seen.value("overlayDims").toDouble();
@@ -433,7 +443,9 @@ void TestDesktopX11::underWindowManager()
     for (int y = 0; y < off.height(); ++y)
         for (int x0 = 0; x0 < off.width(); ++x0) {
             const QRgb a = off.pixel(x0, y), b = onX.pixel(x0, y);
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 60)
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                    std::abs(qBlue(a) - qBlue(b)) >
+                60)
                 ++differ;
         }
     const double share = double(differ) / (off.width() * off.height());

@@ -38,6 +38,7 @@ private slots:
     void everyHidePathEndsTransfer();
     void stepWhileHiddenShowsAgain();
     void guideGoesOnOnlyAfterNormalEnd();
+    void shadeIsALayerInTheCoveredWindow();
     void ringAngle_data();
     void ringAngle();
     void ringDrawsPictures();
@@ -180,6 +181,46 @@ void TestLoadDisplay::stepWhileHiddenShowsAgain()
     dlg.setTimeLimits(FarWatchdog);
     dlg.setPersent(2);
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), WaitMs);
+}
+
+// Without a compositing manager a translucent window is painted black: the
+// shade is a layer inside the covered window, over its own contents, and the
+// overlay window keeps only the ring.
+void TestLoadDisplay::shadeIsALayerInTheCoveredWindow()
+{
+    QWidget covered;
+    covered.setStyleSheet("background:#c0c0c0;");
+    covered.setAttribute(Qt::WA_StyledBackground);
+    covered.setGeometry(50, 60, 640, 400);
+    covered.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&covered));
+    const QRgb plain = covered.grab().toImage().pixel(20, 20);
+
+    LoadDisplayDlg dlg;
+    dlg.setTimeLimits(FarWatchdog);
+    dlg.setCoveredWindow(&covered);
+    dlg.SetShadeRect(covered.geometry());
+    dlg.setMaxRange(3);
+    dlg.setPersent(1);
+    QVERIFY(dlg.isVisible());
+    QWidget *layer = dlg.shadeLayer();
+    QVERIFY(layer && layer->parentWidget() == &covered && layer->isVisible());
+    QCOMPARE(layer->geometry(), covered.rect());
+    // Dimmed to 0.4 of its light, not black.
+    const QRgb dimmed = covered.grab().toImage().pixel(20, 20);
+    QVERIFY2(std::abs(qGray(dimmed) - qGray(plain) * 4 / 10) <= 3,
+             qPrintable(QString("%1 -> %2").arg(qGray(plain)).arg(qGray(dimmed))));
+    // The overlay window is the ring alone.
+    const QRect ring = dlg.indicator()->geometry();
+    QVERIFY(dlg.mask().contains(ring.center()));
+    QVERIFY(!dlg.mask().contains(QPoint(5, 5)));
+    // It follows the window's size, and goes with the overlay.
+    covered.resize(700, 450);
+    QCOMPARE(layer->geometry(), covered.rect());
+    dlg.setPersent(3);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), WaitMs);
+    QVERIFY(layer->isHidden());
+    QCOMPARE(covered.grab().toImage().pixel(20, 20), plain);
 }
 
 void TestLoadDisplay::guideGoesOnOnlyAfterNormalEnd()

@@ -47,6 +47,8 @@ private slots:
     void menuGuideAfterOfflineLoad();
     void automaticStartSkippedOnceAfterLoad();
     void readOutRefresh();
+    void mainWindowStaysUnderHeaderPages_data();
+    void mainWindowStaysUnderHeaderPages();
     void leftPressClosesLinkSettings();
 };
 
@@ -174,6 +176,44 @@ void TestMainGuide::automaticStartSkippedOnceAfterLoad()
     // The next automatic start runs.
     w.SLOT_ReDataOver(true);
     QCOMPARE(run.visited.join(""), QString("S"));
+}
+
+// A page opened from a header opens over the main window, which stays shown
+// (hidden and shown again, a window the window manager had minimised and
+// restored came back minimised), and after the page the window is shown,
+// normal and active, whatever state it was left in.
+void TestMainGuide::mainWindowStaysUnderHeaderPages_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<bool>("minimisedDuring"); // minimised while the page is up
+    QTest::newRow("input") << "in" << false;
+    QTest::newRow("output") << "out" << false;
+    QTest::newRow("input, minimised meanwhile") << "in" << true;
+    QTest::newRow("output, minimised meanwhile") << "out" << true;
+}
+
+void TestMainGuide::mainWindowStaysUnderHeaderPages()
+{
+    QFETCH(QString, header);
+    QFETCH(bool, minimisedDuring);
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStringList during;
+    w.setupSequence()->pageRunner = [&](QDialog *page) {
+        during << QString("%1 %2").arg(PageTag(page)).arg(w.isVisible() ? "shown" : "hidden");
+        if (minimisedDuring) w.showMinimized();
+        return 0;
+    };
+    if (header == "in")
+        w.inputTitle()->findChild<QPushButton *>("QB_SetInputType")->click();
+    else
+        emit w.outputTitle()->OutputType_Clicked();
+    QVERIFY(!during.isEmpty());
+    for (const QString &d : during) QVERIFY2(d.endsWith("shown"), qPrintable(during.join(", ")));
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.isMinimized());
+    QTRY_VERIFY(w.isActiveWindow());
 }
 
 void TestMainGuide::readOutRefresh()
