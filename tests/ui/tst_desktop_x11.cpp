@@ -103,6 +103,7 @@ private:
         if (busy) return;
         busy = true;
         while (at < steps.size() && steps[at].done()) {
+            std::fprintf(stderr, "step %s: %lld ms\n", qPrintable(steps[at].name), clock.elapsed());
             ++at;
             clock.restart();
         }
@@ -261,7 +262,7 @@ int RunXChild(int argc, char **argv)
                               Script::Report("afterPage", main->isMinimized() ? "minimised" : "normal");
                               return true;
                           }};
-    steps << Script::Step{"still", pause(700)}; // the strips' late re-layout after the page
+    steps << Script::Step{"still", pause(600)}; // the strips' late re-layout after the page (500 ms)
     steps << Script::Step{"grab", [&] {
                               Script::Report("windowIcon",
                                              QApplication::windowIcon().availableSizes().size());
@@ -291,7 +292,7 @@ int RunXChild(int argc, char **argv)
     steps << Script::Step{"overlay shown", [&] {
                               LoadDisplayDlg *o = main->loadOverlay();
                               if (!o->windowHandle() || !o->windowHandle()->isExposed()) return false;
-                              return pause(500)();
+                              return pause(200)();
                           }};
     steps << Script::Step{
         "overlay seen", [&] {
@@ -395,6 +396,16 @@ void TestDesktopX11::underWindowManager()
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(XChildFlag), dir.path()});
+    // Meanwhile the same window offscreen (the settings say the guide has run).
+    WriteCloseGuideFlg(true);
+    InitDefaultData();
+    StartProgram(*qApp, StartOptions{false, false});
+    QWidget *main = MainDlgPtr;
+    QVERIFY(main);
+    QTRY_VERIFY(main->isVisible());
+    QuietFor(300);
+    const QImage off = main->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    delete main;
     const bool ended = child.waitForFinished(120000);
     if (!ended) child.kill();
     const QString said = QString::fromLocal8Bit(child.readAllStandardOutput());
@@ -427,15 +438,6 @@ void TestDesktopX11::underWindowManager()
     QVERIFY2(dims > 0.25 && dims < 0.6, qPrintable(seen.value("overlayDims")));
     QCOMPARE(seen.value("ringShown"), QString("1"));
 
-    // The same window offscreen: the settings say the guide has run.
-    WriteCloseGuideFlg(true);
-    InitDefaultData();
-    StartProgram(*qApp, StartOptions{false, false});
-    QWidget *main = MainDlgPtr;
-    QVERIFY(main);
-    QTRY_VERIFY(main->isVisible());
-    QuietFor(700);
-    const QImage off = main->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage onX = QImage(seen.value("grab")).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!onX.isNull());
     QCOMPARE(onX.size(), off.size());
@@ -463,7 +465,6 @@ void TestDesktopX11::underWindowManager()
                                                    .arg(DiffBox(off, onX).y())
                                                    .arg(DiffBox(off, onX).width())
                                                    .arg(DiffBox(off, onX).height()))));
-    delete main;
 }
 
 int main(int argc, char *argv[])
