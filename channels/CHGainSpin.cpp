@@ -1,16 +1,25 @@
 #include "channels/CHGainSpin.h"
 
+#include "widgets/TypedNumber.h"
+#include "widgets/TypedTextRule.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegExpValidator>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int TypedTextLimit = 24; // longer than any gain: a longer paste is refused whole
+
+} // namespace
 
 CHGainSpin::CHGainSpin(QWidget *parent) : QSpinBox(parent)
 {
-    validator = new QRegExpValidator(QRegExp("-?[0-9]?[0-9]", Qt::CaseSensitive), this);
+    TypedTextRule::Install();
     // Keystrokes stay text: the spin box would read them as raw units at once.
     setKeyboardTracking(false);
     connect(this, &QWidget::customContextMenuRequested, this, &CHGainSpin::RightButtonMenuClicked);
@@ -53,12 +62,12 @@ bool CHGainSpin::pendingValue(int &value) const
     // The text shown for the stored value, untouched, is no edit: read back it
     // would round a gain between whole dB. Typed, even to the same figure, it
     // is the whole dB the installer asked for.
-    const QString text = cleanText();
-    if (!lineEdit()->isModified() && text == textFromValue(mValue)) return false;
-    bool ok = false;
-    const int t = text.toInt(&ok, 10);
-    if (!ok) return false;
-    value = clamped(int((t + mOffset) * mScale));
+    const QString text = lineEdit()->text();
+    if (!lineEdit()->isModified() && cleanText() == textFromValue(mValue)) return false;
+    double x = 0;
+    if (!ParseTypedNumber(text, TypedBoxUnit(TypedBox::ChannelGain), x)) return false;
+    const double raw = (x + mOffset) * mScale; // truncated toward zero, within the int range first
+    value = clamped(int(std::clamp(std::trunc(raw), -1e9, 1e9)));
     return true;
 }
 
@@ -168,9 +177,11 @@ void CHGainSpin::paintEvent(QPaintEvent *event)
     p.drawEllipse(QRect(1, 1, c - 2, c - 2));
 }
 
-QValidator::State CHGainSpin::validate(QString &text, int &pos) const
+QValidator::State CHGainSpin::validate(QString &text, int &) const
 {
-    return validator->validate(text, pos);
+    // The whole text is judged when it is taken; a stray character stays in sight till then.
+    if (text.size() > TypedTextLimit) return QValidator::Invalid;
+    return TypedNumberState(text, TypedBoxUnit(TypedBox::ChannelGain));
 }
 
 QString CHGainSpin::textFromValue(int value) const

@@ -1,13 +1,12 @@
 // Gain knob of the strips: a spin box drawn as a ring whose arc grows with the
 // value; the text shows whole dB. Typed text reaches the strip only on a
-// commit, so the strip hears of one edit once, and only a typed whole number
-// is taken: an empty or refused text, or the text still shown for the stored
-// value, commits nothing. A step goes on from what a commit would take.
+// commit, so the strip hears of one edit once, and only a typed number (the
+// value boxes' grammar, widgets/TypedNumber.h) is taken: any other text, or
+// the text still shown for the stored value, commits nothing. A step goes on
+// from what a commit would take.
 #pragma once
 
 #include <QSpinBox>
-
-class QRegExpValidator;
 
 class CHGainSpin : public QSpinBox
 {
@@ -24,7 +23,7 @@ public:
     // The raw value the text now in the knob would commit (within the range);
     // false when it would commit nothing.
     bool pendingValue(int &value) const;
-    void commitText();
+    Q_INVOKABLE void commitText();
     void stepUpValue();
     void stepDownValue();
     int SweepAngle() const;
@@ -54,7 +53,6 @@ private:
     int stepBase() const;
     int takeTypedForStep();
 
-    QRegExpValidator *validator;
     int sweepAngle = 0;
     int mMax = 100;
     int mMin = 0;

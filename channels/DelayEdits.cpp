@@ -14,8 +14,10 @@ StripEditResult EditCHDelay(int ch, int steps)
     if (DataLockFlg || ch < 0 || ch >= OutCHCount) return r;
     steps = DelayRange.Clamp(steps);
     ModelLocker lock;
-    const int old = CurGroup.Out[ch].Delay;
-    if (steps == old) return r;
+    // A stored delay beyond the range is shown at its end; the linked outputs
+    // move by the difference from what was shown.
+    const int old = std::clamp(int(CurGroup.Out[ch].Delay), 0, MaxDelaySteps);
+    if (steps == CurGroup.Out[ch].Delay) return r;
     CurGroup.Out[ch].Delay = int16_t(steps);
     r.changed = true;
     // Linked outputs keep their distance to this one until a limit is reached.

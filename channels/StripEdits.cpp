@@ -46,8 +46,10 @@ StripEditResult EditCHGain(int kind, int ch, int value)
     value = CHGainRange.Clamp(value);
     ModelLocker lock;
     Fields f = FieldsOf(kind, ch);
-    const int old = *f.gain;
-    if (value == old) return r;
+    // A stored gain beyond the range is shown at its end: the step the
+    // installer saw starts there, and the linked channels move by that step.
+    const int old = std::clamp(int(*f.gain), CHGainMin, CHGainMax);
+    if (value == *f.gain) return r;
     *f.gain = int16_t(value);
     r.changed = true;
     // The difference is mirrored: linked channels keep their offsets until one reaches a limit.

@@ -4,9 +4,7 @@
 #include "core/ModelLock.h"
 #include "eq/Circlewidget.h"
 #include "eq/SmoothPath.h"
-#include "widgets/NumSpin.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -231,14 +229,10 @@ void CCFStatic::mousePressEvent(QMouseEvent *event)
     bool left, right;
     // The handle under the pointer is the one to drag, whatever was hovered
     // or selected before.
+    // A value still being typed in this window went in before this press
+    // (widgets/TypedTextRule): the dialog reloads the handle's controls from
+    // the model on eqChanged.
     const int hit = HitTest(p, left, right);
-    if (hit >= 0) {
-        // The dialog reloads the handle's controls from the model on eqChanged:
-        // a value still being typed in this window goes in first, as leaving
-        // its box would take it.
-        auto *box = qobject_cast<NumSpin *>(QApplication::focusWidget());
-        if (box && box->window() == window()) box->commitText();
-    }
     engine->DragBWLeft = left;
     engine->DragBWRight = right;
     if (hit < 0) return;

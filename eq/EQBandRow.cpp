@@ -191,6 +191,9 @@ void EQBandRow::CommitGain()
         gainSpin->setValue(old);
         return;
     }
+    // A gain stored beyond the range was shown at its end: linked bands
+    // follow the difference from there.
+    old = std::clamp(old, BandGainMin, BandGainMax);
     {
         ModelLocker lock;
         EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);

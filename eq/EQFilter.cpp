@@ -555,7 +555,8 @@ bool EQFilter::DragBand(int x, int y, int band)
         if (EQ_Band *live = LiveBands()) {
             // Only what the drag moved is written: a field the drag left alone
             // keeps what the model holds, even if this copy is older.
-            const int delta = BandGain[band] - live[band].Gain;
+            // From the shown gain: a stored one beyond the range is drawn at its end.
+            const int delta = BandGain[band] - ClampInt(live[band].Gain, BandGainMin, BandGainMax);
             if (moved) live[band].Freq = int16_t(BandFreq[band]);
             live[band].Gain = int16_t(BandGain[band]);
             ForEachLinked(Kind, Channel, LinkEQ, [&](int ch) {
@@ -629,7 +630,7 @@ void EQFilter::WriteHLPFFreq(int handle)
     HLPF_Data *live = LiveHLPF();
     if (!live) return;
     if (hp) {
-        const int delta = HiFreq - live->HiFreq;
+        const int delta = HiFreq - ClampInt(live->HiFreq, FreqMin, FreqMax);
         live->HiFreq = int16_t(HiFreq);
         ForEachLinked(Kind, Channel, LinkXover, [&](int ch) {
             HLPF_Data &o = *HLPFOf(CurGroup, Kind, ch);
@@ -637,7 +638,7 @@ void EQFilter::WriteHLPFFreq(int handle)
             o.HiFreq = int16_t(std::max(v, FreqMin));
         });
     } else {
-        const int delta = LoFreq - live->LoFreq;
+        const int delta = LoFreq - ClampInt(live->LoFreq, FreqMin, FreqMax);
         live->LoFreq = int16_t(LoFreq);
         ForEachLinked(Kind, Channel, LinkXover, [&](int ch) {
             HLPF_Data &o = *HLPFOf(CurGroup, Kind, ch);

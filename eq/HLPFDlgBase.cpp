@@ -266,7 +266,8 @@ void HLPFDlgBase::FreqEntered(bool hp)
     }
     if (limited) w.freq[hp]->setValue(v);
     if (v == old) return;
-    const int d = v - old;
+    // From the shown frequency: one stored beyond the range is shown at its end.
+    const int d = v - std::clamp(old, FreqMin, FreqMax);
     // The last frequency while on is the one a switch brings back.
     RememberXoverFreq(kind, channel, hp);
     {

@@ -178,7 +178,8 @@ public:
 
     // --- keys and wheel (ZentorKeys.cpp)
     bool HandleKeyPress(QKeyEvent *event);
-    bool HandleWheel(QWheelEvent *event);
+    // over: the widget the turn was delivered to (null: the one under the pointer).
+    bool HandleWheel(QWheelEvent *event, QObject *over = nullptr);
     // The boxes of an open EQ, crossover or generator window in key order.
     const QList<NumSpin *> &keyRing(QWidget *window);
     // --- end keys

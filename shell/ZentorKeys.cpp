@@ -14,6 +14,7 @@
 #include "eq/EQBandRow.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NumSpin.h"
+#include "widgets/TypedTextRule.h"
 #include "widgets/WindowState.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ bool Zentor::eventFilter(QObject *watched, QEvent *event)
             return HandleKey(static_cast<QKeyEvent *>(event), IsFirstReceiver(watched));
         break;
     case QEvent::Wheel:
-        if (watched->isWidgetType()) return HandleWheel(static_cast<QWheelEvent *>(event));
+        if (watched->isWidgetType()) return HandleWheel(static_cast<QWheelEvent *>(event), watched);
         break;
     case QEvent::MouseButtonPress:
         if (sheetDlg && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton)) return true;
@@ -209,7 +210,10 @@ bool Zentor::HandleKey(QKeyEvent *event, bool firstReceiver)
         }
     }
 
-    if (firstReceiver && (event->modifiers() & Qt::ControlModifier)) {
+    // In a text field (a name, a title, a password, a box's own text) Ctrl+C
+    // and Ctrl+V are the field's copy and paste, never a channel's.
+    if (firstReceiver && (event->modifiers() & Qt::ControlModifier) &&
+        !TypedTextRule::IsTextField(QApplication::focusWidget())) {
         if (key == Qt::Key_C) CopySelCH();
         if (key == Qt::Key_V) PasteSelCH();
     }
@@ -315,11 +319,16 @@ bool Zentor::DelayKey(NumSpin *box, int key)
     }
 }
 
-bool Zentor::HandleWheel(QWheelEvent *event)
+bool Zentor::HandleWheel(QWheelEvent *event, QObject *over)
 {
     QWidget *focus = QApplication::focusWidget();
     const KeyOwner owner = KeyOwnerOf(focus);
     if (owner == KeyOwner::None) return false; // the widget under the cursor scrolls
+    // Only a turn over the focused box steps it; elsewhere the pane or the
+    // control under the pointer has it.
+    QWidget *under = over && over->isWidgetType() ? static_cast<QWidget *>(over)
+                                                  : QApplication::widgetAt(event->globalPosition().toPoint());
+    if (!under || (under != focus && !focus->isAncestorOf(under))) return false;
     const QPoint d = event->angleDelta();
     const int delta = d.y() != 0 ? d.y() : d.x();
     // A turn without a delta (the end of a touchpad scroll) steps nothing.

@@ -3,11 +3,12 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/Units.h"
+#include "widgets/TypedNumber.h"
+#include "widgets/TypedTextRule.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRegularExpressionValidator>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -30,12 +31,14 @@ int32_t TruncToInt(double x)
 
 const QString VolumeUnit = QStringLiteral("dB");
 
+// Longer than any number a box shows: a paste of more is refused whole.
+constexpr int TypedTextLimit = 24;
+
 } // namespace
 
-NumSpin::NumSpin(QWidget *parent)
-    : QSpinBox(parent),
-      validator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,9}.?[0-9]{0,9}"), this))
+NumSpin::NumSpin(QWidget *parent) : QSpinBox(parent)
 {
+    TypedTextRule::Install();
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignCenter);
     setFocusPolicy(Qt::ClickFocus);
@@ -131,9 +134,52 @@ QString NumSpin::displayText(int32_t v) const
     }
 }
 
-int32_t NumSpin::valueFromTyped(const QString &text) const
+TypedBox NumSpin::boxKind() const
 {
-    return valueFromNumber(Str_To_Num(text));
+    switch (type) {
+    case TypeBandwidth:
+        return TypedBox::BandQ;
+    case TypeBandFreq:
+        return TypedBox::BandFreq;
+    case TypeBandGain:
+        return TypedBox::BandGain;
+    case TypeDelayMs:
+        return TypedBox::DelayMs;
+    case TypeDelayCm:
+        return TypedBox::DelayCm;
+    case TypeDelayInch:
+        return TypedBox::DelayInch;
+    case TypeFreq:
+        return TypedBox::Freq;
+    case TypeVolume:
+        return TypedBox::Volume;
+    default:
+        return TypedBox::MixLevel; // a plain number
+    }
+}
+
+// The unit the box shows after its number: its suffix where it has one.
+QString NumSpin::unitText() const
+{
+    const QString s = suffix().trimmed();
+    return s.isEmpty() ? TypedBoxUnit(boxKind()) : s;
+}
+
+// The text in the field without the prefix (the suffix is the unit, which
+// the grammar reads).
+QString NumSpin::typedText() const
+{
+    QString t = lineEdit()->text();
+    if (!prefix().isEmpty() && t.startsWith(prefix())) t.remove(0, prefix().size());
+    return t;
+}
+
+bool NumSpin::valueFromTyped(const QString &text, int32_t &v) const
+{
+    double x = 0;
+    if (!ParseTypedNumber(text, unitText(), x)) return false;
+    v = valueFromNumber(x);
+    return true;
 }
 
 int32_t NumSpin::valueFromNumber(double x) const
@@ -159,12 +205,10 @@ bool NumSpin::pendingValue(int32_t &v) const
     // cleanText() is the text without the suffix. The text shown for the
     // stored value takes nothing back: a cm or inch figure stands for several
     // steps, and a focus in and out is no edit.
-    const QString text = cleanText();
-    if (text == displayText(value())) return false;
-    bool number = false;
-    const double x = Str_To_Num(text, &number);
-    if (!number) return false;
-    v = std::clamp(valueFromNumber(x), QSpinBox::minimum(), QSpinBox::maximum());
+    if (cleanText() == displayText(value())) return false;
+    int32_t typed = 0;
+    if (!valueFromTyped(typedText(), typed)) return false;
+    v = std::clamp(typed, QSpinBox::minimum(), QSpinBox::maximum());
     return true;
 }
 
@@ -281,25 +325,15 @@ void NumSpin::keyPressEvent(QKeyEvent *event)
     QSpinBox::keyPressEvent(event);
 }
 
-QValidator::State NumSpin::validate(QString &input, int &pos) const
+QValidator::State NumSpin::validate(QString &input, int &) const
 {
-    // The pattern is for the number: the unit the box shows with it (the
-    // suffix, which the spin box adds to every input, or the volume's dB) is
-    // not typed. A text without a number is never acceptable.
-    QString number = input;
-    int at = pos;
-    if (!prefix().isEmpty() && number.startsWith(prefix())) {
-        number.remove(0, prefix().size());
-        at -= prefix().size();
-    }
-    const QString unit = type == TypeVolume ? VolumeUnit : suffix();
-    if (!unit.isEmpty() && number.endsWith(unit)) number.chop(unit.size());
-    at = std::clamp(at, 0, int(number.size()));
-    const QValidator::State state = validator->validate(number, at);
-    if (state == QValidator::Invalid) return state;
-    bool isNumber = false;
-    Str_To_Num(number, &isNumber);
-    return isNumber ? state : QValidator::Intermediate;
+    // Any text short enough may stand while it is typed: the whole of it is
+    // judged when it is taken, so that a stray character is seen there
+    // rather than dropped between two digits.
+    QString text = input;
+    if (!prefix().isEmpty() && text.startsWith(prefix())) text.remove(0, prefix().size());
+    if (text.size() > TypedTextLimit + suffix().size()) return QValidator::Invalid;
+    return TypedNumberState(text, unitText());
 }
 
 QString NumSpin::textFromValue(int value) const

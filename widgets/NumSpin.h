@@ -7,7 +7,7 @@
 
 #include <QSpinBox>
 
-class QRegularExpressionValidator;
+enum class TypedBox : int;
 
 class NumSpin : public QSpinBox
 {
@@ -44,7 +44,7 @@ public:
     void setTextColor(const QString &colour);
 
     // Takes a typed number (and tells the owner); any other text gives way to the stored value.
-    void commitText();
+    Q_INVOKABLE void commitText();
     void stepValueUp();
     void stepValueDown();
     void stepUpValue() { stepValueUp(); }
@@ -52,7 +52,10 @@ public:
 
     // Text shown for v, and the value a typed text stands for, by the display type.
     QString displayText(int32_t v) const;
-    int32_t valueFromTyped(const QString &text) const;
+    // False when the text is no number by the value boxes' grammar.
+    bool valueFromTyped(const QString &text, int32_t &v) const;
+    // The kind of box the display type makes this one (its unit and grammar row).
+    TypedBox boxKind() const;
     // The value the text now in the box would commit (within the range); false
     // when it would commit nothing.
     bool pendingValue(int32_t &v) const;
@@ -80,13 +83,14 @@ protected:
 
 private:
     int32_t valueFromNumber(double x) const;
+    QString unitText() const;
+    QString typedText() const;
     void step(bool up);
     int32_t stepBase() const;
     int32_t takeTypedForStep();
     void takeStep(int64_t next);
     void showRangeWarning();
 
-    QRegularExpressionValidator *validator;
     int32_t current = 0;
     int32_t type = 0;
     int32_t minimum = 0;

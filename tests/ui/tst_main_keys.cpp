@@ -12,28 +12,39 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/Units.h"
+#include "eq/CCFStatic.h"
 #include "eq/EQBandRow.h"
 #include "setup/Advanced_Dlg.h"
+#include "setup/EncryPwd_Dlg.h"
 #include "setup/MixInputDlg.h"
 #include "sheet/ConfigPrint_Dlg.h"
+#include "sheet/PrintForm.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
+#include "tools/SaveDlg.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WindowState.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -111,6 +122,7 @@ private slots:
     void generatorAndMixerRings();
     void wheelStepsFocusedBoxOnly_data();
     void wheelStepsFocusedBoxOnly();
+    void wheelOverAnotherControlLeavesTheFocusedBox();
     void wheelOverUnfocusedKnobScrolls();
     void nothingToTakeWritesNothing_data();
     void nothingToTakeWritesNothing();
@@ -123,6 +135,10 @@ private slots:
     void toolkitDialogsKeepTheirKeys();
     void rightPressUnderSheet();
     void copyPasteKeys();
+    void copyPasteKeysInTextFields_data();
+    void copyPasteKeysInTextFields();
+    void linkedStepFromOutOfRange_data();
+    void linkedStepFromOutOfRange();
     void lockedRefusals_data();
     void lockedRefusals();
 
@@ -413,10 +429,39 @@ void TestMainKeys::wheelStepsFocusedBoxOnly()
     Wheel(box, 120);
     QCOMPARE(ValueOf(box), v1);
     Wheel(box, -120);
-    QVERIFY(ValueOf(box) < v1);
-    // A turn over another window steps the focused box all the same.
+    const int v2 = ValueOf(box);
+    QVERIFY(v2 < v1);
+    // A turn over another pane or window is that pane's: the focused box keeps its value.
     Wheel(w->form().InputWidgetContents, 120);
-    QCOMPARE(ValueOf(box), v1);
+    Wheel(w->form().OutputWidgetContents, -120);
+    QCOMPARE(ValueOf(box), v2);
+    QVERIFY(box->hasFocus());
+}
+
+// A turn over a crossover dialog's slope box goes to the slope box, not to
+// the focused frequency box beside it; over a graph, to nothing.
+void TestMainKeys::wheelOverAnotherControlLeavesTheFocusedBox()
+{
+    w->ShowInputHLPFDlg(0);
+    QWidget *x = w->crossoverDialog(CHKindIn, 0);
+    auto *freq = x->findChild<NumSpin *>("QSP_HiFreq");
+    auto *slope = x->findChild<QComboBox *>("QCOM_HiOct");
+    QVERIFY(freq && slope);
+    Focus(freq);
+    const int f0 = freq->value();
+    Wheel(slope, -120);
+    QCOMPARE(freq->value(), f0);
+    QCOMPARE(int(CurGroup.In[0].HLPF.HiFreq), f0);
+
+    w->ShowInputEQDlg(0);
+    EQDlgBase *eq = w->eqDialog(CHKindIn, 0);
+    NumSpin *gain = eq->Row(4)->GainSpin();
+    Focus(gain);
+    const int g0 = gain->value();
+    Wheel(eq->Graph(), 120);
+    Wheel(w->form().InputWidgetContents, 120);
+    QCOMPARE(gain->value(), g0);
+    QCOMPARE(int(CurGroup.In[0].EQ[4].Gain), g0);
 }
 
 void TestMainKeys::wheelOverUnfocusedKnobScrolls()
@@ -662,10 +707,11 @@ void TestMainKeys::toolkitDialogsKeepTheirKeys()
 void TestMainKeys::copyPasteKeys()
 {
     SelInCH = SelOutCH = -1;
-    QDialog other; // keys from any window of the program
-    auto *edit = new QLineEdit(&other);
-    auto ctrl = [edit](int key) {
-        Focus(edit);
+    QDialog other; // keys from any window of the program, focus in no text field
+    auto *button = new QPushButton(&other);
+    button->setFocusPolicy(Qt::StrongFocus);
+    auto ctrl = [button](int key) {
+        Focus(button);
         Key(key, Qt::ControlModifier);
     };
     ctrl(Qt::Key_C); // nothing selected: nothing copied
@@ -688,6 +734,133 @@ void TestMainKeys::copyPasteKeys()
     QCOMPARE(int(CurGroup.Out[2].Gain), 123);
     QCOMPARE(int(CurGroup.Out[2].EQ[3].Gain), 650);
     QCOMPARE(w->outputStrip(2)->Knob()->SpinValue(), 123);
+}
+
+void TestMainKeys::copyPasteKeysInTextFields_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char *f : {"sheet title", "sheet cell", "password box", "preset name box", "EQ box's text"})
+        QTest::newRow(f) << f;
+}
+
+// In a text field Ctrl+C and Ctrl+V are the field's: output 2 copied, output
+// 5 selected, Ctrl+C then Ctrl+V in the field leave the channels and the
+// channel clipboard as they were, and the field gets the text.
+void TestMainKeys::copyPasteKeysInTextFields()
+{
+    QFETCH(QString, field);
+    QDialog other;
+    auto *button = new QPushButton(&other);
+    button->setFocusPolicy(Qt::StrongFocus);
+    CurGroup.Out[1].Gain = 123;
+    CurGroup.Out[1].Delay = 45;
+    w->SLOT_OutputAnimationFrame(1);
+    Focus(button);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(w->clipboardFilled(CHKindOut));
+
+    std::unique_ptr<QWidget> holder;
+    QLineEdit *edit = nullptr;
+    QWidget *focus = nullptr;
+    if (field == "sheet title" || field == "sheet cell") {
+        auto *form = new PrintForm(nullptr);
+        holder.reset(form);
+        form->show();
+        if (field == "sheet title") {
+            edit = form->form().CFP_Edit_Title;
+        } else {
+            QTableView *view = form->form().CFP_tableView;
+            const QModelIndex at = form->priceModel()->index(0, 5);
+            view->setCurrentIndex(at); // opens the cell's editor
+            edit = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        }
+    } else if (field == "password box") {
+        auto *d = new EncryPwd_Dlg(nullptr);
+        holder.reset(d);
+        edit = d->findChild<QLineEdit *>("QEdit_Encry");
+    } else if (field == "preset name box") {
+        auto *d = new SaveDlg(nullptr);
+        holder.reset(d);
+        edit = d->findChild<QLineEdit *>("QEdit_Name");
+    } else {
+        w->SLOT_ShowOutputEQDlg(4); // the selected output's own band box
+        NumSpin *box = w->eqDialog(CHKindOut, 4)->Row(4)->GainSpin();
+        edit = box->textEditor();
+        focus = box;
+    }
+    QVERIFY(edit);
+    if (!focus) focus = edit;
+    w->SLOT_OutputAnimationFrame(4);
+    QCOMPARE(SelOutCH, 4);
+    const OutCH_Data before = CurGroup.Out[4];
+    Focus(focus);
+    edit->clear();
+    QApplication::clipboard()->setText("42");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    QVERIFY2(edit->text().contains("42"), qPrintable(edit->text()));
+    edit->selectAll();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), edit->text());
+    QVERIFY(std::memcmp(&CurGroup.Out[4], &before, sizeof before) == 0);
+
+    // The channel clipboard still holds output 2.
+    QCOMPARE(SelOutCH, 4);
+    Focus(button);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(int(CurGroup.Out[4].Gain), 123);
+    QCOMPARE(int(CurGroup.Out[4].Delay), 45);
+}
+
+void TestMainKeys::linkedStepFromOutOfRange_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("gain 1000, shown +6 dB") << "gain";
+    QTest::newRow("delay 3000, shown 20 ms") << "delay";
+}
+
+// A stored value beyond the range is shown at its end; one step moves it and
+// the linked channel by one step from there.
+void TestMainKeys::linkedStepFromOutOfRange()
+{
+    QFETCH(QString, what);
+    CurGroup.Out[0].LinkGroup = CurGroup.Out[1].LinkGroup = 1;
+    OutLinkGroup[0] = OutLinkGroup[1] = 1;
+    OutLinkSet[LinkGain] = OutLinkSet[LinkDelay] = 1;
+    QWidget *box;
+    if (what == "gain") {
+        CurGroup.Out[0].Gain = 1000;
+        CurGroup.Out[1].Gain = 500;
+        w->RefreshAllCtrls(false);
+        box = w->outputStrip(0)->Knob();
+        QCOMPARE(static_cast<CHGainSpin *>(box)->SpinValue(), CHGainMax);
+    } else {
+        CurGroup.Out[0].Delay = 3000;
+        CurGroup.Out[1].Delay = 500;
+        OnNextModal([](QWidget *m) { // the box warns of the stored value
+            auto *mb = qobject_cast<QMessageBox *>(m);
+            if (mb)
+                mb->button(QMessageBox::Yes)->click();
+            else
+                m->close();
+        });
+        w->SLOT_ShowDelayDlg(0);
+        box = nullptr;
+        for (NumSpin *b : w->delayDialog()->controls().boxes)
+            if (b->mRoute == 0 && b->isVisible()) box = b;
+        QVERIFY(box);
+        QTRY_VERIFY(!static_cast<NumSpin *>(box)->rangeWarningPending());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(static_cast<NumSpin *>(box)->value(), MaxDelaySteps);
+    }
+    Focus(box);
+    Key(Qt::Key_Down);
+    if (what == "gain") {
+        QCOMPARE(int(CurGroup.Out[0].Gain), CHGainMax - 10);
+        QCOMPARE(int(CurGroup.Out[1].Gain), 490);
+    } else {
+        QCOMPARE(int(CurGroup.Out[0].Delay), MaxDelaySteps - 1);
+        QCOMPARE(int(CurGroup.Out[1].Delay), 499);
+    }
 }
 
 void TestMainKeys::rightPressUnderSheet()

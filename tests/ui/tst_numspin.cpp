@@ -104,8 +104,8 @@ private slots:
     void nothingToTakeCommitsNothing();
     void refusedPasteCommitsNothing_data();
     void refusedPasteCommitsNothing();
-    void unitBoxesTakeTheSameCharacters_data();
-    void unitBoxesTakeTheSameCharacters();
+    void strayCharacterCommitsNothing_data();
+    void strayCharacterCommitsNothing();
     void untouchedFocusIsNoEdit_data();
     void untouchedFocusIsNoEdit();
     void stepStartsFromTheTypedValue_data();
@@ -303,23 +303,27 @@ void TestNumSpin::refusedPasteCommitsNothing()
     QCOMPARE(s.box->text(), s.storedText());
 }
 
-void TestNumSpin::unitBoxesTakeTheSameCharacters_data()
+void TestNumSpin::strayCharacterCommitsNothing_data()
 {
     AddKindColumn();
     for (int k = 0; k < Kinds().size(); ++k) QTest::addRow("%s", Kinds()[k].name) << k;
 }
 
-void TestNumSpin::unitBoxesTakeTheSameCharacters()
+void TestNumSpin::strayCharacterCommitsNothing()
 {
-    // A unit shown with the number (a suffix, the volume's dB) lets no more
-    // through than the pattern: one character between the digits, nine digits
-    // either side of it.
+    // Every box, with or without a unit shown, keeps a stray character in
+    // sight (it must not vanish and join two numbers) and takes nothing from
+    // it; a paste longer than any number is refused whole.
     QFETCH(int, kind);
     Shown s(kind);
     s.clickIn();
+    QSignalSpy changed(s.box, &NumSpin::spinValue_Changed);
     s.box->textEditor()->selectAll();
     QTest::keyClicks(s.box, "12abc");
-    QCOMPARE(s.box->cleanText(), QString("12a"));
+    QVERIFY2(s.box->textEditor()->text().contains("12abc"), qPrintable(s.box->textEditor()->text()));
+    QTest::keyClick(s.box, Qt::Key_Return);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(s.box->text(), s.storedText());
     s.box->textEditor()->selectAll();
     QTest::keyClicks(s.box, "-5");
     QApplication::clipboard()->setText(QString(1000, '7'));
@@ -605,8 +609,8 @@ void TestNumSpin::focusCommitsAndRestyles()
     QCOMPARE(box->styleSheet(), SpinFocusInStyle);
 
     box->textEditor()->selectAll();
-    QTest::keyClicks(box, "2.5x"); // the validator refuses the letter
-    QCOMPARE(box->textEditor()->text(), QString("2.5"));
+    QTest::keyClicks(box, "2,5"); // a comma is a decimal separator, not a character to drop
+    QCOMPARE(box->textEditor()->text(), QString("2,5"));
     other->setFocus();
     QTRY_VERIFY(!box->hasFocus());
     QCOMPARE(order, (QStringList{"clicked", "changed", "focusOut"}));

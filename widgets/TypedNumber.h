@@ -1,0 +1,43 @@
+// What a value box takes from typed text, the same for every box: blanks
+// around it, an optional sign, digits with at most one decimal separator ('.'
+// or ','), and the box's own unit after it (with or without a blank). Any
+// other text stands for no number: the box commits nothing and shows the
+// stored value again. Stored text (file names, saved sheet rows) is read by
+// Str_To_Num, not here.
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+// Every kind of box that takes a typed number. The table test goes through
+// all of them, so a new kind needs its row there.
+enum class TypedBox : int
+{
+    BandQ = 0,     // EQ band Q (bandwidth index)
+    BandFreq,      // EQ band frequency, Hz
+    BandGain,      // EQ band gain, dB
+    DelayMs,       // output delay, ms
+    DelayCm,       // output delay as a distance, cm
+    DelayInch,     // output delay as a distance, inch
+    Freq,          // crossover and generator frequency, Hz
+    Volume,        // generator volume, dB
+    MixLevel,      // mixer cell
+    ChannelGain,   // strip gain knob, dB
+    ShutdownDelay, // advanced settings: shutdown delay (its own suffix)
+    SheetQuantity, // installation sheet: quantity cell
+    SheetPrice,    // installation sheet: price cell
+    Count
+};
+
+// The unit a kind may carry after the number (empty: none).
+QString TypedBoxUnit(TypedBox kind);
+const char *TypedBoxName(TypedBox kind);
+
+// Reads text by the grammar above; unit is the box's own suffix (may be
+// empty). False, and x untouched, when the text is no number.
+bool ParseTypedNumber(const QString &text, const QString &unit, double &x);
+
+// Validator verdict for text being typed: Acceptable for a number, else
+// Intermediate (the whole text is judged on commit, so a stray character
+// must stay visible rather than vanish and join two numbers).
+QValidator::State TypedNumberState(const QString &text, const QString &unit);

@@ -1,0 +1,26 @@
+// Typed text is taken before anything else acts. One filter on the
+// application, installed by the first value box: a mouse press anywhere but
+// in the focused box, a shortcut, or the box's window going inactive first
+// takes the text pending in the focused box, as Return would. A button, a
+// switch or a graph handle then sees the value the installer typed, not the
+// one it replaces.
+//
+// The same filter keeps Return and Enter inside an open drop-down list: they
+// pick its entry and press none of the window's shortcuts.
+#pragma once
+
+class QWidget;
+
+namespace TypedTextRule {
+
+// Installs the filter once; later calls do nothing.
+void Install();
+
+// Takes the text pending in the focused value box, as Return would.
+void TakePending();
+
+// True for a widget the keyboard types text into: line edits (also those of
+// a spin box, a combo box or a table cell), text edits, spin boxes.
+bool IsTextField(const QWidget *w);
+
+} // namespace TypedTextRule
