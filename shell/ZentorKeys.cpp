@@ -219,6 +219,9 @@ bool Zentor::HandleKey(QKeyEvent *event, bool firstReceiver)
     }
 
     if (KeyStatus == 0) return false;
+    // Return and Enter stop here: a box of a window without a key ring (the
+    // advanced settings) takes its typed text as the box itself would.
+    if (firstReceiver && IsEnter(key)) TypedTextRule::TakePending();
     return IsEnter(key) || key == Qt::Key_Escape;
 }
 

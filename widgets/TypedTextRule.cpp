@@ -94,24 +94,16 @@ protected:
             QWidget *holder = PendingHolder();
             if (holder && holder->window() == watched) Take(holder);
         } else if (t == QEvent::ShortcutOverride) {
-            // An open drop-down list owns Return and Enter: asking for the
-            // key here keeps a window shortcut from taking it.
+            // An open list (a drop-down, a completer, a menu) owns Return and
+            // Enter: asking for the key here keeps a window shortcut (a page's
+            // Next) from taking it as well.
             auto *k = static_cast<QKeyEvent *>(event);
-            if (IsEnter(k->key()) && qobject_cast<QComboBox *>(OpenListOwner())) {
+            if (IsEnter(k->key()) && QApplication::activePopupWidget()) {
                 event->accept();
                 return false;
             }
         }
         return false;
-    }
-
-private:
-    static QWidget *OpenListOwner()
-    {
-        QWidget *popup = QApplication::activePopupWidget();
-        for (QWidget *w = popup ? popup->parentWidget() : nullptr; w; w = w->parentWidget())
-            if (qobject_cast<QComboBox *>(w)) return w;
-        return nullptr;
     }
 };
 

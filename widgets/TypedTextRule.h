@@ -5,8 +5,8 @@
 // switch or a graph handle then sees the value the installer typed, not the
 // one it replaces.
 //
-// The same filter keeps Return and Enter inside an open drop-down list: they
-// pick its entry and press none of the window's shortcuts.
+// The same filter keeps Return and Enter inside an open list (a drop-down, a
+// menu): they pick its entry and press none of the window's shortcuts.
 #pragma once
 
 class QWidget;

@@ -497,6 +497,23 @@ void TestMainKeys::wheelOverUnfocusedKnobScrolls()
     });
     w->SLOT_Show_Advanced_Dlg();
     QCOMPARE(after, 8);
+
+    // Typed and taken by Return, by the value boxes' grammar.
+    QStringList typed = {"1,5", "2x5", "12"};
+    QList<int> stored;
+    OnNextModal([&](QWidget *m) {
+        auto *spin = m->findChild<QSpinBox *>();
+        Focus(spin);
+        for (const QString &t : typed) {
+            spin->findChild<QLineEdit *>()->selectAll();
+            QTest::keyClicks(spin, t);
+            Key(Qt::Key_Return);
+            stored << SysData.ShutdownDelay;
+        }
+        m->close();
+    });
+    w->SLOT_Show_Advanced_Dlg();
+    QCOMPARE(stored, (QList<int>{1, 1, 12}));
 }
 
 void TestMainKeys::nothingToTakeWritesNothing_data()

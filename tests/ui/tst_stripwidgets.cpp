@@ -126,10 +126,11 @@ void TestStripWidgets::knobCommit()
 void TestStripWidgets::knobNothingToTake_data()
 {
     // Texts that get into the knob other than by typing (a paste, a program)
-    // and Return or a commit by the main window.
+    // and Return or a commit by the main window. (A decimal such as 1.5 is a
+    // number like in every box: the table of tst_typedinput has it.)
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("how");
-    for (const char *text : {"", "abc", "-", " ", "1.5"})
+    for (const char *text : {"", "abc", "-", " ", "1.2.3", "1,5x"})
         for (const char *how : {"commit", "Return", "focus out"})
             QTest::addRow("\"%s\", %s", text, how) << QString(text) << QString(how);
 }
