@@ -433,7 +433,7 @@ void TestMainKeys::wheelStepsFocusedBoxOnly()
     QVERIFY(v2 < v1);
     // A turn over another pane or window is that pane's: the focused box keeps its value.
     Wheel(w->form().InputWidgetContents, 120);
-    Wheel(w->form().OutputWidgetContents, -120);
+    Wheel(w->form().OutputWidgetContents, 120);
     QCOMPARE(ValueOf(box), v2);
     QVERIFY(box->hasFocus());
 }
