@@ -1,8 +1,9 @@
 // Value box of every tuning value: holds the record's integer code and shows
 // it in the user's unit (display types below); typed text is converted back
-// with the same rules. Only a typed number is ever taken: text that holds none
-// (empty, letters, a refused paste) or is still the text shown for the stored
-// value commits nothing, and every step starts from what a commit would take.
+// with the same rules. Only a typed number (the value boxes' one grammar,
+// widgets/TypedNumber.h) is ever taken: any other text (empty, a stray
+// character, a refused paste) or the text still shown for the stored value
+// commits nothing, and every step starts from what a commit would take.
 #pragma once
 
 #include <QSpinBox>
