@@ -16,7 +16,7 @@ StripEditResult EditCHDelay(int ch, int steps)
     ModelLocker lock;
     // A stored delay beyond the range is shown at its end; the linked outputs
     // move by the difference from what was shown.
-    const int old = std::clamp(int(CurGroup.Out[ch].Delay), 0, MaxDelaySteps);
+    const int old = DelayRange.Clamp(CurGroup.Out[ch].Delay);
     if (steps == CurGroup.Out[ch].Delay) return r;
     CurGroup.Out[ch].Delay = int16_t(steps);
     r.changed = true;

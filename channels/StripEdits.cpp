@@ -48,7 +48,7 @@ StripEditResult EditCHGain(int kind, int ch, int value)
     Fields f = FieldsOf(kind, ch);
     // A stored gain beyond the range is shown at its end: the step the
     // installer saw starts there, and the linked channels move by that step.
-    const int old = std::clamp(int(*f.gain), CHGainMin, CHGainMax);
+    const int old = CHGainRange.Clamp(*f.gain);
     if (value == *f.gain) return r;
     *f.gain = int16_t(value);
     r.changed = true;

@@ -193,7 +193,7 @@ void EQBandRow::CommitGain()
     }
     // A gain stored beyond the range was shown at its end: linked bands
     // follow the difference from there.
-    old = std::clamp(old, BandGainMin, BandGainMax);
+    old = BandGainRange.Clamp(old);
     {
         ModelLocker lock;
         EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);

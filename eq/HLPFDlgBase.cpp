@@ -267,7 +267,7 @@ void HLPFDlgBase::FreqEntered(bool hp)
     if (limited) w.freq[hp]->setValue(v);
     if (v == old) return;
     // From the shown frequency: one stored beyond the range is shown at its end.
-    const int d = v - std::clamp(old, FreqMin, FreqMax);
+    const int d = v - XoverFreqRange.Clamp(old);
     // The last frequency while on is the one a switch brings back.
     RememberXoverFreq(kind, channel, hp);
     {
