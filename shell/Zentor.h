@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -304,6 +305,8 @@ signals:
     void checkMarquee();
     // Every control has been refreshed from the model.
     void refreshed();
+    // The program ends: the link is down and every window closed.
+    void programEnding();
 
 private slots:
     void on_btnMenu_Min_clicked();
@@ -320,6 +323,7 @@ protected:
 private:
     void InitWindow();
     void ShutdownLink();
+    void EndProgram();
 
     void BuildPanes();
     void UpdatePairCaptions();
@@ -456,6 +460,10 @@ private:
     LinkController *link = nullptr;
     bool lossShown = false; // "USB连接已断开！" shown for the current link
     bool closing = false;   // the window is going (close fade or shutdown): no message, no new light
+    bool programEnded = false;
+    QTimer *closeWait = nullptr; // closing waits for the tracker to have sent everything
+    int closeMark = 0;
+    QElapsedTimer closeClock;
     QPointer<UpgradeProcessDlg> upgradeProgress;
 };
 
