@@ -261,6 +261,7 @@ void DataCommunication::SendSYSID(int mID)
         // that the window and the shadow never keep the old one.
         QueueWritePacket(ClassSystem, mID, 0, 0, false, 0);
         QueueReadOut();
+        SetTransfer(Transfer::Write); // asked by the installer: a loss tells them
         emit showProcessBar();
     } else {
         QueueWritePacket(ClassSystem, mID, 0, 0, false, 0);
@@ -284,6 +285,7 @@ void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
 void DataCommunication::DelPGGroupID(int mPGID)
 {
     if (mPGID < 1 || mPGID > PresetCount) return; // no such preset
+    SetTransfer(Transfer::Write);
     QueueWritePacket(ClassSystem, SysName, 0, mPGID, false, 0);
 }
 

@@ -508,7 +508,7 @@ void Zentor::EndProgram()
         if (top != this && top->isVisible()) top->close();
     close();
     emit programEnding();
-    QCoreApplication::exit(0);
+    if (quitOnEnd) QCoreApplication::exit(0);
 }
 
 void Zentor::closeEvent(QCloseEvent *event)

@@ -92,6 +92,8 @@ public:
     // The link itself (discovery, claim, hot-plug, worker); tests set its time limits.
     LinkController *linkController() const { return link; }
     LoadDisplayDlg *loadOverlay() const { return loadDlg; }
+    // Whether the end of the program ends the application's event loop (tests keep it).
+    void SetQuitOnEnd(bool quit) { quitOnEnd = quit; }
     FramelessFrame *frame() const { return frameCtl; }
     Ui::Zentor &form() { return ui; }
 
@@ -461,6 +463,7 @@ private:
     bool lossShown = false; // "USB连接已断开！" shown for the current link
     bool closing = false;   // the window is going (close fade or shutdown): no message, no new light
     bool programEnded = false;
+    bool quitOnEnd = true;
     QTimer *closeWait = nullptr; // closing waits for the tracker to have sent everything
     int closeMark = 0;
     QElapsedTimer closeClock;
