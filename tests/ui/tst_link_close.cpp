@@ -12,6 +12,7 @@
 #include "eq/EQDlgBase.h"
 #include "link/LinkController.h"
 #include "platform/DeviceClaim.h"
+#include "platform/DeviceWatcher.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 
@@ -27,6 +28,7 @@ private slots:
     void initTestCase() { LoadDefaultTheme(); }
     void closeSendsWhatTheWindowShows_data();
     void closeSendsWhatTheWindowShows();
+    void replugWhileLossIsShown();
 };
 
 void TestLinkClose::closeSendsWhatTheWindowShows_data()
@@ -93,6 +95,45 @@ void TestLinkClose::closeSendsWhatTheWindowShows()
     }
     DeviceClaim next;
     QVERIFY(next.claim(sim.path()));
+    SetHidTransportFactory(nullptr);
+}
+
+void TestLinkClose::replugWhileLossIsShown()
+{
+    // The processor comes back while "USB连接已断开！" is up: the new link keeps its path.
+    InitDefaultData();
+    QSettings(OrgName, "USB").clear();
+    SimProcessor sim;
+    SysData.CloseGuideFlg = 1;
+    sim.setSystem(SysData);
+    sim.setReportTimeUs(0);
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    {
+        Zentor w;
+        QSignalSpy refreshed(&w, &Zentor::refreshed);
+        w.SLOT_AutoConnectUSB();
+        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
+        auto event = [&](bool arrived) {
+            DeviceWatcher::Event e;
+            e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
+            e.node = sim.path();
+            e.idsKnown = true;
+            e.isProcessor = true;
+            w.deviceWatcher()->deliver(e);
+        };
+        bool shown = false;
+        OnNextModal([&](QWidget *box) {
+            shown = true;
+            sim.plugIn();
+            event(true);
+            box->close();
+        });
+        sim.unplug();
+        event(false);
+        QTRY_VERIFY(shown);
+        QVERIFY(USBConnected.load());
+        QCOMPARE(w.curUSBPath(), sim.path());
+    }
     SetHidTransportFactory(nullptr);
 }
 
