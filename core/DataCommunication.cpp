@@ -14,6 +14,18 @@
 #include <sys/prctl.h>
 #endif
 
+// What a transfer has read so far, apart from the model, with what of it came.
+struct DataCommunication::Staged
+{
+    Group_Data cur;
+    SYS_Data sys;
+    Group_Data user[PresetCount];
+    uint32_t in = 0, out = 0; // channels of the live tuning read
+    uint32_t userIn[PresetCount] = {}, userOut[PresetCount] = {};
+    uint32_t names = 0; // bit g: the name of group g read
+    bool sysRead = false;
+};
+
 QList<QByteArray> SendPackList;
 QList<int> SendSeqList;
 QList<int> SendCmdList;
@@ -118,6 +130,7 @@ bool DataCommunication::StartHandshake()
 
 bool DataCommunication::QueueReadOut()
 {
+    BeginStage(Transfer::ReadOut);
     m_packetCount = 0;
     QueueReadPacket(ClassSystem, SysBlock, 0, 0, NextSeq());
     QueueReadPacket(ClassSystem, SysItem18, 0, 0, NextSeq());
@@ -146,8 +159,12 @@ bool DataCommunication::StopAndClose(int waitMs)
     StopComm();
     if (QThread::currentThread() == this || !wait(waitMs)) return false;
     (void)m_runExited.load(std::memory_order_acquire);
-    if (m_device && m_device->isOpen()) m_device->close();
-    USBOpenFlg = 0;
+    // Only its own device: a worker stopped after the next link opened its
+    // device must not mark that one closed.
+    if (m_device && m_device->isOpen()) {
+        m_device->close();
+        USBOpenFlg = 0;
+    }
     return true;
 }
 
@@ -205,6 +222,17 @@ bool DataCommunication::QueueWritePacket(int cls, int chOrType, int item, int gr
     return true;
 }
 
+// A whole tuning, written whole record by record. The last output carries
+// the lock's password with its marker, input 0 the marker that locks: the
+// password goes first, so that a link lost in between never leaves a locked
+// processor without its password.
+void DataCommunication::QueueWholeTuning(int group)
+{
+    QueueWritePacket(ClassOutput, OutCHCount - 1, 0, group, true, NextSeq());
+    for (int ch = 0; ch < InCHCount; ++ch) QueueWritePacket(ClassInput, ch, 0, group, true, NextSeq());
+    for (int ch = 0; ch < OutCHCount - 1; ++ch) QueueWritePacket(ClassOutput, ch, 0, group, true, NextSeq());
+}
+
 bool DataCommunication::QueueReadPacket(int cls, int chOrType, int item, int group, int seq)
 {
     if (group < 0 || group >= GroupCount || chOrType < 0 || chOrType > 255 || item < 0 || item > 255)
@@ -226,10 +254,18 @@ bool DataCommunication::QueueReadPacket(int cls, int chOrType, int item, int gro
 
 void DataCommunication::SendSYSID(int mID)
 {
-    if (mID == SysLevels)
+    if (mID == SysLevels) {
         QueueReadPacket(ClassSystem, SysLevels, 0, 0, 0);
-    else
+    } else if (mID == SysFactoryReset) {
+        // The processor then holds its factory tuning: read it all again, so
+        // that the window and the shadow never keep the old one.
         QueueWritePacket(ClassSystem, mID, 0, 0, false, 0);
+        QueueReadOut();
+        SetTransfer(Transfer::Write); // asked by the installer: a loss tells them
+        emit showProcessBar();
+    } else {
+        QueueWritePacket(ClassSystem, mID, 0, 0, false, 0);
+    }
 }
 
 void DataCommunication::SendOutDataID(int nChannelID, int nDataID)
@@ -249,6 +285,7 @@ void DataCommunication::SendMusicDataID(int nChannelID, int nDataID)
 void DataCommunication::DelPGGroupID(int mPGID)
 {
     if (mPGID < 1 || mPGID > PresetCount) return; // no such preset
+    SetTransfer(Transfer::Write);
     QueueWritePacket(ClassSystem, SysName, 0, mPGID, false, 0);
 }
 
@@ -262,12 +299,8 @@ void DataCommunication::DownPresetFile()
             m_packetCount = 0;
             SendMasterSoundOn(0);
         }
-        auto wholeTuning = [this](int group) {
-            for (int ch = 0; ch < InCHCount; ++ch)
-                QueueWritePacket(ClassInput, ch, 0, group, true, NextSeq());
-            for (int ch = 0; ch < OutCHCount; ++ch)
-                QueueWritePacket(ClassOutput, ch, 0, group, true, NextSeq());
-        };
+        SetTransfer(Transfer::Write);
+        auto wholeTuning = [this](int group) { QueueWholeTuning(group); };
         if (Req_DownSingle) {
             Req_DownSingle = 0;
             wholeTuning(0);
@@ -290,6 +323,7 @@ void DataCommunication::DownPresetFile()
 
 void DataCommunication::GetAllUserProgroms()
 {
+    BeginStage(Transfer::AllPresets);
     m_packetCount = 0;
     for (int g = 1; g <= PresetCount; ++g) {
         for (int ch = 0; ch < InCHCount; ++ch) QueueReadPacket(ClassInput, ch, ItemWhole, g, NextSeq());
@@ -302,6 +336,7 @@ void DataCommunication::SetCHType_Config(int type)
 {
     {
         ModelLocker lock;
+        SetTransfer(Transfer::Write);
         m_packetCount = 0;
         SendMasterSoundOn(0);
         QueueWritePacket(ClassSystem, SysSources, 0, 0, false, NextSeq());
@@ -325,6 +360,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
     if (p < 0 || p > PresetCount) return; // no such preset
     {
         ModelLocker lock;
+        SetTransfer(Transfer::Write);
         m_packetCount = 0;
         if (nFlag && p != 0) {
             QueueWritePacket(ClassSystem, SysName, 0, p, false, NextSeq());
@@ -333,8 +369,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
             SendMasterSoundOn(0);
             if (p != 0) QueueWritePacket(ClassSystem, SysName, 0, p, false, NextSeq());
         }
-        for (int ch = 0; ch < InCHCount; ++ch) QueueWritePacket(ClassInput, ch, 0, p, true, NextSeq());
-        for (int ch = 0; ch < OutCHCount; ++ch) QueueWritePacket(ClassOutput, ch, 0, p, true, NextSeq());
+        QueueWholeTuning(p);
         if (!(nFlag && p != 0)) SendMasterSoundOn(1);
     }
     emit showProcessBar();
@@ -350,6 +385,7 @@ void DataCommunication::UpMCUPreset()
 {
     const int p = Req_PresetNum;
     if (p < 0 || p > PresetCount) return; // no such preset
+    BeginStage(Transfer::Recall);
     {
         ModelLocker lock;
         m_packetCount = 0;
@@ -376,7 +412,7 @@ void DataCommunication::run()
 #endif
     while (!isInterruptionRequested()) {
         if (USBConnected && !m_pause && !m_lost) {
-            if (UpgradeModeFlg)
+            if (m_upgrade)
                 UpgradeStep();
             else
                 SendStep();
@@ -412,8 +448,8 @@ int DataCommunication::ElapsedMs() const
 // One loss, one signal; the worker then sends nothing more until stopped.
 void DataCommunication::ReportLinkLost()
 {
-    if (Stopping()) return;                // asked to stop: the owner knows already
-    if (UpgradeModeFlg) UpgradeCurCmd = 0; // the upgrade has failed: no command is in progress
+    if (Stopping()) return;           // asked to stop: the owner knows already
+    if (m_upgrade) UpgradeCurCmd = 0; // the upgrade has failed: no command is in progress
     if (!m_lost.exchange(true)) emit USB_Closed();
 }
 
@@ -448,6 +484,13 @@ bool DataCommunication::SendHeadPacket()
         head = TrackNextChange();
         if (head.isEmpty()) return false;
     }
+    if (m_headFresh) {
+        // A command's limits run from its first send, not from a resend.
+        m_headFresh = false;
+        m_headClock.restart();
+        m_headResends = 0;
+        m_headNotTaken = 0;
+    }
     m_tracker->SetPacket(head, head.size());
     while (m_tracker->NextReport()) {
         const int left = m_limits.StepMs - ElapsedMs();
@@ -469,7 +512,29 @@ QByteArray DataCommunication::TrackNextChange()
     ModelLocker model;
     m_tracker->NextChange();
     QueueLocker queue;
-    return SendPackList.isEmpty() ? QByteArray() : SendPackList.first();
+    if (SendPackList.isEmpty()) return QByteArray();
+    const QByteArray &head = SendPackList.first();
+    // Only the level read came of it: nothing was left to send.
+    if (SendPackList.size() == 1 && head.size() > 8 && uint8_t(head[4]) == CmdRead &&
+        uint8_t(head[7]) == ClassSystem && uint8_t(head[8]) == SysLevels)
+        ++m_idlePasses;
+    return head;
+}
+
+int DataCommunication::HeadLeftMs() const
+{
+    return m_limits.StepMs - int(m_headClock.elapsed());
+}
+
+// The head packet was refused, answered short or out of range (or not taken
+// once more): it goes again, a few times. True when it is given up and the
+// link ends as a fault.
+bool DataCommunication::HeadFault(bool notTaken)
+{
+    if (notTaken ? ++m_headNotTaken <= MaxNotTaken : ++m_headResends <= MaxResends) return false;
+    qWarning() << "Link: the processor keeps refusing a packet; the link ends";
+    ReportLinkLost();
+    return true;
 }
 
 void DataCommunication::WaitReply()
@@ -478,7 +543,7 @@ void DataCommunication::WaitReply()
     std::memset(m_rx, 0, sizeof m_rx);
     for (;;) {
         if (Stopping() || !USBOpenFlg) return;
-        const int left = m_limits.StepMs - ElapsedMs();
+        const int left = HeadLeftMs();
         if (left <= 0) {
             ReportLinkLost(); // no reply within the step limit
             return;
@@ -522,21 +587,22 @@ bool DataCommunication::CheckReply()
         m_collector.Clear();
         return false;
     }
-    if (seq > 0) emit submitPersent(seq);
     const ReplyEffect effect = ClassifyReply(m_collector.Status(), m_collector.Class());
+    // A reply shorter than its record, or with a value out of range, is not
+    // stored: the request goes again (bounded), like a refused one.
+    if (effect == ReplyEffect::StoreAndPop && !ReplyWhole()) {
+        qWarning() << "Link: short or out-of-range reply for class" << m_collector.Class() << "type"
+                   << m_collector.Type() << "length" << m_collector.Length() << "- asked again";
+        m_collector.Clear();
+        HeadFault(false);
+        return true;
+    }
+    if (seq > 0) emit submitPersent(seq);
     switch (effect) {
     case ReplyEffect::KeepWaiting:
         m_collector.Clear();
-        return false;
+        return HeadFault(true);
     case ReplyEffect::StoreAndPop:
-        // A reply holding a value no control could make is not stored: the
-        // head goes out again, as after a reply that was not understood.
-        if (!ReplyInRange(m_collector.Class(), m_collector.Type(), m_collector.Item(), m_collector.Data(),
-                          m_collector.Length())) {
-            qWarning() << "Link: reply out of range for class" << m_collector.Class() << "type"
-                       << m_collector.Type() << "- asked again";
-            break;
-        }
         DispatchReply();
         PopHeadPacket();
         break;
@@ -544,19 +610,91 @@ bool DataCommunication::CheckReply()
         PopHeadPacket();
         break;
     case ReplyEffect::Consume:
+        break;
     case ReplyEffect::Resend:
+        HeadFault(false);
         break;
     }
     m_collector.Clear();
     return true;
 }
 
+// A whole-record reply carries the whole record (the system block its 80
+// bytes), and every value in it lies in its range.
+bool DataCommunication::ReplyWhole() const
+{
+    const int cls = m_collector.Class();
+    const int len = m_collector.Length();
+    if (cls == ClassInput && len < int(sizeof(InCH_Data))) return false;
+    if (cls == ClassOutput && len < int(sizeof(OutCH_Data))) return false;
+    if (cls == ClassSystem && m_collector.Type() == SysBlock && len < SysBlockReplyBytes) return false;
+    return ReplyInRange(cls, m_collector.Type(), m_collector.Item(), m_collector.Data(), len);
+}
+
+void DataCommunication::SetTransfer(Transfer kind)
+{
+    m_transfer = kind;
+}
+
+void DataCommunication::BeginStage(Transfer kind)
+{
+    ModelLocker lock;
+    SetTransfer(kind);
+    m_stage = std::make_unique<Staged>();
+    m_stage->cur = CurGroup;
+    m_stage->sys = SysData;
+    for (int g = 0; g < PresetCount; ++g) m_stage->user[g] = UserGroup[g];
+}
+
+// The one step in which a whole transfer enters the model: the live tuning,
+// its shadow, the presets and the system block, under one lock.
+void DataCommunication::ApplyStaged()
+{
+    ModelLocker lock;
+    if (!m_stage) return;
+    const Staged &s = *m_stage;
+    for (int ch = 0; ch < InCHCount; ++ch) {
+        if (s.in >> ch & 1u) CurGroup.In[ch] = SentGroup.In[ch] = s.cur.In[ch];
+        for (int g = 0; g < PresetCount; ++g)
+            if (s.userIn[g] >> ch & 1u) UserGroup[g].In[ch] = s.user[g].In[ch];
+    }
+    for (int ch = 0; ch < OutCHCount; ++ch) {
+        if (s.out >> ch & 1u) CurGroup.Out[ch] = SentGroup.Out[ch] = s.cur.Out[ch];
+        for (int g = 0; g < PresetCount; ++g)
+            if (s.userOut[g] >> ch & 1u) UserGroup[g].Out[ch] = s.user[g].Out[ch];
+    }
+    if (s.names & 1u) std::memcpy(CurGroup.Head.Name, s.cur.Head.Name, sizeof CurGroup.Head.Name);
+    for (int g = 0; g < PresetCount; ++g)
+        if (s.names >> (g + 1) & 1u)
+            std::memcpy(UserGroup[g].Head.Name, s.user[g].Head.Name, sizeof UserGroup[g].Head.Name);
+    if (s.sysRead) {
+        std::memcpy(&SysData, &s.sys, SysBlockReplyBytes);
+        SentSysData = SysData;
+        // The link before ended inside a transfer that had muted this processor:
+        // the sound comes back as the installer had it.
+        if (m_restoreSound && !SysData.MasterSoundOn) SysData.MasterSoundOn = 1;
+    }
+    m_restoreSound = false;
+    m_stage.reset();
+}
+
 void DataCommunication::PopHeadPacket()
 {
     QueueLocker lock;
-    if (!SendPackList.isEmpty()) SendPackList.removeFirst();
+    m_headFresh = true;
+    if (!SendPackList.isEmpty()) {
+        const QByteArray &p = SendPackList.first();
+        // What the processor now has for its master sound (system item 5, byte 14).
+        if (!m_upgrade && p.size() > 20 && uint8_t(p[4]) == CmdWrite && uint8_t(p[7]) == ClassSystem &&
+            uint8_t(p[8]) == SysVolume)
+            m_soundOnTaken = uint8_t(p[14 + 6]);
+        SendPackList.removeFirst();
+    }
     if (!SendSeqList.isEmpty()) SendSeqList.removeFirst();
     if (!SendCmdList.isEmpty()) SendCmdList.removeFirst();
+    if (m_transfer != Transfer::None &&
+        std::none_of(SendSeqList.cbegin(), SendSeqList.cend(), [](int seq) { return seq > 0; }))
+        m_transfer = Transfer::None;
 }
 
 void DataCommunication::DispatchReply()
@@ -589,7 +727,16 @@ void DataCommunication::SaveInputReply()
     }
     const int n = std::min(m_collector.Length(), int(sizeof(InCH_Data)));
     ModelLocker lock;
-    if (m_collector.Item() == ItemWhole && g > 0) {
+    const bool preset = m_collector.Item() == ItemWhole && g > 0;
+    if (m_stage) {
+        if (preset) {
+            std::memcpy(&m_stage->user[g - 1].In[ch], m_collector.Data(), n);
+            m_stage->userIn[g - 1] |= 1u << ch;
+        } else {
+            std::memcpy(&m_stage->cur.In[ch], m_collector.Data(), n);
+            m_stage->in |= 1u << ch;
+        }
+    } else if (preset) {
         std::memcpy(&UserGroup[g - 1].In[ch], m_collector.Data(), n);
     } else {
         std::memcpy(&CurGroup.In[ch], m_collector.Data(), n);
@@ -607,9 +754,18 @@ void DataCommunication::SaveOutputReply()
         return;
     }
     const int n = std::min(m_collector.Length(), int(sizeof(OutCH_Data)));
+    const bool preset = item == ItemWhole && g > 0;
     {
         ModelLocker lock;
-        if (item == ItemWhole && g > 0) {
+        if (m_stage) {
+            if (preset) {
+                std::memcpy(&m_stage->user[g - 1].Out[ch], m_collector.Data(), n);
+                m_stage->userOut[g - 1] |= 1u << ch;
+            } else {
+                std::memcpy(&m_stage->cur.Out[ch], m_collector.Data(), n);
+                m_stage->out |= 1u << ch;
+            }
+        } else if (preset) {
             std::memcpy(&UserGroup[g - 1].Out[ch], m_collector.Data(), n);
         } else {
             std::memcpy(&CurGroup.Out[ch], m_collector.Data(), n);
@@ -617,10 +773,14 @@ void DataCommunication::SaveOutputReply()
         }
     }
     if (ch != OutCHCount - 1) return;
-    if (item == ItemWhole && g == PresetCount)
+    // The transfer's last record: what it read enters the model now, whole.
+    if (preset && g == PresetCount) {
+        ApplyStaged();
         emit readOutAllData();
-    else if (item != ItemWhole || g == 0)
+    } else if (!preset) {
+        ApplyStaged();
         emit reDataOver();
+    }
 }
 
 void DataCommunication::SaveSystemReply()
@@ -640,6 +800,11 @@ void DataCommunication::SaveSystemReply()
     }
     case SysBlock: {
         ModelLocker lock;
+        if (m_stage) {
+            std::memcpy(&m_stage->sys, data, std::min(n, SysBlockReplyBytes));
+            m_stage->sysRead = true;
+            break;
+        }
         std::memcpy(&SysData, data, std::min(n, SysBlockReplyBytes));
         SentSysData = SysData;
         break;
@@ -649,6 +814,10 @@ void DataCommunication::SaveSystemReply()
         if (g >= GroupCount) break;
         ModelLocker lock;
         char *name = (g == 0 ? CurGroup : UserGroup[g - 1]).Head.Name;
+        if (m_stage) {
+            name = (g == 0 ? m_stage->cur : m_stage->user[g - 1]).Head.Name;
+            m_stage->names |= 1u << g;
+        }
         const int count = std::min(n, 13);
         std::memcpy(name, data, count);
         std::memset(name + count, 0, 15 - count); // a name keeps 13 characters at most

@@ -15,7 +15,7 @@
 //     }
 //     ... on USB_Closed or removal: w->StopAndClose();
 //
-// Upgrade mode (UpgradeModeFlg set before start, no handshake): the worker
+// Upgrade mode (SetUpgradeMode(true) before start, no handshake): the worker
 // sends the connect pattern, the loader command, waits for the restart and
 // emits ReOpenUSB; the receiver calls ReOpenDevice(), and the worker goes on
 // once that has run (connect it queued or blocking-queued; queued cannot
@@ -62,6 +62,35 @@ public:
     // The time limits (core/TimeLimits.h); tests give scaled ones. Before start().
     void SetTimeLimits(const TimeLimits &limits) { m_limits = limits; }
     const TimeLimits &Limits() const { return m_limits; }
+    // Firmware transfer instead of the normal link; this worker's own, fixed before start().
+    void SetUpgradeMode(bool upgrade) { m_upgrade = upgrade; }
+    bool UpgradeMode() const { return m_upgrade; }
+    // The link this worker serves (LinkGeneration when it was made).
+    void SetGeneration(int generation) { m_generation = generation; }
+    int Generation() const { return m_generation; }
+
+    // The whole-tuning operation whose packets are still queued, if any.
+    enum class Transfer
+    {
+        None,
+        ReadOut,    // identification done, the whole processor being read
+        Recall,     // a device preset read into the live tuning
+        AllPresets, // the six presets read for a file
+        Write,      // a download, a preset store, a layout change, a factory reset
+    };
+    Transfer PendingTransfer() const { return m_transfer; }
+    // The master sound the processor last took (system item 5): 0 muted, 1
+    // on, -1 none sent on this link.
+    int SoundOnTaken() const { return m_soundOnTaken; }
+    // The link before ended with this processor muted by a transfer: its
+    // read-out gives the sound back. Before start().
+    void SetRestoreSound(bool restore) { m_restoreSound = restore; }
+    // Counts the tracker calls that found nothing to send: two more than a
+    // count read earlier mean everything edited before that read has gone out
+    // and been answered.
+    int IdlePasses() const { return m_idlePasses; }
+    // The tracker runs (identification and read-out done).
+    bool Running() const { return m_phase == Phase::Running; }
 
     // Clears the queue and queues the identification read. Nothing else is
     // sent before the processor has identified itself and been read out.
@@ -149,13 +178,21 @@ private:
     QByteArray TrackNextChange();
     void WaitReply();
     bool CheckReply();
+    bool ReplyWhole() const;
+    bool HeadFault(bool notTaken);
     void DispatchReply();
     void SaveInputReply();
     void SaveOutputReply();
     void SaveSystemReply();
+    // Transfers land whole: their replies are collected apart and applied in one step.
+    void BeginStage(Transfer kind);
+    void ApplyStaged();
+    int HeadLeftMs() const;
+    void SetTransfer(Transfer kind);
     void CheckIdentification();
     void PopHeadPacket();
     int NextSeq() { return ++m_packetCount; }
+    void QueueWholeTuning(int group);
 
     // Firmware upgrade mode (UpgradeTransfer.cpp).
     void UpgradeStep();
@@ -185,4 +222,18 @@ private:
     bool m_reopenDone = false; // m_reopenMutex
     bool m_reopenOk = false;
     QElapsedTimer m_stepClock;
+    bool m_upgrade = false;
+    int m_generation = 0;
+    std::atomic<Transfer> m_transfer{Transfer::None};
+    std::atomic<int> m_soundOnTaken{-1};
+    bool m_restoreSound = false; // model lock
+    std::atomic<int> m_idlePasses{0};
+    // The head packet: when it first went out, how often it was refused or
+    // answered short, how often not taken. A new head starts them again.
+    QElapsedTimer m_headClock;
+    bool m_headFresh = true;
+    int m_headResends = 0;
+    int m_headNotTaken = 0;
+    struct Staged;
+    std::unique_ptr<Staged> m_stage; // model lock
 };

@@ -13,6 +13,8 @@ struct TimeLimits
     int ReadMs = 3000;  // one report read
     int WriteMs = 1000; // one report written
     int StepPauseMs = 3;
+    // Closing waits so long at most for the last edits to reach the processor.
+    int CloseWaitMs = 3000;
 
     // Firmware transfer: the reply limit of each loader command.
     int EnterLoaderMs = 5000; // 54
@@ -74,7 +76,8 @@ struct TimeLimits
                          &t.ConnectReportMs,
                          &t.OverlayWatchdogMs,
                          &t.OverlayFadeOutMs,
-                         &t.OverlayLockedCloseMs};
+                         &t.OverlayLockedCloseMs,
+                         &t.CloseWaitMs};
         for (int *v : fields) {
             const int scaled = int(*v * f + 0.5);
             *v = scaled < 1 ? 1 : scaled;
@@ -84,3 +87,10 @@ struct TimeLimits
 };
 
 inline constexpr TimeLimits ProductionLimits{};
+
+// Counts, not times (they do not scale). A packet refused, or answered short
+// or out of range, this often more is given up and ends the link (or the
+// upgrade) as a fault.
+inline constexpr int MaxResends = 3;
+// Not-taken answers to one packet beyond which it is given up the same way.
+inline constexpr int MaxNotTaken = 8;

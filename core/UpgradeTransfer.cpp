@@ -123,6 +123,13 @@ bool DataCommunication::SendUpgradePacket()
     }
     m_cmd = cmd;
     UpgradeCurCmd = cmd;
+    if (m_headFresh) {
+        // The command's limit runs from its first send, not from a resend.
+        m_headFresh = false;
+        m_headClock.restart();
+        m_headResends = 0;
+        m_headNotTaken = 0;
+    }
 
     if (cmd == FwConnect) {
         // The pattern about every 20 ms for a second; nothing answers it.
@@ -167,7 +174,7 @@ void DataCommunication::WaitUpgradeReply()
                 ReportLinkLost();
             return;
         }
-        const int left = limit - ElapsedMs();
+        const int left = limit - int(m_headClock.elapsed());
         if (left <= 0) {
             ReportLinkLost(); // no reply within the command's limit: the upgrade failed
             return;
@@ -191,7 +198,8 @@ void DataCommunication::WaitUpgradeReply()
             return;
         }
         if (!UpgradeReply()) continue; // not taken: its real reply follows
-        if (loader) LoaderRestart();
+        if (m_lost) return;
+        if (loader && m_headFresh) LoaderRestart(); // taken
         return;
     }
 }
@@ -201,7 +209,7 @@ bool DataCommunication::UpgradeReply()
     const ReplyEffect effect = ClassifyReply(m_collector.Status(), m_collector.Class());
     if (effect == ReplyEffect::KeepWaiting) {
         m_collector.Clear();
-        return false;
+        return HeadFault(true);
     }
     int headCmd = -1;
     {
@@ -219,6 +227,8 @@ bool DataCommunication::UpgradeReply()
             emit closeUpDateHex();
         }
         PopHeadPacket();
+    } else {
+        HeadFault(false); // refused: sent again a few times, then the upgrade fails
     }
     m_collector.Clear();
     return true;
@@ -259,7 +269,7 @@ void DataCommunication::LoaderRestart()
 
 bool DataCommunication::ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne)
 {
-    if (!UpgradeModeFlg || !m_awaitingReopen || Stopping() || !m_device) return false;
+    if (!m_upgrade || !m_awaitingReopen || Stopping() || !m_device) return false;
     m_device->close();
     USBOpenFlg = 0;
     const QList<HidDeviceInfo> present = m_device->enumerate(ProcessorVendorId, ProcessorProductId);

@@ -4,6 +4,7 @@
 #include "core/HidTransport.h"
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
+#include "core/SharedState.h"
 #include "core/UpgradeData.h"
 #include "platform/DeviceWatcher.h"
 
@@ -140,14 +141,126 @@ bool LinkController::OpenUSBPath(const QString &path)
     return OpenUSBDevice();
 }
 
-DataCommunication *LinkController::CreateWorker()
+DataCommunication *LinkController::CreateWorker(bool upgrade)
 {
     if (!m_device) return nullptr;
+    if (m_worker) {
+        // One worker at a time: the one before is stopped and joined first.
+        m_worker->StopAndClose();
+        delete m_worker.data();
+    }
     auto *w = new DataCommunication(std::move(m_device));
     w->SetTimeLimits(m_limits);
+    w->SetUpgradeMode(upgrade);
     connect(w, &QThread::finished, w, &QObject::deleteLater);
     m_worker = w;
     return w;
+}
+
+DataCommunication *LinkController::StartLink(bool upgrade)
+{
+    if (!m_device) return nullptr;
+    DropRequests(); // nothing asked while no link ran is carried out on this one
+    DataCommunication *w = CreateWorker(upgrade);
+    {
+        ModelLocker lock;
+        ++LinkGeneration;
+        USBConnected = 1;
+        if (upgrade) {
+            UpgradeModeFlg = 1;
+            UpgradeBusyFlg = 1;
+        }
+    }
+    w->SetGeneration(LinkGeneration);
+    if (!upgrade && !m_mutedPath.isEmpty()) {
+        w->SetRestoreSound(m_mutedPath == CurUSBPath);
+        m_mutedPath.clear();
+    }
+    return w;
+}
+
+bool LinkController::IsCurrent(int generation) const
+{
+    return generation == LinkGeneration && USBConnected && m_worker && m_worker->Generation() == generation;
+}
+
+void LinkController::DropRequests()
+{
+    ModelLocker lock;
+    Req_Batch = 0;
+    Req_DownSingle = 0;
+    Req_DownAll = 0;
+    Req_InConfig = 0;
+    Req_OutConfig = 0;
+    Req_DownMCUPreset = 0;
+    Req_UpMCUPreset = 0;
+    Req_PresetNum = 0;
+    Req_GetAllPreset = 0;
+    Req_FactoryReset = 0;
+    Req_DelPreset = 0;
+    Req_SendName = 0;
+    PresetTransferFlg = 0;
+    FileLoadBusy = 0;
+    ClearSendQueue();
+}
+
+LinkController::LinkEnd LinkController::EndLink()
+{
+    LinkEnd end;
+    if (!USBConnected && !m_worker && !m_device) return end;
+    end.wasUp = USBConnected != 0;
+    end.upgrade = m_worker ? m_worker->UpgradeMode() : UpgradeModeFlg != 0;
+    if (m_worker) m_worker->StopAndClose();
+    {
+        ModelLocker lock;
+        if (m_worker && !end.upgrade) {
+            // Edits and name sends are not requests: the next read-out shows
+            // what the processor holds.
+            const DataCommunication::Transfer t = m_worker->PendingTransfer();
+            end.allPresetsLost = Req_GetAllPreset || t == DataCommunication::Transfer::AllPresets;
+            end.requestLost = end.allPresetsLost || Req_DownSingle || Req_DownAll || Req_InConfig ||
+                              Req_OutConfig || Req_DownMCUPreset || Req_UpMCUPreset || Req_FactoryReset ||
+                              Req_DelPreset || t == DataCommunication::Transfer::Recall ||
+                              t == DataCommunication::Transfer::Write;
+            // A transfer's mute went and its unmute did not: the sound comes
+            // back on this processor's next link.
+            if (m_worker->SoundOnTaken() == 0 && SysData.MasterSoundOn) m_mutedPath = CurUSBPath;
+        }
+        UpgradeModeFlg = 0;
+        UpgradeBusyFlg = 0;
+    }
+    DropRequests();
+    CloseDevice();
+    return end;
+}
+
+RemovalAction LinkController::RemovalOf(const QString &node)
+{
+    if (node != CurUSBPath || !USBOpenFlg || !USBConnected) return RemovalAction::Ignore;
+    const RemovalAction a = ClassifyRemoval();
+    // The processor restarts into its loader: only the handle is gone. Any
+    // other removal during an upgrade is left to the worker, whose failed I/O
+    // reports it in order with its own completion report.
+    if (a == RemovalAction::LoaderRestart) USBOpenFlg = 0;
+    if (a != RemovalAction::DropLink || (m_worker && m_worker->UpgradeMode())) return RemovalAction::Ignore;
+    // Gone: a later link chooses anew. Cleared now, before anything waits on
+    // the user, so that it never clears the path of a link made meanwhile.
+    CurUSBPath.clear();
+    return RemovalAction::DropLink;
+}
+
+int LinkController::IdleMark() const
+{
+    return m_worker ? m_worker->IdlePasses() : 0;
+}
+
+bool LinkController::TrackerDrained(int mark) const
+{
+    if (!m_worker || !USBConnected || m_worker->UpgradeMode() || m_worker->LinkLost() ||
+        !m_worker->isRunning())
+        return true;
+    // A tracker call that began after the mark found nothing left to send.
+    return m_worker->Running() && m_worker->IdlePasses() >= mark + 2;
 }
 
 void LinkController::StartWorker()
@@ -188,9 +301,15 @@ void LinkController::Shutdown()
 
 void LinkController::BeginUpgrade()
 {
+    UpgradeBusyFlg = 1;
     FindUSBDevices();
     UpgradeDevList.append(m_found);
     m_upgradeOnlyOne = m_found.size() == 1;
+}
+
+void LinkController::CancelUpgrade()
+{
+    if (!m_worker || !m_worker->UpgradeMode()) UpgradeBusyFlg = 0;
 }
 
 bool LinkController::OpenForUpgrade()

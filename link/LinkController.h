@@ -5,17 +5,22 @@
 // It shows nothing: the main window connects the worker's signals and tells
 // the user what happened.
 //
+// Each link has a generation (LinkGeneration). What is asked of a link (the
+// request flags, a pending save of all presets, a transfer, every queued
+// packet) belongs to it and ends with it: EndLink() says what did not happen.
+//
 // Use:
 //     link.StartWatcher();                     // hot-plug reaches deviceArrived / deviceRemoved
 //     if (link.ConnectUSBDevice()) {           // found, claimed and opened
-//         DataCommunication *w = link.CreateWorker();
-//         ... connect w's signals ...
+//         DataCommunication *w = link.StartLink(false);
+//         ... connect w's signals, each dropped unless link.IsCurrent(gen) ...
 //         link.StartWorker();
 //     } else if (link.AccessDenied()) ...
-//     link.StopAndClose();                     // on a loss or removal
+//     LinkController::LinkEnd end = link.EndLink();   // on a loss or removal
 #pragma once
 
 #include "core/DataCommunication.h"
+#include "core/LinkState.h"
 #include "core/TimeLimits.h"
 #include "platform/DeviceClaim.h"
 
@@ -64,8 +69,33 @@ public:
     bool HasOpenDevice() const { return bool(m_device); }
 
     // The worker: made from the open device (which it then owns), deleted
-    // when its thread ends. Null without an open device.
-    DataCommunication *CreateWorker();
+    // when its thread ends. Null without an open device. A worker still
+    // running is stopped and joined first: there is never more than one.
+    DataCommunication *CreateWorker(bool upgrade = false);
+    // A new link on the open device: a new generation, no request of an
+    // earlier link, the link flags set, the worker made (not started).
+    DataCommunication *StartLink(bool upgrade);
+    // The link of this generation is still the running one.
+    bool IsCurrent(int generation) const;
+    // What ended with a link.
+    struct LinkEnd
+    {
+        bool wasUp = false;          // a link or an upgrade was running
+        bool upgrade = false;        // it was a firmware transfer
+        bool requestLost = false;    // something the installer asked of it was not done
+        bool allPresetsLost = false; // among it, reading the presets for a file
+    };
+    // Ends the link: the worker stopped and joined, the device closed, the
+    // claim released, every request and queued packet of it dropped.
+    LinkEnd EndLink();
+    // Drops the request flags and the queue (under the model lock).
+    static void DropRequests();
+    // A removal notification: what it means for the link.
+    RemovalAction RemovalOf(const QString &node);
+    // Everything edited before the call has been sent and answered, or no
+    // link runs to send it: TrackerDrained(IdleMark()) polled until true.
+    int IdleMark() const;
+    bool TrackerDrained(int mark) const;
     void StartWorker();
     DataCommunication *Worker() const { return m_worker; }
     // Asks the worker to stop and waits for its thread.
@@ -76,8 +106,10 @@ public:
     void Shutdown();
 
     // Upgrade: remembers the processors present (the one to upgrade is
-    // chosen among them) and whether it was the only one.
+    // chosen among them) and whether it was the only one. From here until
+    // the transfer ends or the set-up is given up, arrivals are not linked.
     void BeginUpgrade();
+    void CancelUpgrade();
     // Opens the chosen processor for the upgrade; false when it cannot be had.
     bool OpenForUpgrade();
     // While the worker waits after ReOpenUSB: opens the processor that came
@@ -102,4 +134,5 @@ private:
     bool m_accessDenied = false;
     QString m_upgradePort;         // USB port of the processor being upgraded
     bool m_upgradeOnlyOne = false; // exactly one processor was present when the upgrade began
+    QString m_mutedPath;           // the processor a lost link left muted by a transfer
 };

@@ -1,6 +1,7 @@
 #include "platform/DeviceClaim.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -46,16 +47,19 @@ int OpenLockFile(const QString &file)
     return fd;
 }
 
-// Opens (creating) the lock file and takes the lock; -1 when it is held
-// elsewhere or the file cannot be had.
+constexpr int LockHeld = -1;
+constexpr int LockUnstorable = -2;
+
+// Opens (creating) the lock file and takes the lock; LockHeld when another
+// holds it, LockUnstorable when the file cannot be had.
 int TryLock(const QString &file)
 {
     const int fd = OpenLockFile(file);
-    if (fd < 0) return -1;
+    if (fd < 0) return LockUnstorable;
     struct flock l = WholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
         ::close(fd);
-        return -1;
+        return LockHeld;
     }
     return fd;
 }
@@ -80,6 +84,13 @@ bool DeviceClaim::claim(const QString &path)
     release();
     if (path.isEmpty()) return false;
     const int fd = TryLock(LockFileFor(path));
+    if (fd == LockUnstorable) {
+        // A claim that cannot be stored (a read-only runtime folder) answers
+        // free: it must never keep this copy off the processor.
+        qWarning("device claim for %s cannot be stored; opened unclaimed", qPrintable(path));
+        path_ = path;
+        return true;
+    }
     if (fd < 0) return false;
     // Who holds it, for a person looking at the folder.
     const QByteArray note = path.toUtf8() + ' ' + QByteArray::number(qint64(::getpid())) + '\n';
@@ -93,7 +104,10 @@ bool DeviceClaim::claim(const QString &path)
 
 void DeviceClaim::release()
 {
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        path_.clear();
+        return;
+    }
     // The file stays: removing it could race with a copy that just opened it
     // and let two copies lock two different files of the same name.
     ::close(fd_); // drops the lock

@@ -168,13 +168,27 @@ void PresetFileBtn::OnSaveAllPreset()
     WritePresetPath(lastDir);
 }
 
+bool PresetFileBtn::DropPendingSave()
+{
+    const bool had = !pending.isEmpty();
+    pending.clear();
+    return had;
+}
+
+void PresetFileBtn::ShowSaveAllFailed()
+{
+    ShowMsgBox(tr("保存整机场景错误！"), 3, 0, 2200);
+}
+
 void PresetFileBtn::SaveAllPresetFile()
 {
-    if (!pending.isEmpty() && file.SaveFile(pending, false)) {
-        SetNameFromFile(pending, true);
+    const QString path = pending;
+    pending.clear(); // one save per request
+    if (!path.isEmpty() && file.SaveFile(path, false)) {
+        SetNameFromFile(path, true);
         ShowMsgBox(tr("保存整机场景成功！"), 2, 0, 2200);
     } else {
-        ShowMsgBox(tr("保存整机场景错误！"), 3, 0, 2200);
+        ShowSaveAllFailed();
     }
 }
 

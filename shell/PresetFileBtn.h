@@ -44,6 +44,10 @@ public slots:
     void OnOpenAllPreset();
     void OnSaveAllPreset();
     void SaveAllPresetFile();
+    // The link the save was asked of ended: the request goes with it. True
+    // when one was pending.
+    bool DropPendingSave();
+    void ShowSaveAllFailed();
 
 private slots:
     void popupmenu();

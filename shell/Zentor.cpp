@@ -35,6 +35,7 @@
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
@@ -343,24 +344,48 @@ bool Zentor::OpenUSBPath(const QString &path)
 
 void Zentor::StartUSBComm()
 {
-    if (!link->HasOpenDevice()) return;
+    DataCommunication *w = link->StartLink(false);
+    if (!w) return;
     ui.QB_File_Menu->setAllPresetActionsDisabled(false);
     lossShown = false;
-    {
-        ModelLocker lock;
-        USBConnected = 1;
-    }
     emit usbLinkChanged(true);
-    DataCommunication *w = link->CreateWorker();
-    connect(w, &DataCommunication::USB_Closed, this, qOverload<>(&Zentor::SLOT_USB_UnLink));
-    connect(w, &DataCommunication::reDataOver, this, [this] { SLOT_ReDataOver(true); });
-    connect(w, &DataCommunication::reLampDataOver, this, &Zentor::SLOT_ReLampDataOver);
-    connect(w, &DataCommunication::readOutAllData, ui.QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
-    connect(w, &DataCommunication::updateEffName, this, &Zentor::SLOT_Show_CurEffName);
-    connect(w, &DataCommunication::showProcessBar, this, &Zentor::SLOT_showProcessBar, Qt::QueuedConnection);
-    connect(w, &DataCommunication::submitPersent, loadDlg, &LoadDisplayDlg::setPersent, Qt::QueuedConnection);
-    connect(w, &DataCommunication::sendDownPresetFile, this, &Zentor::SLOT_PresetFile_Func,
-            Qt::QueuedConnection);
+    // A worker's queued signal may arrive after its link ended: only the
+    // running link's reach the windows.
+    const int gen = w->Generation();
+    auto current = [this, gen] { return link->IsCurrent(gen); };
+    connect(w, &DataCommunication::USB_Closed, this, [this, current] {
+        if (current()) SLOT_USB_UnLink(true);
+    });
+    connect(w, &DataCommunication::reDataOver, this, [this, current] {
+        if (current()) SLOT_ReDataOver(true);
+    });
+    connect(w, &DataCommunication::reLampDataOver, this, [this, current] {
+        if (current()) SLOT_ReLampDataOver();
+    });
+    connect(w, &DataCommunication::readOutAllData, ui.QB_File_Menu, [this, current] {
+        if (current()) ui.QB_File_Menu->SaveAllPresetFile();
+    });
+    connect(w, &DataCommunication::updateEffName, this, [this, current] {
+        if (current()) SLOT_Show_CurEffName();
+    });
+    connect(
+        w, &DataCommunication::showProcessBar, this,
+        [this, current] {
+            if (current()) SLOT_showProcessBar();
+        },
+        Qt::QueuedConnection);
+    connect(
+        w, &DataCommunication::submitPersent, loadDlg,
+        [this, current](int value) {
+            if (current()) loadDlg->setPersent(value);
+        },
+        Qt::QueuedConnection);
+    connect(
+        w, &DataCommunication::sendDownPresetFile, this,
+        [this, current](bool down) {
+            if (current()) SLOT_PresetFile_Func(down);
+        },
+        Qt::QueuedConnection);
     const bool shake = w->StartHandshake();
     link->StartWorker();
     if (shake) loadDlg->setMaxRange(w->GetProcessMax());
@@ -404,31 +429,31 @@ void Zentor::SLOT_USB_UnLink()
 
 void Zentor::SLOT_USB_UnLink(bool mShowDlg)
 {
-    if (USBConnected.load()) {
-        StopUSBComm();
-        bool firmwareShown = false;
-        if (UpgradeModeFlg.load()) {
-            {
-                ModelLocker lock;
-                UpgradeModeFlg = 0;
-                UpgradeBusyFlg = 0;
-            }
-            firmwareShown = true;
-        }
-        CloseUSBDevice();
+    const LinkController::LinkEnd end = link->EndLink();
+    if (end.wasUp) {
+        ui.QLabel_CurEffName->clear();
+        SLOT_ResetMQ();
         loadDlg->hide();
-        ui.QB_File_Menu->setAllPresetActionsDisabled(!USBConnected.load());
+        ui.QB_File_Menu->setAllPresetActionsDisabled(true);
+        // A save of all presets asked of this link is not written from another.
+        const bool saveDropped = ui.QB_File_Menu->DropPendingSave();
         emit usbLinkChanged(false);
         // The worker and the removal may both report one loss: tell the user once.
         const bool tell = !lossShown;
         lossShown = true;
-        if (firmwareShown) {
+        if (end.upgrade) {
             if (upgradeProgress) upgradeProgress->close();
             MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
             ShowMsgBox(tr("固件更新失败"), 4, 0, 0);
         } else if (mShowDlg && tell && !closing) {
             emit linkLostShown();
-            ShowMsgBox(tr("USB连接已断开！"), 6, 0, 2200);
+            // One message: what did not happen, or else that the link is gone.
+            if (end.allPresetsLost || saveDropped)
+                ui.QB_File_Menu->ShowSaveAllFailed();
+            else if (end.requestLost)
+                ShowMsgBox(tr("未连接设备！"), 1, 0, 2200);
+            else
+                ShowMsgBox(tr("USB连接已断开！"), 6, 0, 2200);
         }
     }
     if (mShowDlg && upgradeProgress) upgradeProgress->close();
@@ -444,20 +469,7 @@ void Zentor::OnDeviceArrived(const QString &node, bool isProcessor)
 void Zentor::OnDeviceRemoved(const QString &node, bool isProcessor)
 {
     Q_UNUSED(isProcessor);
-    if (node != CurUSBPath || !USBOpenFlg.load()) return;
-    if (!USBConnected.load()) return;
-    if (UpgradeModeFlg.load()) {
-        // 54: the processor restarts into its loader and is opened again. Any
-        // other removal during an upgrade is left to the worker: its failed I/O
-        // reports the loss in order with its own completion report, so an
-        // upgrade that just completed (the processor restarts after the end
-        // command) is never also reported as failed.
-        if (UpgradeCurCmd.load() == 54) USBOpenFlg = 0;
-        return;
-    }
-    SLOT_USB_UnLink(true);
-    UpgradeModeFlg = 0;
-    CurUSBPath.clear();
+    if (link->RemovalOf(node) == RemovalAction::DropLink) SLOT_USB_UnLink(true);
 }
 
 void Zentor::ShutdownLink()
@@ -466,15 +478,48 @@ void Zentor::ShutdownLink()
     link->Shutdown();
 }
 
+// Both ways of closing (the title band's button after its fade, and the
+// window system's close) end here: the edits the window shows go out first,
+// bounded, then the link ends and every window goes with the program.
 void Zentor::SLOT_CloseWindows()
 {
+    closing = true;
+    if (closeWait) return; // already waiting
+    closeMark = link->IdleMark();
+    closeClock.start();
+    closeWait = new QTimer(this);
+    closeWait->setInterval(10);
+    connect(closeWait, &QTimer::timeout, this, [this] {
+        if (!link->TrackerDrained(closeMark) && closeClock.elapsed() < link->Limits().CloseWaitMs) return;
+        closeWait->stop();
+        EndProgram();
+    });
+    closeWait->start();
+}
+
+void Zentor::EndProgram()
+{
+    if (programEnded) return;
+    programEnded = true;
     ShutdownLink();
-    QCoreApplication::exit(0);
+    CloseChildWindows();
+    // A dialog of the program's own left open must not keep it alive.
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != this && top->isVisible()) top->close();
+    close();
+    emit programEnding();
+    if (quitOnEnd) QCoreApplication::exit(0);
 }
 
 void Zentor::closeEvent(QCloseEvent *event)
 {
-    ShutdownLink();
+    if (!programEnded) {
+        // The window system's close (Alt+F4, the task bar): the same bounded
+        // wait for unsent edits as the close button.
+        event->ignore();
+        SLOT_CloseWindows();
+        return;
+    }
     QDialog::closeEvent(event);
 }
 
@@ -660,9 +705,19 @@ void Zentor::SLOT_Show_Upgrade_Dlg()
     auto *dlg = new UpgradeDlg(nullptr);
     connect(dlg, &UpgradeDlg::updateUSB, this, &Zentor::SLOT_UpData_Usb_ForUpgrade, Qt::DirectConnection);
     connect(dlg, &UpgradeDlg::openProcess, this, &Zentor::SLOT_Show_UpgradeProcess_Dlg, Qt::QueuedConnection);
+    bool started = false;
+    connect(
+        dlg, &UpgradeDlg::openProcess, this, [&started] { started = true; }, Qt::DirectConnection);
     AssertNoModelLock("Zentor::SLOT_Show_Upgrade_Dlg");
     dlg->exec();
     dlg->deleteLater();
+    if (!started) {
+        // Given up (Cancel, or no processor found): the link may come again,
+        // and the running light goes back to its setting.
+        link->CancelUpgrade();
+        MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
+        SLOT_ResetMQ();
+    }
 }
 
 void Zentor::SLOT_UpData_Usb_ForUpgrade()
@@ -688,27 +743,37 @@ void Zentor::OpenUpdateHex_Usb_Connect()
 {
     if (!link->OpenForUpgrade()) {
         // Without a processor the progress window would wait for ever.
-        UpgradeBusyFlg = 0;
+        link->CancelUpgrade();
         MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
+        SLOT_ResetMQ();
         if (upgradeProgress) upgradeProgress->close();
         ShowMsgBox(tr("固件更新失败"), 4, 0, 0);
         return;
     }
-    {
-        ModelLocker lock;
-        UpgradeModeFlg = 1;
-        UpgradeBusyFlg = 1;
-        USBConnected = 1;
-    }
     lossShown = false;
-    DataCommunication *w = link->CreateWorker();
-    connect(w, &DataCommunication::USB_Closed, this, qOverload<>(&Zentor::SLOT_USB_UnLink));
-    connect(w, &DataCommunication::submitPersent, this, &Zentor::SLOT_SetHexPersent);
-    connect(w, &DataCommunication::showHexProcess, this, &Zentor::SLOT_SetHexProcess);
-    connect(w, &DataCommunication::closeUpDateHex, this, &Zentor::SLOT_Close_UpdateHex_Func);
+    DataCommunication *w = link->StartLink(true);
+    const int gen = w->Generation();
+    auto current = [this, gen] { return link->IsCurrent(gen); };
+    connect(w, &DataCommunication::USB_Closed, this, [this, current] {
+        if (current()) SLOT_USB_UnLink(true);
+    });
+    connect(w, &DataCommunication::submitPersent, this, [this, current](int v) {
+        if (current()) SLOT_SetHexPersent(v);
+    });
+    connect(w, &DataCommunication::showHexProcess, this, [this, current](const QString &t) {
+        if (current()) SLOT_SetHexProcess(t);
+    });
+    connect(w, &DataCommunication::closeUpDateHex, this, [this, current] {
+        if (current()) SLOT_Close_UpdateHex_Func();
+    });
     // Queued, not blocking: the worker waits for the re-open by itself, and a
     // GUI thread that waits for the worker to stop cannot deadlock against it.
-    connect(w, &DataCommunication::ReOpenUSB, this, &Zentor::SLOT_UpData_ReOpenUSB, Qt::QueuedConnection);
+    connect(
+        w, &DataCommunication::ReOpenUSB, this,
+        [this, current] {
+            if (current()) SLOT_UpData_ReOpenUSB();
+        },
+        Qt::QueuedConnection);
     link->StartWorker();
 }
 
@@ -730,13 +795,13 @@ void Zentor::SLOT_UpData_ReOpenUSB()
 
 void Zentor::SLOT_Close_UpdateHex_Func()
 {
-    {
-        ModelLocker lock;
-        UpgradeModeFlg = 0;
-        UpgradeBusyFlg = 0;
-    }
     MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
-    SLOT_USB_UnLink(false);
+    // Completed: the link ends silently (EndLink clears the upgrade flags).
+    link->EndLink();
+    ui.QLabel_CurEffName->clear();
+    SLOT_ResetMQ();
+    ui.QB_File_Menu->setAllPresetActionsDisabled(true);
+    emit usbLinkChanged(false);
     if (upgradeProgress) upgradeProgress->close();
     ShowMsgBox(tr("固件更新完成！"), 5, 0, 0);
 }

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -91,6 +92,8 @@ public:
     // The link itself (discovery, claim, hot-plug, worker); tests set its time limits.
     LinkController *linkController() const { return link; }
     LoadDisplayDlg *loadOverlay() const { return loadDlg; }
+    // Whether the end of the program ends the application's event loop (tests keep it).
+    void SetQuitOnEnd(bool quit) { quitOnEnd = quit; }
     FramelessFrame *frame() const { return frameCtl; }
     Ui::Zentor &form() { return ui; }
 
@@ -305,6 +308,8 @@ signals:
     void checkMarquee();
     // Every control has been refreshed from the model.
     void refreshed();
+    // The program ends: the link is down and every window closed.
+    void programEnding();
 
 private slots:
     void on_btnMenu_Min_clicked();
@@ -321,6 +326,7 @@ protected:
 private:
     void InitWindow();
     void ShutdownLink();
+    void EndProgram();
 
     void BuildPanes();
     void UpdatePairCaptions();
@@ -457,6 +463,11 @@ private:
     LinkController *link = nullptr;
     bool lossShown = false; // "USB连接已断开！" shown for the current link
     bool closing = false;   // the window is going (close fade or shutdown): no message, no new light
+    bool programEnded = false;
+    bool quitOnEnd = true;
+    QTimer *closeWait = nullptr; // closing waits for the tracker to have sent everything
+    int closeMark = 0;
+    QElapsedTimer closeClock;
     QPointer<UpgradeProcessDlg> upgradeProgress;
 };
 

@@ -2238,6 +2238,10 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
         <translation>USB disconnected!</translation>
     </message>
     <message>
+        <source>未连接设备！</source>
+        <translation>Unconnected device!</translation>
+    </message>
+    <message>
         <source>固件更新完成！</source>
         <translation>Firmware update completed</translation>
     </message>

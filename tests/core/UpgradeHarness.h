@@ -31,6 +31,7 @@ public:
         UpgradeBusyFlg = 1;
         worker = new DataCommunication(std::move(device));
         worker->SetTimeLimits(limits);
+        worker->SetUpgradeMode(true);
         closed = std::make_unique<QueuedSpy>(worker, &DataCommunication::USB_Closed);
         progress = std::make_unique<QueuedSpy>(worker, &DataCommunication::submitPersent);
         done = std::make_unique<QueuedSpy>(worker, &DataCommunication::closeUpDateHex);

@@ -3,6 +3,7 @@
 // claims it, says whether it got it, and holds it until its stdin closes.
 #include "platform/DeviceClaim.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -82,6 +83,7 @@ private slots:
     void withinOneProcess();
     void lookingNeverTakes();
     void plantedLinkIsNotFollowed();
+    void unstorableClaimDoesNotBlock();
     void anotherCopyHoldsThePath();
     void crashedCopyLeavesNoClaim();
 };
@@ -156,6 +158,25 @@ void TestDeviceClaim::plantedLinkIsNotFollowed()
     QFile::remove(lock);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("keep"));
+}
+
+void TestDeviceClaim::unstorableClaimDoesNotBlock()
+{
+    // The claim cannot be written (here a folder where its file would be, as
+    // a read-only runtime folder would do for any user): the path counts as
+    // free and opening goes on.
+    const QString p = TestPath("unstorable");
+    const QString lock = DeviceClaim::LockFileFor(p);
+    QFile::remove(lock);
+    QVERIFY(QDir().mkpath(lock));
+    DeviceClaim mine;
+    QVERIFY(mine.claim(p));
+    QCOMPARE(mine.claimedPath(), p);
+    DeviceClaim other;
+    QVERIFY(!other.isClaimedByOther(p));
+    mine.release();
+    QCOMPARE(mine.claimedPath(), QString());
+    QVERIFY(QDir(lock).removeRecursively());
 }
 
 void TestDeviceClaim::anotherCopyHoldsThePath()

@@ -39,6 +39,7 @@ private slots:
     void unplugDuringTheTransfer();
     void removalDuringTheLoaderCommand();
     void endCommandRefusedIsSentAgain();
+    void refusedChunkEndsTheUpgrade();
 };
 
 void TestLinkUpgrade::controllerUpgrade()
@@ -172,6 +173,28 @@ void TestLinkUpgrade::endCommandRefusedIsSentAgain()
     QCOMPARE(up.closed->count(), 0);
     QVERIFY(up.Stop());
     sim.setFrameObserver(nullptr);
+}
+
+void TestLinkUpgrade::refusedChunkEndsTheUpgrade()
+{
+    // A loader that refuses one chunk for ever: it is sent a few times, then
+    // the upgrade fails; it is never resent without end.
+    SimProcessor sim;
+    sim.setReportTimeUs(0);
+    std::atomic<int> chunks{0};
+    sim.setFrameObserver([&](const SimFrame &f) {
+        if (f.cls == 9 && f.type == 56 && ++chunks == 2) sim.setReplyFault(SimReplyFault::WrongStatus);
+    });
+    LoadMcu(Pattern(4 + 48 * 100, 4));
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
+    QVERIFY(up.closed->wait(20000));
+    QuietFor(200);
+    QCOMPARE(up.closed->count(), 1);
+    QCOMPARE(up.done->count(), 0);
+    QCOMPARE(chunks.load(), 3 + MaxResends); // the refusals start with the third chunk
+    QVERIFY(up.Stop());
+    sim.setFrameObserver(nullptr);
+    sim.setReplyFault(SimReplyFault::None);
 }
 
 QTEST_GUILESS_MAIN(TestLinkUpgrade)

@@ -268,14 +268,21 @@ void TestProtocol::systemItemData()
     DataCommunication w(nullptr);
     for (int type : {2, 5, 6, 10, 96}) w.SendSYSID(type);
     w.DelPGGroupID(5);
-    QCOMPARE(Queue(), (QList<Pkt>{W(9, 2, 0, 0, 8, 0), W(9, 5, 0, 0, 8, 0), W(9, 6, 0, 0, 48, 0),
-                                  W(9, 10, 0, 0, 8, 0), W(9, 96, 0, 0, 8, 0), W(9, 0, 0, 5, 16, 0)}));
+    // The factory reset is followed by a read-out of the whole processor.
+    QList<Pkt> want{W(9, 2, 0, 0, 8, 0),  W(9, 5, 0, 0, 8, 0), W(9, 6, 0, 0, 48, 0), W(9, 10, 0, 0, 8, 0),
+                    W(9, 96, 0, 0, 8, 0), R(9, 7, 0, 0, 1),    R(9, 18, 0, 0, 2)};
+    int seq = 2;
+    for (int g = 0; g < 7; ++g) want << R(9, 0, 0, g, ++seq);
+    for (int ch = 0; ch < 20; ++ch) want << R(3, ch, 119, 0, ++seq);
+    for (int ch = 0; ch < 16; ++ch) want << R(4, ch, 119, 0, ++seq);
+    want << W(9, 0, 0, 5, 16, 0);
+    QCOMPARE(Queue(), want);
     QCOMPARE(QueuedData(0), RecordBytes(sys, 8));
     QCOMPARE(QueuedData(1), RecordBytes(sys + 8, 8));
     QCOMPARE(QueuedData(2), RecordBytes(sys + 16, 48));
     QCOMPARE(QueuedData(3), RecordBytes(sys + 64, 8)); // 8 bytes although the generator block is longer
     QCOMPARE(QueuedData(4), QByteArray(8, '\0'));
-    QCOMPARE(QueuedData(5), QByteArray("ABCDEFGHIJKLMNO") + QByteArray(1, '\0'));
+    QCOMPARE(QueuedData(want.size() - 1), QByteArray("ABCDEFGHIJKLMNO") + QByteArray(1, '\0'));
 }
 
 void TestProtocol::framesOfNothing_data()
@@ -627,10 +634,13 @@ void TestProtocol::presetReadSequence()
 }
 
 namespace {
+// A whole tuning: the last output (the lock's password and its marker)
+// before input 0 (the marker that locks), then the rest in order.
 void AppendWhole(QList<Pkt> &want, int group, int &seq)
 {
+    want << W(4, 15, 0, group, 296, ++seq);
     for (int ch = 0; ch < 20; ++ch) want << W(3, ch, 0, group, 112, ++seq);
-    for (int ch = 0; ch < 16; ++ch) want << W(4, ch, 0, group, 296, ++seq);
+    for (int ch = 0; ch < 15; ++ch) want << W(4, ch, 0, group, 296, ++seq);
 }
 } // namespace
 
@@ -727,7 +737,8 @@ void TestProtocol::presetStoreSequences()
     seq = 2;
     AppendWhole(want, 3, seq);
     QCOMPARE(Queue(), want);
-    QCOMPARE(QueuedData(2), RecordBytes(&UserGroup[2].In[0], sizeof(InCH_Data)));
+    QCOMPARE(QueuedData(2), RecordBytes(&UserGroup[2].Out[15], sizeof(OutCH_Data)));
+    QCOMPARE(QueuedData(3), RecordBytes(&UserGroup[2].In[0], sizeof(InCH_Data)));
     QCOMPARE(name.count(), 1);
 
     ClearSendQueue();

@@ -323,7 +323,7 @@ void TestUpgrade::reopenOnlyWhileAwaited()
     USBOpenFlg = 1;
     DataCommunication w(std::move(device));
     for (int mode : {0, 1}) {
-        UpgradeModeFlg = uint8_t(mode);
+        w.SetUpgradeMode(mode != 0);
         QVERIFY(!w.ReOpenDevice(sim.usbPort(), sim.path()));
         QCOMPARE(sim.openHandles(), 1); // the open device was left alone
         QCOMPARE(int(USBOpenFlg), 1);

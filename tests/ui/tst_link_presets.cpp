@@ -174,9 +174,9 @@ void TestLinkPresets::storePreset()
     QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden(), 30000);
     QCOMPARE(link.totals, QList<int>{38});
 
-    QStringList expect{"W g4 9/0", "W g0 9/0"};
+    QStringList expect{"W g4 9/0", "W g0 9/0", "W g4 4/15"};
     for (int ch = 0; ch < 20; ++ch) expect << QString("W g4 3/%1").arg(ch);
-    for (int ch = 0; ch < 16; ++ch) expect << QString("W g4 4/%1").arg(ch);
+    for (int ch = 0; ch < 15; ++ch) expect << QString("W g4 4/%1").arg(ch);
     QCOMPARE(Frames(sim), expect);
     const QByteArray name = Gbk(QString::fromUtf8("舞台 Stage"));
     QCOMPARE(QByteArray(sim.group(4).Head.Name), name);
