@@ -534,10 +534,8 @@ void TestModelViews::headerOverStrips()
     QFETCH(QString, path);
     Zentor w;
     w.resize(1280, 720);
-    if (path != "guide end") {
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-    }
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Where the columns stand in a window laid out at rest.
     Zentor ref;
     ref.resize(1280, 720);
@@ -548,14 +546,19 @@ void TestModelViews::headerOverStrips()
     const QList<int> good = TitleOffsets(ref);
 
     if (path == "guide end") {
-        // The first-run guide lays the panes out while the window is hidden, then shows it.
+        // The guide's pages show the window between steps and hide it behind the next
+        // page, which changes the strip counts while the window is hidden.
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.hide();
         {
             ModelLocker lock;
             SysData.OutCHNum = 10;
         }
-        w.SLOT_ReDataOver(false);
-        w.SLOT_ResetInCtrl_Postion();
-        w.SLOT_ResetOutCtrl_Postion();
+        InModeChangedFlg = 1;
+        w.setupSequence()->ApplyInputConfig();
+        w.hide();
+        // The apply's placement timers run behind the page, as the installer reads it.
+        QTest::qWait(300);
         w.ShowMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
     } else if (path == "read-out") {
@@ -583,9 +586,9 @@ void TestModelViews::headerOverStrips()
     } else if (path == "language switch") {
         SetLanguage::instance()->setLanguage(1);
     }
-    QTRY_VERIFY2(StripsOffWidth(w).isEmpty(), qPrintable(StripsOffWidth(w).join("; ")));
     QTRY_VERIFY2(SameColumns(TitleOffsets(w), good),
                  qPrintable(QString("offsets %1, at rest %2").arg(Text(TitleOffsets(w)), Text(good))));
+    QTRY_VERIFY2(StripsOffWidth(w).isEmpty(), qPrintable(StripsOffWidth(w).join("; ")));
     MaybeSaveGrab(&w, "header-" + QString(path).replace(' ', '-'));
 }
 
