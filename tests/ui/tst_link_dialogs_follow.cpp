@@ -551,6 +551,7 @@ void TestLinkDialogsFollow::inputRoleReachesItsCrossover()
         ModelLocker lock;
         QCOMPARE(int(CurGroup.In[ch].HLPF.HiFreq), 21);
     }
+    QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
     const QList<int> now = Values(d);
     QVERIFY(now != before);
     d->UpdateCtrls(d->BothItem());
