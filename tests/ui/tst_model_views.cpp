@@ -536,14 +536,17 @@ void TestModelViews::headerOverStrips()
     w.resize(1280, 720);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // Where the columns stand in a window laid out at rest.
-    Zentor ref;
-    ref.resize(1280, 720);
-    ref.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ref));
-    ref.SLOT_ResetInCtrl_Postion();
-    ref.SLOT_ResetOutCtrl_Postion();
-    const QList<int> good = TitleOffsets(ref);
+    // Where the columns stand in a window laid out at rest (measured once).
+    static QList<int> good;
+    if (good.isEmpty()) {
+        Zentor ref;
+        ref.resize(1280, 720);
+        ref.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ref));
+        ref.SLOT_ResetInCtrl_Postion();
+        ref.SLOT_ResetOutCtrl_Postion();
+        good = TitleOffsets(ref);
+    }
 
     if (path == "guide end") {
         // The guide's pages show the window between steps and hide it behind the next
