@@ -30,7 +30,7 @@ int UnitIndex(int unit)
 
 } // namespace
 
-DelayDlg::DelayDlg(QWidget *parent) : QDialog(parent)
+DelayDlg::DelayDlg(QWidget *parent) : QDialog(parent), ModelView(this, "Delay")
 {
     ui.setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -330,4 +330,14 @@ void DelayDlg::paintEvent(QPaintEvent *)
     opt.initFrom(this);
     QPainter p(this);
     style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+}
+
+ModelChangeSet DelayDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::AllOutputs();
+}
+
+void DelayDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    FollowModel();
 }

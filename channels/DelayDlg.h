@@ -4,6 +4,8 @@
 // position button mutes it and marks the current and delay-linked outputs.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include "channels/DelayPositions.h"
 #include "core/DataStruct.h"
 #include "ui_DelayDlg.h"
@@ -18,10 +20,12 @@ class FramelessFrame;
 // ascending; the main window's key handling moves the focus along it.
 extern QList<int> DelayFocusOrder;
 
-class DelayDlg : public QDialog
+class DelayDlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit DelayDlg(QWidget *parent = nullptr);
     ~DelayDlg() override;
 

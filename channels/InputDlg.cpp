@@ -171,6 +171,14 @@ void InputDlg::UpdateAllCtrls()
     ui->QB_Hi_Lo_FREQ->update();
 }
 
+void InputDlg::ShowModelAgain()
+{
+    // The custom layout's look is the main window's refresh to take.
+    const bool custom = customLayoutFlg;
+    UpdateAllCtrls();
+    customLayoutFlg = custom;
+}
+
 void InputDlg::Retranslate()
 {
     ui->QB_CH_TypeName->rebuildMenu();
@@ -195,6 +203,7 @@ void InputDlg::on_QB_Hi_Lo_FREQ_clicked()
 
 void InputDlg::SaveCtrlPosition()
 {
+    RunLayout();
     InColumnX[0] = CentreX(ui->InputMusic_Name) - 15;
     InColumnX[1] = ui->QB_CH_TypeName->x() - 8;
     InColumnX[2] = ui->QEQButton->x();

@@ -22,6 +22,7 @@ public:
     void SetRoute(int route);
     void UpdateSignalLamp();
     void UpdateAllCtrls();
+    void ShowModelAgain() override;
     void Retranslate();
     void SaveCtrlPosition();
     void ResetMarqueePoints();

@@ -103,6 +103,11 @@ void OutputDlg::UpdateAllCtrls()
     ui->QB_Link->UpdateLinkText();
 }
 
+void OutputDlg::ShowModelAgain()
+{
+    UpdateAllCtrls();
+}
+
 void OutputDlg::Retranslate()
 {
     UpdatePhaseFont();
@@ -135,6 +140,7 @@ void OutputDlg::on_QB_Delay_clicked()
 
 void OutputDlg::SaveCtrlPosition()
 {
+    RunLayout();
     OutColumnX[0] = ui->QEQButton->x();
     OutColumnX[1] = ui->QB_Hi_Lo_FREQ->x();
     OutColumnX[2] = ui->QB_Delay->x();

@@ -19,6 +19,7 @@ public:
 
     void SetRoute(int route);
     void UpdateAllCtrls();
+    void ShowModelAgain() override;
     void Retranslate();
     void UpdateDelayText();
     void SaveCtrlPosition();

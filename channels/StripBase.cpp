@@ -9,9 +9,11 @@
 #include "core/ChannelOps.h"
 #include "core/GlobalStrings.h"
 #include "core/SharedState.h"
+
 #include "core/Units.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
+#include <QLayout>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -23,7 +25,35 @@ QString Pic(const char *name)
 }
 } // namespace
 
-StripBase::StripBase(int kind, QWidget *parent) : QWidget(parent), m_kind(kind) {}
+StripBase::StripBase(int kind, QWidget *parent)
+    : QWidget(parent), ModelView(this, kind == CHKindIn ? "InputStrip" : "OutputStrip"), m_kind(kind)
+{}
+
+void StripBase::RunLayout()
+{
+    // A hidden strip's layout waits for its show; the header rows cannot.
+    if (QLayout *l = layout()) {
+        l->invalidate();
+        l->activate();
+    }
+}
+
+ModelChangeSet StripBase::ShownRecords() const
+{
+    const ModelChangeSet own =
+        m_kind == CHKindIn ? ModelChangeSet::Input(m_route) : ModelChangeSet::Output(m_route);
+    return own | ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::Of(ModelChangeSet::Links) |
+           ModelChangeSet::Of(ModelChangeSet::Lock);
+}
+
+void StripBase::FollowModelChanges(const ModelChangeSet &)
+{
+    // The edge flags belong to the pane's layout, not to the model.
+    const bool first = firstStripFlg, last = lastStripFlg;
+    ShowModelAgain();
+    firstStripFlg = first;
+    lastStripFlg = last;
+}
 
 void StripBase::BindControls(const Controls &controls)
 {

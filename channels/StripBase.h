@@ -4,6 +4,8 @@
 // channel records and the dot list; the strips add what only they have.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include <QList>
 #include <QPoint>
 #include <QWidget>
@@ -14,7 +16,7 @@ class CustomButton;
 class CH_Map_Button;
 class EQButton;
 
-class StripBase : public QWidget
+class StripBase : public QWidget, public ModelView
 {
     Q_OBJECT
 public:
@@ -35,6 +37,10 @@ public:
     CH_Map_Button *RoleButton() const { return m_controls.role; }
     EQButton *EQThumb() const { return m_controls.eq; }
     EQButton *XoverThumb() const { return m_controls.xover; }
+
+    // The channel's record, the roles, the links, the lock and the language.
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
 
     bool firstStripFlg = false; // topmost visible strip: no top edge dot
     bool lastStripFlg = false;  // lowest visible strip: no bottom edge dot
@@ -69,6 +75,9 @@ protected:
     // Loads the thumbnails' engines and the link button for route.
     void BindRoute(int route);
     bool HasRole() const;
+    // Places the strip's controls for its geometry now, shown or not: the
+    // column positions are read only after this.
+    void RunLayout();
     // The shared controls follow whether the channel has a role.
     void SetControlsEnabled(bool on);
     // The column a control stands in, for the title rows above the strips.
@@ -82,6 +91,8 @@ protected:
     // Run after a mute edit and after a link click, once the strip is updated.
     virtual void MuteEdited() {}
     virtual void LinkClicked() {}
+    // Every control from the model again (the strips' UpdateAllCtrls).
+    virtual void ShowModelAgain() = 0;
 
     void paintEvent(QPaintEvent *event) override;
 

@@ -29,6 +29,7 @@ struct Fields
 
 Fields FieldsOf(int kind, int ch)
 {
+    AssertModelLock("FieldsOf");
     if (kind == CHKindIn) {
         InCH_Data &c = CurGroup.In[ch];
         return {&c.Gain, &c.SoundOn, &c.Phase};

@@ -404,8 +404,17 @@ bool Paste_CHData(int32_t type, int32_t ch)
     return true;
 }
 
+// The tunings shared with the worker; a copy of one on the stack is the caller's own.
+static void AssertSharedLocked(const Group_Data &g, const char *where)
+{
+    const bool preset = &g >= UserGroup && &g < UserGroup + PresetCount;
+    if (preset || &g == &CurGroup || &g == &SentGroup || &g == &BandMemGroup || &g == &SwitchMemGroup)
+        AssertModelLock(where);
+}
+
 EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
 {
+    AssertSharedLocked(g, "BandsOf");
     if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return g.In[ch].EQ;
     if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return g.Out[ch].EQ;
     return nullptr;
@@ -413,6 +422,7 @@ EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
 
 HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch)
 {
+    AssertSharedLocked(g, "HLPFOf");
     if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return &g.In[ch].HLPF;
     if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return &g.Out[ch].HLPF;
     return nullptr;

@@ -33,7 +33,8 @@ struct EQ_Band;
 struct HLPF_Data;
 struct Group_Data;
 // The bands and the crossover of channel ch of a kind (CHKindIn, CHKindOut) in
-// a tuning; null for a channel out of range.
+// a tuning; null for a channel out of range. The caller holds the model lock
+// (checked in test builds) for the tunings shared with the worker.
 EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch);
 HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch);
 

@@ -29,3 +29,23 @@ void AssertNoModelLock(const char *where)
     qWarning("%s runs a nested event loop while this thread holds the model lock", where);
 #endif
 }
+
+#ifdef TRV_LOCK_CHECKS
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+#if defined(__has_include)
+#if __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define TRV_HAS_SANITIZER_STACK 1
+#endif
+#endif
+void AssertModelLock(const char *where)
+{
+    if (ModelLockHeldHere()) return;
+#if defined(TRV_HAS_SANITIZER_STACK) && (defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer))
+    __sanitizer_print_stack_trace(); // which writer it was
+#endif
+    qFatal("%s writes the model without holding the model lock", where);
+}
+#endif

@@ -18,6 +18,10 @@ std::mutex &QueueMutex();
 // How deep the calling thread holds the model lock (0: not at all).
 int &ModelLockDepth();
 
+// Runs as the outermost lock of a thread is about to be released, the lock
+// still held: what changed is told to the GUI thread (core/ModelChanges).
+void ModelLockReleasing();
+
 class ModelLocker
 {
 public:
@@ -28,6 +32,7 @@ public:
     }
     ~ModelLocker()
     {
+        if (ModelLockDepth() == 1) ModelLockReleasing();
         --ModelLockDepth();
         ModelMutex().unlock();
     }
@@ -54,3 +59,12 @@ inline bool ModelLockHeldHere()
 // With TRV_LOCK_CHECKS (every build but Release) a violation aborts with the
 // place named; otherwise it is logged.
 void AssertNoModelLock(const char *where);
+
+// Called by the model's write helpers: the writer must hold the model lock,
+// else the worker may read half a change. With TRV_LOCK_CHECKS a violation
+// aborts with the place named; otherwise nothing is checked.
+#ifdef TRV_LOCK_CHECKS
+void AssertModelLock(const char *where);
+#else
+inline void AssertModelLock(const char *) {}
+#endif

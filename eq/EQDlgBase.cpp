@@ -73,7 +73,10 @@ bool Ask(const QString &text, int buttons)
 
 } // namespace
 
-EQDlgBase::EQDlgBase(int k, QWidget *parent) : QDialog(parent), kind(k), bandCount(BandCountOf(k)) {}
+EQDlgBase::EQDlgBase(int k, QWidget *parent)
+    : QDialog(parent), ModelView(this, k == CHKindIn ? "InputEQ" : "OutputEQ"), kind(k),
+      bandCount(BandCountOf(k))
+{}
 
 EQDlgBase::~EQDlgBase()
 {
@@ -332,4 +335,15 @@ void EQDlgBase::on_QB_Mini_clicked()
 void EQDlgBase::on_QBtn_Max_Window_clicked()
 {
     frame->toggleMaximised();
+}
+
+ModelChangeSet EQDlgBase::ShownRecords() const
+{
+    return (kind == CHKindIn ? ModelChangeSet::Input(channel) : ModelChangeSet::Output(channel)) |
+           ModelChangeSet::Of(ModelChangeSet::Lock);
+}
+
+void EQDlgBase::FollowModelChanges(const ModelChangeSet &)
+{
+    FollowModel();
 }

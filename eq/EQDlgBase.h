@@ -5,6 +5,8 @@
 // tracker sends it.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QVector>
@@ -18,10 +20,12 @@ class QPushButton;
 class QRadioButton;
 class myPushButton;
 
-class EQDlgBase : public QDialog
+class EQDlgBase : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     ~EQDlgBase() override;
     void SetRoute(int mRoute);
     void UpdateCtrls();

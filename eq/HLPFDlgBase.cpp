@@ -7,6 +7,7 @@
 #include "core/Units.h"
 #include "eq/CCFStatic.h"
 #include "eq/DialogFrame.h"
+#include "eq/EQFilter.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
@@ -79,8 +80,8 @@ void RememberXoverFreq(int kind, int ch, bool hp)
 }
 
 HLPFDlgBase::HLPFDlgBase(int k, QWidget *parent)
-    : QDialog(parent), kind(k), hiItem(k == CHKindIn ? InEQBandCount : OutEQBandCount),
-      bothItem(k == CHKindIn ? 0 : 4)
+    : QDialog(parent), ModelView(this, k == CHKindIn ? "InputCrossover" : "OutputCrossover"), kind(k),
+      hiItem(k == CHKindIn ? InEQBandCount : OutEQBandCount), bothItem(k == CHKindIn ? 0 : 4)
 {}
 
 QString HLPFDlgBase::Text(int id) const
@@ -188,12 +189,15 @@ void HLPFDlgBase::ShowBoxes(bool hp)
 
 void HLPFDlgBase::RefreshSwitch(bool hp)
 {
-    int f;
+    bool off;
     {
         ModelLocker lock;
-        f = FreqOf(*HLPFOf(CurGroup, kind, channel), hp);
+        HLPF_Data &x = *HLPFOf(CurGroup, kind, channel);
+        // Off by its frequency, by the slope that switches it off, or by a type
+        // outside the tables: the curve is flat then, and so is the switch.
+        off = FreqOf(x, hp) == OffFreq(hp) || SlopeOf(x, hp) >= FilterSlopeOff || TypeOf(x, hp) > 2;
     }
-    w.toggle[hp]->setSelected(f == OffFreq(hp), true);
+    w.toggle[hp]->setSelected(off, true);
 }
 
 void HLPFDlgBase::ShowFilter(bool hp)
@@ -413,4 +417,15 @@ void HLPFDlgBase::on_QB_Mini_clicked()
 void HLPFDlgBase::on_QBtn_Max_Window_clicked()
 {
     frame->toggleMaximised();
+}
+
+ModelChangeSet HLPFDlgBase::ShownRecords() const
+{
+    return (kind == CHKindIn ? ModelChangeSet::Input(channel) : ModelChangeSet::Output(channel)) |
+           ModelChangeSet::Of(ModelChangeSet::Lock);
+}
+
+void HLPFDlgBase::FollowModelChanges(const ModelChangeSet &)
+{
+    FollowModel();
 }

@@ -9,6 +9,8 @@
 // SwitchMemGroup for every channel, updated only while the filter is on.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include <QDialog>
 #include <QRect>
 
@@ -20,10 +22,12 @@ class QLabel;
 class QPushButton;
 class myPushButton;
 
-class HLPFDlgBase : public QDialog
+class HLPFDlgBase : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     ~HLPFDlgBase() override;
     void SetRoute(int mRoute);
     void UpdateCtrls(int mType);

@@ -6,7 +6,7 @@
 #include "widgets/FramelessFrame.h"
 #include "widgets/WindowState.h"
 
-Advanced_Dlg::Advanced_Dlg(QWidget *parent) : QDialog(parent)
+Advanced_Dlg::Advanced_Dlg(QWidget *parent) : QDialog(parent), ModelView(this, "Advanced")
 {
     ui.setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -85,4 +85,21 @@ int Advanced_Dlg::exec()
 {
     AssertNoModelLock("Advanced_Dlg::exec");
     return QDialog::exec();
+}
+
+ModelChangeSet Advanced_Dlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void Advanced_Dlg::FollowModelChanges(const ModelChangeSet &)
+{
+    int delay;
+    {
+        ModelLocker lock;
+        delay = SysData.ShutdownDelay;
+    }
+    if (ui.QSP_DelayOff->value() == delay) return; // typed text stays while its value did not change
+    const QSignalBlocker quiet(ui.QSP_DelayOff);
+    ui.QSP_DelayOff->setValue(delay);
 }

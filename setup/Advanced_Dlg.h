@@ -2,16 +2,20 @@
 // the processor's shutdown delay (SysData; the tracker sends it).
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include "ui_Advanced_Dlg.h"
 
 #include <QDialog>
 
 class FramelessFrame;
 
-class Advanced_Dlg : public QDialog
+class Advanced_Dlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit Advanced_Dlg(QWidget *parent = nullptr);
 
     // Never run the modal loop under the model lock.

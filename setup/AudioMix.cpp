@@ -14,7 +14,7 @@ constexpr int AttenCodes[] = {0, 12, 24, 36, 120}; // combo entries 0..4
 
 } // namespace
 
-AudioMix::AudioMix(QWidget *parent) : QDialog(parent)
+AudioMix::AudioMix(QWidget *parent) : QDialog(parent), ModelView(this, "MixSource")
 {
     ui.setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -48,6 +48,7 @@ void AudioMix::UpdateCtrls()
     {
         ModelLocker lock;
         pending = SysData.MixSource;
+        shownMix = pending;
     }
     CheckRadio(pending);
     UpdateSourceStates();
@@ -173,4 +174,25 @@ void AudioMix::on_QB_next_clicked()
 void AudioMix::on_QB_minimize_clicked()
 {
     showMinimized();
+}
+
+ModelChangeSet AudioMix::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void AudioMix::FollowModelChanges(const ModelChangeSet &)
+{
+    // The pending choice stays until the stored mix source itself changes.
+    int stored;
+    {
+        ModelLocker lock;
+        stored = SysData.MixSource;
+    }
+    if (stored != shownMix) {
+        UpdateCtrls();
+        return;
+    }
+    UpdateSourceStates();
+    UpdateAttenuation();
 }

@@ -2,6 +2,8 @@
 // main source's attenuation meanwhile. Writes SysData; the tracker sends it.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include "ui_AudioMix.h"
 
 #include <QDialog>
@@ -9,10 +11,12 @@
 class FramelessFrame;
 class QButtonGroup;
 
-class AudioMix : public QDialog
+class AudioMix : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit AudioMix(QWidget *parent = nullptr);
 
     void UpdateCtrls();
@@ -49,4 +53,5 @@ private:
     QButtonGroup *radios; // non-exclusive: a stored code outside the list checks none
     int pending = 255;
     bool blockFlag = false;
+    int shownMix = -1; // the stored mix source the window last loaded
 };

@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QShortcut>
 
-AudioSetDlg::AudioSetDlg(QWidget *parent) : QDialog(parent)
+AudioSetDlg::AudioSetDlg(QWidget *parent) : QDialog(parent), ModelView(this, "SourceSelect")
 {
     ui.setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -70,6 +70,7 @@ void AudioSetDlg::UpdateCtrls()
     {
         ModelLocker lock;
         InputModeType = SysData.MainSource;
+        shownMain = SysData.MainSource;
         current = CurSourceID;
     }
     SelectSourceBtn(current);
@@ -215,4 +216,21 @@ void AudioSetDlg::on_QcheckBox_NomoreShow_clicked()
     WriteCloseGuideFlg(on);
     ModelLocker lock;
     SysData.CloseGuideFlg = on ? 1 : 0;
+}
+
+ModelChangeSet AudioSetDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void AudioSetDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    // The page's pending choice stays until the stored main source itself changes.
+    int stored;
+    {
+        ModelLocker lock;
+        stored = SysData.MainSource;
+    }
+    if (stored == shownMain) return;
+    UpdateCtrls();
 }

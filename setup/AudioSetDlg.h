@@ -3,6 +3,8 @@
 // choice in InputModeType and leads on to the input-type page.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include "ui_AudioSetDlg.h"
 
 #include <QDialog>
@@ -11,10 +13,12 @@
 class FramelessFrame;
 class myPushButton;
 
-class AudioSetDlg : public QDialog
+class AudioSetDlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit AudioSetDlg(QWidget *parent = nullptr);
 
     void SetGuideMode(bool guide);
@@ -54,4 +58,5 @@ private:
     FramelessFrame *frame;
     bool guideMode = false;
     QList<myPushButton *> buttons; // index = source code
+    int shownMain = -1;            // the stored main source the page last loaded
 };

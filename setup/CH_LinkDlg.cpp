@@ -8,7 +8,8 @@
 
 #include <QPainter>
 
-CH_LinkDlg::CH_LinkDlg(QWidget *parent) : QWidget(parent), ui(new Ui::CH_LinkDlg)
+CH_LinkDlg::CH_LinkDlg(QWidget *parent)
+    : QWidget(parent), ModelView(this, "PairCaption"), ui(new Ui::CH_LinkDlg)
 {
     ui->setupUi(this);
 }
@@ -156,4 +157,14 @@ void CH_LinkDlg::paintEvent(QPaintEvent *event)
     const QRect right = ui->Qlabel_CHLink_Right->geometry();
     p.drawLine(QPoint(top.x(), top.y() + 10), QPoint(bottom.x(), bottom.y() - 10));
     p.drawLine(QPoint(top.x(), right.center().y()), QPoint(right.x() - 5, right.center().y()));
+}
+
+ModelChangeSet CH_LinkDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void CH_LinkDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    UpdateLinkName();
 }

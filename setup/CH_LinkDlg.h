@@ -2,16 +2,20 @@
 // and the driver kind of the first, from their speaker roles.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include <QWidget>
 
 namespace Ui {
 class CH_LinkDlg;
 }
 
-class CH_LinkDlg : public QWidget
+class CH_LinkDlg : public QWidget, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit CH_LinkDlg(QWidget *parent = nullptr);
     ~CH_LinkDlg() override;
 

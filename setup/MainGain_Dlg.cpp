@@ -25,7 +25,7 @@ QPixmap Dot(const QString &path)
 
 } // namespace
 
-MainGain_Dlg::MainGain_Dlg(QWidget *parent) : QWidget(parent)
+MainGain_Dlg::MainGain_Dlg(QWidget *parent) : QWidget(parent), ModelView(this, "MasterPane")
 {
     ui.setupUi(this);
     mStep = -1;
@@ -62,9 +62,6 @@ QString MainGain_Dlg::SourceName(int source)
 
 void MainGain_Dlg::UpdateCtrls()
 {
-    int main = 0;
-    int volume = 0;
-    bool soundOn = false;
     {
         ModelLocker lock;
         CurSourceID = SysData.MainSource;
@@ -72,6 +69,17 @@ void MainGain_Dlg::UpdateCtrls()
         if ((SysData.MainSource == 0 && SysData.MixSource == 1) ||
             (SysData.MainSource == 1 && SysData.MixSource == 0))
             SysData.MixSource = NoMixSource;
+    }
+    ShowModel();
+}
+
+void MainGain_Dlg::ShowModel()
+{
+    int main = 0;
+    int volume = 0;
+    bool soundOn = false;
+    {
+        ModelLocker lock;
         main = SysData.MainSource;
         volume = SysData.MasterVolume;
         soundOn = SysData.MasterSoundOn != 0;
@@ -250,4 +258,14 @@ void MainGain_Dlg::paintEvent(QPaintEvent *event)
             if (onMix) dot(mixPts[i - 2], !mixOff);
         }
     }
+}
+
+ModelChangeSet MainGain_Dlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void MainGain_Dlg::FollowModelChanges(const ModelChangeSet &)
+{
+    ShowModel();
 }

@@ -3,19 +3,25 @@
 // and the pane's share of the running light.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include "ui_MainGain_Dlg.h"
 
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
-class MainGain_Dlg : public QWidget
+class MainGain_Dlg : public QWidget, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit MainGain_Dlg(QWidget *parent = nullptr);
 
     void UpdateCtrls();
+    // What UpdateCtrls shows, without its clearing of a mix source that cannot play.
+    void ShowModel();
     void UpdateSourceName(int source);
     void Retranslate();
     void SetMarqueeStep(int step);

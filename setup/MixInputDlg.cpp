@@ -23,7 +23,7 @@ const char *const DimColour = "#313d49";
 
 } // namespace
 
-MixInputDlg::MixInputDlg(QWidget *parent) : QDialog(parent)
+MixInputDlg::MixInputDlg(QWidget *parent) : QDialog(parent), ModelView(this, "Mixer")
 {
     ui.setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -272,4 +272,14 @@ int MixInputDlg::exec()
         return QDialog::Rejected;
     }
     return QDialog::exec();
+}
+
+ModelChangeSet MixInputDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::AllOutputs();
+}
+
+void MixInputDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    InitMixData();
 }

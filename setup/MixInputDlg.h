@@ -2,6 +2,8 @@
 // one row per source signal. It holds no values; the cells write CurGroup.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include "ui_MixInputDlg.h"
 
 #include <QDialog>
@@ -13,10 +15,12 @@ class NumLabel;
 class QKeyEvent;
 class QLabel;
 
-class MixInputDlg : public QDialog
+class MixInputDlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit MixInputDlg(QWidget *parent = nullptr);
 
     // Never runs the modal loop under the model lock; refuses while the tuning is locked.

@@ -10,7 +10,8 @@
 
 #include <QCheckBox>
 
-SetLinkDlg::SetLinkDlg(QWidget *parent) : QDialog(parent), ui(new Ui::SetLinkDlg)
+SetLinkDlg::SetLinkDlg(QWidget *parent)
+    : QDialog(parent), ModelView(this, "LinkSettings"), ui(new Ui::SetLinkDlg)
 {
     ui->setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -113,4 +114,22 @@ void SetLinkDlg::CloseLater(QPointer<SetLinkDlg> &slot)
     slot = nullptr;
     dlg->hide();
     dlg->deleteLater();
+}
+
+ModelChangeSet SetLinkDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::Links);
+}
+
+void SetLinkDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    uint8_t set[LinkSetCount];
+    {
+        ModelLocker lock;
+        for (int i = 0; i < LinkSetCount; ++i) set[i] = type == CHKindIn ? InLinkSet[i] : OutLinkSet[i];
+    }
+    for (int i = 0; i < LinkSetCount; ++i) {
+        const QSignalBlocker quiet(boxes[i]);
+        boxes[i]->setChecked(set[i] != 0);
+    }
 }

@@ -3,6 +3,8 @@
 // their digit texts; its owner (a header row) has the texts stored and closes it.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -14,10 +16,12 @@ namespace Ui {
 class SetLinkDlg;
 }
 
-class SetLinkDlg : public QDialog
+class SetLinkDlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     // The one open dialog a header row keeps in slot: raised when it is open
     // (answers null), else made for type 3 or 4 and shown (answers it, for the
     // caller to connect).

@@ -40,11 +40,14 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 Zentor *MainDlgPtr = nullptr;
 
@@ -101,6 +104,11 @@ void Zentor::InitWindow()
                                ThemePublicPath + "Main/Main_max_Sel_Focus", QString(), QString());
 
     BuildPanes();
+    // Whatever gives a pane a new width (a scroll bar coming or going after a
+    // new strip count, a resize, a show after the guide), its strips and
+    // header rows are placed again for it.
+    FollowPaneWidth(ui.InputWidgetContents, &Zentor::SLOT_ResetInCtrl_Postion);
+    FollowPaneWidth(ui.OutputWidgetContents, &Zentor::SLOT_ResetOutCtrl_Postion);
 
     loadDlg = new LoadDisplayDlg(nullptr);
     loadDlg->hide();
@@ -122,6 +130,43 @@ void Zentor::InitWindow()
         const QRect a = s->availableGeometry();
         move(a.width() / 2 - width() / 2, a.height() / 2 - height() / 2);
     }
+}
+
+namespace {
+
+class PaneWidthFollower : public QObject
+{
+public:
+    PaneWidthFollower(QWidget *pane, std::function<void()> place) : QObject(pane), place(std::move(place))
+    {
+        pane->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto *r = static_cast<QResizeEvent *>(event);
+            if (r->size().width() != r->oldSize().width()) {
+                // After the resize has reached the pane's children.
+                QPointer<QObject> alive(watched);
+                QTimer::singleShot(0, this, [this, alive] {
+                    if (alive) place();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> place;
+};
+
+} // namespace
+
+void Zentor::FollowPaneWidth(QWidget *pane, void (Zentor::*place)())
+{
+    new PaneWidthFollower(pane, [this, place] { (this->*place)(); });
 }
 
 void Zentor::InitCHName()

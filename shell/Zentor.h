@@ -136,11 +136,6 @@ public:
     // The frame's running move, if any.
     class QPropertyAnimation *inputFrameMove() const;
     QPropertyAnimation *outputFrameMove() const;
-    // Every open EQ, crossover and delay dialog whose channel's record changed
-    // since the dialog last showed it shows the model again, whatever path
-    // changed it. Runs after each change the window makes, before each input
-    // event and whenever the event loop goes idle. Writes nothing.
-    void FollowChannelChanges();
     // --- end channels
 
     // --- sources (ZentorSources.cpp)
@@ -329,6 +324,7 @@ private:
     void EndProgram();
 
     void BuildPanes();
+    void FollowPaneWidth(QWidget *pane, void (Zentor::*place)());
     void UpdatePairCaptions();
     // Each part of the window connects its own signals, once, at construction.
     void WireChannels(); // ZentorChannels.cpp
@@ -361,12 +357,6 @@ private:
     QPointer<MixInputDlg> mixerDlg;
     QPointer<Advanced_Dlg> advancedDlg;
     QPointer<ConfigPrint_Dlg> sheetDlg;
-    // The model bytes each open channel dialog last showed ([0] inputs, [1] outputs).
-    QByteArray eqShown[2][InCHCount], xoverShown[2][InCHCount], delayShown;
-    bool followingChanges = false;
-    // The dialog that made an edit shows it already.
-    void EQDialogShowsModel(int kind, int ch);
-    void XoverDialogShowsModel(int kind, int ch);
     QRect inFrameRect{0, 0, -1, -1};
     QRect outFrameRect{0, 0, -1, -1};
     int inFrameCH = -1;

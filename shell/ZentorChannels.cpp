@@ -27,7 +27,6 @@
 #include "widgets/NumLabel.h"
 #include "widgets/WindowState.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QPropertyAnimation>
 
@@ -58,67 +57,6 @@ bool PhaseNormal(int kind, int ch)
     return (kind == CHKindIn ? CurGroup.In[ch].Phase : CurGroup.Out[ch].Phase) == 0;
 }
 
-int KindIndex(int kind)
-{
-    return kind == CHKindIn ? 0 : 1;
-}
-
-// The model bytes a dialog shows; a change of them by any path makes the open
-// dialog out of date. The caller holds the model lock.
-QByteArray EQBytes(int kind, int ch)
-{
-    const int size = (kind == CHKindIn ? InEQBandCount : OutEQBandCount) * int(sizeof(EQ_Band));
-    QByteArray v(reinterpret_cast<const char *>(BandsOf(CurGroup, kind, ch)), size);
-    v.append(char(kind == CHKindIn ? CurGroup.In[ch].EQMode : CurGroup.Out[ch].EQMode));
-    // The remembered gains enable the bypass-all button.
-    v.append(reinterpret_cast<const char *>(BandsOf(SwitchMemGroup, kind, ch)), size);
-    return v;
-}
-
-QByteArray XoverBytes(int kind, int ch)
-{
-    return QByteArray(reinterpret_cast<const char *>(HLPFOf(CurGroup, kind, ch)), int(sizeof(HLPF_Data)));
-}
-
-QByteArray DelayBytes()
-{
-    QByteArray v;
-    for (int a = 0; a < OutCHCount; ++a) {
-        const OutCH_Data &o = CurGroup.Out[a];
-        v.append(char(SysData.OutRole[a]));
-        v.append(char(o.SoundOn));
-        v.append(reinterpret_cast<const char *>(&o.Delay), int(sizeof o.Delay));
-    }
-    return v;
-}
-
-// Before each input event reaches its widget the open dialogs catch up with
-// the model: a box holding an old value must not commit it on the way.
-class ChangeFollower : public QObject
-{
-public:
-    explicit ChangeFollower(Zentor *w) : QObject(w), window(w) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::Wheel:
-            window->FollowChannelChanges();
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    Zentor *window;
-};
-
 } // namespace
 
 void Zentor::WireChannels()
@@ -139,82 +77,6 @@ void Zentor::WireChannels()
     connect(ui.QB_Option_Menu, &OptionsMenuBtn::openMixInput_Dlg, this, &Zentor::SLOT_Show_MixIput_Dlg);
     connect(ui.QB_Option_Menu, &OptionsMenuBtn::openAdv_Dlg, this, &Zentor::SLOT_Show_Advanced_Dlg);
     connect(ui.QB_File_Menu, &PresetFileBtn::openCFP_Dlg, this, &Zentor::SLOT_Show_CFP_Dlg);
-
-    // The paths that change channels outside the dialogs: a role chosen on a
-    // strip, a layout or template applied, a read-out, load or recall refreshed.
-    for (int n = 0; n < InCHCount - 1; ++n)
-        connect(inStrips[n]->RoleButton(), &CH_Map_Button::eqChanged, this, &Zentor::FollowChannelChanges);
-    for (int n = 0; n < OutCHCount; ++n)
-        connect(outStrips[n]->RoleButton(), &CH_Map_Button::eqChanged, this, &Zentor::FollowChannelChanges);
-    connect(setupSeq, &SetupSequence::inputConfigApplied, this, &Zentor::FollowChannelChanges);
-    connect(setupSeq, &SetupSequence::outputConfigApplied, this, &Zentor::FollowChannelChanges);
-    connect(this, &Zentor::refreshed, this, &Zentor::FollowChannelChanges);
-    // Any other path: before the next input event, and when the loop goes idle.
-    qApp->installEventFilter(new ChangeFollower(this));
-    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock, this,
-            &Zentor::FollowChannelChanges);
-}
-
-void Zentor::FollowChannelChanges()
-{
-    // Called at every idle: without an open dialog it takes not even the lock.
-    bool open = delayDlg;
-    for (int c = 0; c < InCHCount && !open; ++c) open = inEQ[c] || inXover[c];
-    for (int c = 0; c < OutCHCount && !open; ++c) open = outEQ[c] || outXover[c];
-    if (!open || followingChanges) return;
-    followingChanges = true;
-    QList<QPair<int, int>> eqStale, xoverStale;
-    bool delayStale = false;
-    {
-        ModelLocker lock;
-        for (int kind : {int(CHKindIn), int(CHKindOut)}) {
-            const int count = kind == CHKindIn ? InCHCount : OutCHCount;
-            for (int c = 0; c < count; ++c) {
-                QByteArray &eq = eqShown[KindIndex(kind)][c];
-                if (eqDialog(kind, c)) {
-                    QByteArray now = EQBytes(kind, c);
-                    if (now != eq) {
-                        eq = now;
-                        eqStale.append({kind, c});
-                    }
-                }
-                QByteArray &xo = xoverShown[KindIndex(kind)][c];
-                if (crossoverDialog(kind, c)) {
-                    QByteArray now = XoverBytes(kind, c);
-                    if (now != xo) {
-                        xo = now;
-                        xoverStale.append({kind, c});
-                    }
-                }
-            }
-        }
-        if (delayDlg) {
-            QByteArray now = DelayBytes();
-            delayStale = now != delayShown;
-            if (delayStale) delayShown = now;
-        }
-    }
-    // Outside the lock: a box may open its range warning.
-    for (const auto &[kind, c] : eqStale)
-        if (EQDlgBase *d = eqDialog(kind, c)) d->FollowModel();
-    for (const auto &[kind, c] : xoverStale)
-        if (HLPFDlgBase *d = crossoverDialog(kind, c)) d->FollowModel();
-    if (delayStale && delayDlg) delayDlg->FollowModel();
-    followingChanges = false;
-}
-
-void Zentor::EQDialogShowsModel(int kind, int ch)
-{
-    if (!eqDialog(kind, ch)) return;
-    ModelLocker lock;
-    eqShown[KindIndex(kind)][ch] = EQBytes(kind, ch);
-}
-
-void Zentor::XoverDialogShowsModel(int kind, int ch)
-{
-    if (!crossoverDialog(kind, ch)) return;
-    ModelLocker lock;
-    xoverShown[KindIndex(kind)][ch] = XoverBytes(kind, ch);
 }
 
 // ---- selection frames -------------------------------------------------------
@@ -490,7 +352,6 @@ void Zentor::ShowEQDialog(int kind, int ch)
     EQDlgBase *d = in ? static_cast<EQDlgBase *>(new InputEQDlg(nullptr)) : new OutputEQDlg(nullptr);
     slot = d;
     d->SetRoute(ch); // refreshes the controls too
-    EQDialogShowsModel(kind, ch);
     if (in) {
         connect(d, &EQDlgBase::UpdataEQButton, this, &Zentor::UpdataEQButtonSlot);
         connect(d, &EQDlgBase::closeDlg, this, &Zentor::SLOT_CloseInEQDlg);
@@ -519,7 +380,6 @@ void Zentor::ShowCrossoverDialog(int kind, int ch)
     slot = d;
     d->SetRoute(ch);
     d->UpdateCtrls(d->BothItem());
-    XoverDialogShowsModel(kind, ch);
     if (in) {
         connect(d, &HLPFDlgBase::UpdataHLButton, this, &Zentor::UpdateHLButtonSlot);
         connect(d, &HLPFDlgBase::closeDlg, this, &Zentor::SLOT_CloseInHLPFDlg);
@@ -583,28 +443,20 @@ void Zentor::SLOT_CloseOutHLPFDlg(int mRoute)
 
 void Zentor::RefreshEQOf(int kind, int ch)
 {
-    EQDialogShowsModel(kind, ch);
     RepaintEQThumb(kind, ch);
     for (int c : Linked(kind, ch, LinkEQ)) {
         RepaintEQThumb(kind, c);
-        if (EQDlgBase *d = eqDialog(kind, c)) {
-            d->UpdateCtrls();
-            EQDialogShowsModel(kind, c);
-        }
+        if (EQDlgBase *d = eqDialog(kind, c)) d->UpdateCtrls();
     }
-    FollowChannelChanges();
 }
 
 void Zentor::RefreshCrossoverOf(int kind, int ch, int item)
 {
-    XoverDialogShowsModel(kind, ch);
     RepaintXoverThumb(kind, ch);
     for (int c : Linked(kind, ch, LinkXover)) {
         RepaintXoverThumb(kind, c);
         if (HLPFDlgBase *d = crossoverDialog(kind, c)) d->UpdateCtrls(item);
     }
-    // A linked dialog refreshed for one filter only catches up with the other here.
-    FollowChannelChanges();
 }
 
 void Zentor::UpdataEQButtonSlot(int mRoute)
@@ -661,7 +513,6 @@ void Zentor::SLOT_UpdateOutEQByPass(int mRoute, bool mFlag)
 
 void Zentor::RelayXoverSwitch(int kind, int ch, bool highPass, bool off)
 {
-    XoverDialogShowsModel(kind, ch);
     RepaintXoverThumb(kind, ch);
     for (int c : Linked(kind, ch, LinkXover)) {
         if (HLPFDlgBase *d = crossoverDialog(kind, c)) {
@@ -673,7 +524,6 @@ void Zentor::RelayXoverSwitch(int kind, int ch, bool highPass, bool off)
         }
         RepaintXoverThumb(kind, c);
     }
-    FollowChannelChanges();
 }
 
 void Zentor::SLOT_HiFreqSwitchChanged(int mRoute, bool mFlag)
@@ -726,10 +576,6 @@ void Zentor::SLOT_ShowDelayDlg(int mRoute)
         connect(d, &DelayDlg::CHPormpt_Clicked, this, &Zentor::SLOT_OutputAnimationFrame);
         connect(d, &DelayDlg::delayUintChanged, this, &Zentor::UpdateCH_DelayUint);
         connect(d, &DelayDlg::chMuteClicked, this, &Zentor::SLOT_CHMute_Clicked);
-        {
-            ModelLocker lock;
-            delayShown = DelayBytes(); // built from the model just now
-        }
         d->show();
     }
     delayDlg->SetRoute(mRoute);
@@ -781,7 +627,6 @@ void Zentor::SLOT_Show_CFP_Dlg()
 void Zentor::SLOT_Show_MixIput_Dlg()
 {
     RunModal(mixerDlg, "Zentor::SLOT_Show_MixIput_Dlg", [](MixInputDlg *) {});
-    FollowChannelChanges();
 }
 
 void Zentor::SLOT_Show_Advanced_Dlg()

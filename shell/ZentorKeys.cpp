@@ -8,6 +8,8 @@
 // a window's boxes is built once per window.
 #include "shell/Zentor.h"
 
+#include "core/ModelChanges.h"
+
 #include "channels/CHGainSpin.h"
 #include "core/ChannelOps.h"
 #include "core/SharedState.h"
@@ -98,6 +100,11 @@ bool Consume(QEvent *event)
 bool Zentor::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Every open window shows the model before an input reaches it: a step
+    // starts from the value stored now, a press acts on what is shown.
+    if (type == QEvent::KeyPress || type == QEvent::Wheel || type == QEvent::MouseButtonPress ||
+        type == QEvent::MouseButtonDblClick)
+        ModelChanges::Flush();
     if ((type == QEvent::KeyPress || type == QEvent::Wheel || type == QEvent::MouseButtonPress) &&
         InToolkitDialog(watched))
         return QDialog::eventFilter(watched, event);

@@ -443,7 +443,6 @@ void Zentor::RefreshPastedCH(int mType, int mRoute)
     // Every member of the group, whatever the link set: a paste may have moved any of them.
     for (int c : LinkGroupMembers(mType, mRoute)) RefreshPastedOne(mType, c);
     // The open dialogs of every changed channel, through the one path that follows changes.
-    FollowChannelChanges();
 }
 
 void Zentor::SLOT_CopyPaste_Triggered(QAction *mAct)

@@ -14,7 +14,8 @@
 
 // ---------------------------------------------------------------- preset window
 
-MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget *parent) : QDialog(parent)
+MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget *parent)
+    : QDialog(parent), ModelView(this, "PresetWindow")
 {
     ui.setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -180,7 +181,7 @@ void MCUPreset_Load_Save_Dlg::mousePressEvent(QMouseEvent *event)
 
 // ---------------------------------------------------------------- pane
 
-MCUPresetDlg::MCUPresetDlg(QWidget *parent) : QWidget(parent)
+MCUPresetDlg::MCUPresetDlg(QWidget *parent) : QWidget(parent), ModelView(this, "PresetPane")
 {
     ui.setupUi(this);
     setAttribute(Qt::WA_StyledBackground); // the theme gives the pane its panel colour
@@ -238,4 +239,24 @@ void MCUPresetDlg::SLOT_DeleteDlg()
     if (!mDlg) return;
     mDlg->deleteLater(); // it is inside its own signal
     mDlg = nullptr;
+}
+
+ModelChangeSet MCUPreset_Load_Save_Dlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::Presets);
+}
+
+void MCUPreset_Load_Save_Dlg::FollowModelChanges(const ModelChangeSet &)
+{
+    UpdatePresetNames();
+}
+
+ModelChangeSet MCUPresetDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::Presets);
+}
+
+void MCUPresetDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    UpdatePresetNames();
 }

@@ -4,6 +4,8 @@
 // and the live tuning and set the request flags the change tracker serves.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include "ui_MCUPresetDlg.h"
 #include "ui_MCUPreset_Load_Save_Dlg.h"
 
@@ -16,10 +18,12 @@ class FramelessFrame;
 #include "tools/SaveDlg.h" // held by QPointer, which needs the whole class
 class myPushButton;
 
-class MCUPreset_Load_Save_Dlg : public QDialog
+class MCUPreset_Load_Save_Dlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit MCUPreset_Load_Save_Dlg(QWidget *parent = nullptr);
     ~MCUPreset_Load_Save_Dlg() override;
 
@@ -55,10 +59,12 @@ private:
     QPointer<SaveDlg> mNameDlg;
 };
 
-class MCUPresetDlg : public QWidget
+class MCUPresetDlg : public QWidget, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit MCUPresetDlg(QWidget *parent = nullptr);
     ~MCUPresetDlg() override;
 

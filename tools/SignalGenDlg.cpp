@@ -32,7 +32,7 @@ void StyleNumberBox(NumSpin *box)
 
 } // namespace
 
-SignalGenDlg::SignalGenDlg(QWidget *parent) : QDialog(parent)
+SignalGenDlg::SignalGenDlg(QWidget *parent) : QDialog(parent), ModelView(this, "Generator")
 {
     ui.setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -218,4 +218,15 @@ void SignalGenDlg::On_FreqSP_Changed()
 void SignalGenDlg::On_CHMute_Clicked(int mRoute)
 {
     emit chMute_Clicked(mRoute, 2);
+}
+
+ModelChangeSet SignalGenDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::AllOutputs() |
+           ModelChangeSet::Of(ModelChangeSet::Lock);
+}
+
+void SignalGenDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    UpdateCtrls();
 }

@@ -5,6 +5,8 @@
 // change tracker sends it. The signal keeps playing when the window closes.
 #pragma once
 
+#include "widgets/ModelView.h"
+
 #include "ui_SignalGenDlg.h"
 
 #include <QDialog>
@@ -14,10 +16,12 @@ class FramelessFrame;
 class QRadioButton;
 class SignalCH_Form;
 
-class SignalGenDlg : public QDialog
+class SignalGenDlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit SignalGenDlg(QWidget *parent = nullptr);
     ~SignalGenDlg() override;
 

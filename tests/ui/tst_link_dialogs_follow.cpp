@@ -17,6 +17,7 @@
 #include "core/GlobalStrings.h"
 #include "core/HidTransport.h"
 #include "core/LinkState.h"
+#include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "eq/EQBandRow.h"
@@ -392,7 +393,9 @@ void TestLinkDialogsFollow::dialogFollowsChange()
     QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
     QVERIFY(!path.isEmpty());
 
-    // Every box shows what a refresh from the model shows.
+    // Every box shows what a refresh from the model shows, once the change signal has been
+    // delivered (queued to this thread; the next input event would deliver it first).
+    QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
     const QList<int> now = Values(dlg);
     if (dialog == "EQ")
         static_cast<EQDlgBase *>(dlg)->UpdateCtrls();
@@ -548,6 +551,7 @@ void TestLinkDialogsFollow::inputRoleReachesItsCrossover()
         ModelLocker lock;
         QCOMPARE(int(CurGroup.In[ch].HLPF.HiFreq), 21);
     }
+    QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
     const QList<int> now = Values(d);
     QVERIFY(now != before);
     d->UpdateCtrls(d->BothItem());

@@ -1,0 +1,169 @@
+#include "core/ModelChanges.h"
+
+#include "core/DataStruct.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <cstring>
+
+ModelChangeSet ModelChangeSet::Of(int record)
+{
+    ModelChangeSet s;
+    if (record >= 0 && record < 64) s.bits = uint64_t(1) << record;
+    return s;
+}
+
+ModelChangeSet ModelChangeSet::Input(int ch)
+{
+    return ch >= 0 && ch < InCHCount ? Of(FirstInput + ch) : ModelChangeSet();
+}
+
+ModelChangeSet ModelChangeSet::Output(int ch)
+{
+    return ch >= 0 && ch < OutCHCount ? Of(FirstOutput + ch) : ModelChangeSet();
+}
+
+ModelChangeSet ModelChangeSet::AllInputs()
+{
+    ModelChangeSet s;
+    s.bits = ((uint64_t(1) << InCHCount) - 1) << FirstInput;
+    return s;
+}
+
+ModelChangeSet ModelChangeSet::AllOutputs()
+{
+    ModelChangeSet s;
+    s.bits = ((uint64_t(1) << OutCHCount) - 1) << FirstOutput;
+    return s;
+}
+
+ModelChangeSet ModelChangeSet::Everything()
+{
+    ModelChangeSet s;
+    s.bits = (uint64_t(1) << (Language + 1)) - 1;
+    return s;
+}
+
+namespace {
+
+static_assert(ModelChangeSet::FirstOutput == InCHCount, "input records come first");
+static_assert(ModelChangeSet::System == InCHCount + OutCHCount, "then the outputs");
+
+// The model as last told, record by record. Model lock.
+struct Told
+{
+    InCH_Data in[InCHCount][3];
+    OutCH_Data out[OutCHCount][3];
+    SYS_Data sys;
+    int32_t inLink[InCHCount];
+    int32_t outLink[OutCHCount];
+    uint8_t inSet[LinkSetCount];
+    uint8_t outSet[LinkSetCount];
+    uint8_t lock;
+    Group_Head head;
+    char presetNames[PresetCount][sizeof(Group_Head::Name)];
+    int32_t language;
+};
+
+Told told;
+ModelChangeSet pending;
+bool posted = false;
+
+template <typename T> bool Follow(T &shown, const T &now)
+{
+    if (std::memcmp(&shown, &now, sizeof(T)) == 0) return false;
+    std::memcpy(&shown, &now, sizeof(T));
+    return true;
+}
+
+// Compares every record with what was told and takes the new state as told.
+ModelChangeSet Fold()
+{
+    ModelChangeSet s;
+    for (int c = 0; c < InCHCount; ++c) {
+        bool ch = Follow(told.in[c][0], CurGroup.In[c]);
+        ch |= Follow(told.in[c][1], BandMemGroup.In[c]);
+        ch |= Follow(told.in[c][2], SwitchMemGroup.In[c]);
+        if (ch) s |= ModelChangeSet::Input(c);
+    }
+    for (int c = 0; c < OutCHCount; ++c) {
+        bool ch = Follow(told.out[c][0], CurGroup.Out[c]);
+        ch |= Follow(told.out[c][1], BandMemGroup.Out[c]);
+        ch |= Follow(told.out[c][2], SwitchMemGroup.Out[c]);
+        if (ch) s |= ModelChangeSet::Output(c);
+    }
+    if (Follow(told.sys, SysData)) s |= ModelChangeSet::Of(ModelChangeSet::System);
+    bool links = Follow(told.inLink, InLinkGroup);
+    links |= Follow(told.outLink, OutLinkGroup);
+    links |= Follow(told.inSet, InLinkSet);
+    links |= Follow(told.outSet, OutLinkSet);
+    if (links) s |= ModelChangeSet::Of(ModelChangeSet::Links);
+    if (Follow(told.lock, uint8_t(DataLockFlg.load()))) s |= ModelChangeSet::Of(ModelChangeSet::Lock);
+    if (Follow(told.head, CurGroup.Head)) s |= ModelChangeSet::Of(ModelChangeSet::Head);
+    bool names = false;
+    for (int g = 0; g < PresetCount; ++g) {
+        char now[sizeof(Group_Head::Name)];
+        std::memcpy(now, UserGroup[g].Head.Name, sizeof now);
+        names |= Follow(told.presetNames[g], now);
+    }
+    if (names) s |= ModelChangeSet::Of(ModelChangeSet::Presets);
+    if (Follow(told.language, int32_t(LangType.load()))) s |= ModelChangeSet::Of(ModelChangeSet::Language);
+    return s;
+}
+
+} // namespace
+
+ModelChanges::ModelChanges(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<ModelChangeSet>();
+}
+
+ModelChanges *ModelChanges::Instance()
+{
+    static ModelChanges *instance = [] {
+        auto *m = new ModelChanges;
+        if (QCoreApplication *app = QCoreApplication::instance()) m->moveToThread(app->thread());
+        return m;
+    }();
+    return instance;
+}
+
+void ModelChanges::PublishLocked()
+{
+    pending |= Fold();
+    if (pending.isEmpty() || posted || !QCoreApplication::instance()) return;
+    posted = true;
+    QMetaObject::invokeMethod(Instance(), "Deliver", Qt::QueuedConnection);
+}
+
+void ModelLockReleasing()
+{
+    ModelChanges::PublishLocked();
+}
+
+void ModelChanges::Deliver()
+{
+    ModelChangeSet set;
+    {
+        ModelLocker lock;
+        posted = false;
+        set = pending | Fold();
+        pending = ModelChangeSet();
+    }
+    if (!set.isEmpty()) emit changed(set);
+}
+
+void ModelChanges::Flush()
+{
+    if (ModelLockHeldHere()) return;
+    Instance()->Deliver();
+}
+
+void ModelChanges::Settle()
+{
+    ModelLocker lock;
+    Fold();
+    pending = ModelChangeSet();
+}

@@ -1,0 +1,599 @@
+// Every window that shows stored values follows the model's change signal,
+// whatever path changed the model: with every kind of window open at once,
+// each change path leaves every window showing what a fresh refresh shows,
+// and an edit in it then changes its own field only. The window kinds come
+// from the views that register, so a new kind without a row here fails.
+// Also: keys start from the stored value, a filter off by its slope shows its
+// switch off, and the header rows stand over their strips after each re-layout.
+#include "UiTestHelpers.h"
+#include "channels/CHGainSpin.h"
+#include "channels/CustomButton.h"
+#include "channels/InputDlg.h"
+#include "channels/InputTitleDlg.h"
+#include "channels/OutputDlg.h"
+#include "channels/OutputTitleDlg.h"
+#include "channels/StripEdits.h"
+#include "core/ChannelOps.h"
+#include "core/DataStruct.h"
+#include "core/Defaults.h"
+#include "core/GlobalStrings.h"
+#include "core/ModelChanges.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
+#include "eq/EQBandRow.h"
+#include "eq/EQDlgBase.h"
+#include "eq/HLPFDlgBase.h"
+#include "setup/Advanced_Dlg.h"
+#include "setup/MixInputDlg.h"
+#include "setup/SetLinkDlg.h"
+#include "setup/SetupSequence.h"
+#include "shell/PresetFileBtn.h"
+#include "shell/SetLanguage.h"
+#include "shell/Zentor.h"
+#include "tools/MCUPresetDlg.h"
+#include "tools/SignalCH_Form.h"
+#include "tools/SignalGenDlg.h"
+#include "widgets/ModelView.h"
+#include "widgets/NumSpin.h"
+#include "widgets/WindowState.h"
+#include "widgets/myPushButton.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// What a window's controls show, control by control.
+QStringList Shown(QWidget *root)
+{
+    QStringList out;
+    QList<QWidget *> all = root->findChildren<QWidget *>();
+    all.prepend(root);
+    for (QWidget *w : all) {
+        if (qobject_cast<QLineEdit *>(w) && qobject_cast<QAbstractSpinBox *>(w->parentWidget())) continue;
+        QString v;
+        if (auto *b = qobject_cast<QAbstractSpinBox *>(w))
+            v = b->text();
+        else if (auto *b = qobject_cast<myPushButton *>(w))
+            v = QString("%1 %2 %3")
+                    .arg(b->isSelected())
+                    .arg(b->isChecked())
+                    .arg(static_cast<QAbstractButton *>(b)->text());
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            v = QString("%1 %2").arg(b->isChecked()).arg(b->text());
+        else if (auto *l = qobject_cast<QLabel *>(w))
+            v = l->text();
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            v = QString("%1 %2").arg(c->currentIndex()).arg(c->currentText());
+        else if (auto *s = qobject_cast<QAbstractSlider *>(w))
+            v = QString::number(s->value());
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            v = e->text();
+        else
+            continue;
+        out << QString("%1/%2: %3 %4")
+                   .arg(w->metaObject()->className(), w->objectName(), v)
+                   .arg(w->isEnabled());
+    }
+    return out;
+}
+
+// The controls of view v that differ from what a refresh from the model shows
+// (none for a view not on screen: it shows the model when it is shown).
+QStringList Stale(ModelView *v)
+{
+    if (!v->viewWidget()->isVisible()) return {};
+    const QStringList before = Shown(v->viewWidget());
+    v->FollowModelChanges(ModelChangeSet::Everything());
+    const QStringList after = Shown(v->viewWidget());
+    QStringList diff;
+    for (int i = 0; i < std::max(before.size(), after.size()); ++i)
+        if (before.value(i) != after.value(i))
+            diff << QString("%1 -> %2").arg(before.value(i), after.value(i));
+    return diff;
+}
+
+// The change signal as the event loop delivers it: the queued delivery runs now.
+void Deliver()
+{
+    QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
+}
+
+QByteArray ModelBytes()
+{
+    ModelLocker lock;
+    QByteArray b(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup);
+    b.append(reinterpret_cast<const char *>(&SysData), sizeof SysData);
+    return b;
+}
+
+// A tuning unlike the defaults in every channel, with output 1 muted.
+void Scramble(int seed)
+{
+    for (int c = 0; c < InCHCount; ++c) {
+        InCH_Data &i = CurGroup.In[c];
+        i.Gain = int16_t(300 + (c * 7 + seed * 13) % 300);
+        i.Phase = uint8_t((c + seed) % 2);
+        i.SoundOn = uint8_t((c + seed + 1) % 2);
+        i.EQ[2].Gain = int16_t(560 + (c + seed) % 80);
+        i.EQ[2].Freq = int16_t(400 + c + seed);
+        i.HLPF.HiFreq = int16_t(60 + c + seed);
+    }
+    for (int c = 0; c < OutCHCount; ++c) {
+        OutCH_Data &o = CurGroup.Out[c];
+        o.Gain = int16_t(350 + (c * 11 + seed * 7) % 300);
+        o.Phase = uint8_t((c + seed) % 2);
+        o.SoundOn = uint8_t(c == 1 ? 0 : 1);
+        o.Delay = int16_t(30 + 9 * c + seed);
+        o.EQ[4].Gain = int16_t(560 + (c * 3 + seed) % 80);
+        o.HLPF.HiFreq = int16_t(80 + c + seed);
+        o.HLPF.LoFreq = int16_t(9000 + 10 * c + seed);
+        for (int r = 0; r < MixRowCount; ++r) o.MixLevel[r] = uint8_t((r + c + seed) % 101);
+    }
+    SysData.MasterVolume = int16_t(10 + seed % 20);
+    SysData.ShutdownDelay = uint8_t(5 + seed);
+    SysData.GenVolume = uint8_t(20 + seed);
+}
+
+void Link(int kind, std::initializer_list<int> channels)
+{
+    for (int c : channels) {
+        if (kind == CHKindIn) {
+            InLinkGroup[c] = 1;
+            CurGroup.In[c].LinkGroup = 1;
+        } else {
+            OutLinkGroup[c] = 1;
+            CurGroup.Out[c].LinkGroup = 1;
+        }
+    }
+    for (int p = 0; p < LinkSetCount; ++p) InLinkSet[p] = OutLinkSet[p] = 1;
+}
+
+// The title of each column and the control it names, in the first shown strip.
+struct Column
+{
+    const char *title, *control;
+};
+const Column InColumns[] = {{"label_EQ_Title", "QEQButton"},
+                            {"label_LP_Title", "QB_Hi_Lo_FREQ"},
+                            {"label_Phase_Title", "QB_Phase"},
+                            {"label_Gain_Title", "QCHGain"},
+                            {"label_Mute_Title", "QB_Mute"}};
+const Column OutColumns[] = {{"QOutput_EQ_Title", "QEQButton"},   {"QOutput_HLP_Title", "QB_Hi_Lo_FREQ"},
+                             {"QOutput_Delay_Title", "QB_Delay"}, {"QOutput_Phase_Title", "QB_Phase"},
+                             {"QOutput_Gain_Title", "QCHGain"},   {"QOutput_Mute_Title", "QB_Mute"}};
+
+int CentreX(const QWidget *w)
+{
+    return w->mapToGlobal(QPoint(w->width() / 2, 0)).x();
+}
+
+// How far each column title stands from the centre of its strip's control.
+QList<int> TitleOffsets(Zentor &w)
+{
+    QList<int> out;
+    QWidget *in = nullptr, *outStrip = nullptr;
+    for (int c = 0; c < InCHCount - 1 && !in; ++c)
+        if (!w.inputStrip(c)->isHidden()) in = w.inputStrip(c);
+    for (int c = 0; c < OutCHCount && !outStrip; ++c)
+        if (!w.outputStrip(c)->isHidden()) outStrip = w.outputStrip(c);
+    for (const Column &k : InColumns)
+        out << CentreX(w.inputTitle()->findChild<QWidget *>(k.title)) -
+                   CentreX(in->findChild<QWidget *>(k.control));
+    for (const Column &k : OutColumns)
+        out << CentreX(w.outputTitle()->findChild<QWidget *>(k.title)) -
+                   CentreX(outStrip->findChild<QWidget *>(k.control));
+    return out;
+}
+
+// Shown strips narrower or wider than their pane.
+QStringList StripsOffWidth(Zentor &w)
+{
+    QStringList out;
+    const int inW = w.form().InputWidgetContents->width(), outW = w.form().OutputWidgetContents->width();
+    for (int c = 0; c < InCHCount - 1; ++c)
+        if (!w.inputStrip(c)->isHidden() && w.inputStrip(c)->width() != inW)
+            out << QString("input %1: %2 in %3").arg(c).arg(w.inputStrip(c)->width()).arg(inW);
+    for (int c = 0; c < OutCHCount; ++c)
+        if (!w.outputStrip(c)->isHidden() && w.outputStrip(c)->width() != outW)
+            out << QString("output %1: %2 in %3").arg(c).arg(w.outputStrip(c)->width()).arg(outW);
+    return out;
+}
+
+bool SameColumns(const QList<int> &a, const QList<int> &b)
+{
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (std::abs(a[i] - b[i]) > 2) return false;
+    return true;
+}
+
+QString Text(const QList<int> &v)
+{
+    QStringList s;
+    for (int x : v) s << QString::number(x);
+    return s.join(' ');
+}
+
+} // namespace
+
+class TestModelViews : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void everyWindowFollows_data();
+    void everyWindowFollows();
+    void generatorMuteAfterPaste();
+    void stepStartsFromStoredValue();
+    void filterOffBySlopeShowsOff();
+    void headerOverStrips_data();
+    void headerOverStrips();
+
+private:
+    // Opens one window of each kind that shows stored values; the kind names
+    // of ModelView they register as.
+    void OpenEveryKind(Zentor &w);
+    std::unique_ptr<Advanced_Dlg> advanced;
+    std::unique_ptr<MixInputDlg> mixer;
+    std::unique_ptr<SetLinkDlg> linkSettings;
+    QTemporaryDir dir;
+};
+
+void TestModelViews::initTestCase()
+{
+    LoadDefaultTheme();
+}
+
+void TestModelViews::init()
+{
+    InitDefaultData();
+    QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
+    SysData.CloseGuideFlg = 1;
+    ShowGuideFlg = 0;
+    DataLockFlg = 0;
+    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
+    Scramble(0);
+    ModelChanges::Settle();
+}
+
+void TestModelViews::cleanup()
+{
+    advanced.reset();
+    mixer.reset();
+    linkSettings.reset();
+    PresetFileBtn::FileDialog = nullptr;
+    SetLanguage::instance()->setLanguage(2);
+    DataLockFlg = 0;
+}
+
+void TestModelViews::OpenEveryKind(Zentor &w)
+{
+    w.ShowInputEQDlg(3);
+    w.SLOT_ShowOutputEQDlg(2);
+    w.ShowInputHLPFDlg(3);
+    w.SLOT_ShowOutputHLPFDlg(2);
+    w.SLOT_ShowDelayDlg(2);
+    w.SLOT_Show_SignalGenDlg();
+    w.setupSequence()->OpenInputSourceDlg();
+    w.SLOT_OpenAudioMixDlg();
+    QTest::mouseClick(w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
+    // The modal ones, shown without their loop.
+    advanced = std::make_unique<Advanced_Dlg>();
+    advanced->show();
+    mixer = std::make_unique<MixInputDlg>();
+    mixer->show();
+    linkSettings = std::make_unique<SetLinkDlg>();
+    linkSettings->SetLinkType(CHKindOut);
+    linkSettings->show();
+}
+
+void TestModelViews::everyWindowFollows_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *p :
+         {"worker store", "file load", "paste", "linked edit in another dialog", "guide end", "layout page",
+          "language switch", "lock change", "edit in another window", "raw write"})
+        QTest::newRow(p) << QString(p);
+}
+
+void TestModelViews::everyWindowFollows()
+{
+    QFETCH(QString, path);
+    const QString file = dir.filePath("tuning.jssh");
+    PresetFileBtn::FileDialog = [&](bool, const QString &, const QString &, const QString &,
+                                    const QString &) { return file; };
+    {
+        ModelLocker lock;
+        Link(CHKindOut, {2, 3});
+        Link(CHKindIn, {3, 4});
+    }
+    Zentor w;
+    w.resize(1280, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SLOT_ReDataOver(false);
+    OpenEveryKind(w);
+    MsgCatcher msgs;
+    if (path == "file load") {
+        w.form().QB_File_Menu->OnSaveSiglePreset();
+        QTRY_COMPARE(msgs.texts.size(), 1);
+    }
+    Deliver();
+
+    // Every kind that registers has a row above, and each is open now.
+    const QStringList known = {
+        "InputStrip",      "OutputStrip", "PairCaption", "InputEQ",      "OutputEQ",    "InputCrossover",
+        "OutputCrossover", "Delay",       "Generator",   "SourceSelect", "MixSource",   "PresetWindow",
+        "PresetPane",      "MasterPane",  "Advanced",    "Mixer",        "LinkSettings"};
+    QSet<QString> open;
+    for (ModelView *v : ModelView::Views()) {
+        QVERIFY2(known.contains(v->viewKind()), qPrintable(QString("no row opens %1").arg(v->viewKind())));
+        open << v->viewKind();
+    }
+    for (const QString &k : known) QVERIFY2(open.contains(k), qPrintable(k + " did not open"));
+    for (ModelView *v : ModelView::Views()) {
+        const QStringList stale = Stale(v);
+        QVERIFY2(stale.isEmpty(), qPrintable(QString("%1 before: %2").arg(v->viewKind(), stale.join("; "))));
+    }
+
+    QSignalSpy told(ModelChanges::Instance(), &ModelChanges::changed);
+    if (path == "worker store") {
+        // As the worker stores a read-out or a recalled preset: on its own thread, under the lock.
+        std::thread worker([] {
+            ModelLocker lock;
+            Scramble(5);
+            OutLinkGroup[2] = OutLinkGroup[3] = 0;
+            SysData.OutRole[6] = 0;
+        });
+        worker.join();
+    } else if (path == "file load") {
+        {
+            ModelLocker lock;
+            Scramble(9);
+        }
+        w.form().QB_File_Menu->OnOpenSiglePreset();
+        QTRY_COMPARE(FileLoadBusy.load(), 0);
+    } else if (path == "paste") {
+        QAction copy, paste;
+        copy.setData(QString("0_%1_%2").arg(CHKindOut).arg(1));
+        paste.setData(QString("1_%1_%2").arg(CHKindOut).arg(2));
+        w.SLOT_CopyPaste_Triggered(&copy);
+        w.SLOT_CopyPaste_Triggered(&paste);
+        QAction inCopy, inPaste;
+        inCopy.setData(QString("0_%1_%2").arg(CHKindIn).arg(5));
+        inPaste.setData(QString("1_%1_%2").arg(CHKindIn).arg(3));
+        w.SLOT_CopyPaste_Triggered(&inCopy);
+        w.SLOT_CopyPaste_Triggered(&inPaste);
+    } else if (path == "linked edit in another dialog") {
+        // Output 3 follows output 2's edits; its views were not the ones edited.
+        w.SLOT_ShowOutputEQDlg(3);
+        NumSpin *gain = w.eqDialog(CHKindOut, 3)->Row(4)->GainSpin();
+        gain->setValue(gain->value() + 25);
+        gain->commitText();
+        emit gain->spinValue_Changed();
+    } else if (path == "guide end") {
+        InModeChangedFlg = 1;
+        w.setupSequence()->ApplyPendingSource();
+    } else if (path == "layout page") {
+        PendOutMode = 2;
+        ToCustomFlg = 0;
+        w.setupSequence()->ApplyOutputConfig();
+    } else if (path == "language switch") {
+        SetLanguage::instance()->setLanguage(1);
+    } else if (path == "lock change") {
+        ModelLocker lock;
+        DataLockFlg = 1;
+    } else if (path == "edit in another window") {
+        EditCHGain(CHKindOut, 2, 111);
+        EditCHMute(CHKindIn, 3, false, true);
+        ModelLocker lock;
+        SysData.MasterVolume = 33;
+        SysData.GenVolume = 44;
+        SysData.ShutdownDelay = 55;
+    } else if (path == "raw write") {
+        ModelLocker lock;
+        CurGroup.Out[2].EQ[4].Gain = 700;
+        CurGroup.In[3].HLPF.HiFreq = 321;
+        CurGroup.Out[2].Delay = 999;
+        UserGroup[1].Head.Name[0] = 'Q';
+        InLinkSet[LinkGain] = 0;
+    }
+    const QByteArray changed = ModelBytes();
+    Deliver();
+    QVERIFY(told.count() >= 1);
+    QVERIFY2(ModelBytes() == changed, "following the change wrote the model");
+
+    // Every open window shows the model.
+    for (ModelView *v : ModelView::Views()) {
+        const QStringList stale = Stale(v);
+        QVERIFY2(stale.isEmpty(),
+                 qPrintable(QString("%1 after %2: %3").arg(v->viewKind(), path, stale.join("; "))));
+    }
+
+    // One edit in an unlinked window changes its own field only.
+    if (path == "lock change") return;
+    w.SLOT_ShowOutputEQDlg(7);
+    EQDlgBase *eq = w.eqDialog(CHKindOut, 7);
+    const QByteArray before = ModelBytes();
+    NumSpin *g = eq->Row(4)->GainSpin();
+    g->setValue(g->value() + 10);
+    emit g->spinValue_Changed();
+    const QByteArray after = ModelBytes();
+    int first = -1, last = -1;
+    for (int i = 0; i < before.size(); ++i)
+        if (before[i] != after[i]) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    const int field = int(reinterpret_cast<const char *>(&CurGroup.Out[7].EQ[4].Gain) -
+                          reinterpret_cast<const char *>(&CurGroup));
+    QVERIFY2(first >= field && last < field + 2,
+             qPrintable(QString("bytes %1..%2 changed").arg(first).arg(last)));
+}
+
+// A muted output pasted into a sounding one with the generator open: its row
+// shows it muted, and its mute button then sounds the output.
+void TestModelViews::generatorMuteAfterPaste()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SLOT_Show_SignalGenDlg();
+    SignalGenDlg *gen = w.signalGenerator();
+    QVERIFY(gen);
+    myPushButton *mute = gen->row(2)->muteButton();
+    QVERIFY(mute);
+    const bool soundingLook = mute->isSelected();
+    QAction copy, paste;
+    copy.setData(QString("0_%1_%2").arg(CHKindOut).arg(1));
+    paste.setData(QString("1_%1_%2").arg(CHKindOut).arg(2));
+    w.SLOT_CopyPaste_Triggered(&copy);
+    w.SLOT_CopyPaste_Triggered(&paste);
+    QCOMPARE(int(CurGroup.Out[2].SoundOn), 0);
+    QTRY_VERIFY(mute->isSelected() != soundingLook);
+    QTest::mouseClick(mute, Qt::LeftButton);
+    QCOMPARE(int(CurGroup.Out[2].SoundOn), 1);
+}
+
+// With the model changed by another path and no idle pass between, Up on a
+// box starts from the stored value, not from what the box showed.
+void TestModelViews::stepStartsFromStoredValue()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SLOT_ShowOutputEQDlg(1);
+    EQDlgBase *eq = w.eqDialog(CHKindOut, 1);
+    NumSpin *gain = eq->Row(3)->GainSpin();
+    QApplication::setActiveWindow(eq);
+    gain->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(gain->hasFocus());
+    qApp->installEventFilter(&w); // the keys go through the main window, as in the program
+    {
+        ModelLocker lock;
+        CurGroup.Out[1].EQ[3].Gain = 650;
+    }
+    QTest::keyClick(gain, Qt::Key_Up);
+    qApp->removeEventFilter(&w);
+    QCOMPARE(int(CurGroup.Out[1].EQ[3].Gain), 651);
+}
+
+// A filter switched off by its slope or its type shows its switch off, like
+// one at its end frequency.
+void TestModelViews::filterOffBySlopeShowsOff()
+{
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    {
+        ModelLocker lock;
+        CurGroup.Out[0].HLPF.HiFreq = 120;
+        CurGroup.Out[0].HLPF.HiOct = 8;
+        CurGroup.Out[0].HLPF.LoFreq = 9000;
+        CurGroup.Out[0].HLPF.LoOct = 2;
+        CurGroup.Out[0].HLPF.LoType = 3;
+        CurGroup.Out[1].HLPF.HiFreq = 120;
+        CurGroup.Out[1].HLPF.HiOct = 2;
+        CurGroup.Out[1].HLPF.HiType = 1;
+    }
+    w.SLOT_ShowOutputHLPFDlg(0);
+    w.SLOT_ShowOutputHLPFDlg(1);
+    auto toggle = [&](int ch, const char *name) {
+        return w.crossoverDialog(CHKindOut, ch)->findChild<myPushButton *>(name);
+    };
+    QVERIFY(toggle(0, "QB_HiFreq_switch") && toggle(0, "QB_LoFreq_switch"));
+    QVERIFY(toggle(0, "QB_HiFreq_switch")->isSelected());  // slope 8
+    QVERIFY(toggle(0, "QB_LoFreq_switch")->isSelected());  // type 3
+    QVERIFY(!toggle(1, "QB_HiFreq_switch")->isSelected()); // a working filter
+}
+
+void TestModelViews::headerOverStrips_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *p : {"guide end", "read-out", "layout page", "input count", "resize", "language switch"})
+        QTest::newRow(p) << QString(p);
+}
+
+// After each re-layout the header rows' column titles stand over their strips'
+// controls as after a plain resize of a shown window, and the strips fill their panes.
+void TestModelViews::headerOverStrips()
+{
+    QFETCH(QString, path);
+    Zentor w;
+    w.resize(1280, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Where the columns stand in a window laid out at rest (measured once).
+    static QList<int> good;
+    if (good.isEmpty()) {
+        Zentor ref;
+        ref.resize(1280, 720);
+        ref.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ref));
+        ref.SLOT_ResetInCtrl_Postion();
+        ref.SLOT_ResetOutCtrl_Postion();
+        good = TitleOffsets(ref);
+    }
+
+    if (path == "guide end") {
+        // The guide's pages show the window between steps and hide it behind the next
+        // page, which changes the strip counts while the window is hidden.
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.hide();
+        {
+            ModelLocker lock;
+            SysData.OutCHNum = 10;
+        }
+        InModeChangedFlg = 1;
+        w.setupSequence()->ApplyInputConfig();
+        w.hide();
+        // The apply's placement timers run behind the page, as the installer reads it.
+        QTest::qWait(300);
+        w.ShowMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    } else if (path == "read-out") {
+        w.SLOT_ReDataOver(false);
+    } else if (path == "layout page") {
+        // From 16 outputs to 5: the output pane loses its scroll bar.
+        PendOutMode = 0;
+        ToCustomFlg = 1;
+        {
+            ModelLocker lock;
+            SysData.OutCHNum = 16;
+        }
+        w.setupSequence()->ApplyOutputConfig();
+        QTRY_VERIFY(StripsOffWidth(w).isEmpty());
+        {
+            ModelLocker lock;
+            SysData.OutCHNum = 5;
+        }
+        w.setupSequence()->ApplyOutputConfig();
+    } else if (path == "input count") {
+        InModeChangedFlg = 1;
+        w.setupSequence()->ApplyInputConfig();
+    } else if (path == "resize") {
+        w.resize(1500, 800);
+    } else if (path == "language switch") {
+        SetLanguage::instance()->setLanguage(1);
+    }
+    QTRY_VERIFY2(SameColumns(TitleOffsets(w), good),
+                 qPrintable(QString("offsets %1, at rest %2").arg(Text(TitleOffsets(w)), Text(good))));
+    QTRY_VERIFY2(StripsOffWidth(w).isEmpty(), qPrintable(StripsOffWidth(w).join("; ")));
+    MaybeSaveGrab(&w, "header-" + QString(path).replace(' ', '-'));
+}
+
+QTEST_MAIN(TestModelViews)
+#include "tst_model_views.moc"
