@@ -12,6 +12,7 @@
 #include "eq/InputEQDlg.h"
 #include "eq/OutputEQDlg.h"
 #include "support/Waits.h"
+#include "support/WindowTestChecks.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -107,6 +108,7 @@ private slots:
 void TestEQDialogs::damagedValueWarnsWithoutTheLock()
 {
     CurGroup.Out[0].EQ[2].Freq = 25000; // from a damaged file
+    ModelOutOfRangeOnPurpose();
     bool warned = false;
     bool lockHeld = true;
     OnNextModal([&](QWidget *box) {
