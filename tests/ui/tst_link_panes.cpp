@@ -98,9 +98,12 @@ void TestLinkPanes::shortLevelReplyFeedsOnlyItsBars()
         QCOMPARE(LampData[7], 100);
         QCOMPARE(LampData[8], 110);
     }
-    // Bars 8..30 are no longer fed: they fall; bars 0..7 are held at 43.
+    // Bars 8..30 are no longer fed: they fall; bars 0..7 are fed at 43. A bar
+    // falls a step every 20 ms between two replies, and a busy machine spaces
+    // them out: wait for the next one to lift bar 7 again.
     QTRY_VERIFY_WITH_TIMEOUT(rta.bar(30)->level() == 0, 30000);
-    QCOMPARE(rta.bar(7)->level() >= 42, true);
+    QTRY_VERIFY_WITH_TIMEOUT(rta.bar(7)->level() >= 42, 30000);
+    QCOMPARE(rta.bar(30)->level(), 0);
 }
 
 QTEST_MAIN(TestLinkPanes)
