@@ -83,7 +83,8 @@ void InputDlg::UpdateSignalLamp()
     bool present = false;
     {
         ModelLocker lock;
-        const auto above = [](int i) { return LampData[i] > LampThreshold; };
+        // A short reply leaves older entries behind: they say nothing of the signal now.
+        const auto above = [](int i) { return i < LampDataLength && LampData[i] > LampThreshold; };
         if (m_route == 0)
             present = SysData.MainSource == 0 && (above(31) || above(32));
         else if (m_route == 1)

@@ -33,6 +33,7 @@ public:
     int maxRange() const { return maximum; }
     QCustomProgressbar *indicator() const;
     bool watchdogActive() const { return watchdog.isActive(); }
+    int watchdogRemainingMs() const { return watchdog.remainingTime(); }
 
     // The watchdog, fade and close delay (core/TimeLimits.h); tests give scaled ones.
     void setTimeLimits(const TimeLimits &l) { limits = l; }

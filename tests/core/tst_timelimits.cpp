@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 class TestTimeLimits : public QObject
 {
@@ -14,7 +15,43 @@ private slots:
     void commandLimits_data();
     void commandLimits();
     void scaled();
+    void productionLimits_data();
+    void productionLimits();
+    void everyLimitIsPromised();
 };
+
+namespace {
+
+// What the program promises for each production limit. A limit changed in
+// core/TimeLimits.h fails here until its promise is changed with it.
+struct Promise
+{
+    const char *what;
+    int TimeLimits::*field;
+    int ms;
+};
+const Promise Promised[] = {
+    {"a send step gets its reply within 5 s of its first report", &TimeLimits::StepMs, 5000},
+    {"one report read waits at most 3000 ms", &TimeLimits::ReadMs, 3000},
+    {"one report write waits at most 1 s (a blocking hidapi write)", &TimeLimits::WriteMs, 1000},
+    {"the worker pauses 3 ms after each step", &TimeLimits::StepPauseMs, 3},
+    {"enter loader (54) is answered within 5 s", &TimeLimits::EnterLoaderMs, 5000},
+    {"start (55) is answered within 10 s", &TimeLimits::StartMs, 10000},
+    {"a controller chunk (56) is answered within 2 s", &TimeLimits::McuChunkMs, 2000},
+    {"end (57) is answered within 2 s", &TimeLimits::EndMs, 2000},
+    {"erase (58) is answered within 40 s", &TimeLimits::EraseMs, 40000},
+    {"a DSP chunk (59) is answered within 10 s", &TimeLimits::DspChunkMs, 10000},
+    {"an upgrade read waits in slices of 1 s", &TimeLimits::UpgradeReadSliceMs, 1000},
+    {"the processor restarts into its loader in 5000 ms", &TimeLimits::LoaderRestartMs, 5000},
+    {"the GUI thread re-opens the processor within 10 s", &TimeLimits::ReopenWaitMs, 10000},
+    {"the connect pattern runs 1 s", &TimeLimits::ConnectPatternMs, 1000},
+    {"one connect-pattern report waits 20 ms", &TimeLimits::ConnectReportMs, 20},
+    {"the overlay hides 5 s after the last step", &TimeLimits::OverlayWatchdogMs, 5000},
+    {"the overlay fades out in 200 ms", &TimeLimits::OverlayFadeOutMs, 200},
+    {"under the data lock the overlay waits 300 ms before closing", &TimeLimits::OverlayLockedCloseMs, 300},
+};
+
+} // namespace
 
 void TestTimeLimits::commandLimits_data()
 {
@@ -61,6 +98,34 @@ void TestTimeLimits::scaled()
     const int pause = int(offsetof(TimeLimits, StepPauseMs) / sizeof(int));
     for (int i = 0; i < Count; ++i)
         QVERIFY2(raw[i] == (i == pause ? 1000 : 500), qPrintable(QString("field %1: %2").arg(i).arg(raw[i])));
+}
+
+void TestTimeLimits::productionLimits_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(Promised)); ++i) QTest::newRow(Promised[i].what) << i;
+}
+
+void TestTimeLimits::productionLimits()
+{
+    QFETCH(int, row);
+    QCOMPARE(ProductionLimits.*Promised[row].field, Promised[row].ms);
+}
+
+// A limit added to the table without its promise would go unchecked.
+void TestTimeLimits::everyLimitIsPromised()
+{
+    constexpr int Count = int(sizeof(TimeLimits) / sizeof(int));
+    TimeLimits marked;
+    std::memset(&marked, 0, sizeof marked);
+    for (const Promise &p : Promised) {
+        QVERIFY2(marked.*p.field == 0, p.what); // each limit once
+        marked.*p.field = 1;
+    }
+    int raw[Count];
+    std::memcpy(raw, &marked, sizeof marked);
+    for (int i = 0; i < Count; ++i)
+        QVERIFY2(raw[i] == 1, qPrintable(QString("field %1 of TimeLimits has no promised figure").arg(i)));
 }
 
 QTEST_GUILESS_MAIN(TestTimeLimits)

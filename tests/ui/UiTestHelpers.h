@@ -5,6 +5,7 @@
 #include "core/TimeLimits.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
+#include "support/WindowTestChecks.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "eq/InputEQDlg.h"
 #include "eq/OutputEQDlg.h"
 #include "support/Waits.h"
+#include "support/WindowTestChecks.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
@@ -87,6 +88,8 @@ private slots:
 
     void rowAndHandleEditTheSameBand_data();
     void rowAndHandleEditTheSameBand();
+    void linkedGainStopsAtItsLimit_data();
+    void linkedGainStopsAtItsLimit();
     void equalCommitChangesNothing();
     void handlePressTakesTheTypedText_data();
     void handlePressTakesTheTypedText();
@@ -107,6 +110,7 @@ private slots:
 void TestEQDialogs::damagedValueWarnsWithoutTheLock()
 {
     CurGroup.Out[0].EQ[2].Freq = 25000; // from a damaged file
+    ModelOutOfRangeOnPurpose();
     bool warned = false;
     bool lockHeld = true;
     OnNextModal([&](QWidget *box) {
@@ -179,6 +183,33 @@ void TestEQDialogs::rowAndHandleEditTheSameBand()
         QCOMPARE(int(linked.Gain), 500);
     }
     QCOMPARE(std::memcmp(&Live(kind, 3, Band), &other, sizeof other), 0);
+}
+
+void TestEQDialogs::linkedGainStopsAtItsLimit_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("linkedGain");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("input, up to the top") << int(CHKindIn) << BandGainMax - 20 << "6" << BandGainMax;
+    QTest::newRow("output, up to the top") << int(CHKindOut) << BandGainMax - 20 << "6" << BandGainMax;
+    QTest::newRow("output, down to the bottom") << int(CHKindOut) << BandGainMin + 20 << "-6" << BandGainMin;
+}
+
+// The linked band follows by the same difference only as far as its range.
+void TestEQDialogs::linkedGainStopsAtItsLimit()
+{
+    QFETCH(int, kind);
+    QFETCH(int, linkedGain);
+    QFETCH(QString, typed);
+    QFETCH(int, expected);
+    Link(kind, true);
+    Live(kind, 2, Band).Gain = int16_t(linkedGain);
+    auto d = Open(kind, 1);
+    QVERIFY(d);
+    Commit(d->Row(Band)->GainSpin(), typed);
+    QCOMPARE(int(Live(kind, 1, Band).Gain), 600 + typed.toInt() * 10);
+    QCOMPARE(int(Live(kind, 2, Band).Gain), expected);
 }
 
 void TestEQDialogs::equalCommitChangesNothing()

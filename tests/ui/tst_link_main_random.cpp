@@ -33,6 +33,7 @@
 #include "core/GlobalStrings.h"
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQBandRow.h"
@@ -338,6 +339,14 @@ public:
                                 .arg(m.Phase));
         }
         return ViewAgrees();
+    }
+
+    // After every action: no path of it put a value beyond its range into the
+    // model (a linked channel that follows an edit included).
+    bool InRange()
+    {
+        QString where;
+        return ModelInRange(&where) || Fail("model in range", "out of its range: " + where);
     }
 
     // After every action: every open window shows what a refresh from the
@@ -1475,6 +1484,7 @@ void TestLinkMainRandom::randomRun()
         QCoreApplication::processEvents();
         run.current = QString();
         bool ok = run.failures.empty() || run.keepGoing;
+        if (ok) ok = run.InRange();
         if (ok) ok = run.ViewAgrees();
         if (ok && ((i + 1) % 500 == 0 || i + 1 == actions)) ok = run.Agree();
         if (!ok) break;

@@ -78,18 +78,32 @@ void TestLinkPanes::shortLevelReplyFeedsOnlyItsBars()
     QVERIFY(link.ReadOut());
     QTRY_COMPARE_WITH_TIMEOUT(rta.bar(30)->peak(), 53, 30000);
 
-    // From now on the processor answers with 8 level bytes only.
+    // From now on the processor answers with 8 level bytes only. Replies of
+    // the old length may still be on their way (a request already answered,
+    // signals not yet delivered to this thread): the count of signals says
+    // nothing of which reply was stored last, the stored length does.
     sim.setLevels(QByteArray(8, char(100)));
+    const auto stored = [] {
+        ModelLocker lock;
+        return LampDataLength;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stored(), 8, 30000);
+    // Every later reply is short too: further ones keep the length and leave
+    // the older entries as they were.
     const int before = link.lamps->count();
     QTRY_VERIFY_WITH_TIMEOUT(link.lamps->count() > before + 2, 30000);
     {
         ModelLocker lock;
         QCOMPARE(LampDataLength, 8);
-        QCOMPARE(LampData[8], 110); // older entries stay as they were
+        QCOMPARE(LampData[7], 100);
+        QCOMPARE(LampData[8], 110);
     }
-    // Bars 8..30 are no longer fed: they fall; bars 0..7 are held at 43.
+    // Bars 8..30 are no longer fed: they fall; bars 0..7 are fed at 43. A bar
+    // falls a step every 20 ms between two replies, and a busy machine spaces
+    // them out: wait for the next one to lift bar 7 again.
     QTRY_VERIFY_WITH_TIMEOUT(rta.bar(30)->level() == 0, 30000);
-    QCOMPARE(rta.bar(7)->level() >= 42, true);
+    QTRY_VERIFY_WITH_TIMEOUT(rta.bar(7)->level() >= 42, 30000);
+    QCOMPARE(rta.bar(30)->level(), 0);
 }
 
 QTEST_MAIN(TestLinkPanes)

@@ -102,8 +102,9 @@ void TestLoadDisplay::lockedWaitsBeforeClosing()
 
 void TestLoadDisplay::watchdogEndsTransfer()
 {
-    // The production watchdog (5 s) scaled down to 2 s: the quiet quarter of it
-    // below leaves a busy machine 1.5 s. tst_timelimits checks the table.
+    // The production watchdog scaled down to 2/5 of it (2 s): the quiet quarter
+    // of it below leaves a busy machine 1.5 s. tst_timelimits holds the
+    // production figure.
     const TimeLimits limits = ProductionLimits.Scaled(0.4);
     const int watchdogMs = limits.OverlayWatchdogMs;
     LoadDisplayDlg dlg;
@@ -118,6 +119,17 @@ void TestLoadDisplay::watchdogEndsTransfer()
     QElapsedTimer sinceLate;
     sinceLate.start();
     dlg.setPersent(44);
+    // The limit as the overlay itself set it, read at once: a watchdog started
+    // for longer than the limit shows here, however slow the machine (the hide
+    // below may come late on a busy one). A coarse timer moves its end by up
+    // to 5 % either way.
+    const int remaining = dlg.watchdogRemainingMs();
+    const int setFor = remaining + int(sinceLate.elapsed());
+    QVERIFY2(setFor >= watchdogMs * 95 / 100 - 20 && remaining <= watchdogMs * 105 / 100 + 1,
+             qPrintable(QString("watchdog set for %1 ms, %2 ms left; limit %3 ms")
+                            .arg(setFor)
+                            .arg(remaining)
+                            .arg(watchdogMs)));
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), watchdogMs + WaitMs);
     // A coarse timer may fire up to 5 % early.
     QVERIFY2(sinceLate.elapsed() >= watchdogMs * 95 / 100 - 20,

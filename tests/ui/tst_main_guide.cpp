@@ -236,7 +236,7 @@ void TestMainGuide::readOutRefresh()
         SysData.SourceEnable[1] = 0;
         SysData.SourceEnable[4] = 0;
         CurGroup.In[3].EQ[2].Gain = 650;
-        CurGroup.Out[4].HLPF.HiFreq = 300;
+        CurGroup.Out[4].HLPF.HiFreq = 200; // below its low-pass (250): a tuning the processor could hold
     }
     WriteCloseGuideFlg(true);
     w.SLOT_ReDataOver(true); // CloseGuideFlg 0: the guide starts
@@ -247,7 +247,7 @@ void TestMainGuide::readOutRefresh()
     ModelLocker lock;
     for (uint8_t on : SysData.SourceEnable) QCOMPARE(int(on), 1);
     QCOMPARE(BandMemGroup.In[3].EQ[2].Gain, int16_t(650));
-    QCOMPARE(SwitchMemGroup.Out[4].HLPF.HiFreq, int16_t(300));
+    QCOMPARE(SwitchMemGroup.Out[4].HLPF.HiFreq, int16_t(200));
 }
 
 void TestMainGuide::leftPressClosesLinkSettings()

@@ -429,14 +429,18 @@ void TestStripWidgets::signalLamp_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("lit");
-    QTest::newRow("optical playing") << 0 << 0 << 31 << 71 << true;
-    QTest::newRow("optical at 70") << 0 << 0 << 32 << 70 << false;
-    QTest::newRow("optical while coaxial") << 0 << 1 << 31 << 100 << false;
-    QTest::newRow("coaxial playing") << 1 << 1 << 32 << 71 << true;
-    QTest::newRow("bluetooth") << 2 << 3 << 34 << 90 << true;
-    QTest::newRow("analogue 3") << 3 << 3 << 35 << 71 << true;
-    QTest::newRow("analogue 18") << 18 << 3 << 50 << 200 << true;
-    QTest::newRow("analogue 18 other level") << 18 << 3 << 49 << 200 << false;
+    QTest::addColumn<int>("carried"); // level entries the last reply carried
+    QTest::newRow("optical playing") << 0 << 0 << 31 << 71 << true << LampDataCount;
+    QTest::newRow("optical at 70") << 0 << 0 << 32 << 70 << false << LampDataCount;
+    QTest::newRow("optical while coaxial") << 0 << 1 << 31 << 100 << false << LampDataCount;
+    QTest::newRow("coaxial playing") << 1 << 1 << 32 << 71 << true << LampDataCount;
+    QTest::newRow("bluetooth") << 2 << 3 << 34 << 90 << true << LampDataCount;
+    QTest::newRow("analogue 3") << 3 << 3 << 35 << 71 << true << LampDataCount;
+    QTest::newRow("analogue 18") << 18 << 3 << 50 << 200 << true << LampDataCount;
+    QTest::newRow("analogue 18 other level") << 18 << 3 << 49 << 200 << false << LampDataCount;
+    // A short reply left the level of an earlier one behind it.
+    QTest::newRow("analogue 18 beyond a short reply") << 18 << 3 << 50 << 200 << false << 50;
+    QTest::newRow("optical beyond a short reply") << 0 << 0 << 31 << 71 << false << 8;
 }
 
 void TestStripWidgets::signalLamp()
@@ -446,9 +450,11 @@ void TestStripWidgets::signalLamp()
     QFETCH(int, index);
     QFETCH(int, level);
     QFETCH(bool, lit);
+    QFETCH(int, carried);
     InputDlg s;
     s.SetRoute(strip);
     for (int &l : LampData) l = 0;
+    LampDataLength = carried;
     SysData.MainSource = uint8_t(source);
     LampData[index] = level;
     s.UpdateSignalLamp();
@@ -462,6 +468,7 @@ void TestStripWidgets::lampGoesOutAfterHold()
     InputDlg s;
     s.SetRoute(5);
     for (int &l : LampData) l = 0;
+    LampDataLength = LampDataCount;
     LampData[37] = 100;
     s.UpdateSignalLamp();
     QVERIFY(!s.Lamp()->isHidden());
