@@ -2,4 +2,6 @@
 
 #include "core/SharedState.h"
 
+Flag32 TuningGeneration{0};
+
 TuningEdit::TuningEdit() : allowed(DataLockFlg.load() == 0) {}

@@ -7,6 +7,12 @@
 #pragma once
 
 #include "core/ModelLock.h"
+#include "core/SharedState.h"
+
+// Which tuning is on the screen: a new number each time a whole tuning comes
+// in (a read-out, a file load). A question asked about one tuning is not
+// answered onto the next.
+extern Flag32 TuningGeneration;
 
 class TuningEdit
 {

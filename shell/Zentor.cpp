@@ -29,6 +29,7 @@
 #include "tools/RTADlg.h"
 #include "tools/UpgradeDlg.h"
 #include "tools/UpgradeProcessDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
 #include "widgets/QMsgBox.h"
@@ -660,8 +661,8 @@ void Zentor::SLOT_Show_Upgrade_Dlg()
     auto *dlg = new UpgradeDlg(nullptr);
     connect(dlg, &UpgradeDlg::updateUSB, this, &Zentor::SLOT_UpData_Usb_ForUpgrade, Qt::DirectConnection);
     connect(dlg, &UpgradeDlg::openProcess, this, &Zentor::SLOT_Show_UpgradeProcess_Dlg, Qt::QueuedConnection);
-    AssertNoModelLock("Zentor::SLOT_Show_Upgrade_Dlg");
-    dlg->exec();
+    AskLoop ask("upgrade dialog", this);
+    ask.run(dlg);
     dlg->deleteLater();
 }
 
@@ -678,8 +679,8 @@ void Zentor::SLOT_Show_UpgradeProcess_Dlg()
     QTimer::singleShot(500, this, &Zentor::OpenUpdateHex_Usb_Connect);
     auto *dlg = new UpgradeProcessDlg(nullptr);
     upgradeProgress = dlg;
-    AssertNoModelLock("Zentor::SLOT_Show_UpgradeProcess_Dlg");
-    dlg->exec();
+    AskLoop ask("upgrade progress", nullptr);
+    ask.run(dlg);
     dlg->deleteLater();
     upgradeProgress = nullptr;
 }

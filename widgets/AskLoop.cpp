@@ -2,6 +2,7 @@
 
 #include "core/LinkState.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/QMsgBox.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ AskLoop::AskLoop(const char *siteName, QWidget *w)
     lockedAtStart = DataLockFlg.load() != 0;
     connectedAtStart = USBConnected.load() != 0;
     linkAtStart = LinkGeneration.load();
+    tuningAtStart = TuningGeneration.load();
     if (!w) return;
     // A hidden window may ask too (the guide hides the main window): then only
     // its life counts.
@@ -68,7 +70,7 @@ void AskLoop::end()
     if (at >= 0) Open().removeAt(at);
 }
 
-int AskLoop::exec(QDialog *dlg)
+int AskLoop::run(QDialog *dlg)
 {
     if (gone || !dlg) return QDialog::Rejected;
     const QPointer<QDialog> d(dlg);
@@ -78,7 +80,7 @@ int AskLoop::exec(QDialog *dlg)
     return d && !gone ? r : int(QDialog::Rejected);
 }
 
-QAction *AskLoop::exec(QMenu *menu, const QPoint &at)
+QAction *AskLoop::run(QMenu *menu, const QPoint &at)
 {
     if (gone || !menu) return nullptr;
     begin(menu);
@@ -90,7 +92,7 @@ QAction *AskLoop::exec(QMenu *menu, const QPoint &at)
 bool AskLoop::message(const QString &text, int kind, int buttons, int msec)
 {
     QMsgBox box(nullptr, text, kind, buttons, msec);
-    return exec(&box) == QDialog::Accepted;
+    return run(&box) == QDialog::Accepted;
 }
 
 void AskLoop::ownerLeft()
@@ -129,6 +131,11 @@ bool AskLoop::linkChanged() const
     return (USBConnected.load() != 0) != connectedAtStart || LinkGeneration.load() != linkAtStart;
 }
 
+bool AskLoop::tuningReplaced() const
+{
+    return TuningGeneration.load() != tuningAtStart;
+}
+
 bool AskLoop::selectionChanged() const
 {
     return selection && selection() != selectionAtStart;
@@ -136,7 +143,7 @@ bool AskLoop::selectionChanged() const
 
 bool AskLoop::holds() const
 {
-    return !ownerGone() && !lockChanged() && !linkChanged() && !selectionChanged();
+    return !ownerGone() && !lockChanged() && !linkChanged() && !tuningReplaced() && !selectionChanged();
 }
 
 bool AskLoop::holdsForEdit()

@@ -6,9 +6,10 @@
 // a read-out, a lock, an unplug or a plug-in may change the world the question
 // was asked in. When the loop returns, holds() says whether that world is
 // still there: the owner alive and shown, the lock as it was, the same link
-// (connected or not, and the same connection), the same selection when the
-// caller named one. The caller applies the answer only when it holds, and an
-// edit re-checks the lock under the model lock when it writes (TuningEdit).
+// (connected or not, and the same connection), the same tuning (no read-out
+// or file load replaced it), the same selection when the caller named one.
+// The caller applies the answer only when it holds, and an edit re-checks
+// the lock under the model lock when it writes (TuningEdit).
 //
 // Every loop has a site name (a short text naming the question); the sites
 // run so far and the loops open now are in a registry the tests read.
@@ -41,9 +42,9 @@ public:
     void keepSelection(std::function<QVariant()> selection);
 
     // Runs dlg modally and returns its result (Rejected when the owner went).
-    int exec(QDialog *dlg);
+    int run(QDialog *dlg);
     // Runs a pop-up menu; null when nothing was chosen or the owner went.
-    QAction *exec(QMenu *menu, const QPoint &at);
+    QAction *run(QMenu *menu, const QPoint &at);
     // The program's message box: true for OK / Yes while the owner is there.
     // An answer that edits is applied only when holdsForEdit() too.
     bool message(const QString &text, int kind, int buttons, int msec);
@@ -51,6 +52,8 @@ public:
     bool ownerGone() const;
     bool lockChanged() const;
     bool linkChanged() const;
+    // A whole tuning came in meanwhile (a read-out, a file load).
+    bool tuningReplaced() const;
     bool selectionChanged() const;
     // Nothing the question was asked in has changed.
     bool holds() const;
@@ -79,6 +82,7 @@ private:
     bool lockedAtStart = false;
     bool connectedAtStart = false;
     int linkAtStart = 0;
+    int tuningAtStart = 0;
     std::function<QVariant()> selection;
     QVariant selectionAtStart;
     QPointer<QWidget> running; // the window of the loop open now

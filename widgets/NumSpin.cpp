@@ -3,10 +3,10 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/Units.h"
+#include "widgets/QMsgBox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRegularExpressionValidator>
 #include <QWheelEvent>
 #include <algorithm>
@@ -64,7 +64,7 @@ void NumSpin::showRangeWarning()
     warningPending = false;
     AssertNoModelLock("NumSpin::showRangeWarning");
     // The box may be gone when the warning closes: nothing of it is used after.
-    QMessageBox::warning(nullptr, tr("警告"), tr("Pos数据错误！"), QMessageBox::Yes);
+    ShowMsgBox(tr("Pos数据错误！"), 1, 0, 0, nullptr);
 }
 
 void NumSpin::setRange(int32_t min, int32_t max)

@@ -11,6 +11,7 @@
 
 bool ShowMsgBox(const QString &text, int kind, int buttons, int msec, QWidget *owner)
 {
+    AssertNoModelLock("ShowMsgBox");
     AskLoop ask("message", owner);
     return ask.message(text, kind, buttons, msec) && ask.holds();
 }
