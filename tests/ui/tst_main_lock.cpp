@@ -393,9 +393,9 @@ void TestMainLock::editsRefusedWhileLocked()
     QuietFor(20);
     PresetFileBtn::FileDialog = nullptr;
     if (path == "file load" || path == "preset recall") {
-        QTRY_VERIFY(msgs.texts.contains("数据已加密!"));
+        QVERIFY2(DataLockFlg, "the lock ended without the password");
         QCOMPARE(int(Req_UpMCUPreset), 0);
-        QVERIFY(DataLockFlg);
+        QTRY_VERIFY(msgs.texts.contains("数据已加密!"));
     }
 
     QVERIFY2(OpenWindows(w).isEmpty(),
