@@ -183,20 +183,21 @@ inline QMap<QString, Loop> Loops()
     l["eq reset"] = {"eq", [](Rig &r) { OpenOutputEQ(r, "QButton_ResetEQ"); }, Yes, nullptr, {"language"}};
     l["eq mode"] = {"eq", [](Rig &r) { OpenOutputEQ(r, "QRB_GEQ"); }, Yes, nullptr, {"language"}};
 
-    // ---- setup: the guide's pages, the source dialog's question, the lock dialog, mixer, advanced
+    // ---- guide: the set-up guide's pages; setup: the source dialog's question, the lock dialog, mixer,
+    // advanced
     const auto guide = [](Rig &r) {
         ShowGuideFlg = 1;
         r.w->SLOT_Show_First_GuideDlg();
     };
-    l["guide source page"] = {"setup", guide, nullptr, nullptr, {}};
+    l["guide source page"] = {"guide", guide, nullptr, nullptr, {}};
     l["input type page"] = {
-        "setup", guide, nullptr, [](const QString &s, QWidget *m) { GuideForward(s, m, false); }, {}};
+        "guide", guide, nullptr, [](const QString &s, QWidget *m) { GuideForward(s, m, false); }, {}};
     l["input count page"] = {
-        "setup", guide, nullptr, [](const QString &s, QWidget *m) { GuideForward(s, m, true); }, {}};
+        "guide", guide, nullptr, [](const QString &s, QWidget *m) { GuideForward(s, m, true); }, {}};
     l["output layout page"] = {
-        "setup", guide, nullptr, [](const QString &s, QWidget *m) { GuideForward(s, m, false); }, {}};
+        "guide", guide, nullptr, [](const QString &s, QWidget *m) { GuideForward(s, m, false); }, {}};
     l["output count page"] = {
-        "setup", guide, nullptr, [](const QString &s, QWidget *m) { GuideForward(s, m, false, true); }, {}};
+        "guide", guide, nullptr, [](const QString &s, QWidget *m) { GuideForward(s, m, false, true); }, {}};
     l["source question"] = {"setup",
                             [](Rig &r) {
                                 r.w->SLOT_OpenInputSourceDlg();
@@ -282,7 +283,8 @@ inline QMap<QString, Loop> Loops()
                              [](Rig &r) { r.w->form().QB_File_Menu->OnOpenSiglePreset(); },
                              [](Rig &r, QWidget *m) {
                                  auto *f = qobject_cast<QFileDialog *>(m);
-                                 f->selectFile(r.file);
+                                 // The path typed, then Open.
+                                 f->findChild<QLineEdit *>("fileNameEdit")->setText(r.file);
                                  static_cast<QDialog *>(f)->accept();
                              },
                              nullptr,
@@ -594,15 +596,18 @@ inline void Sweep::Baseline(bool plugged)
         QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), 30000);
         CloseEverything();
     }
-    // The screen shows the first tuning again, unlocked (as a read-out of it would).
+    // The screen shows the first tuning again, unlocked (as a read-out of it
+    // would); when nothing changed it, the refresh is spared.
+    bool same;
     {
         ModelLocker lock;
+        same = std::memcmp(&CurGroup, &group0, sizeof CurGroup) == 0 && SysData.CloseGuideFlg == 1;
         CurGroup = group0;
         SentGroup = CurGroup;
         SysData.CloseGuideFlg = 1;
         SentSysData = SysData;
     }
-    r.w->SLOT_ReDataOver(false);
+    if (!same || DataLockFlg.load()) r.w->SLOT_ReDataOver(false);
     ShowGuideFlg = 0;
     DataLoadedFlg = 0;
     if (r.w->isHidden()) r.w->show();
@@ -718,6 +723,8 @@ inline void Sweep::sweep()
     QVERIFY2(started, "the loop never came up");
     QVERIFY(AskLoop::sitesRun().contains(loop));
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    // What the answer queued (the next page of a yes) comes up in this row.
+    QCoreApplication::processEvents();
     QTRY_VERIFY_WITH_TIMEOUT(!TopLoopWindow() && r.w->loadOverlay()->isHidden(), 30000);
     drain.stop();
     AskLoop::onOpen = nullptr;

@@ -1,5 +1,5 @@
-// The modal sweep (tests/ui/ModalSweep.h) for the set-up pages, the source question, the lock dialog, the
-// mixer and the advanced settings.
+// The modal sweep (tests/ui/ModalSweep.h) for the source question, the lock dialog, the mixer and the
+// advanced settings.
 #include "ModalSweep.h"
 
 class TestModalSweep : public QObject
