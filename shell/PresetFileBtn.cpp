@@ -135,7 +135,7 @@ void PresetFileBtn::OpenFile(bool single)
             ModelLocker lock;
             Req_Batch = 0;
         }
-        ShowMsgBox(single ? tr("场景文件错误！") : tr("加载整机场景错误！"), 3, 0, 2200);
+        ShowMsgBox(single ? tr("场景文件错误！") : tr("加载整机场景错误！"), 3, 0, 2200, this);
         return;
     }
     if (connected) {
@@ -170,9 +170,9 @@ void PresetFileBtn::OnSaveSiglePreset()
     WritePresetPath(lastDir);
     if (file.SaveFile(path, true)) {
         SetNameFromFile(path, false);
-        ShowMsgBox(tr("保存场景成功！"), 2, 0, 2200);
+        ShowMsgBox(tr("保存场景成功！"), 2, 0, 2200, this);
     } else {
-        ShowMsgBox(tr("另存为电脑上场景保存错误！"), 3, 0, 2200);
+        ShowMsgBox(tr("另存为电脑上场景保存错误！"), 3, 0, 2200, this);
     }
 }
 
@@ -195,9 +195,9 @@ void PresetFileBtn::SaveAllPresetFile()
 {
     if (!pending.isEmpty() && file.SaveFile(pending, false)) {
         SetNameFromFile(pending, true);
-        ShowMsgBox(tr("保存整机场景成功！"), 2, 0, 2200);
+        ShowMsgBox(tr("保存整机场景成功！"), 2, 0, 2200, this);
     } else {
-        ShowMsgBox(tr("保存整机场景错误！"), 3, 0, 2200);
+        ShowMsgBox(tr("保存整机场景错误！"), 3, 0, 2200, this);
     }
 }
 
