@@ -5,6 +5,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "widgets/AskLoop.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -176,8 +177,8 @@ void CH_Map_Button::popupmenu()
 {
     if (plainFlag || lockedFlag || DataLockFlg || CHIndex < 0 || CHIndex >= AnalogInCount) return;
     PrepareMenu();
-    AssertNoModelLock("CH_Map_Button::popupmenu");
-    roleMenu->exec(mapToGlobal(QPoint(0, height())));
+    AskLoop ask("role menu", this);
+    ask.run(roleMenu, mapToGlobal(QPoint(0, height())));
 }
 
 void CH_Map_Button::CH_Map_Changed(QAction *mAct)

@@ -4,6 +4,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "widgets/AskLoop.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -67,8 +68,8 @@ void CustomButton::slotTimerTimeOut()
 {
     clickTimer.stop();
     if (DataLockFlg) return; // nothing to choose while the tuning is locked
-    AssertNoModelLock("CustomButton::slotTimerTimeOut");
-    linkMenu->exec(mapToGlobal(QPoint(width(), 0)));
+    AskLoop ask("link menu", this);
+    ask.run(linkMenu, mapToGlobal(QPoint(width(), 0)));
 }
 
 void CustomButton::SLOT_Link_Changed(QAction *mAct)

@@ -4,6 +4,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 
 #include <algorithm>
@@ -11,9 +12,10 @@
 StripEditResult EditCHDelay(int ch, int steps)
 {
     StripEditResult r;
-    if (DataLockFlg || ch < 0 || ch >= OutCHCount) return r;
+    if (ch < 0 || ch >= OutCHCount) return r;
     steps = DelayRange.Clamp(steps);
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return r;
     // A stored delay beyond the range is shown at its end; the linked outputs
     // move by the difference from what was shown.
     const int old = DelayRange.Clamp(CurGroup.Out[ch].Delay);

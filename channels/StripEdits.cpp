@@ -4,6 +4,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 
 #include <algorithm>
@@ -43,9 +44,10 @@ Fields FieldsOf(int kind, int ch)
 StripEditResult EditCHGain(int kind, int ch, int value)
 {
     StripEditResult r;
-    if (DataLockFlg || !ValidChannel(kind, ch)) return r;
+    if (!ValidChannel(kind, ch)) return r;
     value = CHGainRange.Clamp(value);
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return r;
     Fields f = FieldsOf(kind, ch);
     // A stored gain beyond the range is shown at its end: the step the
     // installer saw starts there, and the linked channels move by that step.
@@ -65,8 +67,9 @@ StripEditResult EditCHGain(int kind, int ch, int value)
 StripEditResult EditCHMute(int kind, int ch, bool soundOn, bool mirror)
 {
     StripEditResult r;
-    if (DataLockFlg || !ValidChannel(kind, ch)) return r;
-    ModelLocker lock;
+    if (!ValidChannel(kind, ch)) return r;
+    TuningEdit edit;
+    if (!edit) return r;
     *FieldsOf(kind, ch).soundOn = soundOn ? 1 : 0;
     r.changed = true;
     if (!mirror) return r;
@@ -80,8 +83,9 @@ StripEditResult EditCHMute(int kind, int ch, bool soundOn, bool mirror)
 StripEditResult EditCHPhase(int kind, int ch, bool inverted)
 {
     StripEditResult r;
-    if (DataLockFlg || !ValidChannel(kind, ch)) return r;
-    ModelLocker lock;
+    if (!ValidChannel(kind, ch)) return r;
+    TuningEdit edit;
+    if (!edit) return r;
     *FieldsOf(kind, ch).phase = inverted ? 1 : 0;
     r.changed = true;
     for (int i : LinkedChannels(kind, ch, LinkPhase)) {
@@ -94,8 +98,9 @@ StripEditResult EditCHPhase(int kind, int ch, bool inverted)
 QList<int> MirrorOutputMute(int ch)
 {
     QList<int> out;
-    if (DataLockFlg || !ValidChannel(CHKindOut, ch)) return out;
-    ModelLocker lock;
+    if (!ValidChannel(CHKindOut, ch)) return out;
+    TuningEdit edit;
+    if (!edit) return out;
     const uint8_t s = CurGroup.Out[ch].SoundOn;
     for (int i : LinkedChannels(CHKindOut, ch, LinkMute)) {
         CurGroup.Out[i].SoundOn = s;

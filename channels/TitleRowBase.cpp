@@ -48,7 +48,7 @@ bool TitleRowBase::RefusedWhileLocked(const QString &message, const char *where)
 {
     if (!DataLockFlg) return false;
     AssertNoModelLock(where);
-    ShowMsgBox(message, 1, 0, 2200);
+    ShowMsgBox(message, 1, 0, 2200, this);
     return true;
 }
 

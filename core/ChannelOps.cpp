@@ -5,6 +5,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 
 #include <algorithm>
@@ -373,7 +374,8 @@ bool Copy_CHData(int32_t type, int32_t ch)
 
 bool Paste_CHData(int32_t type, int32_t ch)
 {
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return false;
     int dHi = 0, dLo = 0, dGain = 0;
     if (type == CHKindIn) {
         if (ch < 0 || ch >= InCHCount || IsEmptyClip(InCHClip)) return false;

@@ -4,11 +4,13 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 #include "eq/CCFStatic.h"
 #include "eq/DialogFrame.h"
 #include "eq/EQBandRow.h"
 #include "eq/EQFilter.h"
+#include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/Teardown.h"
@@ -64,12 +66,6 @@ const char *const OutTexts[TextCount] = {
 constexpr int AskKind = 1;
 constexpr int ButtonsNoYes = 4;
 constexpr int ButtonsCancelOK = 1;
-
-bool Ask(const QString &text, int buttons)
-{
-    AssertNoModelLock("EQDlgBase::Ask");
-    return ShowMsgBox(text, AskKind, buttons, 0);
-}
 
 } // namespace
 
@@ -254,7 +250,11 @@ void EQDlgBase::on_QButton_AllBYPASS_clicked()
 {
     if (!bypassAllEnabled || EditsLocked()) return;
     const bool active = w.bypassAll->isSelected();
-    if (!Ask(Text(active ? AskDisable : AskEnable), ButtonsNoYes)) return;
+    AskLoop ask("eq bypass all", this);
+    // The answer is for the state the button showed.
+    ask.keepSelection([this] { return QVariant(w.bypassAll->isSelected()); });
+    if (!ask.message(Text(active ? AskDisable : AskEnable), AskKind, ButtonsNoYes, 0) || !ask.holdsForEdit())
+        return;
     const bool on = !active;
     SetEQByPass(on);
     w.graph->SelectHandle(-1);
@@ -265,11 +265,13 @@ void EQDlgBase::on_QButton_AllBYPASS_clicked()
 void EQDlgBase::on_QButton_ResetEQ_clicked()
 {
     if (EditsLocked()) return;
-    if (!Ask(Text(AskReset), ButtonsCancelOK)) return;
+    AskLoop ask("eq reset", this);
+    if (!ask.message(Text(AskReset), AskKind, ButtonsCancelOK, 0) || !ask.holdsForEdit()) return;
     w.graph->ResetEQ();
     for (EQBandRow *row : rows) row->UpdateCtrls();
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         EQ_Band *mem = BandsOf(BandMemGroup, kind, channel);
         for (int b = 0; b < bandCount; ++b) mem[b].Gain = BandGainFlat;
     }
@@ -281,14 +283,27 @@ void EQDlgBase::on_QButton_ResetEQ_clicked()
 void EQDlgBase::SwitchMode(bool toGEQ)
 {
     if (toGEQ == geq) return;
-    if (EditsLocked() || !Ask(Text(toGEQ ? AskToGEQ : AskToPEQ), ButtonsCancelOK)) {
+    bool yes = false;
+    if (!EditsLocked()) {
+        AskLoop ask("eq mode", this);
+        // A refresh while the box was up may have set the mode already.
+        ask.keepSelection([this] { return QVariant(geq); });
+        yes = ask.message(Text(toGEQ ? AskToGEQ : AskToPEQ), AskKind, ButtonsCancelOK, 0);
+        if (ask.ownerGone()) return;
+        yes = yes && ask.holdsForEdit();
+    }
+    if (!yes) {
         (geq ? w.geq : w.peq)->setChecked(true);
         return;
     }
-    geq = toGEQ;
     const QList<int> linked = Linked();
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) {
+            (geq ? w.geq : w.peq)->setChecked(true);
+            return;
+        }
+        geq = toGEQ;
         const uint8_t mode = geq ? 1 : 0;
         const auto setMode = [&](int ch) {
             (kind == CHKindIn ? CurGroup.In[ch].EQMode : CurGroup.Out[ch].EQMode) = mode;

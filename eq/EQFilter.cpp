@@ -2,6 +2,7 @@
 
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
+#include "core/TuningEdit.h"
 #include "eq/DialogFrame.h"
 
 #include <algorithm>
@@ -551,8 +552,8 @@ bool EQFilter::DragBand(int x, int y, int band)
     const bool moved = BandFreq[band] != oldFreq;
     if (moved || int(GainCode_To_dB(BandGain[band])) != g || yp <= 0) {
         BandGain[band] = BandGainFlat + 10 * g;
-        ModelLocker lock;
-        if (EQ_Band *live = LiveBands()) {
+        TuningEdit edit;
+        if (EQ_Band *live = edit ? LiveBands() : nullptr) {
             // Only what the drag moved is written: a field the drag left alone
             // keeps what the model holds, even if this copy is older.
             // From the shown gain: a stored one beyond the range is drawn at its end.
@@ -598,8 +599,9 @@ void EQFilter::SetBandBW(int band, double octaves)
         index = std::min(int((octaves - 0.05) / 0.01 + 0.05), BWIndexMax);
     BandBW[band] = index;
     {
-        ModelLocker lock;
-        if (EQ_Band *live = LiveBands()) live[band].BW = int16_t(index);
+        TuningEdit edit;
+        EQ_Band *live = edit ? LiveBands() : nullptr;
+        if (live) live[band].BW = int16_t(index);
     }
     CalcBWHandles(band);
     CalcCurves();
@@ -626,8 +628,8 @@ void EQFilter::WriteHLPFFreq(int handle)
 {
     const bool hp = handle == HPFIndex;
     if (HPFIndex == LPFIndex || (!hp && handle != LPFIndex)) return;
-    ModelLocker lock;
-    HLPF_Data *live = LiveHLPF();
+    TuningEdit edit;
+    HLPF_Data *live = edit ? LiveHLPF() : nullptr;
     if (!live) return;
     if (hp) {
         const int delta = HiFreq - ClampInt(live->HiFreq, FreqMin, FreqMax);
@@ -669,7 +671,8 @@ QString EQFilter::HandleText(int handle) const
 
 void EQFilter::ResetEQ()
 {
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return;
     const auto reset = [this](int ch) {
         EQ_Band *live = BandsOf(CurGroup, Kind, ch);
         const EQ_Band *def = BandsOf(DefGroup, Kind, ch);
@@ -694,9 +697,8 @@ void EQFilter::ResetEQ()
 
 bool EQFilter::SetEQByPass(bool on)
 {
-    if (EditsLocked()) return false;
-    ModelLocker lock;
-    EQ_Band *live = LiveBands();
+    TuningEdit edit;
+    EQ_Band *live = edit ? LiveBands() : nullptr;
     if (!live) return false;
     // A channel already in that state keeps its remembered gains: bypassing a
     // flat one again would overwrite them with flat ones.

@@ -4,6 +4,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "setup/PageExit.h"
+#include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
@@ -141,20 +142,19 @@ void AudioSetDlg::On_Source_Clicked()
             // read-out or a lock change may have closed or deleted it by then.
             const QPointer<AudioSetDlg> self(this);
             if (DataLockFlg) {
-                AssertNoModelLock("AudioSetDlg::On_Source_Clicked");
                 ShowMsgBox(hi ? tr("数据已加密！请解密后配置高电平通道。")
                               : tr("数据已加密！请解密后配置低电平通道。"),
                            1, 0, 2200, this);
                 if (self) revertChoice();
                 return;
             }
-            AssertNoModelLock("AudioSetDlg::On_Source_Clicked");
-            const bool go = ShowMsgBox(hi ? tr("输入未配置高电平通道，是否前往配置？")
-                                          : tr("输入未配置低电平通道，是否前往配置？"),
-                                       1, 4, 0, this);
-            if (!self) return;
-            // Closed meanwhile, or the tuning locked: nothing to go on to.
-            if (!go || isHidden() || DataLockFlg) {
+            AskLoop ask("source question", this);
+            const bool go = ask.message(hi ? tr("输入未配置高电平通道，是否前往配置？")
+                                           : tr("输入未配置低电平通道，是否前往配置？"),
+                                        1, 4, 0);
+            if (!self || ask.ownerGone()) return;
+            // Closed meanwhile, the tuning locked or another processor: nothing to go on to.
+            if (!go || !ask.holds() || isHidden() || DataLockFlg) {
                 revertChoice();
                 return;
             }

@@ -4,6 +4,7 @@
 #include "core/ModelLock.h"
 #include "core/ModelRanges.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -51,8 +52,8 @@ bool MixControl::Store(int v)
     if (outIndex < 0 || outIndex >= OutCHCount || rowIndex < 0 || rowIndex >= MixRowCount) return false;
     v = MixLevelRange.Clamp(v);
     // The lock refuses edits here too, although the mixer does not open while locked.
-    if (DataLockFlg) return false;
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return false;
     uint8_t &level = CurGroup.Out[outIndex].MixLevel[rowIndex];
     if (level == v) return false;
     level = uint8_t(v);

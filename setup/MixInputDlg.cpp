@@ -268,7 +268,7 @@ int MixInputDlg::exec()
     AssertNoModelLock("MixInputDlg::exec");
     // Whichever menu opens it: a locked tuning is not edited here.
     if (DataLockFlg) {
-        ShowMsgBox(tr("数据已加密!"), 1, 0, 2200);
+        ShowMsgBox(tr("数据已加密!"), 1, 0, 2200, this);
         return QDialog::Rejected;
     }
     return QDialog::exec();

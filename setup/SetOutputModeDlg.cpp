@@ -106,6 +106,14 @@ void SetOutputModeDlg::SelectCurOutputMode()
     SetNextCaption();
 }
 
+void SetOutputModeDlg::ShowChoice(int layout)
+{
+    selMode = layout >= 0 && layout < tiles.size() ? layout : 0;
+    ui.QB_Mode_To_Custom->setEnabled(selMode != 0);
+    for (int t = 0; t < tiles.size(); ++t) tiles[t]->setSelected(t == selMode, true);
+    SetNextCaption();
+}
+
 void SetOutputModeDlg::SetNextCaption()
 {
     ui.QB_next->setText(selMode != 0 ? tr("进入调音") : tr("下一步"));

@@ -18,6 +18,8 @@ public:
     explicit SetOutputModeDlg(QWidget *parent = nullptr);
 
     void SelectCurOutputMode();
+    // Back from the count page: the page shows what was chosen before Next.
+    void ShowChoice(int layout);
     int selectedLayout() const { return selMode; }
     myPushButton *tile(int layout) const { return tiles.value(layout); }
 

@@ -9,6 +9,7 @@
 #include "setup/PageExit.h"
 #include "setup/SetOutputModeDlg.h"
 #include "setup/SetupApply.h"
+#include "widgets/AskLoop.h"
 #include "widgets/WindowState.h"
 
 #include <QDialog>
@@ -31,9 +32,8 @@ int MainSourceNow()
 
 SetupSequence::SetupSequence(QObject *parent) : QObject(parent)
 {
-    pageRunner = [](QDialog *page) {
-        AssertNoModelLock("SetupSequence::run");
-        return page->exec();
+    pageRunner = [this](QDialog *page) {
+        return runningAsk ? runningAsk->run(page) : int(QDialog::Rejected);
     };
 }
 
@@ -42,13 +42,25 @@ SetupSequence::~SetupSequence()
     CloseSourceDlgs();
 }
 
-int SetupSequence::run(QDialog *page)
+int SetupSequence::run(AskLoop &ask, QDialog *page)
 {
     const QPointer<QDialog> outer = activePage;
+    AskLoop *outerAsk = runningAsk;
     activePage = page;
+    runningAsk = &ask;
     const int r = pageRunner(page);
     activePage = outer;
+    runningAsk = outerAsk;
     return r;
+}
+
+void SetupSequence::ContinueAfterTransfer()
+{
+    // Any transfer's end comes here (a plug-in's read-out too): only the one
+    // the input step waits for goes on, and never over an open page.
+    if (!outputAfterSend || activePage || !ShowGuideFlg) return;
+    outputAfterSend = false;
+    ShowOutputModeSelect();
 }
 
 void SetupSequence::ClosePages()
@@ -61,7 +73,7 @@ void SetupSequence::ClosePages()
     LeavePage(activePage, PageExit::Close, marks);
 }
 
-void SetupSequence::ShowFirstGuide()
+void SetupSequence::ShowFirstGuide(bool back)
 {
     if (DataLockFlg) {
         if (guideDlg) guideDlg->close();
@@ -79,14 +91,18 @@ void SetupSequence::ShowFirstGuide()
         if (guideDlg) guideDlg->SelectSourceBtn(MainSourceNow());
         return;
     }
+    outputAfterSend = false;
+    // Back shows the source chosen before Next, which is still the pending one.
+    const int pending = InputModeType;
     CloseSourceDlgs();
     emit closeChildDlgs();
     emit hideMainWindow();
     AudioSetDlg page;
     guideDlg = &page;
     page.SetGuideMode(true);
-    page.SelectSourceBtn(MainSourceNow());
-    const int r = run(&page);
+    page.SelectSourceBtn(back && pending >= 0 ? pending : MainSourceNow());
+    AskLoop ask("guide source page", nullptr);
+    const int r = run(ask, &page);
     guideDlg = nullptr;
     if (r == QDialog::Accepted) {
         ShowInputTypeSelect();
@@ -114,7 +130,8 @@ void SetupSequence::ShowInputTypeSelect()
         HiAUX_SelectDlg page;
         if (back) page.ShowChoice(PendHiLevelType, PendAUXType);
         connect(&page, &HiAUX_SelectDlg::resetMQ, this, &SetupSequence::resetMQ);
-        r = run(&page);
+        AskLoop ask("input type page", nullptr);
+        r = run(ask, &page);
     }
     if (r != QDialog::Accepted) {
         if (WizardClosedFlg) {
@@ -122,7 +139,7 @@ void SetupSequence::ShowInputTypeSelect()
         } else if (ToCustomFlg) {
             ApplyInputConfig();
         } else {
-            ShowFirstGuide(); // Back
+            ShowFirstGuide(true); // Back
         }
     } else if (HiAUXSkipFlg) {
         HiAUXSkipFlg = 0;
@@ -136,8 +153,11 @@ void SetupSequence::ShowInputTypeSelect()
         SaveGuideDone();
         ApplyPendingSource();
         ApplyInputConfig();
-        // Connected, the loading overlay opens the output step once the configuration is sent.
-        if (ShowGuideFlg && !USBConnected) ShowOutputModeSelect();
+        // Connected, the output step follows once the configuration is sent.
+        if (ShowGuideFlg && !USBConnected)
+            ShowOutputModeSelect();
+        else if (ShowGuideFlg)
+            outputAfterSend = !DataLockFlg;
     } else {
         if (countPageOpen) return;
         int c;
@@ -145,7 +165,8 @@ void SetupSequence::ShowInputTypeSelect()
             ChannelCustomDlg count;
             count.SetCustomType(3);
             countPageOpen = true;
-            c = run(&count);
+            AskLoop ask("input count page", nullptr);
+            c = run(ask, &count);
             countPageOpen = false;
         }
         if (c == QDialog::Accepted) {
@@ -153,7 +174,10 @@ void SetupSequence::ShowInputTypeSelect()
             SaveGuideDone();
             ApplyPendingSource();
             if (!CustomSkipFlg) ApplyInputConfig();
-            if (ShowGuideFlg && (!USBConnected || CustomSkipFlg)) ShowOutputModeSelect();
+            if (ShowGuideFlg && (!USBConnected || CustomSkipFlg))
+                ShowOutputModeSelect();
+            else if (ShowGuideFlg)
+                outputAfterSend = !DataLockFlg;
             CustomSkipFlg = 0;
         } else if (WizardClosedFlg) {
             // Closed: the step ends. The mark must not outlive it, or a later
@@ -173,6 +197,9 @@ void SetupSequence::ShowInputTypeSelect()
 
 void SetupSequence::ShowOutputModeSelect()
 {
+    const bool back = backToLayout;
+    backToLayout = false;
+    outputAfterSend = false;
     if (RefuseWhileLocked()) return;
     CloseSourceDlgs();
     emit closeChildDlgs();
@@ -184,8 +211,10 @@ void SetupSequence::ShowOutputModeSelect()
     int r;
     {
         SetOutputModeDlg page;
+        if (back) page.ShowChoice(PendOutMode);
         outputDlg = &page;
-        r = run(&page);
+        AskLoop ask("output layout page", nullptr);
+        r = run(ask, &page);
         outputDlg = nullptr;
     }
     if (r == QDialog::Accepted) {
@@ -198,7 +227,8 @@ void SetupSequence::ShowOutputModeSelect()
             {
                 ChannelCustomDlg count;
                 count.SetCustomType(4);
-                c = run(&count);
+                AskLoop ask("output count page", nullptr);
+                c = run(ask, &count);
             }
             if (c == QDialog::Accepted) {
                 if (CustomSkipFlg)
@@ -209,6 +239,7 @@ void SetupSequence::ShowOutputModeSelect()
                 WizardClosedFlg = 0;
                 emit showMainWindow();
             } else {
+                backToLayout = true;
                 ShowOutputModeSelect(); // Back
             }
         }
@@ -221,7 +252,7 @@ void SetupSequence::ShowOutputModeSelect()
         // end here, or the overlay would find it over.
         GuideInStepFlg = 0;
         ShowInputTypeSelect();
-        if (ShowGuideFlg && GuideInStepFlg) {
+        if (ShowGuideFlg && outputAfterSend) {
             emit showMainWindow();
             return;
         }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 
+class AskLoop;
 class QDialog;
 class SetOutputModeDlg;
 
@@ -21,12 +22,13 @@ public:
     explicit SetupSequence(QObject *parent = nullptr);
     ~SetupSequence() override;
 
-    // Runs one modal page and returns its result. The default checks the model
-    // lock and calls exec(); tests replace it to drive the pages directly.
+    // Runs one modal page and returns its result. The default runs it as the
+    // page's AskLoop; tests replace it to drive the pages directly.
     std::function<int(QDialog *)> pageRunner;
 
-    // Guide start (SLOT_Show_First_GuideDlg).
-    void ShowFirstGuide();
+    // Guide start (SLOT_Show_First_GuideDlg); back: reopened by the input
+    // page's Back, on the source chosen before Next.
+    void ShowFirstGuide(bool back = false);
     // Input step (SLOT_Show_InputTypeSelect_Dlg) and output step (SLOT_Show_OutputModeSelect_Dlg).
     void ShowInputTypeSelect();
     void ShowOutputModeSelect();
@@ -53,6 +55,10 @@ public:
 public slots:
     // The modeless source dialog chose a source (SLOT_InputSource_Changed).
     void InputSourceChanged();
+    // A transfer has ended (the loading overlay): the guide goes on to the
+    // output step only when its input step sent a configuration and waits for
+    // it, never over a page that is up.
+    void ContinueAfterTransfer();
 
 signals:
     // In place of the main window's own steps (it connects them):
@@ -72,7 +78,7 @@ signals:
     void guideFinished();           // the output step ended: DelayDlg::UpdateCtrls on an open delay dialog
 
 private:
-    int run(QDialog *page);
+    int run(AskLoop &ask, QDialog *page);
 
     QPointer<AudioSetDlg> sourceDlg;
     QPointer<AudioMix> mixDlg;
@@ -80,5 +86,8 @@ private:
     AudioSetDlg *guideDlg = nullptr;
     SetOutputModeDlg *outputDlg = nullptr;
     bool countPageOpen = false;
-    bool backFromCount = false; // the input page reopens on the pending choice
+    bool backFromCount = false;   // the input page reopens on the pending choice
+    bool backToLayout = false;    // the output page reopens on the pending layout
+    bool outputAfterSend = false; // the input step sent its configuration: the output step follows
+    AskLoop *runningAsk = nullptr;
 };

@@ -300,7 +300,7 @@ void PrintForm::on_QBtn_AddRow_clicked()
 {
     const int n = mPriceModel->rowCount();
     if (n > MaxRows - 1) {
-        ShowMsgBox(tr("最多不可超过20行！"), 1, 0, 2200);
+        ShowMsgBox(tr("最多不可超过20行！"), 1, 0, 2200, this);
         return;
     }
     Append_DefaultRow(QString());

@@ -4,6 +4,7 @@
 #include "core/StartFolder.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
+#include "widgets/AskLoop.h"
 #include "widgets/QMsgBox.h"
 
 #include <QFileDialog>
@@ -91,20 +92,23 @@ void PrintForm::Export_PDF()
     if (ChoosePdfFile) {
         fileName = ChoosePdfFile(caption, proposal, filter);
     } else {
-        QFileDialog dialog(this, caption, proposal, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("pdf");
-        AssertNoModelLock("PrintForm::Export_PDF");
-        if (dialog.exec() == QDialog::Accepted) fileName = dialog.selectedFiles().value(0);
+        // On the heap: the sheet (its parent) may go while it is open.
+        QPointer<QFileDialog> dialog = new QFileDialog(this, caption, proposal, filter);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix("pdf");
+        AskLoop ask("pdf file dialog", this);
+        if (ask.run(dialog) == QDialog::Accepted && dialog) fileName = dialog->selectedFiles().value(0);
+        delete dialog;
+        if (ask.ownerGone()) return;
     }
     if (fileName.isEmpty()) return;
 
     if (!Write_PDF(fileName, page1, page2)) {
-        ShowMsgBox(tr("无法写入PDF文件！") + "\n" + QDir::toNativeSeparators(fileName), 3, 0, 0);
+        ShowMsgBox(tr("无法写入PDF文件！") + "\n" + QDir::toNativeSeparators(fileName), 3, 0, 0, this);
         return;
     }
     SheetStore::WriteText(SheetStore::KeyPdfPath, QFileInfo(fileName).absolutePath());
-    ShowMsgBox(tr("成功导出PDF文件！"), 2, 0, 2200);
+    ShowMsgBox(tr("成功导出PDF文件！"), 2, 0, 2200, this);
 }
 
 QRect PrintForm::Print_Window(const QSize &page1, const QSize &page2)
@@ -137,8 +141,10 @@ void PrintForm::Print_Sheet()
     QPrinter printer(QPrinter::ScreenResolution);
     const QPixmap page1 = Page_Picture(1, true);
     const QPixmap page2 = Page_Picture(2, true);
-    QPrintDialog dialog(&printer, this);
-    AssertNoModelLock("PrintForm::Print_Sheet");
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (!Print_Pages(printer, page1, page2)) ShowMsgBox(tr("无法打印配置单！"), 3, 0, 0);
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, this);
+    AskLoop ask("print dialog", this);
+    const bool go = ask.run(dialog) == QDialog::Accepted;
+    delete dialog;
+    if (!go || ask.ownerGone()) return;
+    if (!Print_Pages(printer, page1, page2)) ShowMsgBox(tr("无法打印配置单！"), 3, 0, 0, this);
 }

@@ -3,6 +3,7 @@
 #include "sheet/CPFMenuItem.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
+#include "widgets/AskLoop.h"
 #include "widgets/QMsgBox.h"
 
 #include <QGuiApplication>
@@ -41,13 +42,13 @@ void PrintForm::Save_ConfigTable(bool showMsg)
             }
         }
     }
-    if (showMsg) ShowMsgBox(tr("配置信息已保存！"), 1, 0, 2200);
+    if (showMsg) ShowMsgBox(tr("配置信息已保存！"), 1, 0, 2200, this);
 }
 
 void PrintForm::Clear_SaveData()
 {
     SheetStore::ClearAll();
-    ShowMsgBox(tr("存储数据已清空!"), 2, 0, 2200);
+    ShowMsgBox(tr("存储数据已清空!"), 2, 0, 2200, this);
 }
 
 QStringList PrintForm::Read_ItemValues(const QString &itemName, const QString &columnName) const
@@ -141,8 +142,9 @@ void PrintForm::Show_ValueMenu(const QString &itemName, int row, int column)
     const int available = screen ? screen->availableGeometry().height() : 720;
     if (list.size() * 30 > available - at.y()) at.rx() += view->columnWidth(column);
 
-    AssertNoModelLock("PrintForm::Show_ValueMenu");
-    menu->exec(at);
+    AskLoop ask("sheet value menu", this);
+    ask.run(menu, at);
+    if (ask.ownerGone()) return;
     if (menu) {
         menu->close();
         menu->deleteLater();
@@ -167,7 +169,7 @@ void PrintForm::On_DelMenu_Item(QString value)
     if (Del_ItemValue(value))
         Show_ValueMenu(mCurItemName, mCurRow, mCurCol);
     else
-        ShowMsgBox(tr("删除失败"), 1, 0, 0);
+        ShowMsgBox(tr("删除失败"), 1, 0, 0, this);
 }
 
 void PrintForm::On_DelHeadMenu_Item(QString name)
@@ -175,5 +177,5 @@ void PrintForm::On_DelHeadMenu_Item(QString name)
     if (Del_ItemGroup(name))
         Show_ValueMenu(mCurItemName, mCurRow, mCurCol);
     else
-        ShowMsgBox(tr("删除失败"), 1, 0, 0);
+        ShowMsgBox(tr("删除失败"), 1, 0, 0, this);
 }

@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "shell/AboutDlg.h"
 #include "shell/SetLanguage.h"
+#include "widgets/AskLoop.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 
@@ -85,14 +86,14 @@ void OptionsMenuBtn::UpdateLangActions()
 
 void OptionsMenuBtn::popupmenu()
 {
-    AssertNoModelLock("OptionsMenuBtn::popupmenu");
-    menu->exec(mapToGlobal(QPoint(0, height())));
+    AskLoop ask("options menu", this);
+    ask.run(menu, mapToGlobal(QPoint(0, height())));
 }
 
 bool OptionsMenuBtn::Locked()
 {
     if (!DataLockFlg.load()) return false;
-    ShowMsgBox(tr("数据已加密!"), 1, 0, 2200);
+    ShowMsgBox(tr("数据已加密!"), 1, 0, 2200, this);
     return true;
 }
 
@@ -136,13 +137,16 @@ void OptionsMenuBtn::On_Open_Upgrade_Dlg()
 
 void OptionsMenuBtn::ResetFactoryFunc()
 {
-    if (!ShowMsgBox(tr("是否恢复出厂设置？"), 1, 4, 0)) return;
+    AskLoop ask("factory reset question", this);
+    if (!ask.message(tr("是否恢复出厂设置？"), 1, 4, 0) || ask.ownerGone()) return;
+    // Only the processor the question was asked of is reset.
+    if (ask.linkChanged()) return;
     if (USBConnected.load()) {
         ModelLocker lock;
         Req_FactoryReset = 1;
         return;
     }
-    ShowMsgBox(tr("未找到设备！"), 1, 0, 2200);
+    ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
 }
 
 void OptionsMenuBtn::ChooseLanguage(int lang)
@@ -166,6 +170,6 @@ void OptionsMenuBtn::On_Open_Language_EN_Dlg()
 void OptionsMenuBtn::ShowAboutDlg()
 {
     AboutDlg dlg(nullptr);
-    AssertNoModelLock("OptionsMenuBtn::ShowAboutDlg");
-    dlg.exec();
+    AskLoop ask("about dialog", this);
+    ask.run(&dlg);
 }

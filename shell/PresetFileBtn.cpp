@@ -4,6 +4,8 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/StartFolder.h"
+#include "core/TuningEdit.h"
+#include "widgets/AskLoop.h"
 #include "widgets/QMsgBox.h"
 
 #include <QAction>
@@ -13,6 +15,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 
 PresetFileBtn::FileDialogFn PresetFileBtn::FileDialog;
@@ -76,8 +79,8 @@ void PresetFileBtn::setAllPresetActionsDisabled(bool disabled)
 
 void PresetFileBtn::popupmenu()
 {
-    AssertNoModelLock("PresetFileBtn::popupmenu");
-    menu->exec(mapToGlobal(QPoint(0, height())));
+    AskLoop ask("file menu", this);
+    ask.run(menu, mapToGlobal(QPoint(0, height())));
 }
 
 void PresetFileBtn::CheckStartDir()
@@ -85,38 +88,54 @@ void PresetFileBtn::CheckStartDir()
     lastDir = DialogStartFolder(lastDir);
 }
 
-QString PresetFileBtn::AskPath(bool open, const QString &caption, const QString &filter,
+QString PresetFileBtn::AskPath(AskLoop &ask, bool open, const QString &caption, const QString &filter,
                                const QString &suffix)
 {
     CheckStartDir();
-    AssertNoModelLock("PresetFileBtn file dialog");
     if (FileDialog) return FileDialog(open, caption, lastDir, filter, suffix);
-    QFileDialog dlg(this, caption, lastDir, filter);
-    dlg.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dlg.setDefaultSuffix(suffix.mid(1)); // without the dot
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-    return dlg.selectedFiles().first();
+    // On the heap: the button (its parent) may go while the dialog is open.
+    QPointer<QFileDialog> dlg = new QFileDialog(this, caption, lastDir, filter);
+    dlg->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg->setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg->setDefaultSuffix(suffix.mid(1)); // without the dot
+    const bool chosen = ask.run(dlg) == QDialog::Accepted && dlg && !dlg->selectedFiles().isEmpty();
+    const QString path = chosen ? dlg->selectedFiles().first() : QString();
+    delete dlg;
+    return path;
 }
 
 void PresetFileBtn::OpenFile(bool single)
 {
-    const QString path = single ? AskPath(true, tr("打开电脑上的场景文件"), SingleFileFilter, SingleFileExt)
-                                : AskPath(true, tr("打开电脑上整机场景"), AllFileFilter, AllFileExt);
-    if (path.isEmpty()) return;
+    // A locked tuning is not replaced, by a file as little as by a preset: the
+    // lock and its password would go with it.
+    if (DataLockFlg.load()) {
+        ShowLockedRefusal(this);
+        return;
+    }
+    AskLoop ask("file open dialog", this);
+    const QString path = single
+                             ? AskPath(ask, true, tr("打开电脑上的场景文件"), SingleFileFilter, SingleFileExt)
+                             : AskPath(ask, true, tr("打开电脑上整机场景"), AllFileFilter, AllFileExt);
+    if (path.isEmpty() || !ask.holdsForEdit()) return;
     const bool connected = USBConnected.load() != 0;
     if (connected) {
         // The tracker stops comparing while the model is replaced.
         ModelLocker lock;
         Req_Batch = 1;
     }
-    const bool ok = file.LoadFile(path, single);
+    bool ok;
+    {
+        // The file replaces the tuning only while it may be edited.
+        TuningEdit edit;
+        ok = edit && file.LoadFile(path, single);
+        if (ok) ++TuningGeneration;
+    }
     if (!ok) {
         {
             ModelLocker lock;
             Req_Batch = 0;
         }
-        ShowMsgBox(single ? tr("场景文件错误！") : tr("加载整机场景错误！"), 3, 0, 2200);
+        ShowMsgBox(single ? tr("场景文件错误！") : tr("加载整机场景错误！"), 3, 0, 2200, this);
         return;
     }
     if (connected) {
@@ -144,22 +163,26 @@ void PresetFileBtn::OnOpenAllPreset()
 
 void PresetFileBtn::OnSaveSiglePreset()
 {
-    const QString path = AskPath(false, tr("另存为电脑上的场景文件"), SingleFileFilter, SingleFileExt);
-    if (path.isEmpty()) return;
+    AskLoop ask("file save dialog", this);
+    const QString path = AskPath(ask, false, tr("另存为电脑上的场景文件"), SingleFileFilter, SingleFileExt);
+    if (path.isEmpty() || ask.ownerGone()) return;
     lastDir = QFileInfo(path).absolutePath();
     WritePresetPath(lastDir);
     if (file.SaveFile(path, true)) {
         SetNameFromFile(path, false);
-        ShowMsgBox(tr("保存场景成功！"), 2, 0, 2200);
+        ShowMsgBox(tr("保存场景成功！"), 2, 0, 2200, this);
     } else {
-        ShowMsgBox(tr("另存为电脑上场景保存错误！"), 3, 0, 2200);
+        ShowMsgBox(tr("另存为电脑上场景保存错误！"), 3, 0, 2200, this);
     }
 }
 
 void PresetFileBtn::OnSaveAllPreset()
 {
-    pending = AskPath(false, tr("保存整机场景"), AllFileFilter, AllFileExt);
-    if (pending.isEmpty()) return;
+    AskLoop ask("all presets save dialog", this);
+    const QString path = AskPath(ask, false, tr("保存整机场景"), AllFileFilter, AllFileExt);
+    // The presets are asked of the processor the question was asked of.
+    if (path.isEmpty() || !ask.holds()) return;
+    pending = path;
     {
         ModelLocker lock;
         Req_GetAllPreset = 1;
@@ -177,7 +200,7 @@ bool PresetFileBtn::DropPendingSave()
 
 void PresetFileBtn::ShowSaveAllFailed()
 {
-    ShowMsgBox(tr("保存整机场景错误！"), 3, 0, 2200);
+    ShowMsgBox(tr("保存整机场景错误！"), 3, 0, 2200, this);
 }
 
 void PresetFileBtn::SaveAllPresetFile()
@@ -186,7 +209,7 @@ void PresetFileBtn::SaveAllPresetFile()
     pending.clear(); // one save per request
     if (!path.isEmpty() && file.SaveFile(path, false)) {
         SetNameFromFile(path, true);
-        ShowMsgBox(tr("保存整机场景成功！"), 2, 0, 2200);
+        ShowMsgBox(tr("保存整机场景成功！"), 2, 0, 2200, this);
     } else {
         ShowSaveAllFailed();
     }

@@ -12,6 +12,8 @@
 class QMenu;
 class QAction;
 
+class AskLoop;
+
 class PresetFileBtn : public QPushButton
 {
     Q_OBJECT
@@ -56,7 +58,9 @@ private slots:
 private:
     void InitMenu();
     void CheckStartDir();
-    QString AskPath(bool open, const QString &caption, const QString &filter, const QString &suffix);
+    // Runs the file dialog as ask's loop (or the tests' stand-in).
+    QString AskPath(AskLoop &ask, bool open, const QString &caption, const QString &filter,
+                    const QString &suffix);
     void OpenFile(bool single);
 
     QString pending;

@@ -29,6 +29,7 @@
 #include "tools/RTADlg.h"
 #include "tools/UpgradeDlg.h"
 #include "tools/UpgradeProcessDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
 #include "widgets/QMsgBox.h"
@@ -753,9 +754,10 @@ void Zentor::SLOT_Show_Upgrade_Dlg()
     bool started = false;
     connect(
         dlg, &UpgradeDlg::openProcess, this, [&started] { started = true; }, Qt::DirectConnection);
-    AssertNoModelLock("Zentor::SLOT_Show_Upgrade_Dlg");
-    dlg->exec();
+    AskLoop ask("upgrade dialog", this);
+    ask.run(dlg);
     dlg->deleteLater();
+    if (ask.ownerGone()) return;
     if (!started) {
         // Given up (Cancel, or no processor found): the link may come again,
         // and the running light goes back to its setting.
@@ -778,8 +780,8 @@ void Zentor::SLOT_Show_UpgradeProcess_Dlg()
     QTimer::singleShot(500, this, &Zentor::OpenUpdateHex_Usb_Connect);
     auto *dlg = new UpgradeProcessDlg(nullptr);
     upgradeProgress = dlg;
-    AssertNoModelLock("Zentor::SLOT_Show_UpgradeProcess_Dlg");
-    dlg->exec();
+    AskLoop ask("upgrade progress", nullptr);
+    ask.run(dlg);
     dlg->deleteLater();
     upgradeProgress = nullptr;
 }

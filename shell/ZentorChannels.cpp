@@ -24,6 +24,7 @@
 #include "shell/PresetFileBtn.h"
 #include "tools/RTADlg.h"
 #include "tools/SignalGenDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/NumLabel.h"
 #include "widgets/WindowState.h"
 
@@ -607,31 +608,33 @@ void Zentor::SLOT_CloseSignalGenDlg()
 
 // ---- modal tools -------------------------------------------------------------
 
-// Built for each use and run modally; slot names it while it is open.
-template <typename D, typename Wire> static void RunModal(QPointer<D> &slot, const char *who, Wire wire)
+// Built for each use and run modally as ask's loop; slot names it while it is open.
+template <typename D, typename Wire> static void RunModal(QPointer<D> &slot, AskLoop &ask, Wire wire)
 {
     auto *d = new D(nullptr);
     slot = d;
     wire(d);
-    AssertNoModelLock(who);
-    d->exec();
+    ask.run(d);
     d->deleteLater();
     slot = nullptr;
 }
 
 void Zentor::SLOT_Show_CFP_Dlg()
 {
-    RunModal(sheetDlg, "Zentor::SLOT_Show_CFP_Dlg", [](ConfigPrint_Dlg *) {});
+    AskLoop ask("sheet", this);
+    RunModal(sheetDlg, ask, [](ConfigPrint_Dlg *) {});
 }
 
 void Zentor::SLOT_Show_MixIput_Dlg()
 {
-    RunModal(mixerDlg, "Zentor::SLOT_Show_MixIput_Dlg", [](MixInputDlg *) {});
+    AskLoop ask("mixer", this);
+    RunModal(mixerDlg, ask, [](MixInputDlg *) {});
 }
 
 void Zentor::SLOT_Show_Advanced_Dlg()
 {
-    RunModal(advancedDlg, "Zentor::SLOT_Show_Advanced_Dlg",
+    AskLoop ask("advanced dialog", this);
+    RunModal(advancedDlg, ask,
              [this](Advanced_Dlg *d) { connect(d, &Advanced_Dlg::resetMQ, this, &Zentor::SLOT_ResetMQ); });
 }
 

@@ -12,6 +12,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "setup/CH_LinkDlg.h"
 #include "setup/EncryPwd_Dlg.h"
 #include "setup/MainGain_Dlg.h"
@@ -20,6 +21,7 @@
 #include "shell/SetLanguage.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/UpgradeDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
@@ -64,7 +66,8 @@ void Zentor::WireGuide()
 
     connect(inTitle, &InputTitleDlg::InputType_Clicked, this, &Zentor::SLOT_Show_InputTypeSelect_Dlg);
     connect(outTitle, &OutputTitleDlg::OutputType_Clicked, this, &Zentor::SLOT_Show_OutputModeSelect_Dlg);
-    connect(loadDlg, &LoadDisplayDlg::showOutputModeDlg, this, &Zentor::SLOT_Show_OutputModeSelect_Dlg);
+    // The guide's sequence decides whether a transfer's end continues it.
+    connect(loadDlg, &LoadDisplayDlg::showOutputModeDlg, seq, &SetupSequence::ContinueAfterTransfer);
     connect(ui.QB_Option_Menu, &OptionsMenuBtn::openGuideDlg, this, &Zentor::SLOT_Show_First_GuideDlg);
     // After the window's own language handler, which gives the button its unlocked text.
     connect(SetLanguage::instance(), &SetLanguage::LanguageChaned, this, &Zentor::RetranslateLock);
@@ -74,6 +77,8 @@ void Zentor::WireGuide()
 
 void Zentor::SLOT_ReDataOver(bool mGuide)
 {
+    // A whole tuning has come in: a question asked about the one before is void.
+    ++TuningGeneration;
     uint8_t closeGuide;
     {
         ModelLocker lock;
@@ -318,8 +323,12 @@ void Zentor::on_QBtn_Encry_clicked()
 {
     auto *dlg = new EncryPwd_Dlg(nullptr);
     lockDlg = dlg;
-    AssertNoModelLock("Zentor::on_QBtn_Encry_clicked");
-    const int r = dlg->exec();
+    AskLoop ask("lock dialog", this);
+    const int r = ask.run(dlg);
+    if (ask.ownerGone()) {
+        delete dlg;
+        return;
+    }
     if (r == QDialog::Accepted) {
         UpdateLockState();
         if (dlg->isDataCleared() && !USBConnected) RefreshAllCtrls(false);

@@ -18,6 +18,7 @@
 #include "setup/SetupSequence.h"
 #include "shell/LoadDisplayDlg.h"
 #include "tools/MCUPresetDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/NumLabel.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
@@ -357,9 +358,9 @@ void Zentor::SLOT_showProcessBar()
     QPointer<QPropertyAnimation> running(fadeIn);
     fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
     overlayRunning = true;
-    AssertNoModelLock("Zentor::SLOT_showProcessBar");
     // It closes itself when the transfer is complete (or its watchdog gives up).
-    loadDlg->exec();
+    AskLoop ask("loading overlay", nullptr);
+    ask.run(loadDlg);
     overlayRunning = false;
     if (running) running->stop();
 }
@@ -397,15 +398,15 @@ void Zentor::ShowCopyPasteMenu(int mKind, int mRoute, QPoint mPos)
     connect(menu, &QMenu::triggered, this, &Zentor::SLOT_CopyPaste_Triggered);
     // One menu per right click, gone once it has closed.
     QPointer<QMenu> alive(menu);
-    AssertNoModelLock("Zentor::ShowCopyPasteMenu");
-    menu->exec(mPos);
+    AskLoop ask("channel menu", this);
+    ask.run(menu, mPos);
     delete alive.data();
 }
 
 bool Zentor::RefuseLockedPaste()
 {
     if (!DataLockFlg.load()) return false;
-    ShowMsgBox(tr("数据已加密!"), 1, 0, 2200);
+    ShowLockedRefusal(this);
     return true;
 }
 

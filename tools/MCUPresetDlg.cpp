@@ -3,7 +3,9 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "tools/SaveDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
@@ -80,8 +82,7 @@ void MCUPreset_Load_Save_Dlg::closeEvent(QCloseEvent *event)
 void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
 {
     if (!USBConnected) {
-        AssertNoModelLock("MCUPreset_Load_Save_Dlg::OnClickPresetBtn");
-        ShowMsgBox(tr("未连接设备！"), 1, 0, 2200);
+        ShowMsgBox(tr("未连接设备！"), 1, 0, 2200, this);
         return;
     }
     const QObject *from = sender();
@@ -96,8 +97,15 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
 void MCUPreset_Load_Save_Dlg::RecallPreset(int n)
 {
     if (n < 1 || n > PresetCount) return;
+    // A locked tuning is not replaced: the preset's unlocked marks would end
+    // the lock without the password.
+    if (DataLockFlg.load()) {
+        ShowLockedRefusal(this);
+        return;
+    }
     // One hold of the model lock: the tracker sees the whole request or none of it.
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return;
     Req_Batch = 1;
     std::memcpy(CurGroup.Head.Name, UserGroup[n - 1].Head.Name, sizeof CurGroup.Head.Name);
     Req_PresetNum = n;
@@ -111,22 +119,21 @@ void MCUPreset_Load_Save_Dlg::RecallPreset(int n)
 void MCUPreset_Load_Save_Dlg::StorePreset(int n)
 {
     if (n < 1 || n > PresetCount) return;
-    QPointer<MCUPreset_Load_Save_Dlg> self(this);
     auto *dlg = new SaveDlg;
     mNameDlg = dlg;
     dlg->SetPresetNum(n);
-    AssertNoModelLock("MCUPreset_Load_Save_Dlg::StorePreset");
-    const int result = dlg->exec();
+    AskLoop ask("preset name dialog", this);
+    const int result = ask.run(dlg);
     const QString name = dlg->acceptedName();
     delete dlg;
-    if (!self || result != QDialog::Accepted) return;
-    // The link may have gone while the dialog was open: then nothing is stored,
-    // not even the names.
+    if (ask.ownerGone() || result != QDialog::Accepted) return;
+    // The link may have gone or changed while the dialog was open: then nothing
+    // is stored, not even the names.
     if (!USBConnected) {
-        AssertNoModelLock("MCUPreset_Load_Save_Dlg::StorePreset");
-        ShowMsgBox(tr("未连接设备！"), 1, 0, 2200);
+        ShowMsgBox(tr("未连接设备！"), 1, 0, 2200, this);
         return;
     }
+    if (!ask.holds()) return;
     {
         ModelLocker lock;
         Req_Batch = 1;
@@ -146,12 +153,15 @@ void MCUPreset_Load_Save_Dlg::StorePreset(int n)
 void MCUPreset_Load_Save_Dlg::DeletePreset(int n)
 {
     if (n < 1 || n > PresetCount) return;
-    AssertNoModelLock("MCUPreset_Load_Save_Dlg::DeletePreset");
-    if (!ShowMsgBox(tr("是否删除第") + QString::number(n) + tr("组预置场景？"), 1, 1, 0)) return;
+    AskLoop ask("preset delete question", this);
+    if (!ask.message(tr("是否删除第") + QString::number(n) + tr("组预置场景？"), 1, 1, 0)) return;
+    if (ask.ownerGone()) return;
     if (!USBConnected) {
-        ShowMsgBox(tr("未找到设备！"), 1, 0, 2200);
+        ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
         return;
     }
+    // Deleted on the processor the question was asked of only.
+    if (!ask.holds()) return;
     {
         ModelLocker lock;
         std::memset(UserGroup[n - 1].Head.Name, 0, sizeof UserGroup[n - 1].Head.Name);

@@ -65,7 +65,7 @@ void SaveDlg::on_QB_next_clicked()
     mName = ui.QEdit_Name->text().trimmed();
     if (mName.isEmpty()) {
         AssertNoModelLock("SaveDlg::on_QB_next_clicked");
-        ShowMsgBox(tr("名称不能为空！"), 1, 0, 2200);
+        ShowMsgBox(tr("名称不能为空！"), 1, 0, 2200, this);
         return;
     }
     // The processor would store "?" for such a character and show it back.
@@ -77,7 +77,7 @@ void SaveDlg::on_QB_next_clicked()
     char buf[PresetNameBufSize];
     if (!QStringToBuf(buf, PresetNameBufSize, mName)) {
         AssertNoModelLock("SaveDlg::on_QB_next_clicked");
-        ShowMsgBox(tr("字符长度错误！"), 3, 0, 2200);
+        ShowMsgBox(tr("字符长度错误！"), 3, 0, 2200, this);
         return;
     }
     std::memcpy(PresetNameBuf, buf, sizeof buf);

@@ -3,6 +3,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 
 #include <algorithm>
 
@@ -22,8 +23,9 @@ GenSettings ReadGenSettings()
 
 bool SetGenType(int type)
 {
-    if (DataLockFlg || type < 0 || type >= GenTypeCount) return false;
-    ModelLocker lock;
+    if (type < 0 || type >= GenTypeCount) return false;
+    TuningEdit edit;
+    if (!edit) return false;
     if (type == SysData.GenType) return false;
     SysData.GenType = uint8_t(type);
     if (type == GenTypeOff) {
@@ -37,9 +39,9 @@ bool SetGenType(int type)
 
 bool SetGenVolume(int volume)
 {
-    if (DataLockFlg) return false;
     volume = std::clamp(volume, GenVolumeMin, GenVolumeMax);
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return false;
     if (volume == SysData.GenVolume) return false;
     SysData.GenVolume = uint8_t(volume);
     return true;
@@ -47,9 +49,9 @@ bool SetGenVolume(int volume)
 
 bool SetGenFreq(int hz)
 {
-    if (DataLockFlg) return false;
     hz = std::clamp(hz, GenFreqMin, GenFreqMax);
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return false;
     if (hz == SysData.GenFreq) return false;
     SysData.GenFreq = int16_t(hz);
     return true;
@@ -57,9 +59,10 @@ bool SetGenFreq(int hz)
 
 bool SetGenOutput(int n, bool receives)
 {
-    if (DataLockFlg || n < 0 || n >= GenOutputCount) return false;
+    if (n < 0 || n >= GenOutputCount) return false;
     const uint16_t bit = uint16_t(1u << n);
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return false;
     if (receives)
         SysData.GenCHMask |= bit;
     else

@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/StartFolder.h"
 #include "core/UpgradeData.h"
+#include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
 
@@ -43,9 +44,16 @@ void UpgradeDlg::on_m_bBrowse_clicked()
     if (FileDialog) {
         name = FileDialog(start);
     } else {
-        AssertNoModelLock("UpgradeDlg::on_m_bBrowse_clicked");
-        name =
-            QFileDialog::getOpenFileName(this, tr("请选择固件文件"), start, "files(*.bin);;All files (*.*)");
+        // On the heap: this dialog (its parent) may go while it is open.
+        QPointer<QFileDialog> dlg =
+            new QFileDialog(this, tr("请选择固件文件"), start, "files(*.bin);;All files (*.*)");
+        dlg->setAcceptMode(QFileDialog::AcceptOpen);
+        dlg->setFileMode(QFileDialog::ExistingFile);
+        AskLoop ask("firmware file dialog", this);
+        const bool chosen = ask.run(dlg) == QDialog::Accepted && dlg && !dlg->selectedFiles().isEmpty();
+        if (chosen) name = dlg->selectedFiles().first();
+        delete dlg;
+        if (ask.ownerGone()) return;
     }
     fileName = name;
     if (!name.isEmpty()) {

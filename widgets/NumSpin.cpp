@@ -3,12 +3,12 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/Units.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/TypedNumber.h"
 #include "widgets/TypedTextRule.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -67,7 +67,7 @@ void NumSpin::showRangeWarning()
     warningPending = false;
     AssertNoModelLock("NumSpin::showRangeWarning");
     // The box may be gone when the warning closes: nothing of it is used after.
-    QMessageBox::warning(nullptr, tr("警告"), tr("Pos数据错误！"), QMessageBox::Yes);
+    ShowMsgBox(tr("Pos数据错误！"), 1, 0, 0, nullptr);
 }
 
 void NumSpin::setRange(int32_t min, int32_t max)

@@ -4,17 +4,16 @@
 
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
+#include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
 
-#include <QEvent>
 #include <QShortcut>
 
 bool ShowMsgBox(const QString &text, int kind, int buttons, int msec, QWidget *owner)
 {
-    QMsgBox box(nullptr, text, kind, buttons, msec);
-    if (owner) box.FollowOwner(owner);
     AssertNoModelLock("ShowMsgBox");
-    return box.exec() == QDialog::Accepted;
+    AskLoop ask("message", owner);
+    return ask.message(text, kind, buttons, msec) && ask.holds();
 }
 
 QMsgBox::QMsgBox(QWidget *parent, const QString &msgText, int msgKind, int msgButtons, int msgMsec)
@@ -63,27 +62,7 @@ QMsgBox::QMsgBox(QWidget *parent, const QString &msgText, int msgKind, int msgBu
 
 QMsgBox::~QMsgBox()
 {
-    if (owner) owner->removeEventFilter(this);
     delete ui;
-}
-
-void QMsgBox::FollowOwner(QWidget *w)
-{
-    owner = w;
-    owner->installEventFilter(this);
-    connect(owner, &QObject::destroyed, this, [this]() {
-        owner = nullptr;
-        reject();
-    });
-}
-
-bool QMsgBox::eventFilter(QObject *watched, QEvent *event)
-{
-    // A minimised owner hides spontaneously: the question still stands.
-    const bool gone =
-        event->type() == QEvent::Close || (event->type() == QEvent::Hide && !event->spontaneous());
-    if (watched == owner && gone && isVisible()) reject();
-    return QDialog::eventFilter(watched, event);
 }
 
 QString QMsgBox::kindTitle(int kind)

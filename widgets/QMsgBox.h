@@ -8,7 +8,9 @@
 
 // True only for OK / Yes and for Return; false for every other way out.
 // With an owner the box belongs to that window: it ends (false) when the
-// owner is hidden, closed or deleted while the box waits.
+// owner is hidden, closed or deleted while the box waits, and a yes counts
+// only while the lock and the link are as they were (AskLoop). A question
+// whose answer is applied runs through its own AskLoop site instead.
 bool ShowMsgBox(const QString &text, int kind, int buttons, int msec, QWidget *owner = nullptr);
 
 namespace Ui {
@@ -29,12 +31,6 @@ public:
     // The timer that closes the box by itself (armed only for msec > 0).
     const QTimer &autoCloseTimer() const { return autoClose; }
 
-    // Ends the box (rejected) as soon as owner is hidden, closed or deleted.
-    void FollowOwner(QWidget *owner);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private slots:
     void on_QB_CloseDlg_clicked();
     void on_QB_skip_clicked();
@@ -50,5 +46,4 @@ private:
     int kind;
     QString text;
     QTimer autoClose;
-    QWidget *owner = nullptr;
 };

@@ -61,7 +61,7 @@ void TestMainGuide::init()
 
 void TestMainGuide::guideFromWindow_data()
 {
-    QTest::addColumn<QString>("entry"); // first, menu, inheader, outheader, overlay
+    QTest::addColumn<QString>("entry"); // first, menu, inheader, outheader, overlay, transfer
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<QString>("pages");
     QTest::addColumn<QString>("expect");
@@ -91,8 +91,13 @@ void TestMainGuide::guideFromWindow_data()
                                   << "guide=0 saved=0 hi=5 shown=1 sent=1";
     QTest::newRow("output header") << "outheader" << QStringList{"out=3 next"} << "O"
                                    << "out=3 outstrips=5 shown=1 sent=1";
-    QTest::newRow("overlay after a connected input step") << "overlay" << QStringList{"out=7 next"} << "O"
-                                                          << "guide=0 out=7 outstrips=8";
+    QTest::newRow("overlay after a connected input step")
+        << "overlay" << QStringList{"hi=5 aux=1 next", "out=7 next"} << "IO"
+        << "guide=0 out=7 outstrips=8";
+    // Any other transfer's end (a processor plugged in while the guide runs)
+    // does not go on with the guide.
+    QTest::newRow("overlay after another transfer") << "transfer" << QStringList{} << ""
+                                                    << "guide=1";
 }
 
 void TestMainGuide::guideFromWindow()
@@ -112,6 +117,15 @@ void TestMainGuide::guideFromWindow()
         w.inputTitle()->findChild<QPushButton *>("QB_SetInputType")->click();
     } else if (entry == "outheader") {
         emit w.outputTitle()->OutputType_Clicked();
+    } else if (entry == "overlay") {
+        // The input step, connected: its configuration goes out, and the end
+        // of that transfer opens the output step.
+        ShowGuideFlg = 1;
+        USBConnected = 1;
+        w.SLOT_Show_InputTypeSelect_Dlg();
+        USBConnected = 0;
+        QCOMPARE(run.visited.join(""), QString("I"));
+        w.loadOverlay()->HideWidget();
     } else {
         ShowGuideFlg = 1;
         GuideInStepFlg = 1;

@@ -12,13 +12,19 @@
 #include "setup/EncryPwd_Dlg.h"
 #include "setup/SetLinkDlg.h"
 #include "shell/OptionsMenuBtn.h"
+#include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "support/Waits.h"
+#include "tools/MCUPresetDlg.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <cstring>
 #include <functional>
 
@@ -274,7 +280,9 @@ void TestMainLock::editsRefusedWhileLocked_data()
                           "menu generator",
                           "menu input links",
                           "menu output links",
-                          "menu guide"})
+                          "menu guide",
+                          "file load",
+                          "preset recall"})
         QTest::newRow(p) << QString(p);
 }
 
@@ -299,7 +307,15 @@ void TestMainLock::editsRefusedWhileLocked()
         CurGroup.In[4].Gain = 500;
     }
     w.RefreshAllCtrls(false);
-    // Before the lock: input 3 copied, its gain box focused.
+    // Before the lock: a file of the unlocked tuning saved, input 3 copied, its gain box focused.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("unlocked.jssh");
+    PresetFileBtn::FileDialog = [&](bool, const QString &, const QString &, const QString &,
+                                    const QString &) { return file; };
+    w.form().QB_File_Menu->OnSaveSiglePreset();
+    QVERIFY(QFile::exists(file));
+    QTRY_VERIFY(!msgs.texts.isEmpty());
+    msgs.texts.clear();
     QAction copy;
     copy.setData(QString("0_3_3"));
     w.SLOT_CopyPaste_Triggered(&copy);
@@ -361,10 +377,26 @@ void TestMainLock::editsRefusedWhileLocked()
         {"menu input links", [&] { w.form().QB_Option_Menu->optionsMenu()->actions().at(2)->trigger(); }},
         {"menu output links", [&] { w.form().QB_Option_Menu->optionsMenu()->actions().at(3)->trigger(); }},
         {"menu guide", [&] { w.form().QB_Option_Menu->optionsMenu()->actions().at(5)->trigger(); }},
+        // A whole tuning from elsewhere would bring its own, unlocked marks.
+        {"file load", [&] { w.form().QB_File_Menu->OnOpenSiglePreset(); }},
+        {"preset recall",
+         [&] {
+             w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset")->click();
+             QPointer<MCUPreset_Load_Save_Dlg> p = w.presetPane()->presetWindow();
+             QVERIFY(p);
+             p->RecallPreset(2);
+             if (p) p->close();
+         }},
     };
     QVERIFY(act.contains(path));
     act[path]();
     QuietFor(20);
+    PresetFileBtn::FileDialog = nullptr;
+    if (path == "file load" || path == "preset recall") {
+        QVERIFY2(DataLockFlg, "the lock ended without the password");
+        QCOMPARE(int(Req_UpMCUPreset), 0);
+        QTRY_VERIFY(msgs.texts.contains("数据已加密!"));
+    }
 
     QVERIFY2(OpenWindows(w).isEmpty(),
              qPrintable(OpenWindows(w).value(0) ? OpenWindows(w).value(0)->objectName() : QString()));

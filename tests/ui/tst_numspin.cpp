@@ -7,8 +7,9 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -478,16 +479,17 @@ void TestNumSpin::outOfRangeWarnsAfterTheSetter()
     int buttonCount = 0;
     OnNextModal([&](QWidget *w) {
         lockHeld = ModelLockHeldHere();
-        auto *mb = qobject_cast<QMessageBox *>(w);
-        if (!mb) {
+        if (w->objectName() != "QMsgBox") {
             w->close();
             return;
         }
         ++warnings;
-        title = mb->windowTitle();
-        text = mb->text();
-        buttonCount = mb->buttons().size();
-        mb->button(QMessageBox::Yes)->click();
+        title = w->windowTitle();
+        text = w->findChild<QLabel *>("QMSG_content")->text();
+        buttonCount = 0;
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->isVisibleTo(w) && b->objectName() != "QB_CloseDlg") ++buttonCount;
+        w->findChild<QPushButton *>("QB_next")->click();
     });
     {
         // As a refresh sets its boxes: under the model lock. The value is

@@ -47,6 +47,8 @@ private slots:
     void outputLayoutsApplied();
     void connectedApplyRequestsBatch();
     void backShowsTheChoice();
+    void backKeepsSourceAndLayout_data();
+    void backKeepsSourceAndLayout();
     void readOutKeepsTheGuide_data();
     void readOutKeepsTheGuide();
     void sourceDialogClosesSafely();
@@ -423,6 +425,46 @@ void TestSetupSequence::backShowsTheChoice()
     QCOMPARE(hi, 7);
     QCOMPARE(aux, 0);
     QVERIFY(clear);
+}
+
+void TestSetupSequence::backKeepsSourceAndLayout_data()
+{
+    QTest::addColumn<bool>("output");
+    QTest::newRow("source page") << false;
+    QTest::newRow("output-layout page") << true;
+}
+
+void TestSetupSequence::backKeepsSourceAndLayout()
+{
+    // Back reopens the page on what was chosen before Next, not on what is
+    // stored: source 2 over stored source 0, custom over stored layout 7.
+    QFETCH(bool, output);
+    ShowGuideFlg = 1;
+    {
+        ModelLocker lock;
+        SysData.MainSource = 0;
+        SysData.OutModeType = 7;
+        CurSourceID = 0;
+    }
+    SetupSequence seq;
+    ScriptedPages run(seq, output ? QStringList{"out=0 next", "prev"} : QStringList{"src=2 next", "prev"});
+    auto script = seq.pageRunner;
+    int shown = -1;
+    seq.pageRunner = [&](QDialog *page) {
+        if (run.visited.size() == 2) {
+            if (auto *p = qobject_cast<SetOutputModeDlg *>(page)) shown = p->selectedLayout();
+            if (auto *p = qobject_cast<AudioSetDlg *>(page))
+                for (int i = 0; i < p->sourceButtons().size(); ++i)
+                    if (p->sourceButtons()[i]->isSelected()) shown = i;
+        }
+        return script(page);
+    };
+    if (output)
+        seq.ShowOutputModeSelect();
+    else
+        seq.ShowFirstGuide();
+    QCOMPARE(run.visited.join(""), QString(output ? "ONO" : "SIS"));
+    QCOMPARE(shown, output ? 0 : 2);
 }
 
 void TestSetupSequence::readOutKeepsTheGuide_data()

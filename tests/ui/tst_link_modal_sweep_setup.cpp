@@ -1,0 +1,20 @@
+// The modal sweep (tests/ui/ModalSweep.h) for the source question, the lock dialog, the mixer and the
+// advanced settings.
+#include "ModalSweep.h"
+
+class TestModalSweep : public QObject
+{
+    Q_OBJECT
+    sweep::Sweep rows{"setup"};
+
+private slots:
+    void initTestCase() { rows.initTestCase(); }
+    void table() { rows.table(); }
+    void cleanup() { rows.cleanup(); }
+    void cleanupTestCase() { rows.cleanupTestCase(); }
+    void sweep_data() { rows.sweep_data(); }
+    void sweep() { rows.sweep(); }
+};
+
+QTEST_MAIN(TestModalSweep)
+#include "tst_link_modal_sweep_setup.moc"
