@@ -27,7 +27,7 @@ inline constexpr FieldRange CHGainRange{0, 660};       // channel gain, -60..+6 
 inline constexpr FieldRange DelayRange{0, 1920};       // output delay, steps of 1/96 ms
 inline constexpr FieldRange XoverFreqRange{20, 20000}; // HiFreq (20 = off), LoFreq (20000 = off)
 inline constexpr FieldRange XoverTypeRange{0, 2};      // Linkwitz-Riley, Butterworth, Bessel
-inline constexpr FieldRange XoverSlopeRange{0, 7};     // 6..48 dB per octave
+inline constexpr FieldRange XoverSlopeRange{0, 8};     // 6..48 dB per octave; 8 no slope (filter off)
 inline constexpr FieldRange MixLevelRange{0, 100};
 inline constexpr FieldRange SwitchRange{0, 1}; // sound on, phase, EQ mode
 inline constexpr FieldRange LinkGroupRange{0, 8};

@@ -6,6 +6,7 @@
 #include "core/Defaults.h"
 #include "core/Units.h"
 #include "eq/EQFilter.h"
+#include "support/WindowTestChecks.h"
 
 #include <QtTest>
 #include <cmath>
@@ -517,6 +518,7 @@ void TestEQFilter::filterOffRules()
     QFETCH(int, slope);
     QFETCH(bool, offLabel);
     HLPF_Data &x = CurGroup.Out[2].HLPF;
+    ModelOutOfRangeOnPurpose(); // damaged types, slopes and frequencies among the rows
     // The other filter is on, so its row shows the off one is not just the default.
     x = highPass ? HLPF_Data{int16_t(freq), uint8_t(type), uint8_t(slope), 5000, 1, 3}
                  : HLPF_Data{200, 1, 3, int16_t(freq), uint8_t(type), uint8_t(slope)};

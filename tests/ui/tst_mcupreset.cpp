@@ -4,6 +4,7 @@
 #include "PaneTestHelpers.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "support/ValidModel.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/SaveDlg.h"
 #include "widgets/myPushButton.h"
@@ -112,6 +113,7 @@ void TestMCUPreset::init()
         reinterpret_cast<uint8_t *>(SentGroup.In)[i] = uint8_t(i * 7);
     for (int i = 0; i < int(sizeof SentGroup.Out); ++i)
         reinterpret_cast<uint8_t *>(SentGroup.Out)[i] = uint8_t(i * 3);
+    validmodel::FitGroup(SentGroup); // what a processor can hold
     USBConnected = 1;
 }
 

@@ -30,6 +30,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/WindowTestChecks.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/SignalCH_Form.h"
 #include "tools/SignalGenDlg.h"
@@ -46,6 +47,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -127,7 +129,7 @@ void Scramble(int seed)
         i.SoundOn = uint8_t((c + seed + 1) % 2);
         i.EQ[2].Gain = int16_t(560 + (c + seed) % 80);
         i.EQ[2].Freq = int16_t(400 + c + seed);
-        i.HLPF.HiFreq = int16_t(60 + c + seed);
+        i.HLPF.HiFreq = int16_t(std::min(60 + c + seed, int(i.HLPF.LoFreq))); // never above its low-pass
     }
     for (int c = 0; c < OutCHCount; ++c) {
         OutCH_Data &o = CurGroup.Out[c];
@@ -504,7 +506,8 @@ void TestModelViews::filterOffBySlopeShowsOff()
         CurGroup.Out[0].HLPF.HiOct = 8;
         CurGroup.Out[0].HLPF.LoFreq = 9000;
         CurGroup.Out[0].HLPF.LoOct = 2;
-        CurGroup.Out[0].HLPF.LoType = 3;
+        CurGroup.Out[0].HLPF.LoType = 3; // a damaged type, as only a file could bring
+        ModelOutOfRangeOnPurpose();
         CurGroup.Out[1].HLPF.HiFreq = 120;
         CurGroup.Out[1].HLPF.HiOct = 2;
         CurGroup.Out[1].HLPF.HiType = 1;

@@ -10,6 +10,7 @@
 #include "setup/Msg_LinkCH_Dlg.h"
 #include "setup/SetLinkDlg.h"
 #include "shell/SetLanguage.h"
+#include "support/WindowTestChecks.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -85,6 +86,7 @@ void TestSetLinkDlg::init()
     SetLinkTexts("014", "014");
     ModelLocker lock;
     std::memset(&SysData, 0, sizeof(SysData));
+    SysData.OutCHNum = OutCHCount;
 }
 
 void TestSetLinkDlg::cleanup()
@@ -351,6 +353,7 @@ void TestSetLinkDlg::pairShownPerRole()
         if (type == CHKindOut) {
             SysData.OutModeType = uint8_t(layout);
             SysData.OutCHNum = uint8_t(count);
+            if (count == 0) ModelOutOfRangeOnPurpose(); // a processor always has one output
             if (k < AnalogPairCount) {
                 SysData.OutRole[2 * k] = uint8_t(first);
                 SysData.OutRole[2 * k + 1] = uint8_t(second);

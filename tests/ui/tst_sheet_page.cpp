@@ -9,6 +9,7 @@
 #include "sheet/PrintForm.h"
 #include "sheet/SheetRoleBox.h"
 #include "shell/SetLanguage.h"
+#include "support/WindowTestChecks.h"
 #include "widgets/myPushButton.h"
 
 #include <QDir>
@@ -212,6 +213,7 @@ void TestSheetPage::carMapEdgeCases()
         QCOMPARE(map.marker(6, false)->mRoute, 5);
         QCOMPARE(map.marker(6, true)->mRoute, 9);
         // A role code above 31 shows no marker and an empty-role caption.
+        ModelOutOfRangeOnPurpose();
         ApplySheetLayout({{40, 6}, {}, {}, {}, {}, {}});
         CarForm bad(nullptr);
         QVERIFY(!bad.captionBox(0)->isVisibleTo(&bad));
