@@ -100,7 +100,9 @@ void TestRanges::groupFields_data()
     row(
         "crossover type 3", [](Group_Data &g) { g.In[5].HLPF.LoType = 3; }, false);
     row(
-        "crossover slope 8", [](Group_Data &g) { g.Out[5].HLPF.HiOct = 8; }, false);
+        "crossover slope 8 (no slope, filter off)", [](Group_Data &g) { g.Out[5].HLPF.HiOct = 8; }, true);
+    row(
+        "crossover slope 9", [](Group_Data &g) { g.Out[5].HLPF.LoOct = 9; }, false);
     row(
         "low-pass 20001", [](Group_Data &g) { g.Out[5].HLPF.LoFreq = 20001; }, false);
     row(

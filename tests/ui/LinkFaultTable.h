@@ -32,6 +32,9 @@
 
 namespace faults {
 
+// A whole read-out of the main window under ThreadSanitizer on a loaded machine.
+constexpr int LongWaitMs = 120000;
+
 enum class Fault
 {
     Silence,
@@ -315,9 +318,9 @@ inline void FaultTable::Row()
     w.SLOT_AutoConnectUSB();
     QVERIFY(USBConnected.load());
     if (op != Op::Handshake && op != Op::ReadOut) {
-        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, LongWaitMs);
         const int settled = w.linkController()->IdleMark();
-        QTRY_VERIFY_WITH_TIMEOUT(w.linkController()->TrackerDrained(settled), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.linkController()->TrackerDrained(settled), LongWaitMs);
         before.Take();
         if (atStart) strike();
         switch (op) {
@@ -405,9 +408,9 @@ inline void FaultTable::Row()
     w.SLOT_LinkUSB_Func(true);
     QVERIFY(USBConnected.load());
     QCOMPARE(w.curUSBPath(), next.path());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, LongWaitMs);
     const int mark = w.linkController()->IdleMark();
-    QTRY_VERIFY_WITH_TIMEOUT(w.linkController()->TrackerDrained(mark), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.linkController()->TrackerDrained(mark), LongWaitMs);
 
     // Nothing asked of the link before went to this one: it was only read.
     // Only the sound a cut transfer left muted comes back on the same processor.

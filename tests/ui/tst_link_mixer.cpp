@@ -128,9 +128,10 @@ void TestLinkMixer::lockSurvivesReadOut()
         QCOMPARE(d.result(), int(QDialog::Accepted));
         // The whole live tuning goes down, lock bytes included.
         QTRY_VERIFY_WITH_TIMEOUT(RequestsIdle(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[15].TextSlot[0] == LockedMark, 30000);
+        // The password and its marker go before input 0's marker, which locks.
+        QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).In[0].TextSlot[0] == LockedMark, 30000);
         const Group_Data dev = sim.group(0);
-        QCOMPARE(dev.In[0].TextSlot[0], LockedMark);
+        QCOMPARE(dev.Out[15].TextSlot[0], LockedMark);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(dev.Out[15].TextSlot + 1), 6),
                  QByteArray("Car4Me"));
         QVERIFY(SameChannels(dev, CurGroup));
@@ -154,7 +155,7 @@ void TestLinkMixer::lockSurvivesReadOut()
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QTRY_VERIFY_WITH_TIMEOUT(RequestsIdle(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[15].TextSlot[0] == UnlockedMark, 30000);
-        QCOMPARE(sim.group(0).In[0].TextSlot[0], UnlockedMark);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).In[0].TextSlot[0], UnlockedMark, 30000);
         QCOMPARE(link.closed->count(), 0);
     }
 }

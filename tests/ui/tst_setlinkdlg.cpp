@@ -10,6 +10,7 @@
 #include "setup/Msg_LinkCH_Dlg.h"
 #include "setup/SetLinkDlg.h"
 #include "shell/SetLanguage.h"
+#include "support/ValidModel.h"
 #include "support/WindowTestChecks.h"
 
 #include <QCheckBox>
@@ -86,6 +87,7 @@ void TestSetLinkDlg::init()
     SetLinkTexts("014", "014");
     ModelLocker lock;
     std::memset(&SysData, 0, sizeof(SysData));
+    validmodel::FitSystem(SysData); // zeros where a processor can hold them
     SysData.OutCHNum = OutCHCount;
 }
 
