@@ -15,6 +15,7 @@
 #include "tools/FirmwareFile.h"
 #include "tools/UpgradeDlg.h"
 #include "tools/UpgradeProcessDlg.h"
+#include "widgets/WindowState.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QtTest>
 #include <atomic>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -133,6 +135,34 @@ void RunUpgradeDialog(Zentor &w, int pick = -1)
     w.SLOT_Show_Upgrade_Dlg();
 }
 
+// Runs the upgrade dialog from the main window; `act` plays the installer in it.
+void WithUpgradeDialog(Zentor &w, std::function<void(UpgradeDlg &)> act)
+{
+    QTimer::singleShot(50, [act] {
+        UpgradeDlg *dlg = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if ((dlg = qobject_cast<UpgradeDlg *>(t))) break;
+        if (!dlg) return;
+        QPointer<UpgradeDlg> open(dlg);
+        act(*dlg);
+        // A dialog left open must not hang the test.
+        QTimer::singleShot(5000, [open] {
+            if (open) open->close();
+        });
+    });
+    w.SLOT_Show_Upgrade_Dlg();
+}
+
+void Deliver(Zentor &w, const QString &path, bool arrived)
+{
+    DeviceWatcher::Event e;
+    e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
+    e.node = path;
+    e.idsKnown = true;
+    e.isProcessor = true;
+    w.deviceWatcher()->deliver(e);
+}
+
 } // namespace
 
 class TestUpgradeDialogs : public QObject
@@ -155,6 +185,9 @@ private slots:
     void wholeUpgrade();
     void failedUpgrades_data();
     void failedUpgrades();
+    void givenUpKeepsTheRunningLight_data();
+    void givenUpKeepsTheRunningLight();
+    void twoProcessorsOneUpgrade();
 };
 
 void TestUpgradeDialogs::initTestCase()
@@ -540,6 +573,128 @@ void TestUpgradeDialogs::failedUpgrades()
     QCOMPARE(other.loaderEntries(), 0);
     QCOMPARE(other.openHandles(), 0);
     QVERIFY(!msgs.texts.contains("固件更新完成！"));
+}
+
+void TestUpgradeDialogs::givenUpKeepsTheRunningLight_data()
+{
+    QTest::addColumn<int>("processors");
+    QTest::addColumn<bool>("lightOff"); // the setting
+    QTest::newRow("cancel in the USB choice, light on") << 2 << false;
+    QTest::newRow("cancel in the USB choice, light off") << 2 << true;
+    QTest::newRow("no processor found, light on") << 0 << false;
+}
+
+// Upgrade pressed, then given up: the running light is again as its setting
+// says, and a processor plugged in is linked again.
+void TestUpgradeDialogs::givenUpKeepsTheRunningLight()
+{
+    QFETCH(int, processors);
+    QFETCH(bool, lightOff);
+    QTemporaryDir dir;
+    WriteMarqueeFlag(lightOff);
+    SimProcessor a("/dev/hidraw-simA", "1-1");
+    SimProcessor b("/dev/hidraw-simB", "1-2");
+    for (SimProcessor *s : {&a, &b}) {
+        s->setReportTimeUs(0);
+        SYS_Data guideDone = s->system();
+        guideDone.CloseGuideFlg = 1;
+        s->setSystem(guideDone);
+        if (processors == 0) s->unplug();
+    }
+    SetHidTransportFactory([&] { return SimProcessor::makeTransport({&a, &b}); });
+    Zentor w;
+    w.linkController()->SetTimeLimits(TestLimits);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy done(&w, &Zentor::refreshed);
+    if (processors) {
+        w.SLOT_AutoConnectUSB();
+        QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 30000);
+    }
+    QCOMPARE(int(MarqueeOffFlg), lightOff ? 1 : 0);
+    HexFilePath = Write(dir, "fw.bin", File("WMCU", 4 + 4 + 48 * 20));
+    MsgCatcher msgs;
+    bool menuShown = false;
+    WithUpgradeDialog(w, [&](UpgradeDlg &dlg) {
+        dlg.form().QButton_Upgrade->click();
+        menuShown = dlg.deviceMenu() != nullptr;
+        // The light stops while the upgrade is set up.
+        if (processors) QCOMPARE(int(MarqueeOffFlg), 1);
+        QTimer::singleShot(processors ? 0 : 300, &dlg, [&dlg] { dlg.form().QButton_Cancle->click(); });
+    });
+    QCOMPARE(menuShown, processors > 1);
+    if (!processors) QCOMPARE(msgs.texts, QStringList{"没有连接可以打开！"});
+    QCOMPARE(int(MarqueeOffFlg), lightOff ? 1 : 0);
+    QCOMPARE(w.marqueeRecheckTimer()->isActive(), !lightOff);
+    QVERIFY(!UpgradeBusyFlg.load());
+    QVERIFY(!UpgradeModeFlg.load());
+    QCOMPARE(a.loaderEntries() + b.loaderEntries(), 0);
+    // Nothing is left of the upgrade: a processor plugged in is linked again.
+    if (processors == 0) a.plugIn();
+    done.clear();
+    w.SLOT_AutoConnectUSB();
+    QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 30000);
+    QCOMPARE(int(MarqueeOffFlg), lightOff ? 1 : 0);
+    WriteMarqueeFlag(false);
+}
+
+// Two processors: while the USB choice waits, one of them plugged in again is
+// not linked; choosing the other upgrades it alone, and the one not chosen is
+// neither linked nor left in its loader.
+void TestUpgradeDialogs::twoProcessorsOneUpgrade()
+{
+    QTemporaryDir dir;
+    const QByteArray file = File("WMCU", 4 + 4 + 48 * 20 + 5);
+    SimProcessor a("/dev/hidraw-simA", "1-1");
+    SimProcessor b("/dev/hidraw-simB", "1-2");
+    for (SimProcessor *s : {&a, &b}) {
+        s->setReportTimeUs(0);
+        s->setRestartMs(100);
+        SYS_Data guideDone = s->system();
+        guideDone.CloseGuideFlg = 1;
+        s->setSystem(guideDone);
+    }
+    SetHidTransportFactory([&] { return SimProcessor::makeTransport({&a, &b}); });
+    Zentor w;
+    w.linkController()->SetTimeLimits(WholeLimits);
+    Watch(b, w); // the chosen one's restarts reach the window
+    QSignalSpy done(&w, &Zentor::refreshed);
+    w.SLOT_AutoConnectUSB();
+    QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 30000);
+    const QString first = w.curUSBPath();
+    SimProcessor &again = first == a.path() ? a : b; // plugged in again while the choice waits
+    SimProcessor &chosen = first == a.path() ? b : a;
+    HexFilePath = Write(dir, "fw.bin", file);
+    MsgCatcher msgs;
+    bool linkedMeanwhile = true;
+    int againHandles = -1;
+    WithUpgradeDialog(w, [&](UpgradeDlg &dlg) {
+        dlg.form().QButton_Upgrade->click();
+        if (!dlg.deviceMenu() || UpgradeDevList.size() != 2) return;
+        again.unplug();
+        Deliver(w, again.path(), false);
+        again.plugIn();
+        Deliver(w, again.path(), true);
+        linkedMeanwhile = USBConnected.load();
+        againHandles = again.openHandles();
+        const int pick = UpgradeDevList.indexOf(chosen.path());
+        if (pick >= 0) dlg.deviceMenu()->actions().at(pick)->trigger();
+    });
+    QVERIFY(!linkedMeanwhile);
+    QCOMPARE(againHandles, 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(!msgs.texts.isEmpty(), "no end of the upgrade", 60000);
+    QCOMPARE(msgs.texts.join("|"), QString("固件更新完成！"));
+    QVERIFY(chosen.firmwareComplete());
+    QCOMPARE(chosen.loaderEntries(), 1);
+    QCOMPARE(chosen.mcuImage().left(file.size() - 4), file.mid(4));
+    // The other one was never asked into its loader, nor held open.
+    QCOMPARE(again.loaderEntries(), 0);
+    QCOMPARE(int(again.mode()), int(SimProcessor::Mode::Normal));
+    QCOMPARE(again.openHandles(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
+    QVERIFY(!UpgradeModeFlg.load());
+    QVERIFY(!UpgradeBusyFlg.load());
+    QCOMPARE(msgs.texts.size(), 1);
 }
 
 QTEST_MAIN(TestUpgradeDialogs)
