@@ -172,6 +172,7 @@ DataCommunication *LinkController::StartLink(bool upgrade)
         }
     }
     w->SetGeneration(LinkGeneration);
+    m_linkPath = CurUSBPath;
     if (!upgrade && !m_mutedPath.isEmpty()) {
         w->SetRestoreSound(m_mutedPath == CurUSBPath);
         m_mutedPath.clear();
@@ -224,7 +225,8 @@ LinkController::LinkEnd LinkController::EndLink()
                               t == DataCommunication::Transfer::Write;
             // A transfer's mute went and its unmute did not: the sound comes
             // back on this processor's next link.
-            if (m_worker->SoundOnTaken() == 0 && SysData.MasterSoundOn) m_mutedPath = CurUSBPath;
+            // The link's own path: a removal has cleared CurUSBPath by now.
+            if (m_worker->SoundOnTaken() == 0 && SysData.MasterSoundOn) m_mutedPath = m_linkPath;
         }
         UpgradeModeFlg = 0;
         UpgradeBusyFlg = 0;

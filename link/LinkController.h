@@ -135,4 +135,5 @@ private:
     QString m_upgradePort;         // USB port of the processor being upgraded
     bool m_upgradeOnlyOne = false; // exactly one processor was present when the upgrade began
     QString m_mutedPath;           // the processor a lost link left muted by a transfer
+    QString m_linkPath;            // the processor of the running (or last) link
 };
