@@ -525,10 +525,16 @@ void TestUpgradeDialogs::wholeUpgrade()
 
 void TestUpgradeDialogs::failedUpgrades_data()
 {
-    QTest::addColumn<int>("kind"); // 0 pulled during the transfer, 1 silence after start, 2 another processor
+    // 0 pulled during the transfer, 1 silence after start, 2 another processor,
+    // 3-5 the loader falls silent, babbles or refuses during the chunks
+    QTest::addColumn<int>("kind");
     QTest::newRow("pulled during the transfer") << 0;
     QTest::newRow("silence after the start command") << 1;
     QTest::newRow("chosen one does not come back, another present") << 2;
+    // The loader's replies spoiled while the chunks go.
+    QTest::newRow("silence during the chunks") << 3;
+    QTest::newRow("garbage during the chunks") << 4;
+    QTest::newRow("refused during the chunks") << 5;
 }
 
 void TestUpgradeDialogs::failedUpgrades()
@@ -555,17 +561,29 @@ void TestUpgradeDialogs::failedUpgrades()
     HexFilePath = Write(dir, "fw.bin", file);
     Watch(sim, w);
     MsgCatcher msgs;
-    QTimer pull; // pulls the processor once the chunks are being counted
-    if (kind == 0) {
-        sim.setReportTimeUs(2000); // slow enough to pull it half-way
+    QTimer pull; // strikes once the chunks are being counted
+    QElapsedTimer sinceStrike;
+    if (kind == 0 || kind >= 3) {
+        sim.setReportTimeUs(2000); // slow enough to strike half-way
         QObject::connect(&pull, &QTimer::timeout, [&] {
             UpgradeProcessDlg *p = w.upgradeProgressDlg();
-            if (p && p->bar()->value() >= 20 && sim.isPresent()) sim.unplug();
+            if (!p || p->bar()->value() < 20 || sinceStrike.isValid()) return;
+            sinceStrike.start();
+            if (kind == 0) sim.unplug();
+            if (kind == 3) sim.setReplyFault(SimReplyFault::Silence);
+            if (kind == 4) sim.setReplyFault(SimReplyFault::Garbage);
+            if (kind == 5) sim.setReplyFault(SimReplyFault::WrongStatus);
         });
         pull.start(5);
     }
     RunUpgradeDialog(w, kind == 2 ? 0 : -1);
     QTRY_VERIFY2_WITH_TIMEOUT(msgs.texts.contains("固件更新失败"), qPrintable(msgs.texts.join('|')), 60000);
+    if (sinceStrike.isValid()) {
+        // Within the bound of a chunk's resends, and the worker is done.
+        QVERIFY2(sinceStrike.elapsed() < 4 * (MaxResends + 1) * TestLimits.McuChunkMs + 5000,
+                 qPrintable(QString::number(sinceStrike.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.worker() || w.worker()->isFinished(), 10000);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
@@ -573,6 +591,8 @@ void TestUpgradeDialogs::failedUpgrades()
     QCOMPARE(other.loaderEntries(), 0);
     QCOMPARE(other.openHandles(), 0);
     QVERIFY(!msgs.texts.contains("固件更新完成！"));
+    QCOMPARE(msgs.texts.size(), 1);
+    sim.setReplyFault(SimReplyFault::None);
 }
 
 void TestUpgradeDialogs::givenUpKeepsTheRunningLight_data()
