@@ -1,5 +1,7 @@
 #include "core/GlobalStrings.h"
 
+#include "core/ModelLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,8 +178,13 @@ void ReadLinkSettings()
     };
     InLinkSetText = readText("SetInputLink");
     OutLinkSetText = readText("SetOutputLink");
-    ParseLinkSetText(inForce ? InLinkSetText : def, InLinkSet);
-    ParseLinkSetText(inForce ? OutLinkSetText : def, OutLinkSet);
+    uint8_t in[LinkSetCount], out[LinkSetCount];
+    ParseLinkSetText(inForce ? InLinkSetText : def, in);
+    ParseLinkSetText(inForce ? OutLinkSetText : def, out);
+    // The link sets are part of the model that the worker compares.
+    ModelLocker lock;
+    std::memcpy(InLinkSet, in, sizeof in);
+    std::memcpy(OutLinkSet, out, sizeof out);
 }
 
 void WriteLinkSettings()
