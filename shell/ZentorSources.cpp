@@ -96,6 +96,7 @@ void Zentor::OnMainSourceSwitched()
     // Until the processor has followed, its level replies still name the old source.
     sourceGuard = true;
     sourceSwitchTimer->start();
+    ModelChanges::Flush(); // the source windows show the switch before the icons are drawn
     RepaintSourceIcons();
     SLOT_ResetMQ();
 }
