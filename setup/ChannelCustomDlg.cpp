@@ -30,7 +30,7 @@ void ShowText(QComboBox *box, const QString &text)
 
 } // namespace
 
-ChannelCustomDlg::ChannelCustomDlg(QWidget *parent) : QDialog(parent)
+ChannelCustomDlg::ChannelCustomDlg(QWidget *parent) : QDialog(parent), ModelView(this, "CountPage")
 {
     ui.setupUi(this);
     setWindowTitle(tr("自定义"));
@@ -48,9 +48,38 @@ void ChannelCustomDlg::FillEven(QComboBox *box, int max)
     for (int n = 0; n <= max; n += 2) box->addItem(QString::number(n));
 }
 
+ChannelCustomDlg::Counts ChannelCustomDlg::StoredCounts()
+{
+    ModelLocker lock;
+    Counts c;
+    c.hi = SysData.HiLevelCHNum;
+    c.aux = SysData.AUXCHNum;
+    c.out = SysData.OutCHNum;
+    return c;
+}
+
+ModelChangeSet ChannelCustomDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void ChannelCustomDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    if (stored.out < 0) return; // not set up yet
+    const Counts now = StoredCounts();
+    // Shown as a pick would show it: the boxes' own handlers keep the other box's range.
+    if (mMode == 4 && now.out != stored.out) ShowText(ui.QCombo_Out_CH, QString::number(now.out));
+    if (mMode != 4 && now.hi != stored.hi && !ui.QCombo_Hilevel_CH->isHidden())
+        ShowText(ui.QCombo_Hilevel_CH, QString::number(now.hi & ~1));
+    if (mMode != 4 && now.aux != stored.aux && !ui.QCombo_AUX_CH->isHidden())
+        ShowText(ui.QCombo_AUX_CH, QString::number(now.aux & ~1));
+    stored = now;
+}
+
 void ChannelCustomDlg::SetCustomType(int mType)
 {
     mMode = mType;
+    stored = StoredCounts();
     if (mType == 4) {
         {
             ModelLocker lock;

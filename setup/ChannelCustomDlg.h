@@ -4,12 +4,13 @@
 #pragma once
 
 #include "ui_ChannelCustomDlg.h"
+#include "widgets/ModelView.h"
 
 #include <QDialog>
 
 class FramelessFrame;
 
-class ChannelCustomDlg : public QDialog
+class ChannelCustomDlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
@@ -17,6 +18,10 @@ public:
 
     void SetCustomType(int mType);
     int mode() const { return mMode; }
+
+    // The installer's counts stay until a stored count itself changes.
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
 
     Ui::ChannelCustomDlg ui;
 
@@ -42,4 +47,11 @@ private:
     int auxCount = 0;
     int outCount = 0;
     int mMode = 0; // 3 input counts, 4 output count
+    // The stored counts the page last showed (high-level, AUX, outputs).
+    struct Counts
+    {
+        int hi = -1, aux = -1, out = -1;
+    };
+    static Counts StoredCounts();
+    Counts stored;
 };

@@ -61,7 +61,7 @@ bool IsFullHiTemplate(int h)
 
 } // namespace
 
-HiAUX_SelectDlg::HiAUX_SelectDlg(QWidget *parent) : QDialog(parent)
+HiAUX_SelectDlg::HiAUX_SelectDlg(QWidget *parent) : QDialog(parent), ModelView(this, "InputTypePage")
 {
     ui.setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -69,14 +69,12 @@ HiAUX_SelectDlg::HiAUX_SelectDlg(QWidget *parent) : QDialog(parent)
     setMouseTracking(true);
     connect(this, &HiAUX_SelectDlg::ncActive, this, &HiAUX_SelectDlg::ShakeWindow);
 
-    int storedHi, storedAUX;
     {
         ModelLocker lock;
         hiPresent = SysData.SourceEnable[3] != 0;
         auxPresent = SysData.SourceEnable[4] != 0;
-        storedHi = SysData.HiLevelType < TemplateCount ? SysData.HiLevelType : 0;
-        storedAUX = SysData.AUXType < AUXTemplateCount ? SysData.AUXType : 0;
     }
+    StoredTemplates(storedHi, storedAUX);
 
     // Background picture; the window takes its size.
     const QPixmap bg(ThemePath +
@@ -235,6 +233,28 @@ void HiAUX_SelectDlg::ShowChoice(int hiType, int auxType)
     }
     if (selHi != 0 || selAUX != 0) ui.QB_Mode_To_Custom->setEnabled(true);
     SetNextButtonText(selHi, effectiveAUX());
+}
+
+void HiAUX_SelectDlg::StoredTemplates(int &hi, int &aux)
+{
+    ModelLocker lock;
+    hi = SysData.HiLevelType < TemplateCount ? SysData.HiLevelType : 0;
+    aux = SysData.AUXType < AUXTemplateCount ? SysData.AUXType : 0;
+}
+
+ModelChangeSet HiAUX_SelectDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void HiAUX_SelectDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    int hi, aux;
+    StoredTemplates(hi, aux);
+    if (hi == storedHi && aux == storedAUX) return;
+    storedHi = hi;
+    storedAUX = aux;
+    ShowChoice(hi, aux);
 }
 
 void HiAUX_SelectDlg::HiLevel_TypeSelect_Func()

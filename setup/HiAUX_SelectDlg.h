@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui_HiAUX_SelectDlg.h"
+#include "widgets/ModelView.h"
 
 #include <QDialog>
 #include <QList>
@@ -18,7 +19,7 @@ extern const QList<QList<int>> AUXExcludedHiTypes;
 // The AUX templates a high-level template h leaves no room for.
 QList<int> HiExcludedAUXTypes(int h);
 
-class HiAUX_SelectDlg : public QDialog
+class HiAUX_SelectDlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
@@ -40,6 +41,10 @@ public:
     bool hasAUXRow() const { return auxPresent; }
     myPushButton *hiTile(int t) const { return hiTiles.value(t); }
     myPushButton *auxTile(int t) const { return auxTiles.value(t); }
+
+    // The installer's choice stays until a stored template itself changes.
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
 
     Ui::HiAUX_SelectDlg ui;
 
@@ -69,12 +74,14 @@ private:
     myPushButton *makeTile(QWidget *parent, const QString &base, const QString &caption, const QString &name);
     void retranslateTiles();
     static void ScrollRow(QScrollBar *bar, int delta);
+    static void StoredTemplates(int &hi, int &aux);
 
     FramelessFrame *frame;
     bool hiPresent = false;
     bool auxPresent = false;
     int selHi = 0;
     int selAUX = 0;
+    int storedHi = 0, storedAUX = 0; // the stored templates the page last showed
     QScrollBar *hiBar = nullptr;
     QScrollBar *auxBar = nullptr;
     QList<myPushButton *> hiTiles;  // index = template

@@ -23,7 +23,7 @@ constexpr int TilesPerRow = 4;
 
 } // namespace
 
-SetOutputModeDlg::SetOutputModeDlg(QWidget *parent) : QDialog(parent)
+SetOutputModeDlg::SetOutputModeDlg(QWidget *parent) : QDialog(parent), ModelView(this, "OutputLayoutPage")
 {
     ui.setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -95,12 +95,15 @@ void SetOutputModeDlg::changeEvent(QEvent *event)
     retranslateTiles();
 }
 
+int SetOutputModeDlg::StoredLayout()
+{
+    ModelLocker lock;
+    return SysData.OutModeType < TemplateCount ? SysData.OutModeType : 0;
+}
+
 void SetOutputModeDlg::SelectCurOutputMode()
 {
-    {
-        ModelLocker lock;
-        selMode = SysData.OutModeType < TemplateCount ? SysData.OutModeType : 0;
-    }
+    selMode = storedMode = StoredLayout();
     ui.QB_Mode_To_Custom->setEnabled(selMode != 0);
     for (int t = 0; t < tiles.size(); ++t) tiles[t]->setSelected(t == selMode, true);
     SetNextCaption();
@@ -112,6 +115,16 @@ void SetOutputModeDlg::ShowChoice(int layout)
     ui.QB_Mode_To_Custom->setEnabled(selMode != 0);
     for (int t = 0; t < tiles.size(); ++t) tiles[t]->setSelected(t == selMode, true);
     SetNextCaption();
+}
+
+ModelChangeSet SetOutputModeDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void SetOutputModeDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    if (storedMode >= 0 && StoredLayout() != storedMode) SelectCurOutputMode();
 }
 
 void SetOutputModeDlg::SetNextCaption()

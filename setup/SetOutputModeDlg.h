@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui_SetOutputModeDlg.h"
+#include "widgets/ModelView.h"
 
 #include <QDialog>
 #include <QList>
@@ -11,7 +12,7 @@
 class FramelessFrame;
 class myPushButton;
 
-class SetOutputModeDlg : public QDialog
+class SetOutputModeDlg : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
@@ -22,6 +23,10 @@ public:
     void ShowChoice(int layout);
     int selectedLayout() const { return selMode; }
     myPushButton *tile(int layout) const { return tiles.value(layout); }
+
+    // The installer's choice stays until the stored layout itself changes.
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
 
     Ui::SetOutputModeDlg ui;
 
@@ -41,8 +46,10 @@ private slots:
 private:
     void SetNextCaption();
     void retranslateTiles();
+    static int StoredLayout();
 
     FramelessFrame *frame;
     QList<myPushButton *> tiles; // index = layout
     int selMode = 0;
+    int storedMode = -1; // the stored layout the page last showed
 };

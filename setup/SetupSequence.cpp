@@ -296,7 +296,6 @@ void SetupSequence::ApplyPendingSource()
     if (r == PendingSourceResult::Kept) return;
     if (r == PendingSourceResult::Switched) {
         emit mainSourceSwitched();
-        if (mixDlg) mixDlg->UpdateCtrls();
     }
     emit inputPairsChanged();
 }
@@ -330,7 +329,6 @@ void SetupSequence::InputSourceChanged()
 {
     if (!SwitchMainSource(InputModeType)) return;
     emit mainSourceSwitched();
-    if (mixDlg) mixDlg->UpdateCtrls();
 }
 
 AudioMix *SetupSequence::OpenAudioMixDlg()

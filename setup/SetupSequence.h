@@ -75,7 +75,7 @@ signals:
     void checkInputChannelHeight(); // SLOT_CheckInputChannel_Hight, 500 ms after the input step
     void resetStripPositions();     // SLOT_ResetInCtrl_Postion and SLOT_ResetOutCtrl_Postion, 50 ms after a
                                     // closed output page
-    void guideFinished();           // the output step ended: DelayDlg::UpdateCtrls on an open delay dialog
+    void guideFinished();           // the output step ended
 
 private:
     int run(AskLoop &ask, QDialog *page);

@@ -125,6 +125,10 @@ void Zentor::InitWindow()
     WireSources();
     WireGuide();
     WireMarquee();
+    // The strips' first load; from here on they follow the model's changes.
+    for (InputDlg *st : inStrips)
+        if (st) st->FollowModelChanges(ModelChangeSet::Everything());
+    for (OutputDlg *st : outStrips) st->FollowModelChanges(ModelChangeSet::Everything());
 
     // Centred on the primary screen's available area (its own offset not added).
     if (const QScreen *s = QGuiApplication::primaryScreen()) {
@@ -285,13 +289,11 @@ void Zentor::BuildPanes()
     for (int n = 0; n < InCHCount - 1; ++n) {
         connect(inStrips[n], &InputDlg::showInputEQDlg, this, &Zentor::ShowInputEQDlg);
         connect(inStrips[n], &InputDlg::showInputHLPFDlg, this, &Zentor::ShowInputHLPFDlg);
-        connect(inStrips[n], &InputDlg::Update_Controls, this, &Zentor::UpdateInLink_Ctrl);
         connect(inStrips[n], &InputDlg::showSetLink, inTitle, &InputTitleDlg::on_QB_SetLink_clicked);
     }
     for (int n = 0; n < OutCHCount; ++n) {
         connect(outStrips[n], &OutputDlg::showEQDlg, this, &Zentor::SLOT_ShowOutputEQDlg);
         connect(outStrips[n], &OutputDlg::showHLPDlg, this, &Zentor::SLOT_ShowOutputHLPFDlg);
-        connect(outStrips[n], &OutputDlg::Update_Controls, this, &Zentor::UpdateOutLink_Ctrl);
         connect(outStrips[n], &OutputDlg::showSetLink, outTitle, &OutputTitleDlg::on_QB_SetLink_clicked);
         connect(outStrips[n], &OutputDlg::chmuteClicked, this,
                 [this](int ch) { SLOT_CHMute_Clicked(ch, 0); });

@@ -145,7 +145,6 @@ public:
     void ShowCopyPasteMenu(int mKind, int mRoute, QPoint mPos);
     void CopySelCH();
     void PasteSelCH();
-    void RefreshPastedCH(int mType, int mRoute);
     void UpdatePairIcons(int mPair);
     void UpdatePairSwitches();
     myPushButton *pairSwitchOf(int k) const { return pairSwitch[k]; }
@@ -219,8 +218,6 @@ public slots:
     // --- channels: selection frames, phase pop-ups, per-channel dialogs (ZentorChannels.cpp)
     void SLOT_InputAnimationFrame(int mRoute);
     void SLOT_OutputAnimationFrame(int mRoute);
-    void UpdateInLink_Ctrl(int mRouteID);
-    void UpdateOutLink_Ctrl(int mRouteID);
     void Update_Delay_Dlg(bool mFlag = false);
     void UpdateDelayButton(int mRouteID);
     void UpdateCH_DelayUint();
@@ -335,8 +332,6 @@ private:
     // --- channels (ZentorChannels.cpp), private
     void ShowEQDialog(int kind, int ch);
     void ShowCrossoverDialog(int kind, int ch);
-    void RefreshEQOf(int kind, int ch);
-    void RefreshCrossoverOf(int kind, int ch, int item);
     void RelayXoverSwitch(int kind, int ch, bool highPass, bool off);
     // Moves the pane's selection to the channel; false when it has no strip.
     bool SelectChannel(int kind, int ch);
@@ -374,7 +369,6 @@ private:
     void RepaintSourceIcons();
     // The high-level and AUX channels of the shown pairs; sets the two configured flags.
     QPair<int, int> CountShownPairs();
-    void RefreshPastedOne(int mType, int mRoute);
     bool RefuseLockedPaste();
     // --- end sources, private
 

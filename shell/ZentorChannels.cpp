@@ -204,26 +204,10 @@ int Zentor::ShownSelection(int kind) const
 
 // ---- strip refresh ----------------------------------------------------------
 
-void Zentor::UpdateInLink_Ctrl(int mRouteID)
-{
-    if (InputDlg *s = inputStrip(mRouteID)) {
-        s->UpdateGainMutePhase();
-        s->UpdataEQButton();
-    }
-}
-
-void Zentor::UpdateOutLink_Ctrl(int mRouteID)
-{
-    if (OutputDlg *s = outputStrip(mRouteID)) s->UpdateGainMutePhase();
-}
-
 void Zentor::Update_Delay_Dlg(bool mFlag)
 {
-    if (!delayDlg) return;
-    if (mFlag)
-        delayDlg->MarkLinkedCH();
-    else
-        delayDlg->UpdateCtrls();
+    // Its values follow the model; which channels it marks as linked is its own look.
+    if (delayDlg && mFlag) delayDlg->MarkLinkedCH();
 }
 
 void Zentor::UpdateDelayButton(int mRouteID)
@@ -442,46 +426,30 @@ void Zentor::SLOT_CloseOutHLPFDlg(int mRoute)
     if (mRoute >= 0 && mRoute < OutCHCount) CloseLater(outXover[mRoute]);
 }
 
-void Zentor::RefreshEQOf(int kind, int ch)
-{
-    RepaintEQThumb(kind, ch);
-    for (int c : Linked(kind, ch, LinkEQ)) {
-        RepaintEQThumb(kind, c);
-        if (EQDlgBase *d = eqDialog(kind, c)) d->UpdateCtrls();
-    }
-}
-
-void Zentor::RefreshCrossoverOf(int kind, int ch, int item)
-{
-    RepaintXoverThumb(kind, ch);
-    for (int c : Linked(kind, ch, LinkXover)) {
-        RepaintXoverThumb(kind, c);
-        if (HLPFDlgBase *d = crossoverDialog(kind, c)) d->UpdateCtrls(item);
-    }
-}
-
+// The strips and dialogs of linked channels follow the model's change;
+// the edited channel's thumbnail is drawn again at once.
 void Zentor::UpdataEQButtonSlot(int mRoute)
 {
     SelectChannel(CHKindIn, mRoute);
-    RefreshEQOf(CHKindIn, mRoute);
+    RepaintEQThumb(CHKindIn, mRoute);
 }
 
 void Zentor::UpdataOutEQButtonSlot(int mRoute)
 {
     SelectChannel(CHKindOut, mRoute);
-    RefreshEQOf(CHKindOut, mRoute);
+    RepaintEQThumb(CHKindOut, mRoute);
 }
 
-void Zentor::UpdateHLButtonSlot(int mRoute, int mType)
+void Zentor::UpdateHLButtonSlot(int mRoute, int)
 {
     SelectChannel(CHKindIn, mRoute);
-    RefreshCrossoverOf(CHKindIn, mRoute, mType);
+    RepaintXoverThumb(CHKindIn, mRoute);
 }
 
-void Zentor::UpdataOutHLButtonSlot(int mRoute, int mType)
+void Zentor::UpdataOutHLButtonSlot(int mRoute, int)
 {
     SelectChannel(CHKindOut, mRoute);
-    RefreshCrossoverOf(CHKindOut, mRoute, mType);
+    RepaintXoverThumb(CHKindOut, mRoute);
 }
 
 // ---- relays of the dialogs' switches to linked channels -------------------------

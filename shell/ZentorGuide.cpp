@@ -10,6 +10,7 @@
 #include "channels/OutputTitleDlg.h"
 #include "core/ChannelOps.h"
 #include "core/GlobalStrings.h"
+#include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/TuningEdit.h"
@@ -59,9 +60,6 @@ void Zentor::WireGuide()
     connect(seq, &SetupSequence::resetStripPositions, this, [this] {
         SLOT_ResetInCtrl_Postion();
         SLOT_ResetOutCtrl_Postion();
-    });
-    connect(seq, &SetupSequence::guideFinished, this, [this] {
-        if (delayDlg) delayDlg->UpdateCtrls();
     });
 
     connect(inTitle, &InputTitleDlg::InputType_Clicked, this, &Zentor::SLOT_Show_InputTypeSelect_Dlg);
@@ -113,28 +111,17 @@ void Zentor::RefreshAllCtrls(bool mGuide)
         for (int i = 0; i < InCHCount; ++i) InLinkGroup[i] = CurGroup.In[i].LinkGroup;
         for (int i = 0; i < OutCHCount; ++i) OutLinkGroup[i] = CurGroup.Out[i].LinkGroup;
     }
-    for (InputDlg *s : inStrips)
-        if (s) s->UpdateAllCtrls();
-    for (OutputDlg *s : outStrips) s->UpdateAllCtrls();
+    // Every open window follows the model's change signal; delivered now, so
+    // that the layout below places strips that already show the model.
+    ModelChanges::Flush();
 
-    mainGain->UpdateCtrls();
-    if (AudioMix *d = setupSeq->audioMixDlg()) d->UpdateCtrls();
-    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) d->UpdateCtrls();
-    presetDlg->UpdatePresetNames();
-
+    // The main window's own pair switches.
     uint8_t hi[AnalogPairCount];
     {
         ModelLocker lock;
         std::copy(std::begin(SysData.InPairHiLevel), std::end(SysData.InPairHiLevel), hi);
     }
     for (int k = 0; k < AnalogPairCount; ++k) pairSwitch[k]->setSelected(hi[k] != 0, true);
-
-    for (int k : {int(CHKindIn), int(CHKindOut)})
-        for (int c = 0; c < (k == CHKindIn ? InCHCount - 1 : OutCHCount); ++c) {
-            if (EQDlgBase *d = eqDialog(k, c)) d->UpdateCtrls();
-            if (HLPFDlgBase *d = crossoverDialog(k, c)) d->UpdateCtrls(d->BothItem());
-        }
-    if (delayDlg) delayDlg->UpdateCtrls();
 
     inRefreshOnly = true;
     ApplyInputConfig();
@@ -144,9 +131,6 @@ void Zentor::RefreshAllCtrls(bool mGuide)
     SLOT_ResetInCtrl_Postion();
     SLOT_ResetOutCtrl_Postion();
 
-    if (rta) rta->UpdateCurCH();
-    if (signalGen) signalGen->UpdateCtrls();
-    if (mixerDlg) QTimer::singleShot(200, mixerDlg.data(), &MixInputDlg::InitMixData);
     emit refreshed();
 }
 

@@ -9,6 +9,7 @@
 #include "channels/OutputTitleDlg.h"
 #include "core/ChannelOps.h"
 #include "core/GlobalStrings.h"
+#include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "setup/AudioMix.h"
@@ -95,7 +96,7 @@ void Zentor::OnMainSourceSwitched()
     // Until the processor has followed, its level replies still name the old source.
     sourceGuard = true;
     sourceSwitchTimer->start();
-    mainGain->UpdateCtrls();
+    ModelChanges::Flush(); // the source windows show the switch before the icons are drawn
     RepaintSourceIcons();
     SLOT_ResetMQ();
 }
@@ -108,9 +109,7 @@ void Zentor::RepaintSourceIcons()
 void Zentor::SLOT_Changed_InputSource(int mSourceID)
 {
     if (mSourceID < 0 || mSourceID > 4 || mSourceID == MainSourceNow()) return;
-    SetMainSource(mSourceID);
-    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) d->UpdateCtrls();
-    if (AudioMix *d = setupSeq->audioMixDlg()) d->UpdateCtrls();
+    SetMainSource(mSourceID); // the source windows follow the model's change
 }
 
 void Zentor::SLOT_ReLampDataOver()
@@ -425,25 +424,10 @@ void Zentor::PasteSelCH()
     const bool in = selIn != -1 && inClipFilled;
     const bool out = selOut != -1 && outClipFilled;
     if ((in || out) && RefuseLockedPaste()) return;
-    if (in && Paste_CHData(CHKindIn, selIn)) RefreshPastedCH(CHKindIn, selIn);
-    if (out && Paste_CHData(CHKindOut, selOut)) RefreshPastedCH(CHKindOut, selOut);
-}
-
-void Zentor::RefreshPastedOne(int mType, int mRoute)
-{
-    if (mType == CHKindIn) {
-        if (InputDlg *s = inputStrip(mRoute)) s->UpdateAllCtrls();
-    } else {
-        if (OutputDlg *s = outputStrip(mRoute)) s->UpdateAllCtrls();
-    }
-}
-
-void Zentor::RefreshPastedCH(int mType, int mRoute)
-{
-    RefreshPastedOne(mType, mRoute);
-    // Every member of the group, whatever the link set: a paste may have moved any of them.
-    for (int c : LinkGroupMembers(mType, mRoute)) RefreshPastedOne(mType, c);
-    // The open dialogs of every changed channel, through the one path that follows changes.
+    // The pasted channels' windows follow the model's change.
+    if (in) Paste_CHData(CHKindIn, selIn);
+    if (out) Paste_CHData(CHKindOut, selOut);
+    ModelChanges::Flush(); // shown before the key's handling ends
 }
 
 void Zentor::SLOT_CopyPaste_Triggered(QAction *mAct)
@@ -465,7 +449,8 @@ void Zentor::SLOT_CopyPaste_Triggered(QAction *mAct)
         if (RefuseLockedPaste()) return;
         // The menu waits for the user: a read-out meanwhile may have laid the strip away.
         if (!StripShown(kind, ch)) return;
-        if (Paste_CHData(kind, ch)) RefreshPastedCH(kind, ch);
+        Paste_CHData(kind, ch);
+        ModelChanges::Flush(); // shown before the menu's handling ends
         break;
     case CmdLink:
         linkMenuFlg = true;

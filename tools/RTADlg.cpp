@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QTimer>
 #include <algorithm>
@@ -35,7 +36,7 @@ constexpr int LargeMinHeight = 350;
 
 } // namespace
 
-RTADlg::RTADlg(QWidget *parent) : QWidget(parent), mLarge(RTALargeMode != 0)
+RTADlg::RTADlg(QWidget *parent) : QWidget(parent), ModelView(this, "RTA"), mLarge(RTALargeMode != 0)
 {
     ui.setupUi(this);
     if (mLarge) {
@@ -176,7 +177,18 @@ void RTADlg::UpdateCurCH()
         ModelLocker lock;
         channel = SysData.RTAChannel;
     }
+    const QSignalBlocker quiet(ui.QComboBox_CH); // shown, not chosen
     ui.QComboBox_CH->setCurrentIndex(channel);
+}
+
+ModelChangeSet RTADlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::System);
+}
+
+void RTADlg::FollowModelChanges(const ModelChangeSet &)
+{
+    UpdateCurCH();
 }
 
 void RTADlg::UpdateLampData()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui_RTADlg.h"
+#include "widgets/ModelView.h"
 
 #include <QList>
 #include <QWidget>
@@ -19,7 +20,7 @@ class RTA_ProgressBar;
 extern int32_t RTAGain;
 extern int32_t RTALMD;
 
-class RTADlg : public QWidget
+class RTADlg : public QWidget, public ModelView
 {
     Q_OBJECT
 public:
@@ -35,6 +36,10 @@ public:
     void MaxWindow_Switch();
     void UpdateLMD();
     void Retranslate();
+
+    // The measured channel is stored (SysData.RTAChannel).
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
 
     bool isLarge() const { return mLarge; }
     bool isMaximised() const;

@@ -24,14 +24,18 @@
 #include "eq/EQDlgBase.h"
 #include "eq/HLPFDlgBase.h"
 #include "setup/Advanced_Dlg.h"
+#include "setup/ChannelCustomDlg.h"
+#include "setup/HiAUX_SelectDlg.h"
 #include "setup/MixInputDlg.h"
 #include "setup/SetLinkDlg.h"
+#include "setup/SetOutputModeDlg.h"
 #include "setup/SetupSequence.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "support/WindowTestChecks.h"
 #include "tools/MCUPresetDlg.h"
+#include "tools/RTADlg.h"
 #include "tools/SignalCH_Form.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/ModelView.h"
@@ -243,6 +247,7 @@ private slots:
     void filterOffBySlopeShowsOff();
     void headerOverStrips_data();
     void headerOverStrips();
+    void setupPagesFollowStoredValues();
 
 private:
     // Opens one window of each kind that shows stored values; the kind names
@@ -251,6 +256,9 @@ private:
     std::unique_ptr<Advanced_Dlg> advanced;
     std::unique_ptr<MixInputDlg> mixer;
     std::unique_ptr<SetLinkDlg> linkSettings;
+    std::unique_ptr<HiAUX_SelectDlg> typePage;
+    std::unique_ptr<ChannelCustomDlg> countPage;
+    std::unique_ptr<SetOutputModeDlg> layoutPage;
     QTemporaryDir dir;
 };
 
@@ -276,6 +284,9 @@ void TestModelViews::cleanup()
     advanced.reset();
     mixer.reset();
     linkSettings.reset();
+    typePage.reset();
+    countPage.reset();
+    layoutPage.reset();
     PresetFileBtn::FileDialog = nullptr;
     SetLanguage::instance()->setLanguage(2);
     DataLockFlg = 0;
@@ -300,6 +311,15 @@ void TestModelViews::OpenEveryKind(Zentor &w)
     linkSettings = std::make_unique<SetLinkDlg>();
     linkSettings->SetLinkType(CHKindOut);
     linkSettings->show();
+    // The guide's pages, shown without their loop.
+    typePage = std::make_unique<HiAUX_SelectDlg>();
+    typePage->show();
+    countPage = std::make_unique<ChannelCustomDlg>();
+    countPage->SetCustomType(3);
+    countPage->show();
+    layoutPage = std::make_unique<SetOutputModeDlg>();
+    layoutPage->show();
+    QTRY_VERIFY(w.analyzer()); // made once the window runs
 }
 
 void TestModelViews::everyWindowFollows_data()
@@ -337,9 +357,10 @@ void TestModelViews::everyWindowFollows()
 
     // Every kind that registers has a row above, and each is open now.
     const QStringList known = {
-        "InputStrip",      "OutputStrip", "PairCaption", "InputEQ",      "OutputEQ",    "InputCrossover",
-        "OutputCrossover", "Delay",       "Generator",   "SourceSelect", "MixSource",   "PresetWindow",
-        "PresetPane",      "MasterPane",  "Advanced",    "Mixer",        "LinkSettings"};
+        "InputStrip",      "OutputStrip", "PairCaption",     "InputEQ",      "OutputEQ",     "InputCrossover",
+        "OutputCrossover", "Delay",       "Generator",       "SourceSelect", "MixSource",    "PresetWindow",
+        "PresetPane",      "MasterPane",  "Advanced",        "Mixer",        "LinkSettings", "RTA",
+        "InputTypePage",   "CountPage",   "OutputLayoutPage"};
     QSet<QString> open;
     for (ModelView *v : ModelView::Views()) {
         QVERIFY2(known.contains(v->viewKind()), qPrintable(QString("no row opens %1").arg(v->viewKind())));
@@ -405,6 +426,7 @@ void TestModelViews::everyWindowFollows()
         SysData.MasterVolume = 33;
         SysData.GenVolume = 44;
         SysData.ShutdownDelay = 55;
+        SysData.RTAChannel = 3;
     } else if (path == "raw write") {
         ModelLocker lock;
         CurGroup.Out[2].EQ[4].Gain = 700;
@@ -596,6 +618,52 @@ void TestModelViews::headerOverStrips()
                  qPrintable(QString("offsets %1, at rest %2").arg(Text(TitleOffsets(w)), Text(good))));
     QTRY_VERIFY2(StripsOffWidth(w).isEmpty(), qPrintable(StripsOffWidth(w).join("; ")));
     MaybeSaveGrab(&w, "header-" + QString(path).replace(' ', '-'));
+}
+
+// A guide page shows the installer's pick until the stored value it started
+// from changes; an unrelated change leaves the pick alone.
+void TestModelViews::setupPagesFollowStoredValues()
+{
+    {
+        ModelLocker lock;
+        SysData.SourceEnable[3] = SysData.SourceEnable[4] = 1;
+        SysData.HiLevelType = 0;
+        SysData.AUXType = 0;
+        SysData.OutModeType = 0;
+        SysData.OutCHNum = 6;
+    }
+    ModelChanges::Settle();
+    HiAUX_SelectDlg type;
+    type.show();
+    SetOutputModeDlg layout;
+    layout.show();
+    ChannelCustomDlg count;
+    count.SetCustomType(4);
+    count.show();
+    QVERIFY(type.hiTile(2) && layout.tile(3));
+    QTest::mouseClick(type.hiTile(2), Qt::LeftButton);
+    QTest::mouseClick(layout.tile(3), Qt::LeftButton);
+    count.ui.QCombo_Out_CH->setCurrentIndex(count.ui.QCombo_Out_CH->findText("8"));
+    {
+        ModelLocker lock;
+        SysData.MasterVolume = int16_t(SysData.MasterVolume + 1);
+    }
+    Deliver();
+    QCOMPARE(type.selectedHiLevel(), 2);
+    QCOMPARE(layout.selectedLayout(), 3);
+    QCOMPARE(count.ui.QCombo_Out_CH->currentText(), QString("8"));
+    {
+        ModelLocker lock;
+        SysData.HiLevelType = 5;
+        SysData.OutModeType = 7;
+        SysData.OutCHNum = 10;
+    }
+    Deliver();
+    QCOMPARE(type.selectedHiLevel(), 5);
+    QVERIFY(type.hiTile(5)->isSelected() && !type.hiTile(2)->isSelected());
+    QCOMPARE(layout.selectedLayout(), 7);
+    QVERIFY(layout.tile(7)->isSelected() && !layout.tile(3)->isSelected());
+    QCOMPARE(count.ui.QCombo_Out_CH->currentText(), QString("10"));
 }
 
 QTEST_MAIN(TestModelViews)
