@@ -293,6 +293,7 @@ void TestSetLinkDlg::captionsPerRole()
     QFETCH(QString, bottom);
     {
         ModelLocker lock;
+        if (first > 31 || second > 31) ModelOutOfRangeOnPurpose(); // codes no role table holds
         // The other kind's table holds a decoy, so a read of the wrong one shows.
         uint8_t *roles = type == CHKindIn ? SysData.InRole : SysData.OutRole;
         uint8_t *decoy = type == CHKindIn ? SysData.OutRole : SysData.InRole;
