@@ -138,8 +138,9 @@ void TestLinkDelayRoles::typedDelayReachesTheOutputOfItsPosition()
 
         auto *b = dlg->findChild<NumSpin *>(box);
         QVERIFY(b);
-        QVERIFY(!b->isHidden());
-        QCOMPARE(b->value(), ModelDelay(out));
+        // An open dialog follows the role change once the model's change signal arrives.
+        QTRY_VERIFY(!b->isHidden());
+        QTRY_COMPARE(b->value(), ModelDelay(out));
         // Typed as the installer does: focus, text, Return, then elsewhere.
         QApplication::setActiveWindow(dlg);
         QTRY_VERIFY(dlg->isActiveWindow());
