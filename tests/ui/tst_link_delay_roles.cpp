@@ -12,6 +12,7 @@
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
 #include "core/LinkState.h"
+#include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/Units.h"
@@ -133,6 +134,8 @@ void TestLinkDelayRoles::typedDelayReachesTheOutputOfItsPosition()
             QTRY_COMPARE(ModelRole(c.out), c.role);
         }
         if (!openFirst) openDialog();
+        // What the installer sees once the event loop has run: the views follow.
+        ModelChanges::Flush();
         DelayDlg *dlg = w.delayDialog();
         QVERIFY(dlg);
 
