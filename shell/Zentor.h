@@ -219,8 +219,6 @@ public slots:
     void SLOT_InputAnimationFrame(int mRoute);
     void SLOT_OutputAnimationFrame(int mRoute);
     void Update_Delay_Dlg(bool mFlag = false);
-    void UpdateDelayButton(int mRouteID);
-    void UpdateCH_DelayUint();
     void SLOT_Show_InPhase_Status(int mRoute);
     void SLOT_Hide_InPhase_Status();
     void SLOT_Show_OutPhase_Status(int mRoute);
