@@ -356,11 +356,14 @@ void TestModelViews::everyWindowFollows()
     Deliver();
 
     // Every kind that registers has a row above, and each is open now.
-    const QStringList known = {
-        "InputStrip",      "OutputStrip", "PairCaption",     "InputEQ",      "OutputEQ",     "InputCrossover",
-        "OutputCrossover", "Delay",       "Generator",       "SourceSelect", "MixSource",    "PresetWindow",
-        "PresetPane",      "MasterPane",  "Advanced",        "Mixer",        "LinkSettings", "RTA",
-        "InputTypePage",   "CountPage",   "OutputLayoutPage"};
+    const QStringList known = {"InputStrip",      "OutputStrip",  "PairCaption",
+                               "InputEQ",         "OutputEQ",     "InputCrossover",
+                               "OutputCrossover", "Delay",        "Generator",
+                               "SourceSelect",    "MixSource",    "PresetWindow",
+                               "PresetPane",      "MasterPane",   "Advanced",
+                               "Mixer",           "LinkSettings", "RTA",
+                               "InputTypePage",   "CountPage",    "OutputLayoutPage",
+                               "MainWindow"};
     QSet<QString> open;
     for (ModelView *v : ModelView::Views()) {
         QVERIFY2(known.contains(v->viewKind()), qPrintable(QString("no row opens %1").arg(v->viewKind())));
@@ -378,6 +381,7 @@ void TestModelViews::everyWindowFollows()
         std::thread worker([] {
             ModelLocker lock;
             Scramble(5);
+            SysData.InPairHiLevel[0] = uint8_t(!SysData.InPairHiLevel[0]);
             OutLinkGroup[2] = OutLinkGroup[3] = 0;
             SysData.OutRole[6] = 0;
         });
