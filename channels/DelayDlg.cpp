@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QTimer>
 #include <algorithm>
@@ -42,14 +43,15 @@ DelayDlg::DelayDlg(QWidget *parent) : QDialog(parent), ModelView(this, "Delay")
     frame = new FramelessFrame(this, o);
     frame->onLanguageChange = [this]() { Retranslate(); };
 
-    ui.QCOMBOX_DelayUint->setCurrentIndex(UnitIndex(DelayUnit));
+    shownUnit = DelayUnit;
+    ui.QCOMBOX_DelayUint->setCurrentIndex(UnitIndex(shownUnit));
     connect(ui.QCOMBOX_DelayUint, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DelayDlg::On_DelayUint_CurChanged);
 
     ctrls = BuildDelayPositions(this);
     for (int i = 0; i < DelayPairCount; ++i) {
         NumSpin *box = ctrls.boxes[i];
-        box->setDisplayType(DelayUnit, false);
+        box->setDisplayType(shownUnit, false);
         box->setRange(0, MaxDelaySteps);
         connect(box, &NumSpin::spinClicked, this, &DelayDlg::DelaySpinClicked);
         connect(box, &NumSpin::spinValue_Changed, this, &DelayDlg::DelaySpinChanged);
@@ -151,14 +153,16 @@ void DelayDlg::UpdateCtrls()
 
 void DelayDlg::FollowModel()
 {
-    int role[OutCHCount], delay[OutCHCount];
+    int role[OutCHCount], delay[OutCHCount], unit;
     {
         ModelLocker lock;
         for (int a = 0; a < OutCHCount; ++a) {
             role[a] = SysData.OutRole[a];
             delay[a] = CurGroup.Out[a].Delay;
         }
+        unit = DelayUnit;
     }
+    ShowUnit(unit);
     // The roles place the outputs: a new role needs the whole rebuild.
     if (!std::equal(std::begin(role), std::end(role), std::begin(shownRole))) {
         UpdateCtrls();
@@ -237,7 +241,6 @@ void DelayDlg::DelaySpinChanged()
         if (stored != v) showSteps(i, stored);
         return;
     }
-    emit UpdateDelay(ch);
     arrow->SetRoute(ch);
     int delay[OutCHCount];
     {
@@ -247,7 +250,6 @@ void DelayDlg::DelaySpinChanged()
     for (int j : r.linked) {
         for (int k = 0; k < DelayPairCount; ++k)
             if (pairVisible(k) && ctrls.boxes[k]->mRoute == j) showSteps(k, delay[j]);
-        emit UpdateDelay(j);
     }
 }
 
@@ -275,11 +277,21 @@ void DelayDlg::On_DelayUint_CurChanged(int index)
 {
     if (unitGuard || index < 0 || index > 2) return;
     const int unit = DelayUnitMs + index;
-    if (unit != DelayUnit) {
+    {
+        ModelLocker lock;
         DelayUnit = unit;
-        for (NumSpin *box : ctrls.boxes) box->setDisplayType(unit, true);
     }
-    emit delayUintChanged();
+    ShowUnit(unit);
+}
+
+void DelayDlg::ShowUnit(int unit)
+{
+    if (unit != shownUnit) {
+        shownUnit = unit;
+        for (NumSpin *box : ctrls.boxes) box->setDisplayType(unit, true);
+        const QSignalBlocker quiet(ui.QCOMBOX_DelayUint);
+        ui.QCOMBOX_DelayUint->setCurrentIndex(UnitIndex(unit));
+    }
     arrow->update();
 }
 
@@ -334,7 +346,8 @@ void DelayDlg::paintEvent(QPaintEvent *)
 
 ModelChangeSet DelayDlg::ShownRecords() const
 {
-    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::AllOutputs();
+    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::AllOutputs() |
+           ModelChangeSet::Of(ModelChangeSet::Units);
 }
 
 void DelayDlg::FollowModelChanges(const ModelChangeSet &)

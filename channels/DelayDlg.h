@@ -45,10 +45,8 @@ public:
     QList<int> setBOutputs() const { return placedInB; }
 
 signals:
-    void UpdateDelay(int ch);
     void closeDelayDlg();
     void CHPormpt_Clicked(int ch);
-    void delayUintChanged();
     void chMuteClicked(int ch, int kind);
 
 public slots:
@@ -67,6 +65,8 @@ protected:
 private:
     bool pairVisible(int i) const;
     void showSteps(int i, int steps);
+    // The boxes, the unit choice and the pop-up in the delay unit stored now.
+    void ShowUnit(int unit);
     void applyToolTips();
 
     Ui::DelayDlg ui;
@@ -77,6 +77,7 @@ private:
     int shownRole[OutCHCount] = {}; // the roles the last rebuild placed the outputs by
     QList<int> placedInB;
     int current = -1;
+    int shownUnit = 0; // the delay unit the boxes show
     bool unitGuard = false;
     bool rebuilding = false;
     bool closeReported = false;

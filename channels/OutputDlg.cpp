@@ -118,11 +118,6 @@ void OutputDlg::Retranslate()
     UpdateAllCtrls();
 }
 
-void OutputDlg::UpdateDelayText()
-{
-    ui->QB_Delay->UpdateText();
-}
-
 void OutputDlg::on_QEQButton_clicked()
 {
     emit showEQDlg(m_route);

@@ -21,7 +21,6 @@ public:
     void UpdateAllCtrls();
     void ShowModelAgain() override;
     void Retranslate();
-    void UpdateDelayText();
     void SaveCtrlPosition();
     void ResetMarqueePoints(bool scrollBar);
     void UpdateTypeLock();

@@ -42,8 +42,11 @@ ModelChangeSet StripBase::ShownRecords() const
 {
     const ModelChangeSet own =
         m_kind == CHKindIn ? ModelChangeSet::Input(m_route) : ModelChangeSet::Output(m_route);
-    return own | ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::Of(ModelChangeSet::Links) |
-           ModelChangeSet::Of(ModelChangeSet::Lock);
+    // An output shows its delay in the display unit.
+    const ModelChangeSet units =
+        m_kind == CHKindOut ? ModelChangeSet::Of(ModelChangeSet::Units) : ModelChangeSet();
+    return own | units | ModelChangeSet::Of(ModelChangeSet::System) |
+           ModelChangeSet::Of(ModelChangeSet::Links) | ModelChangeSet::Of(ModelChangeSet::Lock);
 }
 
 void StripBase::FollowModelChanges(const ModelChangeSet &)

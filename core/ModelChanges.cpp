@@ -3,6 +3,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/Units.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -42,7 +43,7 @@ ModelChangeSet ModelChangeSet::AllOutputs()
 ModelChangeSet ModelChangeSet::Everything()
 {
     ModelChangeSet s;
-    s.bits = (uint64_t(1) << (Language + 1)) - 1;
+    s.bits = (uint64_t(1) << (Units + 1)) - 1;
     return s;
 }
 
@@ -65,6 +66,7 @@ struct Told
     Group_Head head;
     char presetNames[PresetCount][sizeof(Group_Head::Name)];
     int32_t language;
+    int32_t delayUnit;
 };
 
 Told told;
@@ -110,6 +112,7 @@ ModelChangeSet Fold()
     }
     if (names) s |= ModelChangeSet::Of(ModelChangeSet::Presets);
     if (Follow(told.language, int32_t(LangType.load()))) s |= ModelChangeSet::Of(ModelChangeSet::Language);
+    if (Follow(told.delayUnit, DelayUnit)) s |= ModelChangeSet::Of(ModelChangeSet::Units);
     return s;
 }
 

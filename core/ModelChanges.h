@@ -20,12 +20,13 @@ public:
     {
         FirstInput = 0,
         FirstOutput = 20,
-        System = 36,  // SysData: sources, master, layout and roles, generator, ...
-        Links = 37,   // link groups and link sets
-        Lock = 38,    // the tuning's lock
-        Head = 39,    // the live tuning's name
-        Presets = 40, // the processor's preset names
-        Language = 41 // the interface language (channel and row names follow it)
+        System = 36,   // SysData: sources, master, layout and roles, generator, ...
+        Links = 37,    // link groups and link sets
+        Lock = 38,     // the tuning's lock
+        Head = 39,     // the live tuning's name
+        Presets = 40,  // the processor's preset names
+        Language = 41, // the interface language (channel and row names follow it)
+        Units = 42     // the display units (the delay unit)
     };
 
     ModelChangeSet() = default;

@@ -10,7 +10,8 @@ constexpr double MsPerSample = 1.0 / 96.0;       // one delay step: a sample at 
 constexpr int32_t TempCode = 75;                 // air temperature + 50 degrees C; fixed at 25 degrees
 constexpr int32_t MaxDelaySteps = DelayRange.hi; // 20 ms
 
-// Delay display unit of the delay texts (GUI thread only); 4 at every start.
+// Delay display unit of the delay texts; 4 at every start. Written on the GUI
+// thread under the model lock: the change tracker compares it like a record.
 constexpr int32_t DelayUnitMs = 4;
 constexpr int32_t DelayUnitCm = 5;
 constexpr int32_t DelayUnitInch = 6;

@@ -294,10 +294,8 @@ void SetupSequence::ApplyPendingSource()
 {
     const PendingSourceResult r = ApplyPendingSourceModel();
     if (r == PendingSourceResult::Kept) return;
-    if (r == PendingSourceResult::Switched) {
-        emit mainSourceSwitched();
-    }
-    emit inputPairsChanged();
+    // The main window's pair switches follow the model's change signal.
+    if (r == PendingSourceResult::Switched) emit mainSourceSwitched();
 }
 
 void SetupSequence::SaveGuideDone()

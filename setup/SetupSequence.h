@@ -68,7 +68,6 @@ signals:
     void resetMQ();            // SLOT_ResetMQ
     void mainSourceSwitched(); // master pane, source widgets, running light, 3000 ms report guard
     void mixSourceChanged();   // SLOT_AudioMix_Changed: master pane's source names, running light
-    void inputPairsChanged();  // Zentor::UpdatePairSwitches
     void inputConfigApplied(
         bool custom); // input strips refreshed (custom: marked for a custom layout), laid out after 100 ms
     void outputConfigApplied();     // output strips, visible count, pair captions, laid out after 100 ms

@@ -228,12 +228,9 @@ void PresetFileBtn::SetNameFromFile(const QString &path, bool allPresets)
         return;
     }
     name = CutQString_ByBytes(name, 13);
-    {
-        ModelLocker lock;
-        QStringToBuf(CurGroup.Head.Name, 14, name);
-    }
-    emit updateEffName();
+    // The caption follows the name from the change signal.
     ModelLocker lock;
+    QStringToBuf(CurGroup.Head.Name, 14, name);
     Req_SendName = 1;
 }
 

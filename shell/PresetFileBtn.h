@@ -38,7 +38,6 @@ public:
 signals:
     void updateControls(bool refreshOnly);
     void openCFP_Dlg();
-    void updateEffName();
 
 public slots:
     void OnOpenSiglePreset();

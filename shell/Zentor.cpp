@@ -52,7 +52,7 @@
 
 Zentor *MainDlgPtr = nullptr;
 
-Zentor::Zentor(QWidget *parent) : QDialog(parent)
+Zentor::Zentor(QWidget *parent) : QDialog(parent), ModelView(this, "MainWindow")
 {
     ui.setupUi(this);
     link = new LinkController(this);
@@ -118,7 +118,6 @@ void Zentor::InitWindow()
     QTimer::singleShot(50, this, &Zentor::SLOT_Build_RTA_Windows);
     QTimer::singleShot(800, this, &Zentor::SLOT_ResetInCtrl_Postion);
     connect(ui.QB_File_Menu, &PresetFileBtn::updateControls, this, &Zentor::SLOT_ReDataOver);
-    connect(ui.QB_File_Menu, &PresetFileBtn::updateEffName, this, &Zentor::SLOT_Show_CurEffName);
     setupSeq = new SetupSequence(this);
     // Each concern connects its own signals; everything they connect to exists by now.
     WireChannels();
@@ -413,9 +412,6 @@ void Zentor::StartUSBComm()
     connect(w, &DataCommunication::readOutAllData, ui.QB_File_Menu, [this, current] {
         if (current()) ui.QB_File_Menu->SaveAllPresetFile();
     });
-    connect(w, &DataCommunication::updateEffName, this, [this, current] {
-        if (current()) SLOT_Show_CurEffName();
-    });
     connect(
         w, &DataCommunication::showProcessBar, this,
         [this, current] {
@@ -615,17 +611,9 @@ void Zentor::SLOT_ResetInCtrl_Postion()
     inLockHeight = std::max((area > 940 || area < pane->height()) ? 940 : area, needed);
     auto centre = [this](int ch) { return inStrips[ch]->y() + inStrips[ch]->height() / 2; };
     for (int k = 0; k < AnalogPairCount; ++k) {
-        uint8_t hi;
-        {
-            ModelLocker lock;
-            hi = SysData.InPairHiLevel[k];
-        }
-        pairSwitch[k]->setSelected(hi != 0, true);
         pairSwitch[k]->move(InColumnX[0], centre(3 + 2 * k) + 16);
         inCaptions[k]->move(int(W * 0.12 + 43), centre(3 + 2 * k) - 11);
     }
-    // The icons name the pairs' sources: a double click sends what they show.
-    UpdatePairIcons(-1);
     for (int i = 0; i < 3; ++i) sourceIcons[i]->move(0, centre(i) - sourceIcons[i]->height() / 2);
     for (int i = 3; i < 11; ++i) sourceIcons[i]->move(0, centre(3 + 2 * (i - 3)));
     if (!ActiveInList.isEmpty()) {

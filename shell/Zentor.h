@@ -17,6 +17,7 @@
 #include "tools/SignalGenDlg.h"
 #include "tools/UpgradeProcessDlg.h"
 #include "ui_Zentor.h"
+#include "widgets/ModelView.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -61,12 +62,17 @@ class FramelessFrame;
 class LoadDisplayDlg;
 class QTimer;
 
-class Zentor : public QDialog
+class Zentor : public QDialog, public ModelView
 {
     Q_OBJECT
 public:
     explicit Zentor(QWidget *parent = nullptr);
     ~Zentor() override;
+
+    // The window's own controls that show stored values: the pair switches and
+    // their source icons, the live tuning's name.
+    ModelChangeSet ShownRecords() const override;
+    void FollowModelChanges(const ModelChangeSet &changed) override;
 
     // --- link to the processor ---------------------------------------------
     bool FindUSBDevices();
@@ -145,8 +151,6 @@ public:
     void ShowCopyPasteMenu(int mKind, int mRoute, QPoint mPos);
     void CopySelCH();
     void PasteSelCH();
-    void UpdatePairIcons(int mPair);
-    void UpdatePairSwitches();
     myPushButton *pairSwitchOf(int k) const { return pairSwitch[k]; }
     NumLabel *sourceIcon(int i) const { return sourceIcons[i]; }
     bool sourceSwitchGuarded() const { return sourceGuard; }
@@ -219,8 +223,6 @@ public slots:
     void SLOT_InputAnimationFrame(int mRoute);
     void SLOT_OutputAnimationFrame(int mRoute);
     void Update_Delay_Dlg(bool mFlag = false);
-    void UpdateDelayButton(int mRouteID);
-    void UpdateCH_DelayUint();
     void SLOT_Show_InPhase_Status(int mRoute);
     void SLOT_Hide_InPhase_Status();
     void SLOT_Show_OutPhase_Status(int mRoute);
@@ -323,6 +325,7 @@ private:
     void BuildPanes();
     void FollowPaneWidth(QWidget *pane, void (Zentor::*place)());
     void UpdatePairCaptions();
+    void ShowPairSwitches();
     // Each part of the window connects its own signals, once, at construction.
     void WireChannels(); // ZentorChannels.cpp
     void WireSources();  // ZentorSources.cpp

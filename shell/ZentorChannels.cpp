@@ -210,16 +210,6 @@ void Zentor::Update_Delay_Dlg(bool mFlag)
     if (delayDlg && mFlag) delayDlg->MarkLinkedCH();
 }
 
-void Zentor::UpdateDelayButton(int mRouteID)
-{
-    if (OutputDlg *s = outputStrip(mRouteID)) s->UpdateDelayText();
-}
-
-void Zentor::UpdateCH_DelayUint()
-{
-    for (OutputDlg *s : outStrips) s->UpdateDelayText();
-}
-
 // ---- phase pop-ups ----------------------------------------------------------
 
 namespace {
@@ -517,17 +507,11 @@ void Zentor::SLOT_OutLoFreqSwitchChanged(int mRoute, bool mFlag)
 
 // ---- output mute with links --------------------------------------------------
 
-void Zentor::SLOT_CHMute_Clicked(int mRoute, int mType)
+void Zentor::SLOT_CHMute_Clicked(int mRoute, int)
 {
     if (!outputStrip(mRoute)) return;
-    for (int i : MirrorOutputMute(mRoute)) {
-        outStrips[i]->UpdateGainMutePhase();
-        if (signalGen) signalGen->UpdateCH_Ctrls(i);
-    }
-    // The strip made the change itself and shows it already.
-    if (mType == 1 || mType == 2) outStrips[mRoute]->UpdateGainMutePhase();
-    if (delayDlg) delayDlg->UpdateMuteBtns();
-    if (mType != 2 && signalGen) signalGen->UpdateCH_Ctrls(mRoute);
+    // The strips, the generator and the delay dialog follow the change signal.
+    MirrorOutputMute(mRoute);
 }
 
 // ---- delay dialog, generator -------------------------------------------------
@@ -540,10 +524,8 @@ void Zentor::SLOT_ShowDelayDlg(int mRoute)
     } else {
         auto *d = new DelayDlg(nullptr); // deletes itself when closed
         delayDlg = d;
-        connect(d, &DelayDlg::UpdateDelay, this, &Zentor::UpdateDelayButton);
         connect(d, &DelayDlg::closeDelayDlg, this, &Zentor::SLOT_CloseDelayDlg);
         connect(d, &DelayDlg::CHPormpt_Clicked, this, &Zentor::SLOT_OutputAnimationFrame);
-        connect(d, &DelayDlg::delayUintChanged, this, &Zentor::UpdateCH_DelayUint);
         connect(d, &DelayDlg::chMuteClicked, this, &Zentor::SLOT_CHMute_Clicked);
         d->show();
     }

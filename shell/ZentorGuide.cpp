@@ -41,7 +41,6 @@ void Zentor::WireGuide()
     // and restored would come back minimised. At the first run the window is
     // still hidden and the guide's pages stand alone.
     connect(seq, &SetupSequence::resetMQ, this, &Zentor::SLOT_ResetMQ);
-    connect(seq, &SetupSequence::inputPairsChanged, this, &Zentor::UpdatePairSwitches);
     connect(seq, &SetupSequence::inputConfigApplied, this, [this](bool custom) {
         // A custom layout: each strip re-reads its role button's lock from its link.
         if (custom)
@@ -114,14 +113,6 @@ void Zentor::RefreshAllCtrls(bool mGuide)
     // Every open window follows the model's change signal; delivered now, so
     // that the layout below places strips that already show the model.
     ModelChanges::Flush();
-
-    // The main window's own pair switches.
-    uint8_t hi[AnalogPairCount];
-    {
-        ModelLocker lock;
-        std::copy(std::begin(SysData.InPairHiLevel), std::end(SysData.InPairHiLevel), hi);
-    }
-    for (int k = 0; k < AnalogPairCount; ++k) pairSwitch[k]->setSelected(hi[k] != 0, true);
 
     inRefreshOnly = true;
     ApplyInputConfig();

@@ -63,7 +63,7 @@ void Zentor::WireSources()
         if (i < 3) sourceIcons[i]->id = i;
         connect(sourceIcons[i], &NumLabel::doubleClicked, this, &Zentor::SLOT_Changed_InputSource);
     }
-    UpdatePairIcons(-1);
+    ShowPairSwitches();
     for (myPushButton *b : pairSwitch)
         connect(b, &QPushButton::clicked, this, &Zentor::SLOT_HiLevel_AUX_Switch_Func);
 
@@ -247,33 +247,28 @@ void Zentor::SLOT_HiLevel_AUX_Switch_Func()
             ModelLocker lock;
             SysData.InPairHiLevel[k] = hiLevel ? 1 : 0;
         }
-        UpdatePairIcons(k);
         CountInputPairs();
         return;
     }
 }
 
-void Zentor::UpdatePairIcons(int mPair)
+ModelChangeSet Zentor::ShownRecords() const
 {
-    for (int k = 0; k < AnalogPairCount; ++k) {
-        if (mPair != -1 && mPair != k) continue;
-        bool hiLevel;
-        {
-            ModelLocker lock;
-            hiLevel = SysData.InPairHiLevel[k] != 0;
-        }
-        NumLabel *icon = sourceIcons[3 + k];
-        const QPixmap &pic = sourcePics[hiLevel ? 3 : 4];
-        icon->setPixmap(pic);
-        icon->id = hiLevel ? 3 : 4;
-        icon->setGeometry(0, icon->y(), pic.width(), pic.height());
-        icon->update();
-    }
+    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::Of(ModelChangeSet::Head) |
+           ModelChangeSet::Of(ModelChangeSet::Language);
 }
 
-void Zentor::UpdatePairSwitches()
+void Zentor::FollowModelChanges(const ModelChangeSet &changed)
 {
-    UpdatePairIcons(-1);
+    if (!pairSwitch[0]) return; // still being built
+    if (changed.has(ModelChangeSet::System)) ShowPairSwitches();
+    // The tuning's name shows only while a processor is linked; the link's end clears it.
+    if ((changed.has(ModelChangeSet::Head) || changed.has(ModelChangeSet::Language)) && USBConnected.load())
+        SLOT_Show_CurEffName();
+}
+
+void Zentor::ShowPairSwitches()
+{
     SYS_Data sys;
     bool fixed[AnalogPairCount];
     {
@@ -284,8 +279,16 @@ void Zentor::UpdatePairSwitches()
     const bool freeSwitch =
         sys.SourceEnable[3] && sys.SourceEnable[4] && sys.HiLevelType == 0 && sys.AUXType == 0;
     for (int k = 0; k < AnalogPairCount; ++k) {
-        pairSwitch[k]->setSelected(sys.InPairHiLevel[k] != 0, true);
+        const bool hiLevel = sys.InPairHiLevel[k] != 0;
+        pairSwitch[k]->setSelected(hiLevel, true);
         pairSwitch[k]->setEnabled(!fixed[k] && freeSwitch);
+        // The icons name the pairs' sources: a double click sends what they show.
+        NumLabel *icon = sourceIcons[3 + k];
+        const QPixmap &pic = sourcePics[hiLevel ? 3 : 4];
+        icon->setPixmap(pic);
+        icon->id = hiLevel ? 3 : 4;
+        icon->setGeometry(0, icon->y(), pic.width(), pic.height());
+        icon->update();
     }
 }
 
@@ -294,7 +297,6 @@ void Zentor::UpdatePairSwitches()
 void Zentor::OnLanguageChanged()
 {
     InitCHName();
-    if (USBConnected.load()) SLOT_Show_CurEffName();
     ui.retranslateUi(this);
     ui.QB_Option_Menu->Retranslate();
     ui.QB_File_Menu->Retranslate();

@@ -8,6 +8,7 @@
 #include "channels/StripEdits.h"
 #include "core/ChannelOps.h"
 #include "core/Defaults.h"
+#include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SpeakerRoles.h"
 #include "core/Units.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +50,28 @@ int Delay(int ch)
 {
     ModelLocker lock;
     return CurGroup.Out[ch].Delay;
+}
+
+// How many of the change sets told so far name the display units.
+int UnitChanges(const QSignalSpy &told)
+{
+    int n = 0;
+    for (const QList<QVariant> &args : told)
+        if (args.at(0).value<ModelChangeSet>().has(ModelChangeSet::Units)) ++n;
+    return n;
+}
+
+// The outputs the change sets told since the last look name, delivered now.
+QList<int> OutputsTold(QSignalSpy &told)
+{
+    ModelChanges::Flush();
+    QList<int> out;
+    for (const QList<QVariant> &args : told)
+        for (int ch = 0; ch < OutCHCount; ++ch)
+            if (args.at(0).value<ModelChangeSet>().output(ch) && !out.contains(ch)) out << ch;
+    told.clear();
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 int SoundOn(int ch)
@@ -360,15 +384,15 @@ void TestDelayDlg::entryInUnits()
         CurGroup.Out[4].Delay = 100;
     }
     Dialog d;
-    QSignalSpy updated(d.dlg, &DelayDlg::UpdateDelay);
+    ModelChanges::Flush();
+    QSignalSpy updated(ModelChanges::Instance(), &ModelChanges::changed);
     d.dlg->findChild<QComboBox *>("QCOMBOX_DelayUint")->setCurrentIndex(unit - 4);
     QCOMPARE(DelayUnit, unit);
     NumSpin *b = d.box("QSP_Delay_3");
     d.type(b, typed);
     QCOMPARE(Delay(4), steps);
     QCOMPARE(b->text(), shown);
-    QCOMPARE(updated.count(), 1);
-    QCOMPARE(updated.first().first().toInt(), 4);
+    QCOMPARE(OutputsTold(updated), QList<int>{4});
     // The pop-up names the output and shows the other two units.
     QCOMPARE(d.dlg->popup()->route(), 4);
     QCOMPARE(d.dlg->popup()->msText(), ms);
@@ -383,7 +407,8 @@ void TestDelayDlg::unitSwitchKeepsSteps()
         CurGroup.Out[1].Delay = 1920;
     }
     Dialog d;
-    QSignalSpy changed(d.dlg, &DelayDlg::delayUintChanged);
+    ModelChanges::Flush();
+    QSignalSpy changed(ModelChanges::Instance(), &ModelChanges::changed);
     auto *combo = d.dlg->findChild<QComboBox *>("QCOMBOX_DelayUint");
     const struct
     {
@@ -401,8 +426,9 @@ void TestDelayDlg::unitSwitchKeepsSteps()
         d.box("QSP_Delay_7")->setFocus();
         QCOMPARE(Delay(0), 1919);
         QCOMPARE(Delay(1), 1920);
+        ModelChanges::Flush();
     }
-    QCOMPARE(changed.count(), 3);
+    QCOMPARE(UnitChanges(changed), 3);
 }
 
 void TestDelayDlg::editChargedToCommittingBox()
@@ -460,7 +486,8 @@ void TestDelayDlg::refusedEditShowsTheStoredDelay()
     Dialog d;
     NumSpin *a = d.box("QSP_Delay_1");
     NumSpin *other = d.box("QSP_Delay_2");
-    QSignalSpy updated(d.dlg, &DelayDlg::UpdateDelay);
+    ModelChanges::Flush();
+    QSignalSpy updated(ModelChanges::Instance(), &ModelChanges::changed);
     auto enter = [&](const QString &text) {
         a->setFocus(Qt::MouseFocusReason);
         if (how == "up") {
@@ -479,7 +506,7 @@ void TestDelayDlg::refusedEditShowsTheStoredDelay()
     DataLockFlg = 0;
     QCOMPARE(Delay(0), 140);
     QCOMPARE(Delay(1), 300);
-    QCOMPARE(updated.count(), 0);
+    QVERIFY(OutputsTold(updated).isEmpty());
     // The box does not keep a value the model never took.
     QCOMPARE(a->value(), 140);
     QCOMPARE(a->text(), QString("1.458"));
@@ -506,12 +533,13 @@ void TestDelayDlg::linkedOutputsFollow()
         CurGroup.Out[3].Delay = 50;
     }
     Dialog d;
-    QSignalSpy updated(d.dlg, &DelayDlg::UpdateDelay);
+    ModelChanges::Flush();
+    QSignalSpy updated(ModelChanges::Instance(), &ModelChanges::changed);
     d.type(d.box("QSP_Delay_1"), "1.667"); // 160 steps
     QCOMPARE((QList<int>{Delay(0), Delay(1), Delay(2), Delay(3)}), (QList<int>{160, 1920, 60, 50}));
     QCOMPARE(d.box("QSP_Delay_7")->value(), 1920);
     QCOMPARE(d.box("QSP_Delay_2")->value(), 60);
-    QCOMPARE(updated.count(), 3);
+    QCOMPARE(OutputsTold(updated), (QList<int>{0, 1, 2}));
     d.type(d.box("QSP_Delay_1"), "0");
     QCOMPARE((QList<int>{Delay(0), Delay(1), Delay(2), Delay(3)}), (QList<int>{0, 1760, 0, 50}));
     QCOMPARE(d.box("QSP_Delay_7")->text(), QString("18.333"));
@@ -540,15 +568,16 @@ void TestDelayDlg::steppingAtTheLimit()
         CurGroup.Out[0].Delay = 1920;
     }
     Dialog d;
-    QSignalSpy updated(d.dlg, &DelayDlg::UpdateDelay);
+    ModelChanges::Flush();
+    QSignalSpy updated(ModelChanges::Instance(), &ModelChanges::changed);
     NumSpin *b = d.box("QSP_Delay_1");
     b->setFocus();
     b->stepValueUp();
     QCOMPARE(Delay(0), 1920);
-    QCOMPARE(updated.count(), 0);
+    QVERIFY(OutputsTold(updated).isEmpty());
     b->stepValueDown();
     QCOMPARE(Delay(0), 1919);
-    QCOMPARE(updated.count(), 1);
+    QCOMPARE(OutputsTold(updated), QList<int>{0});
 }
 
 void TestDelayDlg::muteByPosition()
@@ -681,7 +710,8 @@ void TestDelayDlg::unitGuardAfterLanguageChange()
 {
     Dialog d;
     auto *combo = d.dlg->findChild<QComboBox *>("QCOMBOX_DelayUint");
-    QSignalSpy changed(d.dlg, &DelayDlg::delayUintChanged);
+    ModelChanges::Flush();
+    QSignalSpy changed(ModelChanges::Instance(), &ModelChanges::changed);
     UseLanguage(1);
     QVERIFY(d.dlg->unitGuarded());
     QCOMPARE(combo->itemText(1), QString("cm"));
@@ -691,11 +721,13 @@ void TestDelayDlg::unitGuardAfterLanguageChange()
     QCOMPARE(combo->currentIndex(), 0);
     combo->setCurrentIndex(1);
     QCOMPARE(DelayUnit, DelayUnitMs);
-    QCOMPARE(changed.count(), 0);
+    ModelChanges::Flush();
+    QCOMPARE(UnitChanges(changed), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!d.dlg->unitGuarded(), 20000);
     combo->setCurrentIndex(2);
     QCOMPARE(DelayUnit, DelayUnitInch);
-    QCOMPARE(changed.count(), 1);
+    ModelChanges::Flush();
+    QCOMPARE(UnitChanges(changed), 1);
     // The refill after a language change keeps the chosen unit.
     UseLanguage(2);
     QCOMPARE(combo->currentIndex(), 2);

@@ -1,8 +1,9 @@
 // Open EQ, crossover and delay dialogs of the main window follow every change
 // of their channel, whatever path made it, against the simulated processor:
 // after the change each box shows the model, and the next edit in the dialog
-// reaches the processor with only the field that was edited. And bypass all
-// relayed to a linked channel takes one guarded path, with or without its dialog.
+// reaches the processor with only the field that was edited, also with a window
+// of every kind open. And bypass all relayed to a linked channel takes one
+// guarded path, with or without its dialog.
 #include "EQDlgTestHelpers.h"
 #include "UiTestHelpers.h"
 #include "channels/CH_Map_Button.h"
@@ -23,18 +24,26 @@
 #include "eq/EQBandRow.h"
 #include "eq/OutputEQDlg.h"
 #include "eq/Output_HLPFDlg.h"
+#include "setup/Advanced_Dlg.h"
+#include "setup/ChannelCustomDlg.h"
+#include "setup/HiAUX_SelectDlg.h"
+#include "setup/MixInputDlg.h"
+#include "setup/SetLinkDlg.h"
+#include "setup/SetOutputModeDlg.h"
 #include "setup/SetupSequence.h"
 #include "shell/LoadDisplayDlg.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 #include "tools/MCUPresetDlg.h"
+#include "widgets/ModelView.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -186,6 +195,8 @@ private slots:
     void linkedByPassRelay_data();
     void linkedByPassRelay();
     void inputRoleReachesItsCrossover();
+    void oneEditWithEveryWindowOpen_data();
+    void oneEditWithEveryWindowOpen();
 
 private:
     std::unique_ptr<SimProcessor> sim;
@@ -556,6 +567,109 @@ void TestLinkDialogsFollow::inputRoleReachesItsCrossover()
     QVERIFY(now != before);
     d->UpdateCtrls(d->BothItem());
     QCOMPARE(now, Values(d));
+}
+
+void TestLinkDialogsFollow::oneEditWithEveryWindowOpen_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *k : {"output EQ", "input crossover", "delay"}) QTest::newRow(k) << QString(k);
+}
+
+// With a window of every kind open against the processor, one edit in an
+// unlinked window sends that field's command only, and the processor's tuning
+// then differs from before in that field only: no open window writes back.
+void TestLinkDialogsFollow::oneEditWithEveryWindowOpen()
+{
+    QFETCH(QString, window);
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy refreshed(&w, &Zentor::refreshed);
+    w.SLOT_AutoConnectUSB();
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
+
+    w.ShowInputEQDlg(3);
+    w.SLOT_ShowOutputEQDlg(2);
+    w.ShowInputHLPFDlg(3);
+    w.SLOT_ShowOutputHLPFDlg(2);
+    w.SLOT_ShowDelayDlg(2);
+    w.SLOT_Show_SignalGenDlg();
+    w.setupSequence()->OpenInputSourceDlg();
+    w.SLOT_OpenAudioMixDlg();
+    QTest::mouseClick(w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
+    // The modal ones and the guide's pages, shown without their loop.
+    Advanced_Dlg advanced;
+    MixInputDlg mixer;
+    SetLinkDlg links;
+    links.SetLinkType(CHKindOut);
+    HiAUX_SelectDlg typePage;
+    ChannelCustomDlg countPage;
+    countPage.SetCustomType(3);
+    SetOutputModeDlg layoutPage;
+    for (QWidget *page :
+         std::initializer_list<QWidget *>{&advanced, &mixer, &links, &typePage, &countPage, &layoutPage})
+        page->show();
+    QTRY_VERIFY(w.analyzer());
+    // The windows did open (the strips, panes and main window are kinds of their own).
+    QSet<QString> kinds;
+    for (ModelView *v : ModelView::Views())
+        if (v->viewWidget()->isVisible()) kinds << v->viewKind();
+    QVERIFY2(kinds.size() >= 20, qPrintable(QStringList(kinds.values()).join(", ")));
+
+    QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
+    const Group_Data dev = sim->group(0);
+    const SYS_Data devSystem = sim->system();
+    sim->clearFrames();
+
+    // The edit, and the field it changes in a copy of the processor's tuning.
+    std::function<void(Group_Data &, const Group_Data &)> field;
+    if (window == "output EQ") {
+        w.SLOT_ShowOutputEQDlg(7);
+        ClickAndType(w.eqDialog(CHKindOut, 7)->Row(EditedBand)->GainSpin(), "3");
+        field = [](Group_Data &g, const Group_Data &from) {
+            g.Out[7].EQ[EditedBand].Gain = from.Out[7].EQ[EditedBand].Gain;
+        };
+    } else if (window == "input crossover") {
+        w.ShowInputHLPFDlg(5);
+        ClickAndType(w.crossoverDialog(CHKindIn, 5)->findChild<NumSpin *>("QSP_HiFreq"), "333");
+        field = [](Group_Data &g, const Group_Data &from) { g.In[5].HLPF.HiFreq = from.In[5].HLPF.HiFreq; };
+    } else {
+        w.SLOT_ShowDelayDlg(Alone);
+        ClickAndType(DelayBox(w.delayDialog(), Alone), "5");
+        field = [](Group_Data &g, const Group_Data &from) { g.Out[Alone].Delay = from.Out[Alone].Delay; };
+    }
+    // Sent when the tracker is idle and the inputs went out too.
+    const auto sent = [] {
+        ModelLocker lock;
+        return std::memcmp(SentGroup.In, CurGroup.In, sizeof CurGroup.In) == 0;
+    };
+    QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle() && sent(), qPrintable(Pending()), 60000);
+
+    // The first edit of a tuning names it custom, on the processor too.
+    const Group_Data devAfter = sim->group(0);
+    Group_Data expect = dev;
+    field(expect, devAfter);
+    QVERIFY2(std::memcmp(&expect, &dev, sizeof dev) != 0, "the edit did not reach the processor");
+    const QByteArray name(devAfter.Head.Name, sizeof devAfter.Head.Name);
+    QVERIFY2(std::memcmp(expect.Head.Name, devAfter.Head.Name, sizeof expect.Head.Name) == 0 ||
+                 QString::fromLatin1(name.constData()) == CustomName,
+             name.constData());
+    std::memcpy(expect.Head.Name, devAfter.Head.Name, sizeof expect.Head.Name);
+    QVERIFY2(std::memcmp(&expect, &devAfter, sizeof dev) == 0,
+             "the processor's tuning changed beyond the field");
+    const SYS_Data systemAfter = sim->system();
+    QVERIFY(std::memcmp(&devSystem, &systemAfter, 80) == 0);
+    // Every write is that field's command, or the name.
+    QSet<QString> commands;
+    for (const SimFrame &f : sim->frames()) {
+        if (f.command != 0xA1) continue;
+        if (f.cls == 9 && f.type == 0 && f.data.startsWith(CustomName.toLatin1())) continue;
+        commands << QString("class %1 type %2 item %3").arg(f.cls).arg(f.type).arg(f.item);
+    }
+    QVERIFY2(commands.size() == 1, qPrintable(QStringList(commands.values()).join("; ")));
 }
 
 QTEST_MAIN(TestLinkDialogsFollow)

@@ -122,7 +122,8 @@ void TestLinkMainChannels::editsFromTheStripsReachTheProcessor()
             if (b->mRoute == 2 && !b->isHidden()) box = b;
         QVERIFY(box);
         Type(box, "5");
-        QCOMPARE(strip->DelayBtn()->ValueText(), QString("5.000"));
+        // The strip follows the change signal, as the installer sees it once the event loop has run.
+        QTRY_COMPARE(strip->DelayBtn()->ValueText(), QString("5.000"));
 
         for (int c : {2, 3}) {
             QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[c].EQ[4].Gain, int16_t(630), 30000);

@@ -29,6 +29,7 @@
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
+#include <QComboBox>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QtTest>
@@ -517,17 +518,19 @@ void TestMainChannels::bypassAllReachesLinkedChannels()
 
 void TestMainChannels::muteWithLinks_data()
 {
-    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("muteLinked");
-    QTest::newRow("from the strip") << 0 << true;
-    QTest::newRow("from the delay dialog") << 1 << true;
-    QTest::newRow("from the generator") << 2 << true;
-    QTest::newRow("mute link off") << 0 << false;
+    QTest::newRow("from the strip") << "strip" << true;
+    QTest::newRow("from the delay dialog") << "delay" << true;
+    QTest::newRow("from the generator") << "generator" << true;
+    QTest::newRow("mute link off") << "strip" << false;
 }
 
+// A mute clicked in any window reaches the link group, and every window
+// shows both outputs once the change signal has arrived.
 void TestMainChannels::muteWithLinks()
 {
-    QFETCH(int, type);
+    QFETCH(QString, from);
     QFETCH(bool, muteLinked);
     LinkOutputs({2, 4}, 1);
     OutLinkSet[LinkMute] = muteLinked ? 1 : 0;
@@ -536,29 +539,30 @@ void TestMainChannels::muteWithLinks()
     SignalGenDlg *gen = w->signalGenerator();
     DelayDlg *delay = w->delayDialog();
     QVERIFY(gen && delay);
-    for (int c : {2, 4}) w->outputStrip(c)->UpdateGainMutePhase();
-    QVERIFY(w->outputStrip(2)->MuteButton()->isSelected()); // sound on
-    // The caller has written output 2's state; nothing shows it yet.
-    {
-        ModelLocker lock;
-        CurGroup.Out[2].SoundOn = 0;
-    }
-    w->SLOT_CHMute_Clicked(2, type);
+    QTRY_VERIFY(w->outputStrip(4)->MuteButton()->isSelected()); // sound on
+    auto delayButtons = [delay](int ch) {
+        QList<MuteButton *> out;
+        for (int i = 0; i < delay->controls().boxes.size(); ++i)
+            if (delay->controls().boxes[i]->mRoute == ch && !delay->controls().boxes[i]->isHidden())
+                out << delay->controls().buttons[i];
+        return out;
+    };
+    QVERIFY(!delayButtons(2).isEmpty() && !delayButtons(4).isEmpty());
+    if (from == "strip")
+        QTest::mouseClick(w->outputStrip(2)->MuteButton(), Qt::LeftButton);
+    else if (from == "delay")
+        QTest::mouseClick(delayButtons(2).first(), Qt::LeftButton);
+    else
+        QTest::mouseClick(gen->row(2)->muteButton(), Qt::LeftButton);
 
+    QCOMPARE(int(CurGroup.Out[2].SoundOn), 0);
     QCOMPARE(int(CurGroup.Out[4].SoundOn), muteLinked ? 0 : 1);
-    QCOMPARE(w->outputStrip(4)->MuteButton()->isSelected(), !muteLinked);
-    QCOMPARE(gen->row(4)->muteButton()->isSelected(), muteLinked);
-    // The strip showed its own click already; the others' changes it shows now.
-    QCOMPARE(w->outputStrip(2)->MuteButton()->isSelected(), type == 0);
-    // The generator refreshed its own row.
-    QCOMPARE(gen->row(2)->muteButton()->isSelected(), type != 2);
-    int seen = 0;
-    for (int i = 0; i < delay->controls().boxes.size(); ++i) {
-        if (delay->controls().boxes[i]->mRoute != 2 || delay->controls().boxes[i]->isHidden()) continue;
-        QVERIFY(delay->controls().buttons[i]->isMuted());
-        ++seen;
+    for (int ch : {2, 4}) {
+        const bool muted = ch == 2 || muteLinked;
+        QTRY_COMPARE(w->outputStrip(ch)->MuteButton()->isSelected(), !muted);
+        QTRY_COMPARE(gen->row(ch)->muteButton()->isSelected(), muted);
+        for (MuteButton *b : delayButtons(ch)) QTRY_COMPARE(b->isMuted(), muted);
     }
-    QVERIFY(seen > 0);
 }
 
 void TestMainChannels::delayDialog()
@@ -580,13 +584,16 @@ void TestMainChannels::delayDialog()
         ModelLocker lock;
         CurGroup.Out[3].Delay = 960;
     }
-    emit d->UpdateDelay(3);
-    QCOMPARE(b3->ValueText(), QString("10.000"));
+    QTRY_COMPARE(b3->ValueText(), QString("10.000"));
     const QString unit = w->outputStrip(9)->DelayBtn()->UnitText();
-    DelayUnit = DelayUnitCm;
-    emit d->delayUintChanged();
-    QVERIFY(w->outputStrip(9)->DelayBtn()->UnitText() != unit);
-    DelayUnit = DelayUnitMs;
+    d->findChild<QComboBox *>("QCOMBOX_DelayUint")->setCurrentIndex(1);
+    QCOMPARE(DelayUnit, DelayUnitCm);
+    QTRY_VERIFY(w->outputStrip(9)->DelayBtn()->UnitText() != unit);
+    {
+        ModelLocker lock;
+        DelayUnit = DelayUnitMs;
+    }
+    QTRY_COMPARE(w->outputStrip(9)->DelayBtn()->UnitText(), unit);
 
     // Closing clears the pointer; the dialog deletes itself.
     d->close();

@@ -8,6 +8,7 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
+#include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "setup/CH_LinkDlg.h"
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QtTest>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -62,6 +64,7 @@ private slots:
     void pairSwitches();
     void presetCaption_data();
     void presetCaption();
+    void captionFollowsTheTuning();
     void languageChange();
 };
 
@@ -234,7 +237,7 @@ void TestMainSources::pairSwitches()
     // A free pair: the switch, the model, the icon and the counts follow.
     QTest::mouseClick(w.pairSwitchOf(2), Qt::LeftButton);
     QVERIFY(w.pairSwitchOf(2)->isSelected());
-    QCOMPARE(w.sourceIcon(5)->id, 3);
+    QTRY_COMPARE(w.sourceIcon(5)->id, 3);
     QCOMPARE(w.sourceIcon(5)->pixmap(Qt::ReturnByValue).toImage(),
              QPixmap(ThemeInputPath + "Hilevel_icon").toImage());
     QCOMPARE(w.sourceIcon(5)->size(), QPixmap(ThemeInputPath + "Hilevel_icon").size());
@@ -253,7 +256,7 @@ void TestMainSources::pairSwitches()
     MaybeSaveGrab(&w, "main_pair_switched_en");
     SetLanguage::instance()->setLanguage(2);
     QTest::mouseClick(w.pairSwitchOf(2), Qt::LeftButton);
-    QCOMPARE(w.sourceIcon(5)->id, 4);
+    QTRY_COMPARE(w.sourceIcon(5)->id, 4);
     QTest::mouseClick(w.pairSwitchOf(0), Qt::LeftButton);
     {
         ModelLocker lock;
@@ -268,8 +271,7 @@ void TestMainSources::pairSwitches()
         SysData.HiLevelType = 1;
         SysData.InPairHiLevel[0] = 1;
     }
-    w.UpdatePairSwitches();
-    QVERIFY(!w.pairSwitchOf(0)->isEnabled());
+    QTRY_VERIFY(!w.pairSwitchOf(0)->isEnabled());
     QTest::mouseClick(w.pairSwitchOf(0), Qt::LeftButton);
     {
         ModelLocker lock;
@@ -305,6 +307,36 @@ void TestMainSources::presetCaption()
     SetLanguage::instance()->setLanguage(lang);
     w.SLOT_Show_CurEffName();
     QCOMPARE(w.form().QLabel_CurEffName->text(), shown);
+}
+
+// While linked the caption follows the live tuning's name and the language,
+// whatever path wrote them; after the link's end it stays empty.
+void TestMainSources::captionFollowsTheTuning()
+{
+    Zentor w;
+    USBConnected = 1;
+    w.SLOT_Show_CurEffName(); // as the read-out's end shows it
+    auto name = [](const char *n) {
+        std::thread worker([n] {
+            ModelLocker lock;
+            std::memset(CurGroup.Head.Name, 0, sizeof CurGroup.Head.Name);
+            std::memcpy(CurGroup.Head.Name, n, std::strlen(n));
+        });
+        worker.join();
+    };
+    name("Jazz");
+    QTRY_COMPARE(w.form().QLabel_CurEffName->text(), QString("当前音效：Jazz"));
+    SetLanguage::instance()->setLanguage(1);
+    QTRY_COMPARE(w.form().QLabel_CurEffName->text(), QString("Now sound effects: Jazz"));
+    SetLanguage::instance()->setLanguage(2);
+    QTRY_COMPARE(w.form().QLabel_CurEffName->text(), QString("当前音效：Jazz"));
+
+    USBConnected = 0;
+    w.form().QLabel_CurEffName->clear(); // as the link's end leaves it
+    name("Rock");
+    SetLanguage::instance()->setLanguage(1);
+    ModelChanges::Flush();
+    QVERIFY(w.form().QLabel_CurEffName->text().isEmpty());
 }
 
 void TestMainSources::languageChange()

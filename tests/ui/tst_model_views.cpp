@@ -356,11 +356,14 @@ void TestModelViews::everyWindowFollows()
     Deliver();
 
     // Every kind that registers has a row above, and each is open now.
-    const QStringList known = {
-        "InputStrip",      "OutputStrip", "PairCaption",     "InputEQ",      "OutputEQ",     "InputCrossover",
-        "OutputCrossover", "Delay",       "Generator",       "SourceSelect", "MixSource",    "PresetWindow",
-        "PresetPane",      "MasterPane",  "Advanced",        "Mixer",        "LinkSettings", "RTA",
-        "InputTypePage",   "CountPage",   "OutputLayoutPage"};
+    const QStringList known = {"InputStrip",      "OutputStrip",  "PairCaption",
+                               "InputEQ",         "OutputEQ",     "InputCrossover",
+                               "OutputCrossover", "Delay",        "Generator",
+                               "SourceSelect",    "MixSource",    "PresetWindow",
+                               "PresetPane",      "MasterPane",   "Advanced",
+                               "Mixer",           "LinkSettings", "RTA",
+                               "InputTypePage",   "CountPage",    "OutputLayoutPage",
+                               "MainWindow"};
     QSet<QString> open;
     for (ModelView *v : ModelView::Views()) {
         QVERIFY2(known.contains(v->viewKind()), qPrintable(QString("no row opens %1").arg(v->viewKind())));
@@ -378,6 +381,7 @@ void TestModelViews::everyWindowFollows()
         std::thread worker([] {
             ModelLocker lock;
             Scramble(5);
+            SysData.InPairHiLevel[0] = uint8_t(!SysData.InPairHiLevel[0]);
             OutLinkGroup[2] = OutLinkGroup[3] = 0;
             SysData.OutRole[6] = 0;
         });
@@ -557,8 +561,17 @@ void TestModelViews::headerOverStrips_data()
 void TestModelViews::headerOverStrips()
 {
     QFETCH(QString, path);
+    if (path == "guide end") {
+        // Few inputs, so the pane keeps its height whatever strips it shows, and
+        // the optical input off: its strip has never been laid out.
+        ModelLocker lock;
+        SysData.SourceEnable[0] = 0;
+        SysData.SourceEnable[4] = 0;
+        SysData.HiLevelCHNum = 4;
+    }
     Zentor w;
     w.resize(1280, 720);
+    if (path == "guide end") w.RefreshAllCtrls(false);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // Where the columns stand in a window laid out at rest (measured once).
@@ -574,19 +587,22 @@ void TestModelViews::headerOverStrips()
     }
 
     if (path == "guide end") {
-        // The guide's pages show the window between steps and hide it behind the next
-        // page, which changes the strip counts while the window is hidden.
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(SameColumns(TitleOffsets(w), good));
+        QVERIFY(w.inputStrip(0)->isHidden());
+        // The guide's pages stand over the hidden window. The source page turns
+        // the optical input on; the input step shows the window and lays the strips
+        // out 100 ms later, by then behind the next page.
         w.hide();
         {
             ModelLocker lock;
-            SysData.OutCHNum = 10;
+            SysData.SourceEnable[0] = 1;
         }
         InModeChangedFlg = 1;
         w.setupSequence()->ApplyInputConfig();
         w.hide();
-        // The apply's placement timers run behind the page, as the installer reads it.
-        QTest::qWait(300);
+        QTRY_VERIFY(!w.inputStrip(0)->isHidden() &&
+                    w.inputStrip(0)->width() == w.form().InputWidgetContents->width());
+        // The pane's size did not change: showing the window places nothing again.
         w.ShowMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
     } else if (path == "read-out") {
