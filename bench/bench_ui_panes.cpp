@@ -2,7 +2,8 @@
 //   level reply: all 31 bars of the large analyzer raised and repainted (goal < 1 ms of CPU)
 //   fall step:   all 31 bars one unit down and repainted (goal < 0.5 ms of CPU)
 //   marquee:     one running-light step of the master pane repainted (for comparison)
-// Each is measured with the pixmap cache at the program's 1 KB and at Qt's default.
+// Each is measured with the pixmap cache at the program's limit and at 1 KB
+// (where nothing stays decoded), for comparison.
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
@@ -115,8 +116,8 @@ int main(int argc, char **argv)
     while (wait.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     std::printf("Analyzer, large window 900 x 380 (goals: reply < 1000 us, fall step < 500 us of CPU)\n");
-    Run("1 KB", rta, master); // what the image buttons set
-    QPixmapCache::setCacheLimit(10240);
-    Run("10 MB", rta, master); // Qt's default, for comparison
+    Run("64 MB", rta, master); // what the image buttons set
+    QPixmapCache::setCacheLimit(1);
+    Run("1 KB", rta, master);
     return 0;
 }

@@ -26,7 +26,7 @@ QString FontRule()
 
 CH_Map_Button::CH_Map_Button(QWidget *parent) : QPushButton(parent)
 {
-    BuildMenu();
+    TakeCaptions();
     connect(this, &QPushButton::clicked, this, &CH_Map_Button::popupmenu);
 }
 
@@ -37,9 +37,25 @@ uint8_t *CH_Map_Button::RoleTable() const
     return nullptr;
 }
 
-void CH_Map_Button::BuildMenu()
+QMenu *CH_Map_Button::RoleMenu()
+{
+    if (!roleMenu) BuildMenu();
+    return roleMenu;
+}
+
+QAction *CH_Map_Button::RoleAction(int role)
+{
+    RoleMenu();
+    return role >= 0 && role < RoleCount ? roleActs[role] : nullptr;
+}
+
+void CH_Map_Button::TakeCaptions()
 {
     for (int r = 0; r < RoleCount; ++r) captions[r] = RoleCaption(r, "CH_Map_Button");
+}
+
+void CH_Map_Button::BuildMenu()
+{
     wTweeter = tr("高频");
     wMid = tr("中频");
     wWoofer = tr("低频");
@@ -102,9 +118,9 @@ void CH_Map_Button::BuildMenu()
 
 void CH_Map_Button::rebuildMenu()
 {
-    delete roleMenu; // takes the submenus, title actions and their title widgets along
-    roleMenu = nullptr;
-    BuildMenu();
+    delete roleMenu;    // takes the submenus, title actions and their title widgets along
+    roleMenu = nullptr; // made again, in the new language, on its next use
+    TakeCaptions();
     updateTypeText();
 }
 
@@ -159,6 +175,7 @@ void CH_Map_Button::PrepareMenu()
         for (int i = 0; i < AnalogInCount; ++i) roles[i] = table[i];
         if (CHIndex >= 0 && CHIndex < AnalogInCount) own = table[CHIndex];
     }
+    RoleMenu();
     for (QAction *a : roleActs) {
         a->setChecked(false);
         a->setEnabled(true);
@@ -178,7 +195,7 @@ void CH_Map_Button::popupmenu()
     if (plainFlag || lockedFlag || DataLockFlg || CHIndex < 0 || CHIndex >= AnalogInCount) return;
     PrepareMenu();
     AskLoop ask("role menu", this);
-    ask.run(roleMenu, mapToGlobal(QPoint(0, height())));
+    ask.run(RoleMenu(), mapToGlobal(QPoint(0, height())));
 }
 
 void CH_Map_Button::CH_Map_Changed(QAction *mAct)

@@ -26,8 +26,9 @@ public:
     bool IsPlain() const { return plainFlag; }
     bool IsLocked() const { return lockedFlag; }
     int CurrentRole() const { return curRole; }
-    QMenu *RoleMenu() const { return roleMenu; }
-    QAction *RoleAction(int role) const { return role >= 0 && role < RoleCount ? roleActs[role] : nullptr; }
+    // The menu is made on first use: every strip has one, and most are never opened.
+    QMenu *RoleMenu();
+    QAction *RoleAction(int role);
     // Applies the greying rule as an opening does (for callers that show the menu themselves).
     void PrepareMenu();
 
@@ -48,6 +49,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void TakeCaptions();
     void BuildMenu();
     uint8_t *RoleTable() const; // the 16 roles of this button's kind, or null
 

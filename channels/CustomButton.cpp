@@ -19,7 +19,12 @@ CustomButton::CustomButton(QWidget *parent) : QPushButton(parent)
 {
     setCheckable(true);
     connect(&clickTimer, &QTimer::timeout, this, &CustomButton::slotTimerTimeOut);
-    BuildLinkMenu();
+}
+
+QMenu *CustomButton::LinkMenu()
+{
+    if (!linkMenu) BuildLinkMenu();
+    return linkMenu;
 }
 
 void CustomButton::BuildLinkMenu()
@@ -46,9 +51,10 @@ void CustomButton::BuildLinkMenu()
 
 void CustomButton::RebuildLinkMenu()
 {
+    if (!linkMenu) return;
     disconnect(linkMenu, &QMenu::triggered, this, nullptr);
     delete linkMenu;
-    BuildLinkMenu();
+    linkMenu = nullptr;
 }
 
 int CustomButton::CurrentGroup() const
@@ -69,7 +75,7 @@ void CustomButton::slotTimerTimeOut()
     clickTimer.stop();
     if (DataLockFlg) return; // nothing to choose while the tuning is locked
     AskLoop ask("link menu", this);
-    ask.run(linkMenu, mapToGlobal(QPoint(width(), 0)));
+    ask.run(LinkMenu(), mapToGlobal(QPoint(width(), 0)));
 }
 
 void CustomButton::SLOT_Link_Changed(QAction *mAct)

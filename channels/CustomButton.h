@@ -15,8 +15,10 @@ public:
     explicit CustomButton(QWidget *parent = nullptr);
 
     void UpdateLinkText();
+    // The menu's texts follow the language: made again on its next use.
     void RebuildLinkMenu();
-    QMenu *LinkMenu() const { return linkMenu; }
+    // Made on first use: every strip has one, and most are never opened.
+    QMenu *LinkMenu();
 
     int mRoute = 0; // channel
     int mType = 3;  // 3 input, 4 output

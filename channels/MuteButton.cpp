@@ -1,8 +1,8 @@
 #include "channels/MuteButton.h"
+#include "widgets/PictureCache.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 
 MuteButton::MuteButton(QWidget *parent) : QPushButton(parent)
 {
@@ -11,7 +11,7 @@ MuteButton::MuteButton(QWidget *parent) : QPushButton(parent)
     // A click must not take the keyboard focus from a delay box.
     setFocusPolicy(Qt::NoFocus);
     setStyleSheet("QPushButton{background:transparent;}");
-    QPixmapCache::setCacheLimit(1);
+    KeepPicturesDecoded();
 }
 
 void MuteButton::setPixmaps(const QString &normal, const QString &hover, const QString &selectedPic,

@@ -1,8 +1,8 @@
 #include "widgets/myPushButton.h"
+#include "widgets/PictureCache.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 
 myPushButton::myPushButton(QWidget *parent) : QPushButton(parent)
 {
@@ -10,7 +10,7 @@ myPushButton::myPushButton(QWidget *parent) : QPushButton(parent)
     setFocusPolicy(Qt::NoFocus);
     setFlat(true);
     setStyleSheet("QPushButton{background:transparent;}");
-    QPixmapCache::setCacheLimit(1);
+    KeepPicturesDecoded();
 }
 
 void myPushButton::fixSizeTo(const QPixmap &pixmap)

@@ -57,6 +57,7 @@ private slots:
     void pictureByState();
     void sizeFromPicture();
     void missingPictures();
+    void picturesStayDecoded();
     void captionColours_data();
     void captionColours();
     void captionArea();
@@ -129,6 +130,16 @@ void TestButtons::sizeFromPicture()
     empty.setPixmaps("", Pic("Btn_Focus"), Pic("Btn_Sel"), "", Pic("Btn_Disabled"), "");
     QCOMPARE(empty.size(), QSize(0, 0));
     QCOMPARE(empty.maximumSize(), QSize(0, 0));
+}
+
+// Every strip sets the same pictures on its buttons: each is decoded once and
+// shared, not read and decoded again for every button, state and style polish.
+void TestButtons::picturesStayDecoded()
+{
+    myPushButton a, b;
+    SetStandardPictures(a, true, true);
+    SetStandardPictures(b, true, true);
+    QCOMPARE(QPixmap(Pic("Btn_Sel")).cacheKey(), QPixmap(Pic("Btn_Sel")).cacheKey());
 }
 
 void TestButtons::missingPictures()
