@@ -241,16 +241,8 @@ void DelayDlg::DelaySpinChanged()
         if (stored != v) showSteps(i, stored);
         return;
     }
+    // The linked outputs' boxes follow the change signal.
     arrow->SetRoute(ch);
-    int delay[OutCHCount];
-    {
-        ModelLocker lock;
-        for (int j = 0; j < OutCHCount; ++j) delay[j] = CurGroup.Out[j].Delay;
-    }
-    for (int j : r.linked) {
-        for (int k = 0; k < DelayPairCount; ++k)
-            if (pairVisible(k) && ctrls.boxes[k]->mRoute == j) showSteps(k, delay[j]);
-    }
 }
 
 void DelayDlg::DelayBtnClicked()

@@ -244,10 +244,6 @@ public slots:
     void SLOT_UpdateEQByPass(int mRoute, bool mFlag);
     void SLOT_UpdateOutLinkByPass(int mRoute, bool mFlag);
     void SLOT_UpdateOutEQByPass(int mRoute, bool mFlag);
-    void SLOT_HiFreqSwitchChanged(int mRoute, bool mFlag);
-    void SLOT_LoFreqSwitchChanged(int mRoute, bool mFlag);
-    void SLOT_OutHiFreqSwitchChanged(int mRoute, bool mFlag);
-    void SLOT_OutLoFreqSwitchChanged(int mRoute, bool mFlag);
     void SLOT_ShowDelayDlg(int mRoute);
     void SLOT_CloseDelayDlg();
     void SLOT_Show_SignalGenDlg();
@@ -335,11 +331,8 @@ private:
     // --- channels (ZentorChannels.cpp), private
     void ShowEQDialog(int kind, int ch);
     void ShowCrossoverDialog(int kind, int ch);
-    void RelayXoverSwitch(int kind, int ch, bool highPass, bool off);
     // Moves the pane's selection to the channel; false when it has no strip.
     bool SelectChannel(int kind, int ch);
-    void RepaintEQThumb(int kind, int ch);
-    void RepaintXoverThumb(int kind, int ch);
     void MoveFrame(ChannelAnimationFrame *frame, QPointer<QPropertyAnimation> &anim, const QRect &from,
                    const QRect &to);
     // After a re-layout the frame goes to where its strip stands now; a strip laid away takes the

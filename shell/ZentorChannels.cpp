@@ -45,13 +45,6 @@ void Raise(QWidget *d)
     }
 }
 
-// The link table is read under the lock; the widgets are refreshed after it.
-QList<int> Linked(int kind, int ch, int param)
-{
-    ModelLocker lock;
-    return LinkedChannels(kind, ch, param);
-}
-
 bool PhaseNormal(int kind, int ch)
 {
     ModelLocker lock;
@@ -297,24 +290,6 @@ bool Zentor::SelectChannel(int kind, int ch)
     return false;
 }
 
-void Zentor::RepaintEQThumb(int kind, int ch)
-{
-    if (kind == CHKindIn) {
-        if (InputDlg *s = inputStrip(ch)) s->UpdataEQButton();
-    } else if (OutputDlg *s = outputStrip(ch)) {
-        s->UpdataEQButton();
-    }
-}
-
-void Zentor::RepaintXoverThumb(int kind, int ch)
-{
-    if (kind == CHKindIn) {
-        if (InputDlg *s = inputStrip(ch)) s->UpdateHLF_Button();
-    } else if (OutputDlg *s = outputStrip(ch)) {
-        s->UpdateHLButton();
-    }
-}
-
 void Zentor::ShowEQDialog(int kind, int ch)
 {
     if (!SelectChannel(kind, ch)) return;
@@ -358,13 +333,9 @@ void Zentor::ShowCrossoverDialog(int kind, int ch)
     if (in) {
         connect(d, &HLPFDlgBase::UpdataHLButton, this, &Zentor::UpdateHLButtonSlot);
         connect(d, &HLPFDlgBase::closeDlg, this, &Zentor::SLOT_CloseInHLPFDlg);
-        connect(d, &HLPFDlgBase::HiFreqSwitchChanged, this, &Zentor::SLOT_HiFreqSwitchChanged);
-        connect(d, &HLPFDlgBase::LoFreqSwitchChanged, this, &Zentor::SLOT_LoFreqSwitchChanged);
     } else {
         connect(d, &HLPFDlgBase::UpdataHLButton, this, &Zentor::UpdataOutHLButtonSlot);
         connect(d, &HLPFDlgBase::closeDlg, this, &Zentor::SLOT_CloseOutHLPFDlg);
-        connect(d, &HLPFDlgBase::HiFreqSwitchChanged, this, &Zentor::SLOT_OutHiFreqSwitchChanged);
-        connect(d, &HLPFDlgBase::LoFreqSwitchChanged, this, &Zentor::SLOT_OutLoFreqSwitchChanged);
     }
     d->show();
 }
@@ -416,30 +387,26 @@ void Zentor::SLOT_CloseOutHLPFDlg(int mRoute)
     if (mRoute >= 0 && mRoute < OutCHCount) CloseLater(outXover[mRoute]);
 }
 
-// The strips and dialogs of linked channels follow the model's change;
-// the edited channel's thumbnail is drawn again at once.
+// An edit in a dialog selects its channel; the strips and the dialogs of the
+// edited and the linked channels follow the model's change signal.
 void Zentor::UpdataEQButtonSlot(int mRoute)
 {
     SelectChannel(CHKindIn, mRoute);
-    RepaintEQThumb(CHKindIn, mRoute);
 }
 
 void Zentor::UpdataOutEQButtonSlot(int mRoute)
 {
     SelectChannel(CHKindOut, mRoute);
-    RepaintEQThumb(CHKindOut, mRoute);
 }
 
 void Zentor::UpdateHLButtonSlot(int mRoute, int)
 {
     SelectChannel(CHKindIn, mRoute);
-    RepaintXoverThumb(CHKindIn, mRoute);
 }
 
 void Zentor::UpdataOutHLButtonSlot(int mRoute, int)
 {
     SelectChannel(CHKindOut, mRoute);
-    RepaintXoverThumb(CHKindOut, mRoute);
 }
 
 // ---- relays of the dialogs' switches to linked channels -------------------------
@@ -468,41 +435,6 @@ void Zentor::SLOT_UpdateOutEQByPass(int mRoute, bool mFlag)
         d->SetEQByPass(mFlag);
     else if (OutputDlg *s = outputStrip(mRoute))
         s->SetEQByPass(mFlag);
-}
-
-void Zentor::RelayXoverSwitch(int kind, int ch, bool highPass, bool off)
-{
-    RepaintXoverThumb(kind, ch);
-    for (int c : Linked(kind, ch, LinkXover)) {
-        if (HLPFDlgBase *d = crossoverDialog(kind, c)) {
-            if (highPass)
-                d->SetHiFreqSwitch(off);
-            else
-                d->SetLoFreqSwitch(off);
-            d->UpdateMap();
-        }
-        RepaintXoverThumb(kind, c);
-    }
-}
-
-void Zentor::SLOT_HiFreqSwitchChanged(int mRoute, bool mFlag)
-{
-    RelayXoverSwitch(CHKindIn, mRoute, true, mFlag);
-}
-
-void Zentor::SLOT_LoFreqSwitchChanged(int mRoute, bool mFlag)
-{
-    RelayXoverSwitch(CHKindIn, mRoute, false, mFlag);
-}
-
-void Zentor::SLOT_OutHiFreqSwitchChanged(int mRoute, bool mFlag)
-{
-    RelayXoverSwitch(CHKindOut, mRoute, true, mFlag);
-}
-
-void Zentor::SLOT_OutLoFreqSwitchChanged(int mRoute, bool mFlag)
-{
-    RelayXoverSwitch(CHKindOut, mRoute, false, mFlag);
 }
 
 // ---- output mute with links --------------------------------------------------

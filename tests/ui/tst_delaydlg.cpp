@@ -537,12 +537,15 @@ void TestDelayDlg::linkedOutputsFollow()
     QSignalSpy updated(ModelChanges::Instance(), &ModelChanges::changed);
     d.type(d.box("QSP_Delay_1"), "1.667"); // 160 steps
     QCOMPARE((QList<int>{Delay(0), Delay(1), Delay(2), Delay(3)}), (QList<int>{160, 1920, 60, 50}));
-    QCOMPARE(d.box("QSP_Delay_7")->value(), 1920);
-    QCOMPARE(d.box("QSP_Delay_2")->value(), 60);
+    // The linked boxes show their outputs once the change signal has arrived.
+    QTRY_COMPARE(d.box("QSP_Delay_7")->value(), 1920);
+    QTRY_COMPARE(d.box("QSP_Delay_2")->value(), 60);
+    QCOMPARE(d.box("QSP_Delay_8")->value(), 50);
     QCOMPARE(OutputsTold(updated), (QList<int>{0, 1, 2}));
     d.type(d.box("QSP_Delay_1"), "0");
     QCOMPARE((QList<int>{Delay(0), Delay(1), Delay(2), Delay(3)}), (QList<int>{0, 1760, 0, 50}));
-    QCOMPARE(d.box("QSP_Delay_7")->text(), QString("18.333"));
+    QTRY_COMPARE(d.box("QSP_Delay_7")->text(), QString("18.333"));
+    QTRY_COMPARE(d.box("QSP_Delay_2")->value(), 0);
     // The marks: the current output and its delay-linked ones.
     d.dlg->SetRoute(0);
     for (const char *n : {"QBtn_CHDelay_1", "QBtn_CHDelay_7", "QBtn_CHDelay_2"})

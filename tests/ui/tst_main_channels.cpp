@@ -471,8 +471,9 @@ void TestMainChannels::crossoverFollowsLinks()
     thumb3.paints = thumb5.paints = 0;
     QTest::mouseClick(sw3, Qt::LeftButton);
     QVERIFY(sw3->isSelected() != was5 || linked);
-    QCOMPARE(sw5->isSelected(), linked ? sw3->isSelected() : was5);
     QCOMPARE(int(CurGroup.In[5].HLPF.HiFreq) == 20, linked);
+    // Input 5's dialog and thumbnail follow its record once the change signal has arrived.
+    QTRY_COMPARE(sw5->isSelected(), linked ? sw3->isSelected() : was5);
     QTRY_VERIFY(thumb3.paints > 0);
     if (linked) {
         QTRY_VERIFY(thumb5.paints > 0);
