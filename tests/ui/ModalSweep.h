@@ -58,9 +58,11 @@
 
 namespace sweep {
 
-// The link at a quarter of the product's limits: a processor gone is given up
-// in a fraction of the time.
-constexpr TimeLimits LinkLimits = ProductionLimits.Scaled(0.25);
+// The link at the product's limits. No row waits for a processor to fall
+// silent (an unplug ends the link at once), so shorter limits saved no time;
+// they only put a slow read-out at risk of being given up, as on a loaded
+// machine under ThreadSanitizer.
+constexpr TimeLimits LinkLimits = ProductionLimits;
 
 inline void Deliver(Zentor &w, const QString &path, bool arrived)
 {
