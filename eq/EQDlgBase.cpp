@@ -238,14 +238,6 @@ void EQDlgBase::SLOT_CheckEQByPass()
     bypassAllEnabled = live || kept;
 }
 
-void EQDlgBase::SetEQByPass(bool mFlag)
-{
-    // The engine leaves a channel already in that state alone (a linked one may be).
-    w.graph->SetEQByPass(mFlag);
-    for (EQBandRow *row : rows) row->UpdateCtrls();
-    SLOT_CheckEQByPass();
-}
-
 void EQDlgBase::on_QButton_AllBYPASS_clicked()
 {
     if (!bypassAllEnabled || EditsLocked()) return;
@@ -255,10 +247,11 @@ void EQDlgBase::on_QButton_AllBYPASS_clicked()
     ask.keepSelection([this] { return QVariant(w.bypassAll->isSelected()); });
     if (!ask.message(Text(active ? AskDisable : AskEnable), AskKind, ButtonsNoYes, 0) || !ask.holdsForEdit())
         return;
-    const bool on = !active;
-    SetEQByPass(on);
+    // The linked channels' windows follow the model.
+    SetEQByPassLinked(kind, channel, !active);
+    for (EQBandRow *row : rows) row->UpdateCtrls();
+    SLOT_CheckEQByPass();
     w.graph->SelectHandle(-1);
-    for (int k : Linked()) emit UpdateEQByPass(k, on);
     emit UpdataEQButton(channel);
 }
 

@@ -33,7 +33,6 @@ public:
     // the selected band and the highlighted row. Writes nothing.
     void FollowModel();
     void SetEQMode(bool mGEQ);
-    void SetEQByPass(bool mFlag);
     void Retranslate();
 
     int Channel() const { return channel; }
@@ -49,7 +48,6 @@ signals:
     void UpdataEQButton(int channel);
     void closeDlg(int channel);
     void UpdateMapBypass(int channel, bool geq);
-    void UpdateEQByPass(int channel, bool on);
 
 public slots:
     void SLOT_CheckEQByPass();

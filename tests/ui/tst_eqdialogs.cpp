@@ -9,6 +9,7 @@
 #include "core/SharedState.h"
 #include "core/Units.h"
 #include "eq/EQBandRow.h"
+#include "eq/EQFilter.h"
 #include "eq/InputEQDlg.h"
 #include "eq/OutputEQDlg.h"
 #include "support/Waits.h"
@@ -413,17 +414,6 @@ void TestEQDialogs::byPassAllRoundTrip()
     auto d = Open(CHKindIn, 1);
     QVERIFY(d);
     std::unique_ptr<EQDlgBase> other = linkedDialogOpen ? Open(CHKindIn, 2) : nullptr;
-    // Without a dialog the relay goes through the linked channel's strip, never painted here.
-    InputDlg strip;
-    strip.SetRoute(2);
-    // Plays the main window's relay.
-    connect(d.get(), &EQDlgBase::UpdateEQByPass, this, [&](int k, bool on) {
-        QCOMPARE(k, 2);
-        if (other)
-            other->SetEQByPass(on);
-        else
-            strip.SetEQByPass(on);
-    });
     QVERIFY(d->ByPassAllButton()->isSelected());
 
     AnswerNext(true);
@@ -438,6 +428,11 @@ void TestEQDialogs::byPassAllRoundTrip()
         QCOMPARE(d->Row(b)->GainSpin()->value(), 600);
     }
     QVERIFY(d->ByPassAllEnabled());
+    if (other) {
+        QTRY_VERIFY(!other->ByPassAllButton()->isSelected());
+        QVERIFY(other->Graph()->Engine().FlatFlag);
+        QCOMPARE(other->Row(3)->GainSpin()->value(), 600);
+    }
 
     AnswerNext(true);
     QTest::mouseClick(d->ByPassAllButton(), Qt::LeftButton);
@@ -446,6 +441,11 @@ void TestEQDialogs::byPassAllRoundTrip()
         QCOMPARE(CurGroup.In[1].EQ[b].Gain, own.EQ[b].Gain);
         QCOMPARE(int(CurGroup.In[2].EQ[b].Gain), 700 - 5 * b);
         QCOMPARE(CurGroup.In[1].EQ[b].Freq, own.EQ[b].Freq);
+    }
+    if (other) {
+        QTRY_VERIFY(other->ByPassAllButton()->isSelected());
+        QVERIFY(!other->Graph()->Engine().FlatFlag);
+        QCOMPARE(other->Row(3)->GainSpin()->value(), 685);
     }
 
     // Declining changes nothing.
