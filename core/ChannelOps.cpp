@@ -502,3 +502,27 @@ bool SetEQByPassLinked(int32_t kind, int32_t ch, bool on)
     for (int k : LinkedChannels(kind, ch, LinkEQ)) changed = SetChannelEQByPass(kind, k, on) || changed;
     return changed;
 }
+
+bool SetEQModeLinked(int32_t kind, int32_t ch, bool geq)
+{
+    TuningEdit edit;
+    if (!edit || !BandsOf(CurGroup, kind, ch)) return false;
+    const int count = kind == CHKindIn ? InEQBandCount : OutEQBandCount;
+    const auto apply = [&](int k) {
+        (kind == CHKindIn ? CurGroup.In[k].EQMode : CurGroup.Out[k].EQMode) = geq ? 1 : 0;
+        EQ_Band *live = BandsOf(CurGroup, kind, k);
+        const EQ_Band *def = BandsOf(DefGroup, kind, k);
+        EQ_Band *bypassMem = BandsOf(SwitchMemGroup, kind, k);
+        EQ_Band *mem = BandsOf(BandMemGroup, kind, k);
+        for (int j = 0; j < count; ++j) {
+            live[j].Freq = def[j].Freq;
+            live[j].Gain = def[j].Gain;
+            live[j].BW = def[j].BW;
+            bypassMem[j].Gain = def[j].Gain;
+            mem[j].Gain = BandGainFlat;
+        }
+    };
+    apply(ch);
+    for (int k : LinkedChannels(kind, ch, LinkEQ)) apply(k);
+    return true;
+}

@@ -289,37 +289,20 @@ void EQDlgBase::SwitchMode(bool toGEQ)
         (geq ? w.geq : w.peq)->setChecked(true);
         return;
     }
-    const QList<int> linked = Linked();
-    {
-        TuningEdit edit;
-        if (!edit) {
-            (geq ? w.geq : w.peq)->setChecked(true);
-            return;
-        }
-        geq = toGEQ;
-        const uint8_t mode = geq ? 1 : 0;
-        const auto setMode = [&](int ch) {
-            (kind == CHKindIn ? CurGroup.In[ch].EQMode : CurGroup.Out[ch].EQMode) = mode;
-            EQ_Band *mem = BandsOf(BandMemGroup, kind, ch);
-            for (int b = 0; b < bandCount; ++b) mem[b].Gain = BandGainFlat;
-        };
-        setMode(channel);
-        for (int k : linked) setMode(k);
+    // The linked channels' windows follow the model.
+    if (!SetEQModeLinked(kind, channel, toGEQ)) {
+        (geq ? w.geq : w.peq)->setChecked(true);
+        return;
     }
-    w.graph->SetGraphMode(geq, true);
+    geq = toGEQ;
+    w.graph->SetGraphMode(geq, false);
     for (EQBandRow *row : rows) {
         row->UpdateCtrls();
         row->SetEditable(!geq);
     }
     SLOT_CheckEQByPass();
-    for (int k : linked) emit UpdateMapBypass(k, geq);
     emit UpdataEQButton(channel);
     w.graph->SelectHandle(-1);
-}
-
-void EQDlgBase::SetEQMode(bool mGEQ)
-{
-    w.graph->SetGraphMode(mGEQ, true);
 }
 
 void EQDlgBase::Retranslate()

@@ -32,7 +32,6 @@ public:
     // The channel changed by another path: shows the model again and keeps
     // the selected band and the highlighted row. Writes nothing.
     void FollowModel();
-    void SetEQMode(bool mGEQ);
     void Retranslate();
 
     int Channel() const { return channel; }
@@ -47,7 +46,6 @@ public:
 signals:
     void UpdataEQButton(int channel);
     void closeDlg(int channel);
-    void UpdateMapBypass(int channel, bool geq);
 
 public slots:
     void SLOT_CheckEQByPass();

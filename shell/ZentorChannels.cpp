@@ -305,11 +305,9 @@ void Zentor::ShowEQDialog(int kind, int ch)
     if (in) {
         connect(d, &EQDlgBase::UpdataEQButton, this, &Zentor::UpdataEQButtonSlot);
         connect(d, &EQDlgBase::closeDlg, this, &Zentor::SLOT_CloseInEQDlg);
-        connect(d, &EQDlgBase::UpdateMapBypass, this, &Zentor::SLOT_UpdateLinkByPass);
     } else {
         connect(d, &EQDlgBase::UpdataEQButton, this, &Zentor::UpdataOutEQButtonSlot);
         connect(d, &EQDlgBase::closeDlg, this, &Zentor::SLOT_CloseOutEQDlg);
-        connect(d, &EQDlgBase::UpdateMapBypass, this, &Zentor::SLOT_UpdateOutLinkByPass);
     }
     d->show();
 }
@@ -405,18 +403,6 @@ void Zentor::UpdateHLButtonSlot(int mRoute, int)
 void Zentor::UpdataOutHLButtonSlot(int mRoute, int)
 {
     SelectChannel(CHKindOut, mRoute);
-}
-
-// ---- relays of the dialogs' switches to linked channels -------------------------
-
-void Zentor::SLOT_UpdateLinkByPass(int mRoute, bool mFlag)
-{
-    if (EQDlgBase *d = eqDialog(CHKindIn, mRoute)) d->SetEQMode(mFlag);
-}
-
-void Zentor::SLOT_UpdateOutLinkByPass(int mRoute, bool mFlag)
-{
-    if (EQDlgBase *d = eqDialog(CHKindOut, mRoute)) d->SetEQMode(mFlag);
 }
 
 // ---- output mute with links --------------------------------------------------

@@ -281,16 +281,18 @@ void TestEQDialogs::graphicModeMovesGainsOnly()
     CurGroup.Out[1].EQ[Band] = {777, 650, 40, 0, 0};
     CurGroup.Out[2].EQ[Band] = {888, 550, 60, 0, 0};
     auto d = Open(CHKindOut, 1);
-    QVERIFY(d);
-    QSignalSpy relay(d.get(), &EQDlgBase::UpdateMapBypass);
+    auto linked = Open(CHKindOut, 2);
+    QVERIFY(d && linked);
     AnswerNext(true);
     QTest::mouseClick(d->findChild<QRadioButton *>("QRB_GEQ"), Qt::LeftButton);
     QVERIFY(d->GEQ());
     QCOMPARE(int(CurGroup.Out[1].EQMode), 1);
     QCOMPARE(int(CurGroup.Out[2].EQMode), 1);
-    QCOMPARE(relay.count(), 1);
-    QCOMPARE(relay.first().at(0).toInt(), 2);
-    QCOMPARE(relay.first().at(1).toBool(), true);
+    // The linked channel's open dialog follows the model.
+    QTRY_VERIFY(linked->GEQ());
+    QVERIFY(linked->findChild<QRadioButton *>("QRB_GEQ")->isChecked());
+    QVERIFY(!linked->Row(Band)->FreqSpin()->isEnabled());
+    QCOMPARE(linked->Row(Band)->GainSpin()->value(), 600);
     // Both channels are back on their default bands.
     for (int ch : {1, 2}) {
         QCOMPARE(CurGroup.Out[ch].EQ[Band].Freq, DefGroup.Out[ch].EQ[Band].Freq);
