@@ -25,16 +25,8 @@ void EQButton::SetCurve(int type, int route, int curve)
     mType = type;
     mRoute = route;
     mCurve = curve;
-    // Loaded at once: a strip the layout hides is never painted, and a relay
-    // to it must still reach its channel.
+    // Loaded at once: a strip the layout hides is never painted.
     ComputeCurve();
-}
-
-bool EQButton::SetEQByPass(bool mFlag)
-{
-    if (!filter->SetEQByPass(mFlag)) return false;
-    update();
-    return true;
 }
 
 void EQButton::CustomRightButtonClicked(QPoint mPos)

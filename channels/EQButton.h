@@ -17,9 +17,6 @@ public:
     ~EQButton() override;
 
     void SetCurve(int mType, int mRoute, int mCurve);
-    // Bypass or restore all of the channel through its engine; false when the
-    // channel was already in that state or the tuning is locked.
-    bool SetEQByPass(bool mFlag);
     // Reloads the channel into the engine for the current size (as a paint does).
     void ComputeCurve();
     EQFilter *Filter() const { return filter; }

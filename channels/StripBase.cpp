@@ -123,11 +123,6 @@ void StripBase::UpdataEQButton()
     m_controls.eq->update();
 }
 
-void StripBase::SetEQByPass(bool flag)
-{
-    m_controls.eq->SetEQByPass(flag);
-}
-
 void StripBase::UpdatePhaseFont()
 {
     const bool english = LangType == 1;

@@ -22,7 +22,6 @@ class StripBase : public QWidget, public ModelView
 public:
     int Route() const { return m_route; }
     void UpdateGainMutePhase();
-    void SetEQByPass(bool flag);
     void UpdatePhaseFont();
     void SetMarqueeStep(int step);
     int MarqueeStep() const { return m_marqueeStep; }

@@ -475,3 +475,54 @@ bool Check_ByPassEQ_NotFlat(int32_t ch, int32_t type)
     if (ch < 0 || ch >= InCHCount) return false;
     return AnyBandNotFlat<InCH_Data, InEQBandCount>(SwitchMemGroup.In[ch]);
 }
+
+bool SetChannelEQByPass(int32_t kind, int32_t ch, bool on)
+{
+    EQ_Band *live = BandsOf(CurGroup, kind, ch);
+    if (!live || Check_EQ_NotFlat(ch, kind) == on) return false;
+    EQ_Band *mem = BandsOf(SwitchMemGroup, kind, ch);
+    const EQ_Band *def = BandsOf(DefGroup, kind, ch);
+    const int count = kind == CHKindIn ? InEQBandCount : OutEQBandCount;
+    for (int j = 0; j < count; ++j) {
+        if (on) {
+            live[j].Gain = mem[j].Gain;
+        } else {
+            mem[j].Gain = live[j].Gain;
+            live[j].Gain = def[j].Gain;
+        }
+    }
+    return true;
+}
+
+bool SetEQByPassLinked(int32_t kind, int32_t ch, bool on)
+{
+    TuningEdit edit;
+    if (!edit) return false;
+    bool changed = SetChannelEQByPass(kind, ch, on);
+    for (int k : LinkedChannels(kind, ch, LinkEQ)) changed = SetChannelEQByPass(kind, k, on) || changed;
+    return changed;
+}
+
+bool SetEQModeLinked(int32_t kind, int32_t ch, bool geq)
+{
+    TuningEdit edit;
+    if (!edit || !BandsOf(CurGroup, kind, ch)) return false;
+    const int count = kind == CHKindIn ? InEQBandCount : OutEQBandCount;
+    const auto apply = [&](int k) {
+        (kind == CHKindIn ? CurGroup.In[k].EQMode : CurGroup.Out[k].EQMode) = geq ? 1 : 0;
+        EQ_Band *live = BandsOf(CurGroup, kind, k);
+        const EQ_Band *def = BandsOf(DefGroup, kind, k);
+        EQ_Band *bypassMem = BandsOf(SwitchMemGroup, kind, k);
+        EQ_Band *mem = BandsOf(BandMemGroup, kind, k);
+        for (int j = 0; j < count; ++j) {
+            live[j].Freq = def[j].Freq;
+            live[j].Gain = def[j].Gain;
+            live[j].BW = def[j].BW;
+            bypassMem[j].Gain = def[j].Gain;
+            mem[j].Gain = BandGainFlat;
+        }
+    };
+    apply(ch);
+    for (int k : LinkedChannels(kind, ch, LinkEQ)) apply(k);
+    return true;
+}

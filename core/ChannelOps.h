@@ -69,3 +69,16 @@ bool Paste_CHData(int32_t type, int32_t ch);
 // type 4 = output, anything else an input.
 bool Check_EQ_NotFlat(int32_t ch, int32_t type);
 bool Check_ByPassEQ_NotFlat(int32_t ch, int32_t type);
+
+// Bypass all EQ bands of a channel (on false: flat, the gains remembered) or
+// restore them (on true). A channel already in that state is left alone: it
+// keeps the gains it remembers. The caller holds the model lock. True when it
+// changed something.
+bool SetChannelEQByPass(int32_t kind, int32_t ch, bool on);
+// The same for ch and its EQ-linked channels, in one edit. False when the
+// tuning is locked or nothing changed.
+bool SetEQByPassLinked(int32_t kind, int32_t ch, bool on);
+// Switches ch and its EQ-linked channels to GEQ (or PEQ) mode in one edit:
+// each starts again from its default bands, with nothing remembered. False
+// when the tuning is locked.
+bool SetEQModeLinked(int32_t kind, int32_t ch, bool geq);

@@ -113,12 +113,6 @@ void CCFStatic::ResetEQ()
     SelectHandle(selected);
 }
 
-void CCFStatic::SetEQByPass(bool on)
-{
-    engine->SetEQByPass(on);
-    SelectHandle(selected);
-}
-
 void CCFStatic::SetFlatFlag(bool flat)
 {
     engine->FlatFlag = flat;

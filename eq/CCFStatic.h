@@ -31,7 +31,6 @@ public:
     void SelectHandle(int handle);
     void SetGraphMode(bool geq, bool resetBands);
     void ResetEQ();
-    void SetEQByPass(bool on);
     void SetFlatFlag(bool flat);
     void HideBandHandles(bool hide);
     void HideHLPFHandles(bool hide);

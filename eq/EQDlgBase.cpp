@@ -238,14 +238,6 @@ void EQDlgBase::SLOT_CheckEQByPass()
     bypassAllEnabled = live || kept;
 }
 
-void EQDlgBase::SetEQByPass(bool mFlag)
-{
-    // The engine leaves a channel already in that state alone (a linked one may be).
-    w.graph->SetEQByPass(mFlag);
-    for (EQBandRow *row : rows) row->UpdateCtrls();
-    SLOT_CheckEQByPass();
-}
-
 void EQDlgBase::on_QButton_AllBYPASS_clicked()
 {
     if (!bypassAllEnabled || EditsLocked()) return;
@@ -255,10 +247,11 @@ void EQDlgBase::on_QButton_AllBYPASS_clicked()
     ask.keepSelection([this] { return QVariant(w.bypassAll->isSelected()); });
     if (!ask.message(Text(active ? AskDisable : AskEnable), AskKind, ButtonsNoYes, 0) || !ask.holdsForEdit())
         return;
-    const bool on = !active;
-    SetEQByPass(on);
+    // The linked channels' windows follow the model.
+    SetEQByPassLinked(kind, channel, !active);
+    for (EQBandRow *row : rows) row->UpdateCtrls();
+    SLOT_CheckEQByPass();
     w.graph->SelectHandle(-1);
-    for (int k : Linked()) emit UpdateEQByPass(k, on);
     emit UpdataEQButton(channel);
 }
 
@@ -296,37 +289,20 @@ void EQDlgBase::SwitchMode(bool toGEQ)
         (geq ? w.geq : w.peq)->setChecked(true);
         return;
     }
-    const QList<int> linked = Linked();
-    {
-        TuningEdit edit;
-        if (!edit) {
-            (geq ? w.geq : w.peq)->setChecked(true);
-            return;
-        }
-        geq = toGEQ;
-        const uint8_t mode = geq ? 1 : 0;
-        const auto setMode = [&](int ch) {
-            (kind == CHKindIn ? CurGroup.In[ch].EQMode : CurGroup.Out[ch].EQMode) = mode;
-            EQ_Band *mem = BandsOf(BandMemGroup, kind, ch);
-            for (int b = 0; b < bandCount; ++b) mem[b].Gain = BandGainFlat;
-        };
-        setMode(channel);
-        for (int k : linked) setMode(k);
+    // The linked channels' windows follow the model.
+    if (!SetEQModeLinked(kind, channel, toGEQ)) {
+        (geq ? w.geq : w.peq)->setChecked(true);
+        return;
     }
-    w.graph->SetGraphMode(geq, true);
+    geq = toGEQ;
+    w.graph->SetGraphMode(geq, false);
     for (EQBandRow *row : rows) {
         row->UpdateCtrls();
         row->SetEditable(!geq);
     }
     SLOT_CheckEQByPass();
-    for (int k : linked) emit UpdateMapBypass(k, geq);
     emit UpdataEQButton(channel);
     w.graph->SelectHandle(-1);
-}
-
-void EQDlgBase::SetEQMode(bool mGEQ)
-{
-    w.graph->SetGraphMode(mGEQ, true);
 }
 
 void EQDlgBase::Retranslate()

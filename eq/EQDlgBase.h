@@ -32,8 +32,6 @@ public:
     // The channel changed by another path: shows the model again and keeps
     // the selected band and the highlighted row. Writes nothing.
     void FollowModel();
-    void SetEQMode(bool mGEQ);
-    void SetEQByPass(bool mFlag);
     void Retranslate();
 
     int Channel() const { return channel; }
@@ -48,8 +46,6 @@ public:
 signals:
     void UpdataEQButton(int channel);
     void closeDlg(int channel);
-    void UpdateMapBypass(int channel, bool geq);
-    void UpdateEQByPass(int channel, bool on);
 
 public slots:
     void SLOT_CheckEQByPass();

@@ -698,22 +698,9 @@ void EQFilter::ResetEQ()
 bool EQFilter::SetEQByPass(bool on)
 {
     TuningEdit edit;
-    EQ_Band *live = edit ? LiveBands() : nullptr;
-    if (!live) return false;
-    // A channel already in that state keeps its remembered gains: bypassing a
-    // flat one again would overwrite them with flat ones.
-    if (Check_EQ_NotFlat(Channel, Kind) == on) return false;
-    EQ_Band *mem = BandsOf(SwitchMemGroup, Kind, Channel);
-    const EQ_Band *def = BandsOf(DefGroup, Kind, Channel);
-    for (int j = 0; j < BandCount; ++j) {
-        if (on) {
-            live[j].Gain = mem[j].Gain;
-        } else {
-            mem[j].Gain = live[j].Gain;
-            live[j].Gain = def[j].Gain;
-        }
-        BandGain[j] = ClampInt(live[j].Gain, BandGainMin, BandGainMax);
-    }
+    if (!edit || !SetChannelEQByPass(Kind, Channel, on)) return false;
+    const EQ_Band *live = LiveBands();
+    for (int j = 0; j < BandCount; ++j) BandGain[j] = ClampInt(live[j].Gain, BandGainMin, BandGainMax);
     FlatFlag = !on;
     return true;
 }

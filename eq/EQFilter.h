@@ -55,9 +55,9 @@ public:
 
     // Whole-channel operations; the caller refreshes with UpdateCurve.
     void ResetEQ();
-    // Bypass all (on false) or restore all (on true) of the loaded channel; every
-    // path to it (dialog, strip, relay) goes through here. A channel already in
-    // that state, or a locked tuning, is left alone. True when it changed something.
+    // Bypass all (on false) or restore all (on true) of the loaded channel alone.
+    // A channel already in that state, or a locked tuning, is left alone. True
+    // when it changed something.
     bool SetEQByPass(bool on);
     void SetGEQMode(bool geq, bool resetBands);
 

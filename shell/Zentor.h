@@ -240,10 +240,6 @@ public slots:
     void UpdataOutEQButtonSlot(int mRoute);
     void UpdateHLButtonSlot(int mRoute, int mType);
     void UpdataOutHLButtonSlot(int mRoute, int mType);
-    void SLOT_UpdateLinkByPass(int mRoute, bool mFlag);
-    void SLOT_UpdateEQByPass(int mRoute, bool mFlag);
-    void SLOT_UpdateOutLinkByPass(int mRoute, bool mFlag);
-    void SLOT_UpdateOutEQByPass(int mRoute, bool mFlag);
     void SLOT_ShowDelayDlg(int mRoute);
     void SLOT_CloseDelayDlg();
     void SLOT_Show_SignalGenDlg();

@@ -305,13 +305,9 @@ void Zentor::ShowEQDialog(int kind, int ch)
     if (in) {
         connect(d, &EQDlgBase::UpdataEQButton, this, &Zentor::UpdataEQButtonSlot);
         connect(d, &EQDlgBase::closeDlg, this, &Zentor::SLOT_CloseInEQDlg);
-        connect(d, &EQDlgBase::UpdateMapBypass, this, &Zentor::SLOT_UpdateLinkByPass);
-        connect(d, &EQDlgBase::UpdateEQByPass, this, &Zentor::SLOT_UpdateEQByPass);
     } else {
         connect(d, &EQDlgBase::UpdataEQButton, this, &Zentor::UpdataOutEQButtonSlot);
         connect(d, &EQDlgBase::closeDlg, this, &Zentor::SLOT_CloseOutEQDlg);
-        connect(d, &EQDlgBase::UpdateMapBypass, this, &Zentor::SLOT_UpdateOutLinkByPass);
-        connect(d, &EQDlgBase::UpdateEQByPass, this, &Zentor::SLOT_UpdateOutEQByPass);
     }
     d->show();
 }
@@ -407,34 +403,6 @@ void Zentor::UpdateHLButtonSlot(int mRoute, int)
 void Zentor::UpdataOutHLButtonSlot(int mRoute, int)
 {
     SelectChannel(CHKindOut, mRoute);
-}
-
-// ---- relays of the dialogs' switches to linked channels -------------------------
-
-void Zentor::SLOT_UpdateLinkByPass(int mRoute, bool mFlag)
-{
-    if (EQDlgBase *d = eqDialog(CHKindIn, mRoute)) d->SetEQMode(mFlag);
-}
-
-void Zentor::SLOT_UpdateOutLinkByPass(int mRoute, bool mFlag)
-{
-    if (EQDlgBase *d = eqDialog(CHKindOut, mRoute)) d->SetEQMode(mFlag);
-}
-
-void Zentor::SLOT_UpdateEQByPass(int mRoute, bool mFlag)
-{
-    if (EQDlgBase *d = eqDialog(CHKindIn, mRoute))
-        d->SetEQByPass(mFlag);
-    else if (InputDlg *s = inputStrip(mRoute))
-        s->SetEQByPass(mFlag);
-}
-
-void Zentor::SLOT_UpdateOutEQByPass(int mRoute, bool mFlag)
-{
-    if (EQDlgBase *d = eqDialog(CHKindOut, mRoute))
-        d->SetEQByPass(mFlag);
-    else if (OutputDlg *s = outputStrip(mRoute))
-        s->SetEQByPass(mFlag);
 }
 
 // ---- output mute with links --------------------------------------------------

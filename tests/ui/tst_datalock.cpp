@@ -459,10 +459,7 @@ void TestDataLock::lockedRefusals()
         strip.show();
         QTest::mouseClick(strip.PhaseButton(), Qt::LeftButton);
     } else if (path == "eqBypass") {
-        // The relay to a linked channel without its dialog: through its strip.
-        InputDlg strip;
-        strip.SetRoute(5);
-        strip.SetEQByPass(false);
+        QVERIFY(!SetEQByPassLinked(CHKindIn, 5, false));
     } else if (path == "eqReset") {
         InputEQDlg d;
         d.SetRoute(5);

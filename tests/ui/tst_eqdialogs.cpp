@@ -9,6 +9,7 @@
 #include "core/SharedState.h"
 #include "core/Units.h"
 #include "eq/EQBandRow.h"
+#include "eq/EQFilter.h"
 #include "eq/InputEQDlg.h"
 #include "eq/OutputEQDlg.h"
 #include "support/Waits.h"
@@ -280,16 +281,18 @@ void TestEQDialogs::graphicModeMovesGainsOnly()
     CurGroup.Out[1].EQ[Band] = {777, 650, 40, 0, 0};
     CurGroup.Out[2].EQ[Band] = {888, 550, 60, 0, 0};
     auto d = Open(CHKindOut, 1);
-    QVERIFY(d);
-    QSignalSpy relay(d.get(), &EQDlgBase::UpdateMapBypass);
+    auto linked = Open(CHKindOut, 2);
+    QVERIFY(d && linked);
     AnswerNext(true);
     QTest::mouseClick(d->findChild<QRadioButton *>("QRB_GEQ"), Qt::LeftButton);
     QVERIFY(d->GEQ());
     QCOMPARE(int(CurGroup.Out[1].EQMode), 1);
     QCOMPARE(int(CurGroup.Out[2].EQMode), 1);
-    QCOMPARE(relay.count(), 1);
-    QCOMPARE(relay.first().at(0).toInt(), 2);
-    QCOMPARE(relay.first().at(1).toBool(), true);
+    // The linked channel's open dialog follows the model.
+    QTRY_VERIFY(linked->GEQ());
+    QVERIFY(linked->findChild<QRadioButton *>("QRB_GEQ")->isChecked());
+    QVERIFY(!linked->Row(Band)->FreqSpin()->isEnabled());
+    QCOMPARE(linked->Row(Band)->GainSpin()->value(), 600);
     // Both channels are back on their default bands.
     for (int ch : {1, 2}) {
         QCOMPARE(CurGroup.Out[ch].EQ[Band].Freq, DefGroup.Out[ch].EQ[Band].Freq);
@@ -413,17 +416,6 @@ void TestEQDialogs::byPassAllRoundTrip()
     auto d = Open(CHKindIn, 1);
     QVERIFY(d);
     std::unique_ptr<EQDlgBase> other = linkedDialogOpen ? Open(CHKindIn, 2) : nullptr;
-    // Without a dialog the relay goes through the linked channel's strip, never painted here.
-    InputDlg strip;
-    strip.SetRoute(2);
-    // Plays the main window's relay.
-    connect(d.get(), &EQDlgBase::UpdateEQByPass, this, [&](int k, bool on) {
-        QCOMPARE(k, 2);
-        if (other)
-            other->SetEQByPass(on);
-        else
-            strip.SetEQByPass(on);
-    });
     QVERIFY(d->ByPassAllButton()->isSelected());
 
     AnswerNext(true);
@@ -438,6 +430,11 @@ void TestEQDialogs::byPassAllRoundTrip()
         QCOMPARE(d->Row(b)->GainSpin()->value(), 600);
     }
     QVERIFY(d->ByPassAllEnabled());
+    if (other) {
+        QTRY_VERIFY(!other->ByPassAllButton()->isSelected());
+        QVERIFY(other->Graph()->Engine().FlatFlag);
+        QCOMPARE(other->Row(3)->GainSpin()->value(), 600);
+    }
 
     AnswerNext(true);
     QTest::mouseClick(d->ByPassAllButton(), Qt::LeftButton);
@@ -446,6 +443,11 @@ void TestEQDialogs::byPassAllRoundTrip()
         QCOMPARE(CurGroup.In[1].EQ[b].Gain, own.EQ[b].Gain);
         QCOMPARE(int(CurGroup.In[2].EQ[b].Gain), 700 - 5 * b);
         QCOMPARE(CurGroup.In[1].EQ[b].Freq, own.EQ[b].Freq);
+    }
+    if (other) {
+        QTRY_VERIFY(other->ByPassAllButton()->isSelected());
+        QVERIFY(!other->Graph()->Engine().FlatFlag);
+        QCOMPARE(other->Row(3)->GainSpin()->value(), 685);
     }
 
     // Declining changes nothing.

@@ -1,5 +1,5 @@
-// End to end: an EQ dialog edits a band by its row and by its handle, the
-// linked output follows, and the simulated processor, reached through the
+// End to end: an EQ dialog edits a band by its row and by its handle and
+// bypasses all, the linked output follows, and the simulated processor, reached through the
 // real link worker, ends with exactly the edited tuning.
 #include "EQDlgTestHelpers.h"
 #include "EQTestModel.h"
@@ -14,6 +14,7 @@
 #include "eq/OutputEQDlg.h"
 #include "support/SimProcessor.h"
 #include "widgets/NumSpin.h"
+#include "widgets/myPushButton.h"
 
 #include <QLineEdit>
 #include <cstring>
@@ -96,6 +97,19 @@ void TestLinkEQDlg::editsReachTheProcessor()
     QVERIFY(std::abs(dev.Out[3].EQ[9].Freq - 3000) < 100);
     QCOMPARE(dev.Out[5].EQ[5].Gain, int16_t(600)); // not linked
     QCOMPARE(row->GainSpin()->value(), 645);
+
+    // Bypass all, then restore: the linked output, with no dialog, goes with it.
+    for (bool restore : {false, true}) {
+        AnswerNext(true);
+        QTest::mouseClick(dlg.ByPassAllButton(), Qt::LeftButton);
+        QCOMPARE(dlg.ByPassAllButton()->isSelected(), restore);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessorHasLive(sim), 30000);
+        const Group_Data now = sim.group(0);
+        for (int ch : {3, 4}) {
+            QCOMPARE(int(now.Out[ch].EQ[5].Gain), restore ? 645 : 600);
+            QCOMPARE(int(now.Out[ch].EQ[9].Gain), restore ? 530 : 600);
+        }
+    }
 
     worker->StopAndClose();
     USBConnected = 0;

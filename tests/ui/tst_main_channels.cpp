@@ -17,6 +17,7 @@
 #include "core/SharedState.h"
 #include "core/Units.h"
 #include "eq/EQBandRow.h"
+#include "eq/EQFilter.h"
 #include "shell/OptionsMenuBtn.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
@@ -494,27 +495,38 @@ void TestMainChannels::crossoverFollowsLinks()
 
 void TestMainChannels::bypassAllReachesLinkedChannels()
 {
-    // Input 5 has gains of its own and no dialog; input 6 has its dialog open.
+    // Bypassed from input 4's dialog: input 5 has gains of its own and no
+    // dialog, input 6 has its dialog open.
     LinkInputs({4, 5, 6}, 1);
     InLinkSet[LinkEQ] = 1;
     {
         ModelLocker lock;
+        CurGroup.In[4].EQ[2].Gain = 620;
         CurGroup.In[5].EQ[2].Gain = 690;
         CurGroup.In[6].EQ[2].Gain = 650;
     }
     w->ShowInputEQDlg(6);
+    w->ShowInputEQDlg(4);
+    EQDlgBase *d4 = w->eqDialog(CHKindIn, 4);
     EQDlgBase *d6 = w->eqDialog(CHKindIn, 6);
-    QVERIFY(d6);
-    w->SLOT_UpdateEQByPass(5, false);
-    w->SLOT_UpdateEQByPass(6, false);
-    QCOMPARE(int(CurGroup.In[5].EQ[2].Gain), int(BandGainFlat));
-    QCOMPARE(int(CurGroup.In[6].EQ[2].Gain), int(BandGainFlat));
-    QVERIFY(!d6->ByPassAllButton()->isSelected());
-    w->SLOT_UpdateEQByPass(5, true);
-    w->SLOT_UpdateEQByPass(6, true);
+    QVERIFY(d4 && d6);
+    QVERIFY(!w->eqDialog(CHKindIn, 5));
+    const EQFilter *thumb5 = w->inputStrip(5)->EQThumb()->Filter();
+    const auto click = [&] {
+        OnNextModal([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+        QTest::mouseClick(d4->ByPassAllButton(), Qt::LeftButton);
+    };
+    click();
+    for (int ch : {4, 5, 6}) QCOMPARE(int(CurGroup.In[ch].EQ[2].Gain), int(BandGainFlat));
+    QTRY_VERIFY(!d6->ByPassAllButton()->isSelected());
+    QTRY_COMPARE(thumb5->BandGain[2], int(BandGainFlat));
+    click();
+    QCOMPARE(int(CurGroup.In[4].EQ[2].Gain), 620);
     QCOMPARE(int(CurGroup.In[5].EQ[2].Gain), 690);
     QCOMPARE(int(CurGroup.In[6].EQ[2].Gain), 650);
-    QVERIFY(d6->ByPassAllButton()->isSelected());
+    QTRY_VERIFY(d6->ByPassAllButton()->isSelected());
+    QTRY_COMPARE(thumb5->BandGain[2], 690);
+    QCOMPARE(d6->Row(2)->GainSpin()->value(), 650);
 }
 
 void TestMainChannels::muteWithLinks_data()
