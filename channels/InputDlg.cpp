@@ -180,6 +180,17 @@ void InputDlg::ShowModelAgain()
     customLayoutFlg = custom;
 }
 
+bool InputDlg::event(QEvent *event)
+{
+    // The role button's lock depends on whether the strip is shown, which the
+    // layout changes without touching the model. No lock before the form is bound.
+    const QEvent::Type t = event->type();
+    const CH_Map_Button *role = RoleButton();
+    if ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && role && !role->IsPlain())
+        UpdateTypeLock();
+    return StripBase::event(event);
+}
+
 void InputDlg::Retranslate()
 {
     ui->QB_CH_TypeName->rebuildMenu();

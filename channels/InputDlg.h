@@ -51,6 +51,7 @@ private slots:
     void CloseSingle_Buffer();
 
 protected:
+    bool event(QEvent *event) override;
     bool LightAllowed() const override;
     QPoint TopEdgeDot() const override { return QPoint(width() - 6, 3); }
     QPoint BottomEdgeDot() const override { return QPoint(width() - 6, height() - 5); }

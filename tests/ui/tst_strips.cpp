@@ -410,12 +410,16 @@ void TestStrips::pairLookAndRoleLocks()
     QVERIFY(!f->in[7]->customLayoutFlg);
     f->in[7]->UpdateAllCtrls();
     QVERIFY(f->in[7]->RoleButton()->IsLocked());
-    // Hidden strips are locked whatever the layout.
+    // Hidden strips are locked whatever the layout; the lock follows the
+    // strip's own hide and show, with no refresh.
     SysData.HiLevelType = 0;
     f->in[9]->customLayoutFlg = false;
-    f->in[9]->hide();
     f->in[9]->UpdateAllCtrls();
+    QVERIFY(!f->in[9]->RoleButton()->IsLocked());
+    f->in[9]->hide();
     QVERIFY(f->in[9]->RoleButton()->IsLocked());
+    f->in[9]->show();
+    QVERIFY(!f->in[9]->RoleButton()->IsLocked());
 
     // Output template: a same-kind pair shows plain, another pair framed and disabled.
     SysData.OutModeType = 2;
