@@ -30,11 +30,11 @@ public:
     bool UpdatePairLook();
     void UpdateTypeLock();
     void UpdateEnableByRole();
+    // After a custom input layout only a link locks the role button, until the
+    // next refresh: the layout's look, not a stored value.
+    void ShowCustomLayoutLook();
 
     SignalWidget *Lamp() const { return lamp; }
-
-    // Written by the main window (see the header of the strip).
-    bool customLayoutFlg = false; // after a custom input layout; cleared by UpdateAllCtrls
 
 signals:
     // In place of the main window's ShowInputEQDlg / ShowInputHLPFDlg.
