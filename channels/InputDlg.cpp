@@ -157,12 +157,7 @@ void InputDlg::UpdateAllCtrls()
     if (IsAnalog()) {
         UpdateEnableByRole();
         if (!UpdatePairLook()) {
-            if (customLayoutFlg) {
-                ui->QB_CH_TypeName->setLocked(v.linkGroup != 0);
-                customLayoutFlg = false;
-            } else {
-                UpdateTypeLock();
-            }
+            UpdateTypeLock();
             ui->QB_CH_TypeName->updateTypeText();
         }
     }
@@ -174,10 +169,25 @@ void InputDlg::UpdateAllCtrls()
 
 void InputDlg::ShowModelAgain()
 {
-    // The custom layout's look is the main window's refresh to take.
-    const bool custom = customLayoutFlg;
     UpdateAllCtrls();
-    customLayoutFlg = custom;
+}
+
+void InputDlg::ShowCustomLayoutLook()
+{
+    // A hidden strip's role button stays locked; a pair caption has no lock.
+    if (!IsAnalog() || isHidden() || ui->QB_CH_TypeName->IsPlain()) return;
+    ui->QB_CH_TypeName->setLocked(ReadStripValues(CHKindIn, m_route).linkGroup != 0);
+}
+
+bool InputDlg::event(QEvent *event)
+{
+    // The role button's lock depends on whether the strip is shown, which the
+    // layout changes without touching the model. No lock before the form is bound.
+    const QEvent::Type t = event->type();
+    const CH_Map_Button *role = RoleButton();
+    if ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && role && !role->IsPlain())
+        UpdateTypeLock();
+    return StripBase::event(event);
 }
 
 void InputDlg::Retranslate()

@@ -30,11 +30,11 @@ public:
     bool UpdatePairLook();
     void UpdateTypeLock();
     void UpdateEnableByRole();
+    // After a custom input layout only a link locks the role button, until the
+    // next refresh: the layout's look, not a stored value.
+    void ShowCustomLayoutLook();
 
     SignalWidget *Lamp() const { return lamp; }
-
-    // Written by the main window (see the header of the strip).
-    bool customLayoutFlg = false; // after a custom input layout; cleared by UpdateAllCtrls
 
 signals:
     // In place of the main window's ShowInputEQDlg / ShowInputHLPFDlg.
@@ -51,6 +51,7 @@ private slots:
     void CloseSingle_Buffer();
 
 protected:
+    bool event(QEvent *event) override;
     bool LightAllowed() const override;
     QPoint TopEdgeDot() const override { return QPoint(width() - 6, 3); }
     QPoint BottomEdgeDot() const override { return QPoint(width() - 6, height() - 5); }

@@ -69,8 +69,8 @@ signals:
     void mainSourceSwitched(); // master pane, source widgets, running light, 3000 ms report guard
     void mixSourceChanged();   // SLOT_AudioMix_Changed: master pane's source names, running light
     void inputConfigApplied(
-        bool custom); // input strips refreshed (custom: marked for a custom layout), laid out after 100 ms
-    void outputConfigApplied();     // output strips, visible count, pair captions, laid out after 100 ms
+        bool custom); // input strips shown by the layout (custom: the custom look), laid out after 100 ms
+    void outputConfigApplied();     // output strips' visible count, pair captions, laid out after 100 ms
     void checkInputChannelHeight(); // SLOT_CheckInputChannel_Hight, 500 ms after the input step
     void resetStripPositions();     // SLOT_ResetInCtrl_Postion and SLOT_ResetOutCtrl_Postion, 50 ms after a
                                     // closed output page

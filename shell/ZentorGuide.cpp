@@ -41,18 +41,20 @@ void Zentor::WireGuide()
     // and restored would come back minimised. At the first run the window is
     // still hidden and the guide's pages stand alone.
     connect(seq, &SetupSequence::resetMQ, this, &Zentor::SLOT_ResetMQ);
+    // The strips follow the model's change signal; delivered now, so that what
+    // follows and the layout find strips that already show the new layout.
     connect(seq, &SetupSequence::inputConfigApplied, this, [this](bool custom) {
-        // A custom layout: each strip re-reads its role button's lock from its link.
+        ModelChanges::Flush();
+        // Which strips show is the layout's, not a stored value; a strip's role
+        // button follows its own show and hide.
+        UpdateInputVisible();
         if (custom)
             for (InputDlg *s : inStrips)
-                if (s) s->customLayoutFlg = true;
-        UpdateInputVisible();
-        for (InputDlg *s : inStrips)
-            if (s) s->UpdateAllCtrls();
+                if (s) s->ShowCustomLayoutLook();
         FinishInputLayout();
     });
     connect(seq, &SetupSequence::outputConfigApplied, this, [this] {
-        for (OutputDlg *s : outStrips) s->UpdateAllCtrls();
+        ModelChanges::Flush();
         FinishOutputLayout();
     });
     connect(seq, &SetupSequence::checkInputChannelHeight, this, &Zentor::SLOT_CheckInputChannel_Hight);
@@ -184,7 +186,7 @@ void Zentor::ApplyInputConfig()
         FinishInputLayout();
         return;
     }
-    // Emits inputConfigApplied, which refreshes the strips and lays them out.
+    // Emits inputConfigApplied, which shows the strips of the layout and lays them out.
     setupSeq->ApplyInputConfig();
 }
 

@@ -4,9 +4,12 @@
 // load applies to the automatic start only.
 #include "SetupTestHelpers.h"
 #include "UiTestHelpers.h"
+#include "channels/CH_Map_Button.h"
+#include "channels/InputDlg.h"
 #include "channels/InputTitleDlg.h"
 #include "channels/OutputDlg.h"
 #include "channels/OutputTitleDlg.h"
+#include "core/ChannelOps.h"
 #include "shell/LoadDisplayDlg.h"
 #include "shell/OptionsMenuBtn.h"
 #include "shell/PresetFileBtn.h"
@@ -50,6 +53,7 @@ private slots:
     void mainWindowStaysUnderHeaderPages_data();
     void mainWindowStaysUnderHeaderPages();
     void leftPressClosesLinkSettings();
+    void customInputLayoutLook();
 };
 
 void TestMainGuide::init()
@@ -288,6 +292,41 @@ void TestMainGuide::leftPressClosesLinkSettings()
     QVERIFY(panel);
     QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
     QTRY_VERIFY(!panel);
+}
+
+// Clear on the input page keeps the stored layout: only a link locks a shown
+// strip's role button then, a look that the next refresh from the model ends.
+void TestMainGuide::customInputLayoutLook()
+{
+    {
+        ModelLocker lock;
+        // The template's last pair (inputs 9 and 10) has roles of two kinds: no pair caption.
+        SysData.HiLevelType = 9;
+        SysData.AUXType = 1;
+        Apply_HiLevelType();
+        Apply_AUXType();
+        InLinkGroup[10] = CurGroup.In[10].LinkGroup = 1;
+    }
+    Zentor w;
+    w.RefreshAllCtrls(false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QList<InputDlg *> framed; // shown analogue strips with a role button, not a pair caption
+    for (int c = 3; c < InCHCount - 1; ++c)
+        if (!w.inputStrip(c)->isHidden() && !w.inputStrip(c)->RoleButton()->IsPlain())
+            framed << w.inputStrip(c);
+    QVERIFY(framed.size() >= 2);
+    for (InputDlg *s : framed) QVERIFY(s->RoleButton()->IsLocked()); // a template fixes the roles
+
+    ToCustomFlg = 1;
+    w.setupSequence()->ApplyInputConfig();
+    for (InputDlg *s : framed) QCOMPARE(s->RoleButton()->IsLocked(), s->Route() == 10);
+    MaybeSaveGrab(w.inputStrip(9)->parentWidget(), "custom-input-layout");
+    {
+        ModelLocker lock;
+        SysData.MasterVolume = int16_t(SysData.MasterVolume + 1);
+    }
+    for (InputDlg *s : framed) QTRY_VERIFY(s->RoleButton()->IsLocked());
 }
 
 QTEST_MAIN(TestMainGuide)

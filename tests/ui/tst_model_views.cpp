@@ -290,6 +290,8 @@ void TestModelViews::cleanup()
     PresetFileBtn::FileDialog = nullptr;
     SetLanguage::instance()->setLanguage(2);
     DataLockFlg = 0;
+    PendHiLevelType = 0;
+    PendAUXType = 0;
 }
 
 void TestModelViews::OpenEveryKind(Zentor &w)
@@ -326,8 +328,8 @@ void TestModelViews::everyWindowFollows_data()
 {
     QTest::addColumn<QString>("path");
     for (const char *p :
-         {"worker store", "file load", "paste", "linked edit in another dialog", "guide end", "layout page",
-          "language switch", "lock change", "edit in another window", "raw write"})
+         {"worker store", "file load", "paste", "linked edit in another dialog", "guide end", "input page",
+          "layout page", "language switch", "lock change", "edit in another window", "raw write"})
         QTest::newRow(p) << QString(p);
 }
 
@@ -414,6 +416,24 @@ void TestModelViews::everyWindowFollows()
     } else if (path == "guide end") {
         InModeChangedFlg = 1;
         w.setupSequence()->ApplyPendingSource();
+    } else if (path == "input page") {
+        // Two input layouts: the first clears the links, the second shows
+        // strips that were hidden, their AUX roles free to pick.
+        ToCustomFlg = 0;
+        PendHiLevelType = 1;
+        PendAUXType = 0;
+        {
+            ModelLocker lock;
+            SysData.AUXCHNum = 2;
+        }
+        w.setupSequence()->ApplyInputConfig();
+        QVERIFY(w.inputStrip(7)->isHidden());
+        {
+            ModelLocker lock;
+            SysData.AUXCHNum = 6;
+        }
+        w.setupSequence()->ApplyInputConfig();
+        QVERIFY(!w.inputStrip(10)->isHidden());
     } else if (path == "layout page") {
         PendOutMode = 2;
         ToCustomFlg = 0;

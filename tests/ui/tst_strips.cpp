@@ -403,19 +403,22 @@ void TestStrips::pairLookAndRoleLocks()
     QVERIFY(!f->in[7]->RoleButton()->IsPlain());
     QVERIFY(f->in[7]->RoleButton()->IsLocked()); // a template fixes the roles
     QCOMPARE(f->in[7]->RoleButton()->text(), RoleCaption(1, "CH_Map_Button"));
-    // After a custom input layout only a link locks the role button, once.
-    for (InputDlg *s : f->in) s->customLayoutFlg = true;
-    f->in[7]->UpdateAllCtrls();
+    // After a custom input layout only a link locks the role button, until the next refresh.
+    f->in[7]->ShowCustomLayoutLook();
     QVERIFY(!f->in[7]->RoleButton()->IsLocked());
-    QVERIFY(!f->in[7]->customLayoutFlg);
     f->in[7]->UpdateAllCtrls();
     QVERIFY(f->in[7]->RoleButton()->IsLocked());
-    // Hidden strips are locked whatever the layout.
+    // Hidden strips are locked whatever the layout; the lock follows the
+    // strip's own hide and show, with no refresh.
     SysData.HiLevelType = 0;
-    f->in[9]->customLayoutFlg = false;
-    f->in[9]->hide();
     f->in[9]->UpdateAllCtrls();
+    QVERIFY(!f->in[9]->RoleButton()->IsLocked());
+    f->in[9]->hide();
     QVERIFY(f->in[9]->RoleButton()->IsLocked());
+    f->in[9]->ShowCustomLayoutLook();
+    QVERIFY(f->in[9]->RoleButton()->IsLocked());
+    f->in[9]->show();
+    QVERIFY(!f->in[9]->RoleButton()->IsLocked());
 
     // Output template: a same-kind pair shows plain, another pair framed and disabled.
     SysData.OutModeType = 2;
