@@ -6,7 +6,6 @@
 #include "core/Units.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <cstring>
 
 ModelChangeSet ModelChangeSet::Of(int record)
@@ -121,6 +120,7 @@ ModelChangeSet Fold()
 ModelChanges::ModelChanges(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<ModelChangeSet>();
+    connect(this, &ModelChanges::deliveryDue, this, &ModelChanges::Deliver, Qt::QueuedConnection);
 }
 
 ModelChanges *ModelChanges::Instance()
@@ -138,7 +138,7 @@ void ModelChanges::PublishLocked()
     pending |= Fold();
     if (pending.isEmpty() || posted || !QCoreApplication::instance()) return;
     posted = true;
-    QMetaObject::invokeMethod(Instance(), "Deliver", Qt::QueuedConnection);
+    emit Instance()->deliveryDue();
 }
 
 void ModelLockReleasing()

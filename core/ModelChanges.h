@@ -83,6 +83,10 @@ public:
 
 signals:
     void changed(const ModelChangeSet &records);
+    // Queued to Deliver. A signal rather than a queued method call: the race
+    // check of the test builds orders a queued signal's emit before its
+    // delivery, and sees no order for a queued method call.
+    void deliveryDue();
 
 private:
     explicit ModelChanges(QObject *parent = nullptr);
