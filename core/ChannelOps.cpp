@@ -503,6 +503,21 @@ bool SetEQByPassLinked(int32_t kind, int32_t ch, bool on)
     return changed;
 }
 
+void ResetChannelEQ(int32_t kind, int32_t ch)
+{
+    EQ_Band *live = BandsOf(CurGroup, kind, ch);
+    if (!live) return;
+    const EQ_Band *def = BandsOf(DefGroup, kind, ch);
+    EQ_Band *bypassMem = BandsOf(SwitchMemGroup, kind, ch);
+    const int count = kind == CHKindIn ? InEQBandCount : OutEQBandCount;
+    for (int j = 0; j < count; ++j) {
+        live[j].Freq = def[j].Freq;
+        live[j].Gain = def[j].Gain;
+        live[j].BW = def[j].BW;
+        bypassMem[j].Gain = def[j].Gain;
+    }
+}
+
 bool SetEQModeLinked(int32_t kind, int32_t ch, bool geq)
 {
     TuningEdit edit;
@@ -510,17 +525,9 @@ bool SetEQModeLinked(int32_t kind, int32_t ch, bool geq)
     const int count = kind == CHKindIn ? InEQBandCount : OutEQBandCount;
     const auto apply = [&](int k) {
         (kind == CHKindIn ? CurGroup.In[k].EQMode : CurGroup.Out[k].EQMode) = geq ? 1 : 0;
-        EQ_Band *live = BandsOf(CurGroup, kind, k);
-        const EQ_Band *def = BandsOf(DefGroup, kind, k);
-        EQ_Band *bypassMem = BandsOf(SwitchMemGroup, kind, k);
+        ResetChannelEQ(kind, k);
         EQ_Band *mem = BandsOf(BandMemGroup, kind, k);
-        for (int j = 0; j < count; ++j) {
-            live[j].Freq = def[j].Freq;
-            live[j].Gain = def[j].Gain;
-            live[j].BW = def[j].BW;
-            bypassMem[j].Gain = def[j].Gain;
-            mem[j].Gain = BandGainFlat;
-        }
+        for (int j = 0; j < count; ++j) mem[j].Gain = BandGainFlat;
     };
     apply(ch);
     for (int k : LinkedChannels(kind, ch, LinkEQ)) apply(k);

@@ -78,6 +78,9 @@ bool SetChannelEQByPass(int32_t kind, int32_t ch, bool on);
 // The same for ch and its EQ-linked channels, in one edit. False when the
 // tuning is locked or nothing changed.
 bool SetEQByPassLinked(int32_t kind, int32_t ch, bool on);
+// A channel's bands back to its defaults, the bypass memory with them. The
+// caller holds the model lock.
+void ResetChannelEQ(int32_t kind, int32_t ch);
 // Switches ch and its EQ-linked channels to GEQ (or PEQ) mode in one edit:
 // each starts again from its default bands, with nothing remembered. False
 // when the tuning is locked.

@@ -673,17 +673,7 @@ void EQFilter::ResetEQ()
 {
     TuningEdit edit;
     if (!edit) return;
-    const auto reset = [this](int ch) {
-        EQ_Band *live = BandsOf(CurGroup, Kind, ch);
-        const EQ_Band *def = BandsOf(DefGroup, Kind, ch);
-        EQ_Band *mem = BandsOf(SwitchMemGroup, Kind, ch);
-        for (int j = 0; j < BandCount; ++j) {
-            live[j].Freq = def[j].Freq;
-            live[j].Gain = def[j].Gain;
-            live[j].BW = def[j].BW;
-            mem[j].Gain = def[j].Gain;
-        }
-    };
+    const auto reset = [this](int ch) { ResetChannelEQ(Kind, ch); };
     if (!LiveBands()) return;
     reset(Channel);
     const EQ_Band *def = BandsOf(DefGroup, Kind, Channel);

@@ -5,6 +5,7 @@
 // of every kind open. And bypass all relayed to a linked channel takes one
 // guarded path, with or without its dialog.
 #include "EQDlgTestHelpers.h"
+#include "OpenWindows.h"
 #include "UiTestHelpers.h"
 #include "channels/CH_Map_Button.h"
 #include "channels/DelayDlg.h"
@@ -589,15 +590,7 @@ void TestLinkDialogsFollow::oneEditWithEveryWindowOpen()
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > 0, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(w.loadOverlay()->isHidden(), 30000);
 
-    w.ShowInputEQDlg(3);
-    w.SLOT_ShowOutputEQDlg(2);
-    w.ShowInputHLPFDlg(3);
-    w.SLOT_ShowOutputHLPFDlg(2);
-    w.SLOT_ShowDelayDlg(2);
-    w.SLOT_Show_SignalGenDlg();
-    w.setupSequence()->OpenInputSourceDlg();
-    w.SLOT_OpenAudioMixDlg();
-    QTest::mouseClick(w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
+    OpenEveryWindowBeside(w);
     // The modal ones and the guide's pages, shown without their loop.
     Advanced_Dlg advanced;
     MixInputDlg mixer;

@@ -5,6 +5,7 @@
 // from the views that register, so a new kind without a row here fails.
 // Also: keys start from the stored value, a filter off by its slope shows its
 // switch off, and the header rows stand over their strips after each re-layout.
+#include "OpenWindows.h"
 #include "UiTestHelpers.h"
 #include "channels/CHGainSpin.h"
 #include "channels/CustomButton.h"
@@ -296,15 +297,7 @@ void TestModelViews::cleanup()
 
 void TestModelViews::OpenEveryKind(Zentor &w)
 {
-    w.ShowInputEQDlg(3);
-    w.SLOT_ShowOutputEQDlg(2);
-    w.ShowInputHLPFDlg(3);
-    w.SLOT_ShowOutputHLPFDlg(2);
-    w.SLOT_ShowDelayDlg(2);
-    w.SLOT_Show_SignalGenDlg();
-    w.setupSequence()->OpenInputSourceDlg();
-    w.SLOT_OpenAudioMixDlg();
-    QTest::mouseClick(w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
+    OpenEveryWindowBeside(w);
     // The modal ones, shown without their loop.
     advanced = std::make_unique<Advanced_Dlg>();
     advanced->show();
