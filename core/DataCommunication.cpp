@@ -477,6 +477,7 @@ bool DataCommunication::SendHeadPacket()
     if (head.isEmpty()) {
         if (phase == Phase::Identifying) {
             // The handshake went without an identification: not our processor.
+            qWarning() << "Link: the handshake ended without an identification; the link ends";
             ReportLinkLost();
             return false;
         }
@@ -497,6 +498,7 @@ bool DataCommunication::SendHeadPacket()
         const HidIoResult r = m_device->write(m_tracker->TxReport(), std::clamp(left, 1, m_limits.WriteMs));
         if (r == HidIoResult::Cancelled) return false;
         if (r != HidIoResult::Ok || !USBOpenFlg) {
+            qWarning() << "Link: a report could not be written; the link ends";
             ReportLinkLost();
             return false;
         }
@@ -545,7 +547,8 @@ void DataCommunication::WaitReply()
         if (Stopping() || !USBOpenFlg) return;
         const int left = HeadLeftMs();
         if (left <= 0) {
-            ReportLinkLost(); // no reply within the step limit
+            qWarning() << "Link: no reply within the step limit; the link ends";
+            ReportLinkLost();
             return;
         }
         const HidIoResult r = m_device->read(m_rx, std::min(m_limits.ReadMs, left));
@@ -553,10 +556,12 @@ void DataCommunication::WaitReply()
         case HidIoResult::Cancelled:
             return;
         case HidIoResult::Error:
+            qWarning() << "Link: a report could not be read; the link ends";
             ReportLinkLost();
             return;
         case HidIoResult::Timeout:
             m_device->purge();
+            qWarning() << "Link: no report within the read limit; the link ends";
             ReportLinkLost();
             return;
         case HidIoResult::Ok:
