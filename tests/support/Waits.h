@@ -1,4 +1,4 @@
-// The one wait that is not for a condition.
+// Waits of the tests that QTRY_* does not serve.
 #pragma once
 
 #include <QtTest>
@@ -10,4 +10,18 @@
 inline void QuietFor(int ms)
 {
     QTest::qWait(ms);
+}
+
+// Waits up to ms for cond and answers whether one look saw it hold. For a
+// condition that comes and goes (nothing left to send, until the next level
+// request): QTRY_* looks again after its wait has ended, and that second
+// look may catch the next request and fail a wait that had succeeded.
+template <typename Cond> bool SeenWithin(int ms, Cond cond)
+{
+    QDeadlineTimer deadline(ms);
+    for (;;) {
+        if (cond()) return true;
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(10);
+    }
 }
