@@ -7,6 +7,7 @@
 #include "core/SharedState.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <algorithm>
 #include <cstring>
@@ -87,7 +88,7 @@ DataCommunication::~DataCommunication()
 {
     m_pause = true;
     requestInterruption();
-    if (m_device) m_device->cancel();
+    CancelAfterFrame();
     quit();
     // A worker blocked in a blocking-queued ReOpenUSB needs this thread's
     // event loop to get out of it.
@@ -147,11 +148,25 @@ void DataCommunication::StopComm()
     ClearSendQueue();
     m_pause = true;
     requestInterruption();
-    if (m_device) m_device->cancel();
+    CancelAfterFrame();
     {
         std::lock_guard<std::mutex> lock(m_reopenMutex); // no lost wake-up
     }
     m_reopened.notify_all();
+}
+
+// A frame cut between two of its reports stays half-received in the
+// processor, which then takes the next link's first command for the rest of
+// it and answers nothing: the frame being written ends first (bounded, for a
+// hung write), then every wait is cancelled. The pause is set before this, so
+// no new frame starts.
+void DataCommunication::CancelAfterFrame()
+{
+    if (QThread::currentThread() != this) {
+        QDeadlineTimer frameEnd(m_limits.FrameEndMs);
+        while (m_writingFrame.load() && !frameEnd.hasExpired()) QThread::usleep(200);
+    }
+    if (m_device) m_device->cancel();
 }
 
 bool DataCommunication::StopAndClose(int waitMs)
@@ -492,16 +507,25 @@ bool DataCommunication::SendHeadPacket()
         m_headResends = 0;
         m_headNotTaken = 0;
     }
+    // Set before the stop is looked at, as the stop sets its pause before it
+    // looks at this: either no frame starts or the stop lets it end.
+    m_writingFrame = true;
+    if (Stopping()) {
+        m_writingFrame = false;
+        return false;
+    }
     m_tracker->SetPacket(head, head.size());
-    while (m_tracker->NextReport()) {
+    HidIoResult r = HidIoResult::Ok;
+    while (r == HidIoResult::Ok && USBOpenFlg && m_tracker->NextReport()) {
         const int left = m_limits.StepMs - ElapsedMs();
-        const HidIoResult r = m_device->write(m_tracker->TxReport(), std::clamp(left, 1, m_limits.WriteMs));
-        if (r == HidIoResult::Cancelled) return false;
-        if (r != HidIoResult::Ok || !USBOpenFlg) {
-            qWarning() << "Link: a report could not be written; the link ends";
-            ReportLinkLost();
-            return false;
-        }
+        r = m_device->write(m_tracker->TxReport(), std::clamp(left, 1, m_limits.WriteMs));
+    }
+    m_writingFrame = false;
+    if (r == HidIoResult::Cancelled) return false;
+    if (r != HidIoResult::Ok || !USBOpenFlg) {
+        qWarning() << "Link: a report could not be written; the link ends";
+        ReportLinkLost();
+        return false;
     }
     return true;
 }

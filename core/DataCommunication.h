@@ -97,8 +97,9 @@ public:
     bool StartHandshake();
     // The full read-out, numbered 1..45.
     bool QueueReadOut();
-    // Empties the queue, pauses the steps, asks the thread to end and cancels
-    // pending I/O. Safe from any thread.
+    // Empties the queue, pauses the steps, asks the thread to end, lets the
+    // frame being written end (bounded) and cancels pending I/O. Safe from any
+    // thread.
     void StopComm();
     // StopComm, then waits (bounded) for the thread and closes the device.
     // False when the thread did not end in time; the destructor then closes it.
@@ -169,6 +170,7 @@ private:
     };
 
     void ReportLinkLost();
+    void CancelAfterFrame();
     int ElapsedMs() const;
     bool Stopping() const;
     void Pause(int ms);
@@ -208,6 +210,7 @@ private:
     ReplyCollector m_collector;
     uint8_t m_rx[HidReportSize] = {};
     std::atomic<bool> m_pause{false};
+    std::atomic<bool> m_writingFrame{false}; // between a frame's first and last report
     std::atomic<bool> m_lost{false};
     TimeLimits m_limits = ProductionLimits;
     std::mutex m_reopenMutex;

@@ -13,6 +13,8 @@ struct TimeLimits
     int ReadMs = 3000;  // one report read
     int WriteMs = 1000; // one report written
     int StepPauseMs = 3;
+    // A stop lets the frame being written end (a few reports) so long at most.
+    int FrameEndMs = 500;
     // Closing waits so long at most for the last edits to reach the processor.
     int CloseWaitMs = 3000;
 
@@ -63,6 +65,7 @@ struct TimeLimits
         int *fields[] = {&t.StepMs,
                          &t.ReadMs,
                          &t.WriteMs,
+                         &t.FrameEndMs,
                          &t.EnterLoaderMs,
                          &t.StartMs,
                          &t.McuChunkMs,

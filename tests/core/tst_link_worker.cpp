@@ -165,6 +165,7 @@ private slots:
     void readAllPresets();
     void wrongIdentification();
     void replyOfTheLinkBeforeIsNoHandshake();
+    void stopLeavesNoHalfFrame();
     void linkLoss_data();
     void linkLoss();
     void notTakenIsWaitedOut();
@@ -360,6 +361,42 @@ void TestLinkWorker::replyOfTheLinkBeforeIsNoHandshake()
     QCOMPARE(second.closed->count(), 0);
     ModelLocker lock;
     QCOMPARE(DeviceVersion, DeviceIDExpect.left(9) + "V2");
+}
+
+// A link stopped between two reports of a frame: the processor would take the
+// next link's first command for the rest of that frame and answer nothing.
+void TestLinkWorker::stopLeavesNoHalfFrame()
+{
+    SimProcessor sim;
+    LoadProcessor(sim);
+    {
+        Link first(sim);
+        QVERIFY(first.ReadOut());
+        std::atomic<bool> held{false};
+        DataCommunication *worker = first.worker;
+        sim.setReportObserver([&](bool midFrame) {
+            if (!midFrame || held.exchange(true)) return;
+            // The stop is asked for right here; a stop that cuts the frame
+            // does so in far less than the pause after it.
+            QDeadlineTimer deadline(30000);
+            while (!worker->isInterruptionRequested() && !deadline.hasExpired()) QThread::msleep(1);
+            QThread::msleep(50);
+        });
+        {
+            ModelLocker lock;
+            Req_DownSingle = 1; // whole records: frames of several reports
+            Req_Batch = 1;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(held, 30000);
+        QVERIFY(first.Stop());
+        sim.setReportObserver(nullptr);
+    }
+    QCOMPARE(sim.badFrames(), 0);
+    Link second(sim);
+    second.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(second.dataOver->count() + second.closed->count() > 0, 30000);
+    QCOMPARE(second.closed->count(), 0);
+    QCOMPARE(second.dataOver->count(), 1);
 }
 
 // Each loss must come at the limit that ends it. That limit is short and

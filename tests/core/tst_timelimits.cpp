@@ -35,6 +35,7 @@ const Promise Promised[] = {
     {"one report read waits at most 3000 ms", &TimeLimits::ReadMs, 3000},
     {"one report write waits at most 1 s (a blocking hidapi write)", &TimeLimits::WriteMs, 1000},
     {"the worker pauses 3 ms after each step", &TimeLimits::StepPauseMs, 3},
+    {"a stop lets the frame being written end for 500 ms at most", &TimeLimits::FrameEndMs, 500},
     {"closing waits at most 3 s for the last edits to be sent", &TimeLimits::CloseWaitMs, 3000},
     {"enter loader (54) is answered within 5 s", &TimeLimits::EnterLoaderMs, 5000},
     {"start (55) is answered within 10 s", &TimeLimits::StartMs, 10000},

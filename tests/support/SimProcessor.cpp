@@ -106,6 +106,7 @@ struct SimProcessor::Impl
     bool babble = false;
     int silentType = -1;
     std::function<void(const SimFrame &)> frameObserver;
+    std::function<void(bool)> reportObserver;
 
     // log
     QList<SimFrame> frames;
@@ -637,15 +638,20 @@ public:
         if (reportUs > 0) SleepUntil(Clock::now() + std::chrono::microseconds(reportUs));
         QList<SimFrame> done;
         std::function<void(const SimFrame &)> obs;
+        std::function<void(bool)> reportObs;
+        bool midFrame = false;
         {
             std::lock_guard<std::mutex> lk(dev.m);
             if (cancelled) return HidIoResult::Cancelled;
             if (!dev.aliveFor(gen)) return HidIoResult::Error;
             dev.takeReport(report, done, begun);
             obs = dev.frameObserver;
+            reportObs = dev.reportObserver;
+            midFrame = !dev.rx.isEmpty();
         }
         if (obs)
             for (const auto &fr : done) obs(fr);
+        if (reportObs) reportObs(midFrame);
         return HidIoResult::Ok;
     }
 
@@ -885,6 +891,12 @@ void SimProcessor::setFrameObserver(std::function<void(const SimFrame &)> observ
 {
     SIM_LOCK;
     d->frameObserver = std::move(observer);
+}
+
+void SimProcessor::setReportObserver(std::function<void(bool midFrame)> observer)
+{
+    SIM_LOCK;
+    d->reportObserver = std::move(observer);
 }
 
 QList<SimFrame> SimProcessor::frames() const

@@ -135,6 +135,9 @@ public:
     // Called (from the writing thread, no lock held) for every frame received;
     // a test may call unplug() and the other setters from it.
     void setFrameObserver(std::function<void(const SimFrame &)> observer);
+    // Called (from the writing thread, no lock held) after every report taken,
+    // with whether a frame is still partly received; it may block that write.
+    void setReportObserver(std::function<void(bool midFrame)> observer);
 
     // --- what was received -------------------------------------------------
     QList<SimFrame> frames() const;
