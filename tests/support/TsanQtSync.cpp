@@ -18,6 +18,11 @@
 // object when its emit has finished posting; the delivering thread first waits
 // (bounded) for emits of that key still posting, then acquires it. The
 // counters are relaxed atomics, which TSan does not treat as synchronisation.
+//
+// A queued method call (QMetaObject::invokeMethod with a functor or a name,
+// from another thread) is the same hand-off, but its delivery names no
+// sender: it is keyed by its receiver, and the two invokeMethod entries that
+// our code calls are wrapped to post under that key.
 #if defined(__SANITIZE_THREAD__)
 #define TRV_TSAN_BUILD 1
 #elif defined(__has_feature)
@@ -59,7 +64,15 @@ struct Slot
 };
 Slot Slots[SlotCount];
 Slot ThreadEnds[SlotCount];
-thread_local std::unordered_map<std::size_t, int> OwnPosting;
+
+// This thread's emits still posting, by key. Never destroyed: a thread's last
+// emit (the finished() of a thread that Qt adopted) comes after its
+// thread_local objects are gone.
+std::unordered_map<std::size_t, int> &OwnPosting()
+{
+    thread_local auto *own = new std::unordered_map<std::size_t, int>;
+    return *own;
+}
 
 std::size_t KeyOf(const QObject *sender, int signal)
 {
@@ -70,21 +83,32 @@ std::size_t KeyOf(const QObject *sender, int signal)
     return std::size_t(h) & (SlotCount - 1);
 }
 
+// The key of the queued method calls to a receiver (no signal has it).
+constexpr int QueuedCallKey = -2;
+
+void BeginPost(std::size_t k)
+{
+    ++OwnPosting()[k];
+    Slots[k].posting.fetch_add(1, std::memory_order_relaxed);
+}
+
+void EndPost(std::size_t k)
+{
+    __tsan_release(&Slots[k].sync);
+    Slots[k].posting.fetch_sub(1, std::memory_order_relaxed);
+    --OwnPosting()[k];
+}
+
 void OnEmit(QObject *sender, int signal, void **)
 {
-    const std::size_t k = KeyOf(sender, signal);
-    ++OwnPosting[k];
-    Slots[k].posting.fetch_add(1, std::memory_order_relaxed);
+    BeginPost(KeyOf(sender, signal));
 }
 
 // Queued arguments are copied and the events posted before the emit ends.
 void OnEmitted(QObject *sender, int signal)
 {
     if (sender == QThread::currentThread()) __tsan_release(&ThreadEnds[KeyOf(sender, -1)].sync);
-    const std::size_t k = KeyOf(sender, signal);
-    __tsan_release(&Slots[k].sync);
-    Slots[k].posting.fetch_sub(1, std::memory_order_relaxed);
-    --OwnPosting[k];
+    EndPost(KeyOf(sender, signal));
 }
 
 bool OnDeliver(void **data)
@@ -103,12 +127,15 @@ bool OnDeliver(void **data)
         signal = call->signalId();
     }
     AnnotateIgnoreReadsEnd(__FILE__, __LINE__);
-    if (!sender) return false; // not a queued signal: no emit to order after
-    const std::size_t k = KeyOf(sender, signal);
+    if (!queuedCall) return false; // no post of ours to order after
+    // A queued method call names no sender: its post was keyed by its receiver.
+    const std::size_t k =
+        sender ? KeyOf(sender, signal) : KeyOf(static_cast<const QObject *>(data[0]), QueuedCallKey);
     // The emit that posted this call may still be inside Qt. Bounded, so a
     // blocking-queued emit that waits for this very delivery cannot deadlock.
-    const auto own = OwnPosting.find(k);
-    const int mine = own == OwnPosting.end() ? 0 : own->second;
+    const auto &posting = OwnPosting();
+    const auto own = posting.find(k);
+    const int mine = own == posting.end() ? 0 : own->second;
     QElapsedTimer waited;
     waited.start();
     while (Slots[k].posting.load(std::memory_order_relaxed) - mine > 0 && waited.elapsed() < 20)
@@ -125,12 +152,53 @@ QSignalSpyCallbackSet Callbacks = {OnEmit, nullptr, OnEmitted, nullptr};
     return true;
 }();
 
+// Qt's own definition of a function that this file wraps.
+template <typename Real> Real RealQt(const char *symbol)
+{
+    return reinterpret_cast<Real>(dlsym(RTLD_NEXT, symbol));
+}
+
 } // namespace
+
+// The functor form (a template in qobjectdefs.h that our code instantiates).
+bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type,
+                                   void *ret)
+{
+    using Real = bool (*)(QObject *, QtPrivate::QSlotObjectBase *, Qt::ConnectionType, void *);
+    static const auto real = RealQt<Real>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    const std::size_t k = KeyOf(object, QueuedCallKey);
+    BeginPost(k);
+    const bool ok = real(object, slot, type, ret);
+    EndPost(k);
+    return ok;
+}
+
+// The form by name; every other overload of it is inline and calls this one.
+bool QMetaObject::invokeMethod(QObject *obj, const char *member, Qt::ConnectionType type,
+                               QGenericReturnArgument ret, QGenericArgument val0, QGenericArgument val1,
+                               QGenericArgument val2, QGenericArgument val3, QGenericArgument val4,
+                               QGenericArgument val5, QGenericArgument val6, QGenericArgument val7,
+                               QGenericArgument val8, QGenericArgument val9)
+{
+    using Real =
+        bool (*)(QObject *, const char *, Qt::ConnectionType, QGenericReturnArgument, QGenericArgument,
+                 QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                 QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument);
+    static const auto real =
+        RealQt<Real>("_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22"
+                     "QGenericReturnArgument16QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
+    const std::size_t k = KeyOf(obj, QueuedCallKey);
+    BeginPost(k);
+    const bool ok = real(obj, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9);
+    EndPost(k);
+    return ok;
+}
 
 bool QThread::wait(QDeadlineTimer deadline)
 {
     using Real = bool (*)(QThread *, QDeadlineTimer);
-    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN7QThread4waitE14QDeadlineTimer"));
+    static const auto real = RealQt<Real>("_ZN7QThread4waitE14QDeadlineTimer");
     const bool ended = real(this, deadline);
     if (ended) __tsan_acquire(&ThreadEnds[KeyOf(this, -1)].sync);
     return ended;
@@ -139,7 +207,7 @@ bool QThread::wait(QDeadlineTimer deadline)
 bool QThread::wait(unsigned long time)
 {
     using Real = bool (*)(QThread *, unsigned long);
-    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_ZN7QThread4waitEm"));
+    static const auto real = RealQt<Real>("_ZN7QThread4waitEm");
     const bool ended = real(this, time);
     if (ended) __tsan_acquire(&ThreadEnds[KeyOf(this, -1)].sync);
     return ended;
