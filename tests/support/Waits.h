@@ -1,4 +1,5 @@
-// Waits of the tests that QTRY_* does not serve.
+// Waits of the tests. The build puts this header, with Qt Test, before every
+// test's own source, so its QTRY_* replace Qt's in the whole suite.
 #pragma once
 
 #include <QtTest>
@@ -12,16 +13,68 @@ inline void QuietFor(int ms)
     QTest::qWait(ms);
 }
 
-// Waits up to ms for cond and answers whether one look saw it hold. For a
-// condition that comes and goes (nothing left to send, until the next level
-// request): QTRY_* looks again after its wait has ended, and that second
-// look may catch the next request and fail a wait that had succeeded.
+// The turns of a wait of ms, counted as Qt's QTRY_* count them (ms of event
+// loop turns, so a busy machine stretches the wait rather than cuts it short):
+// More() runs one turn and answers false once the time is used up.
+class WaitTurns
+{
+public:
+    explicit WaitTurns(int ms) : m_ms(ms), m_step(ms < 350 ? ms / 7 + 1 : 50) {}
+    bool More()
+    {
+        if (m_waited >= m_ms) return false;
+        QTest::qWait(m_step);
+        m_waited += m_step;
+        return true;
+    }
+
+private:
+    int m_ms, m_step, m_waited = 0;
+};
+
+// Waits up to ms for cond and answers whether one look saw it hold.
 template <typename Cond> bool SeenWithin(int ms, Cond cond)
 {
-    QDeadlineTimer deadline(ms);
-    for (;;) {
-        if (cond()) return true;
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(10);
-    }
+    WaitTurns turns(ms);
+    while (!cond())
+        if (!turns.More()) return false;
+    return true;
 }
+
+// What a wait of the suite allows when the test names no time: a link step on
+// a loaded machine under ThreadSanitizer, with a second run of the suite beside.
+inline constexpr int TestWaitMs = 30000;
+
+// Qt's QTRY_* look at their condition again after the wait has ended (for the
+// "timeout too short" hint, then in the final QVERIFY or QCOMPARE). A
+// condition that comes and goes (nothing left to send, until the next level
+// request) then fails a wait that had succeeded. These end on the look that
+// saw the condition hold; the final check runs only when none did, to report.
+// No lambda: a condition may name a structured binding.
+#define TRV_WAIT_SEEN(seen, cond, timeout)                                                                   \
+    bool seen = false;                                                                                       \
+    for (WaitTurns trvTurns_(timeout); !(seen = bool(cond)) && trvTurns_.More();) {}
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                              \
+    do {                                                                                                     \
+        TRV_WAIT_SEEN(trvSeen_, expr, timeout)                                                               \
+        if (!trvSeen_) QVERIFY(expr);                                                                        \
+    } while (false)
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, TestWaitMs)
+#undef QTRY_VERIFY2_WITH_TIMEOUT
+#define QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, timeout)                                          \
+    do {                                                                                                     \
+        TRV_WAIT_SEEN(trvSeen_, expr, timeout)                                                               \
+        if (!trvSeen_) QVERIFY2(expr, messageExpression);                                                    \
+    } while (false)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, TestWaitMs)
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                                   \
+    do {                                                                                                     \
+        TRV_WAIT_SEEN(trvSeen_, (expr) == (expected), timeout)                                               \
+        if (!trvSeen_) QCOMPARE(expr, expected);                                                             \
+    } while (false)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, TestWaitMs)

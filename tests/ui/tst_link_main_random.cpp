@@ -1460,8 +1460,8 @@ void TestLinkMainRandom::randomRun()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QSignalSpy refreshed(&w, &Zentor::refreshed);
     w.SLOT_AutoConnectUSB();
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(TrackerIdle(), 5000);
+    QTRY_VERIFY(refreshed.count() >= 1);
+    QTRY_VERIFY(TrackerIdle());
     MsgCatcher msgs;
 
     RandomRun run(w, sim, msgs, useSeed);
