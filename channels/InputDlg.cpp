@@ -167,11 +167,6 @@ void InputDlg::UpdateAllCtrls()
     ui->QB_Hi_Lo_FREQ->update();
 }
 
-void InputDlg::ShowModelAgain()
-{
-    UpdateAllCtrls();
-}
-
 void InputDlg::ShowCustomLayoutLook()
 {
     // A hidden strip's role button stays locked; a pair caption has no lock.

@@ -21,8 +21,7 @@ public:
 
     void SetRoute(int route);
     void UpdateSignalLamp();
-    void UpdateAllCtrls();
-    void ShowModelAgain() override;
+    void UpdateAllCtrls() override;
     void Retranslate();
     void SaveCtrlPosition();
     void ResetMarqueePoints();

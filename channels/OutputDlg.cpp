@@ -103,11 +103,6 @@ void OutputDlg::UpdateAllCtrls()
     ui->QB_Link->UpdateLinkText();
 }
 
-void OutputDlg::ShowModelAgain()
-{
-    UpdateAllCtrls();
-}
-
 void OutputDlg::Retranslate()
 {
     UpdatePhaseFont();

@@ -18,8 +18,7 @@ public:
     ~OutputDlg() override;
 
     void SetRoute(int route);
-    void UpdateAllCtrls();
-    void ShowModelAgain() override;
+    void UpdateAllCtrls() override;
     void Retranslate();
     void SaveCtrlPosition();
     void ResetMarqueePoints(bool scrollBar);

@@ -53,7 +53,7 @@ void StripBase::FollowModelChanges(const ModelChangeSet &)
 {
     // The edge flags belong to the pane's layout, not to the model.
     const bool first = firstStripFlg, last = lastStripFlg;
-    ShowModelAgain();
+    UpdateAllCtrls();
     firstStripFlg = first;
     lastStripFlg = last;
 }

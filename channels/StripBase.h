@@ -21,6 +21,8 @@ class StripBase : public QWidget, public ModelView
     Q_OBJECT
 public:
     int Route() const { return m_route; }
+    // Every control from the model again.
+    virtual void UpdateAllCtrls() = 0;
     void UpdateGainMutePhase();
     void UpdatePhaseFont();
     void SetMarqueeStep(int step);
@@ -90,9 +92,6 @@ protected:
     // Run after a mute edit and after a link click, once the strip is updated.
     virtual void MuteEdited() {}
     virtual void LinkClicked() {}
-    // Every control from the model again (the strips' UpdateAllCtrls).
-    virtual void ShowModelAgain() = 0;
-
     void paintEvent(QPaintEvent *event) override;
 
     const QList<QPoint> &Dots() const;

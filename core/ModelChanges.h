@@ -83,9 +83,7 @@ public:
 
 signals:
     void changed(const ModelChangeSet &records);
-    // Queued to Deliver. A signal rather than a queued method call: the race
-    // check of the test builds orders a queued signal's emit before its
-    // delivery, and sees no order for a queued method call.
+    // Queued to Deliver, once per batch of releases.
     void deliveryDue();
 
 private:

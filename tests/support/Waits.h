@@ -32,15 +32,6 @@ private:
     int m_ms, m_step, m_waited = 0;
 };
 
-// Waits up to ms for cond and answers whether one look saw it hold.
-template <typename Cond> bool SeenWithin(int ms, Cond cond)
-{
-    WaitTurns turns(ms);
-    while (!cond())
-        if (!turns.More()) return false;
-    return true;
-}
-
 // What a wait of the suite allows when the test names no time: a link step on
 // a loaded machine under ThreadSanitizer, with a second run of the suite beside.
 inline constexpr int TestWaitMs = 30000;

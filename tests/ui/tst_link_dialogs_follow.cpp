@@ -379,7 +379,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
         w.presetPane()->presetWindow()->RecallPreset(2);
         QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 30000);
         // The processor plays the recalled preset; the simulation keeps presets apart from it.
-        QVERIFY2(SeenWithin(60000, TrackerIdle), qPrintable(Pending()));
+        QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
         Group_Data live = sim->group(2);
         sim->setGroup(0, live);
     } else if (path == "read-out") {
@@ -421,7 +421,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
 
     // One edit: the box that had the focus commits nothing of its own.
     if (dialog == "delay") Focus(OtherDelayBox(w.delayDialog(), shown));
-    QVERIFY2(SeenWithin(60000, TrackerIdle), qPrintable(Pending()));
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
     const Group_Data dev = sim->group(0);
     Group_Data model;
     {
@@ -455,7 +455,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
     if (dialog == "crossover") QCOMPARE(int(after.Out[shown].HLPF.LoFreq), 19000);
     if (dialog == "delay") QCOMPARE(int(after.Out[shown].Delay), 480);
     // The processor gets that field and nothing else.
-    QVERIFY2(SeenWithin(60000, TrackerIdle), qPrintable(Pending()));
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
     const Group_Data devAfter = sim->group(0);
     for (int c = 0; c < OutCHCount; ++c) {
         const OutCH_Data expect = onlyEdited(dev, c);
@@ -612,7 +612,7 @@ void TestLinkDialogsFollow::oneEditWithEveryWindowOpen()
     QVERIFY2(kinds.size() >= 20, qPrintable(QStringList(kinds.values()).join(", ")));
 
     QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
-    QVERIFY2(SeenWithin(60000, TrackerIdle), qPrintable(Pending()));
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
     const Group_Data dev = sim->group(0);
     const SYS_Data devSystem = sim->system();
     sim->clearFrames();
@@ -640,7 +640,7 @@ void TestLinkDialogsFollow::oneEditWithEveryWindowOpen()
         return std::memcmp(SentGroup.In, CurGroup.In, sizeof CurGroup.In) == 0;
     };
     QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
-    QVERIFY2(SeenWithin(60000, [&] { return TrackerIdle() && sent(); }), qPrintable(Pending()));
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle() && sent(), qPrintable(Pending()), 60000);
 
     // The first edit of a tuning names it custom, on the processor too.
     const Group_Data devAfter = sim->group(0);
