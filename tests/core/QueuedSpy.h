@@ -3,6 +3,8 @@
 // signal queued in the test's thread, the way the main window does.
 #pragma once
 
+#include "support/Waits.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QList>
@@ -29,6 +31,7 @@ public:
     bool wait(int ms = 5000)
     {
         const int before = count();
+        const TestOwnWait own;
         QDeadlineTimer deadline(ms);
         while (count() == before && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

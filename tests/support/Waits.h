@@ -4,12 +4,47 @@
 
 #include <QtTest>
 
+// A wait of the suite is the test's own, wherever the test runs it (in its
+// body, or in a handler of its own): the loop net of the window tests
+// (LoopNet.cpp) is told as each begins and ends.
+inline void (*TestWaitHook)(bool begins) = nullptr;
+class TestOwnWait
+{
+public:
+    TestOwnWait()
+    {
+        if (TestWaitHook) TestWaitHook(true);
+    }
+    ~TestOwnWait()
+    {
+        if (TestWaitHook) TestWaitHook(false);
+    }
+    TestOwnWait(const TestOwnWait &) = delete;
+    TestOwnWait &operator=(const TestOwnWait &) = delete;
+};
+
+#ifdef QT_WIDGETS_LIB
+#include "support/TestApplication.h"
+// As Qt's own, with the application that counts the handlers on the stack.
+#undef QTEST_MAIN_IMPL
+#define QTEST_MAIN_IMPL(TestObject)                                                                          \
+    TESTLIB_SELFCOVERAGE_START(#TestObject)                                                                  \
+    QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                       \
+    TestApplication app(argc, argv);                                                                         \
+    app.setAttribute(Qt::AA_Use96Dpi, true);                                                                 \
+    QTEST_DISABLE_KEYPAD_NAVIGATION                                                                          \
+    TestObject tc;                                                                                           \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                               \
+    return QTest::qExec(&tc, argc, argv);
+#endif
+
 // Runs the event loop for ms and checks nothing itself. It serves checks that
 // nothing more happens (no second message, no further write) and a settle
 // before a picture. A check that something does happen waits for it with
 // QTRY_* instead: a busy machine makes any fixed sleep too short.
 inline void QuietFor(int ms)
 {
+    const TestOwnWait own;
     QTest::qWait(ms);
 }
 
@@ -23,6 +58,7 @@ public:
     bool More()
     {
         if (m_waited >= m_ms) return false;
+        const TestOwnWait own;
         QTest::qWait(m_step);
         m_waited += m_step;
         return true;

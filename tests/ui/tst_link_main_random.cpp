@@ -689,6 +689,7 @@ private:
     {
         QApplication::setActiveWindow(win->window());
         if (QWidget *f = QApplication::focusWidget()) f->clearFocus();
+        const TestOwnWait own; // also run in a modal window's handler
         QCoreApplication::processEvents();
     }
 
@@ -921,7 +922,7 @@ private:
         QString what;
         const bool ran = RunModal([this] { w.SLOT_Show_MixIput_Dlg(); },
                                   [&](QWidget *m) {
-                                      QTest::qWait(1);
+                                      QuietFor(1);
                                       what = EditOneBox(m, "mixer");
                                       if (Chance(50)) what += "; " + EditOneBox(m, "mixer");
                                   });

@@ -55,6 +55,7 @@ bool Activate(QWidget *w)
     win->show();
     win->activateWindow();
     QApplication::setActiveWindow(win);
+    const TestOwnWait own; // also run from a modal window's handler
     return QTest::qWaitForWindowActive(win);
 }
 
@@ -70,6 +71,7 @@ void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QWidget *win = QApplication::activeWindow();
     QVERIFY(win);
+    const TestOwnWait own; // QTest delivers it with a turn of the loop, from a handler too
     QTest::keyClick(win->windowHandle(), Qt::Key(key), mods);
 }
 
@@ -397,6 +399,7 @@ void TestMainKeys::generatorAndMixerRings()
             if (s->isEnabled()) cells << s;
         if (cells.size() >= 2) {
             cells[0]->setFocus(Qt::OtherFocusReason);
+            const TestOwnWait own;
             QTest::keyClick(m->windowHandle(), Qt::Key_Right);
             moved = cells[1]->hasFocus();
         }

@@ -170,7 +170,7 @@ void TestStartup::languageAndGuide()
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("TRV_START_CHILD")) return RunChild(argc, argv);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     TestStartup test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,0 +1,25 @@
+// The application of every window test: QTEST_MAIN makes one (Waits.h), a
+// test with its own main() makes one itself. It counts the event handlers on
+// the stack of each thread, QTest's own deliveries included (they call
+// notify() directly), so the loop net (LoopNet.cpp) can tell a pump inside a
+// handler from the test body's own waits.
+#pragma once
+
+#include <QApplication>
+
+class TestApplication : public QApplication
+{
+public:
+    TestApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        ++handlerDepth;
+        const bool done = QApplication::notify(receiver, event);
+        --handlerDepth;
+        return done;
+    }
+
+    // The handlers of this thread being run now.
+    static inline thread_local int handlerDepth = 0;
+};
