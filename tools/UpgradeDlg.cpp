@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
@@ -27,6 +28,19 @@ UpgradeDlg::UpgradeDlg(QWidget *parent) : QDialog(parent)
     auto *frame = new FramelessFrame(this, o);
     frame->onLanguageChange = [this] { ui.retranslateUi(this); };
     ui.m_EHexFile->setText(HexFilePath);
+    ui.QButton_Upgrade->installEventFilter(this);
+}
+
+bool UpgradeDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the processors are listed, a press drops their menu down.
+    if (watched == ui.QButton_Upgrade && devMenu &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        DropDeviceMenu();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void UpgradeDlg::paintEvent(QPaintEvent *)
@@ -92,6 +106,10 @@ void UpgradeDlg::CommitImage()
 
 void UpgradeDlg::on_QButton_Upgrade_clicked()
 {
+    if (devMenu) {
+        DropDeviceMenu();
+        return;
+    }
     // The file is checked first: a refused file leaves the link as it is.
     if (!CheckHexFile()) return;
     UpgradeDevList.clear();
@@ -111,8 +129,18 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
         a->setData(i);
         devMenu->addAction(a);
     }
-    connect(devMenu, &QMenu::triggered, this, &UpgradeDlg::On_Select_USB);
-    ui.QButton_Upgrade->setMenu(devMenu);
+}
+
+// The menu runs through the helper, below the button as Qt's own button menu
+// would; the choice is applied once its loop has returned.
+void UpgradeDlg::DropDeviceMenu()
+{
+    QPushButton *button = ui.QButton_Upgrade;
+    AskLoop ask("upgrade processor menu", this);
+    const QPointer<QAction> chosen = ask.run(devMenu, button->mapToGlobal(QPoint(0, button->height())));
+    if (ask.ownerGone()) return;
+    button->setDown(false);
+    if (chosen) On_Select_USB(chosen);
 }
 
 void UpgradeDlg::On_Select_USB(QAction *mAct)

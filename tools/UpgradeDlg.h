@@ -41,9 +41,11 @@ private slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Start(int index);
+    void DropDeviceMenu();
 
     Ui::UpgradeDlg ui;
     QString fileName;

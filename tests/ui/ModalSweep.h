@@ -342,6 +342,7 @@ inline QMap<QString, QString> NotSwept()
         {"message", "a notice: nothing is applied after it (each caller's own tests open it)"},
         {"loading overlay", "the program's own overlay: it ends with its transfer (tst_link_* follow it)"},
         {"upgrade progress", "runs only during a firmware upgrade (tst_link_upgradedlg)"},
+        {"upgrade processor menu", "drops down only with two processors present (tst_link_upgradedlg)"},
         {"pdf file dialog", "inside the sheet, which the sweep opens; tst_sheet_page drives it"},
         {"print dialog", "inside the sheet, which the sweep opens; tst_sheet_page drives it"},
         {"sheet value menu", "inside the sheet, which the sweep opens; tst_sheet_form drives it"},

@@ -15,6 +15,7 @@
 #include "tools/FirmwareFile.h"
 #include "tools/UpgradeDlg.h"
 #include "tools/UpgradeProcessDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/WindowState.h"
 
 #include <QLabel>
@@ -51,6 +52,28 @@ constexpr TimeLimits WholeLimits = [] {
     t.ConnectReportMs = TestLimits.ConnectReportMs;
     return t;
 }();
+
+// Presses Upgrade once the processors are listed and, in the menu it drops,
+// clicks entry pick. False when no menu came up through the helper.
+bool PickProcessor(UpgradeDlg &dlg, int pick)
+{
+    bool throughHelper = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) return;
+        poll.stop();
+        throughHelper = AskLoop::openSites().contains("upgrade processor menu");
+        QAction *a = menu->actions().value(pick);
+        if (a)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        else
+            menu->close();
+    });
+    poll.start(5);
+    QTest::mouseClick(dlg.form().QButton_Upgrade, Qt::LeftButton);
+    return throughHelper;
+}
 
 QByteArray File(const char *tag, int size)
 {
@@ -125,7 +148,7 @@ void RunUpgradeDialog(Zentor &w, int pick = -1)
         }
         if (!dlg) return;
         dlg->form().QButton_Upgrade->click();
-        if (pick >= 0 && dlg->deviceMenu()) dlg->deviceMenu()->actions().at(pick)->trigger();
+        if (pick >= 0 && dlg->deviceMenu()) PickProcessor(*dlg, pick);
         // A dialog that refused to start must not hang the test.
         QPointer<UpgradeDlg> open(dlg);
         QTimer::singleShot(3000, [open] {
@@ -402,7 +425,7 @@ void TestUpgradeDialogs::chosenProcessorGetsTheFileShown()
     UpgradeDlg::FileDialog = [path](const QString &) { return path; };
     dlg.form().m_bBrowse->click();
     QCOMPARE(dlg.form().m_EHexFile->text(), path);
-    dlg.deviceMenu()->actions().at(1)->trigger();
+    QVERIFY(PickProcessor(dlg, 1));
     QCOMPARE(open.count(), starts ? 1 : 0);
     if (starts) {
         QCOMPARE(UpgradeDevIndex, 1);
@@ -698,7 +721,7 @@ void TestUpgradeDialogs::twoProcessorsOneUpgrade()
         linkedMeanwhile = USBConnected.load();
         againHandles = again.openHandles();
         const int pick = UpgradeDevList.indexOf(chosen.path());
-        if (pick >= 0) dlg.deviceMenu()->actions().at(pick)->trigger();
+        if (pick >= 0) PickProcessor(dlg, pick);
     });
     QVERIFY(!linkedMeanwhile);
     QCOMPARE(againHandles, 0);
