@@ -6,7 +6,6 @@
 #include "core/ModelRanges.h"
 #include "core/SharedState.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <algorithm>
@@ -89,11 +88,14 @@ DataCommunication::~DataCommunication()
     m_pause = true;
     requestInterruption();
     CancelAfterFrame();
+    {
+        std::lock_guard<std::mutex> lock(m_reopenMutex); // no lost wake-up
+    }
+    // A worker waiting for the re-open stops waiting now. The join runs no
+    // events of this thread: a handler that deletes a worker is not re-entered.
+    m_reopened.notify_all();
     quit();
-    // A worker blocked in a blocking-queued ReOpenUSB needs this thread's
-    // event loop to get out of it.
-    while (!wait(50))
-        if (m_awaitingReopen && QThread::currentThread() == thread()) QCoreApplication::processEvents();
+    wait();
     (void)m_runExited.load(std::memory_order_acquire);
     if (m_device && m_device->isOpen()) {
         m_device->close();

@@ -18,8 +18,10 @@
 // Upgrade mode (SetUpgradeMode(true) before start, no handshake): the worker
 // sends the connect pattern, the loader command, waits for the restart and
 // emits ReOpenUSB; the receiver calls ReOpenDevice(), and the worker goes on
-// once that has run (connect it queued or blocking-queued; queued cannot
-// deadlock against a GUI thread that is waiting for the worker to stop).
+// once that has run. Connect it queued: the worker waits for the re-open by
+// itself (bounded, and a stop ends the wait). Blocking-queued would hold the
+// worker inside the emit, where only the GUI thread's event loop could free
+// it, and a GUI thread that joins the worker runs none.
 //
 // The worker owns the open transport it is given and is the only one that
 // reads and writes it. The device is closed only after the thread has left

@@ -6,6 +6,7 @@
 #include "support/Waits.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QtTest>
 #include <atomic>
 
@@ -40,6 +41,7 @@ private slots:
     void removalDuringTheLoaderCommand();
     void endCommandRefusedIsSentAgain();
     void refusedChunkEndsTheUpgrade();
+    void deletedWhileWaitingForTheReopen();
 };
 
 void TestLinkUpgrade::controllerUpgrade()
@@ -47,7 +49,7 @@ void TestLinkUpgrade::controllerUpgrade()
     SimProcessor sim;
     const QByteArray image = Pattern(4 + 48 * 20 + 17, 5);
     LoadMcu(image);
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::QueuedConnection, Limits);
     QVERIFY(up.done->wait(20000));
     QTRY_VERIFY(sim.firmwareComplete());
     QCOMPARE(sim.mcuImage(), image + QByteArray(48 - 17, '\xFF'));
@@ -105,7 +107,7 @@ void TestLinkUpgrade::unplugDuringTheTransfer()
         if (f.cls == 9 && f.type == 56 && ++chunks == 10) sim.unplug();
     });
     LoadMcu(Pattern(4 + 48 * 100, 2));
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, LongWaits);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::QueuedConnection, LongWaits);
     QVERIFY(up.closed->wait(15000)); // from the failed chunk, not its limit
     QuietFor(300);
     QCOMPARE(up.closed->count(), 1);
@@ -136,7 +138,7 @@ void TestLinkUpgrade::removalDuringTheLoaderCommand()
     const QByteArray image = Pattern(4 + 48 * 2, 8);
     LoadMcu(image);
     Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(),
-               Qt::BlockingQueuedConnection); // the real restart wait: the late reply falls in it
+               Qt::QueuedConnection); // the real restart wait: the late reply falls in it
     QVERIFY(up.done->wait(20000));
     QCOMPARE(up.reopened, 1);
     QCOMPARE(up.closed->count(), 0);
@@ -159,7 +161,7 @@ void TestLinkUpgrade::endCommandRefusedIsSentAgain()
         if (f.cls == 9 && f.type == 56 && ++chunks == 2) sim.setReplyFault(SimReplyFault::WrongStatus, 1);
     });
     LoadMcu(Pattern(4 + 48 * 2, 4));
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::QueuedConnection, Limits);
     QVERIFY(up.done->wait(20000));
     QuietFor(300);
     QCOMPARE(up.done->count(), 1);
@@ -187,7 +189,7 @@ void TestLinkUpgrade::refusedChunkEndsTheUpgrade()
         if (f.cls == 9 && f.type == 56 && ++chunks == 2) sim.setReplyFault(SimReplyFault::WrongStatus);
     });
     LoadMcu(Pattern(4 + 48 * 100, 4));
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::QueuedConnection, Limits);
     QVERIFY(up.closed->wait(20000));
     QuietFor(200);
     QCOMPARE(up.closed->count(), 1);
@@ -196,6 +198,49 @@ void TestLinkUpgrade::refusedChunkEndsTheUpgrade()
     QVERIFY(up.Stop());
     sim.setFrameObserver(nullptr);
     sim.setReplyFault(SimReplyFault::None);
+}
+
+void TestLinkUpgrade::deletedWhileWaitingForTheReopen()
+{
+    // The window never re-opens the restarted processor and deletes the
+    // worker from a handler of its own: the worker stops waiting at once, and
+    // the delete runs no other event of the window's thread under the handler.
+    SimProcessor sim;
+    sim.setReportTimeUs(0);
+    TimeLimits limits = Limits;
+    limits.LoaderRestartMs = 50;
+    limits.ReopenWaitMs = 20000;
+    LoadMcu(Pattern(4 + 48 * 2, 3));
+    auto device = sim.makeTransport();
+    QVERIFY(device->open(sim.path()) == HidOpenResult::Ok);
+    USBOpenFlg = 1;
+    USBConnected = 1;
+    UpgradeModeFlg = 1;
+    auto *worker = new DataCommunication(std::move(device));
+    worker->SetTimeLimits(limits);
+    worker->SetUpgradeMode(true);
+    QObject gui;
+    bool asked = false, ranInside = false;
+    qint64 deleteMs = -1;
+    QObject::connect(
+        worker, &DataCommunication::ReOpenUSB, &gui,
+        [&] {
+            asked = true;
+            QTimer::singleShot(0, &gui, [&] { ranInside = deleteMs < 0; });
+            QElapsedTimer t;
+            t.start();
+            delete worker;
+            deleteMs = t.elapsed();
+        },
+        Qt::QueuedConnection);
+    worker->start();
+    QTRY_VERIFY_WITH_TIMEOUT(deleteMs >= 0, 20000);
+    QVERIFY(asked);
+    QVERIFY2(deleteMs < limits.ReopenWaitMs / 2, qPrintable(QString::number(deleteMs)));
+    QVERIFY(!ranInside);
+    QCOMPARE(sim.openHandles(), 0);
+    USBConnected = 0;
+    UpgradeModeFlg = 0;
 }
 
 QTEST_GUILESS_MAIN(TestLinkUpgrade)

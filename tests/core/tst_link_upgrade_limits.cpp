@@ -55,7 +55,7 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
         LoadDsp(Pattern(200, 3));
     else
         LoadMcu(Pattern(4 + 48 * 3, 3));
-    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::BlockingQueuedConnection, Limits);
+    Upgrade up(sim.makeTransport(), sim.path(), sim.usbPort(), Qt::QueuedConnection, Limits);
     QVERIFY(up.closed->wait(Limits.ConnectPatternMs + Limits.EnterLoaderMs + Limits.LoaderRestartMs +
                             limitMs + 3000));
     const auto closedAt = Clock::now();
