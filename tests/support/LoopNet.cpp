@@ -121,14 +121,14 @@ void LoopNet::Offence(const char *what, int depth)
 {
     const Handling h = depth < 64 ? handling[depth] : Handling();
     const char *type = QMetaEnum::fromType<QEvent::Type>().valueToKey(h.type);
-    const QString text = QString("%1, in the handler of %2 to %3 \"%4\" (handler depth %5, loop level %6, "
-                                 "open AskLoops %7: %8)")
-                             .arg(what, type ? type : QByteArray::number(h.type).constData(), h.className,
-                                  h.name)
-                             .arg(depth)
-                             .arg(thread()->loopLevel())
-                             .arg(AskLoop::openSites().size())
-                             .arg(AskLoop::openSites().join(", "));
+    const QString text =
+        QString("%1, in the handler of %2 to %3 \"%4\" (handler depth %5, loop level %6, "
+                "open AskLoops %7: %8)")
+            .arg(what, type ? type : QByteArray::number(h.type).constData(), h.className, h.name)
+            .arg(depth)
+            .arg(thread()->loopLevel())
+            .arg(AskLoop::openSites().size())
+            .arg(AskLoop::openSites().join(", "));
     if (collect) {
         if (collect->isEmpty() || collect->last() != text) collect->append(text);
         return;
@@ -147,10 +147,10 @@ void InstallLoopNet()
     if (!dispatcher) qFatal("the loop net finds no event dispatcher");
     net = new LoopNet;
     qApp->installEventFilter(net);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, net, [] { net->Turn(); },
-                     Qt::DirectConnection);
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, net, [] { net->Turn(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        dispatcher, &QAbstractEventDispatcher::awake, net, [] { net->Turn(); }, Qt::DirectConnection);
+    QObject::connect(
+        dispatcher, &QAbstractEventDispatcher::aboutToBlock, net, [] { net->Turn(); }, Qt::DirectConnection);
     TestWaitHook = [](bool begins) {
         if (net && QThread::currentThread() == net->thread()) net->Wait(begins);
     };

@@ -50,16 +50,19 @@ using Case = std::function<void(Plant &)>;
 QMap<QString, Case> Cases()
 {
     return {
-        {"button's menu", [](Plant &p) {
+        {"button's menu",
+         [](Plant &p) {
              p.button->setMenu(p.menu);
              p.closeMenuSoon();
              p.press();
          }},
-        {"processEvents wait", [](Plant &p) {
+        {"processEvents wait",
+         [](Plant &p) {
              QObject::connect(p.button, &QPushButton::clicked, [] { PumpFor(30); });
              p.press();
          }},
-        {"exec() inside the helper's loop", [](Plant &p) {
+        {"exec() inside the helper's loop",
+         [](Plant &p) {
              // The helper's menu is up; a timer in it runs a loop of its own.
              QObject::connect(p.button, &QPushButton::clicked, [&p] {
                  QTimer::singleShot(0, [&p] {
@@ -73,7 +76,8 @@ QMap<QString, Case> Cases()
              });
              p.press();
          }},
-        {"pump inside the helper's loop", [](Plant &p) {
+        {"pump inside the helper's loop",
+         [](Plant &p) {
              QObject::connect(p.button, &QPushButton::clicked, [&p] {
                  QTimer::singleShot(0, [&p] {
                      PumpFor(10);
@@ -84,7 +88,8 @@ QMap<QString, Case> Cases()
              });
              p.press();
          }},
-        {"the helper's menu", [](Plant &p) {
+        {"the helper's menu",
+         [](Plant &p) {
              QObject::connect(p.button, &QPushButton::clicked, [&p] {
                  p.closeMenuSoon();
                  AskLoop ask("net-test", &p.window);
@@ -92,7 +97,8 @@ QMap<QString, Case> Cases()
              });
              p.press();
          }},
-        {"a question inside the helper's menu", [](Plant &p) {
+        {"a question inside the helper's menu",
+         [](Plant &p) {
              QObject::connect(p.button, &QPushButton::clicked, [&p] {
                  QTimer::singleShot(0, [&p] {
                      QDialog d(&p.window);
@@ -106,7 +112,8 @@ QMap<QString, Case> Cases()
              });
              p.press();
          }},
-        {"the test's own waits", [](Plant &p) {
+        {"the test's own waits",
+         [](Plant &p) {
              // In the body, and in a handler of the test's own.
              QTest::qWait(5);
              QObject::connect(p.button, &QPushButton::clicked, [] { QuietFor(10); });
@@ -132,7 +139,8 @@ void TestLoopNet::reportsLoopsTheHelperDoesNotAccountFor_data()
 {
     QTest::addColumn<QString>("plant");
     QTest::addColumn<QString>("report"); // empty: nothing reported
-    const QString loop = "an event loop AskLoop did not open, in the handler of MouseButtonPress to QPushButton";
+    const QString loop =
+        "an event loop AskLoop did not open, in the handler of MouseButtonPress to QPushButton";
     QTest::newRow("setMenu") << "button's menu" << loop;
     QTest::newRow("processEvents") << "processEvents wait"
                                    << "events pumped inside a handler, in the handler of MouseButtonRelease";
@@ -140,9 +148,12 @@ void TestLoopNet::reportsLoopsTheHelperDoesNotAccountFor_data()
                                     << "an event loop AskLoop did not open, in the handler of MetaCall";
     QTest::newRow("pump in helper") << "pump inside the helper's loop"
                                     << "events pumped inside a handler, in the handler of MetaCall";
-    QTest::newRow("helper") << "the helper's menu" << "";
-    QTest::newRow("helper in helper") << "a question inside the helper's menu" << "";
-    QTest::newRow("test's own") << "the test's own waits" << "";
+    QTest::newRow("helper") << "the helper's menu"
+                            << "";
+    QTest::newRow("helper in helper") << "a question inside the helper's menu"
+                                      << "";
+    QTest::newRow("test's own") << "the test's own waits"
+                                << "";
 }
 
 void TestLoopNet::reportsLoopsTheHelperDoesNotAccountFor()
