@@ -136,6 +136,7 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
 void UpgradeDlg::DropDeviceMenu()
 {
     QPushButton *button = ui.QButton_Upgrade;
+    button->setDown(true);
     AskLoop ask("upgrade processor menu", this);
     const QPointer<QAction> chosen = ask.run(devMenu, button->mapToGlobal(QPoint(0, button->height())));
     if (ask.ownerGone()) return;
