@@ -100,17 +100,25 @@ void LoopNet::Wait(bool begins)
 // Each turn of the main thread's dispatcher: who pumps, at what depth.
 void LoopNet::Turn()
 {
+    // A child process of a test runs the program as it is, unwatched.
+    if (!TestApplication::running) return;
     const int depth = TestApplication::handlerDepth;
     const int level = thread()->loopLevel();
     if (loops > level) Forget();
     if (loops < level) {
         // A loop's first turn. It is the helper's when an AskLoop opened
         // since the last loop was seen.
+        // Else it is the test's own only when the test says so (TestOwnWait)
+        // at this depth: the body's direct exec() of a dialog under test.
         int helpers = 0;
-        for (const Pump &p : pumps) helpers += p.helper ? 1 : 0;
+        bool own = false;
+        for (const Pump &p : pumps) {
+            helpers += p.helper ? 1 : 0;
+            own = own || (!p.loop && p.depth == depth);
+        }
         pumps.append({true, depth, AskLoop::openSites().size() > helpers});
         ++loops;
-        if (depth > 0 && !pumps.last().helper) Offence("an event loop AskLoop did not open", depth);
+        if (!pumps.last().helper && !own) Offence("an event loop AskLoop did not open", depth);
     }
     int deepest = 0;
     for (const Pump &p : pumps) deepest = qMax(deepest, p.depth);
@@ -119,16 +127,19 @@ void LoopNet::Turn()
 
 void LoopNet::Offence(const char *what, int depth)
 {
-    const Handling h = depth < 64 ? handling[depth] : Handling();
-    const char *type = QMetaEnum::fromType<QEvent::Type>().valueToKey(h.type);
-    const QString text =
-        QString("%1, in the handler of %2 to %3 \"%4\" (handler depth %5, loop level %6, "
-                "open AskLoops %7: %8)")
-            .arg(what, type ? type : QByteArray::number(h.type).constData(), h.className, h.name)
-            .arg(depth)
-            .arg(thread()->loopLevel())
-            .arg(AskLoop::openSites().size())
-            .arg(AskLoop::openSites().join(", "));
+    QString where = "run from the test's body (a loop of the test's own says so with TestOwnWait)";
+    if (depth > 0) {
+        const Handling h = depth < 64 ? handling[depth] : Handling();
+        const char *type = QMetaEnum::fromType<QEvent::Type>().valueToKey(h.type);
+        where = QString("in the handler of %1 to %2 \"%3\"")
+                    .arg(type ? type : QByteArray::number(h.type).constData(), h.className, h.name);
+    }
+    const QString text = QString("%1, %2 (handler depth %3, loop level %4, open AskLoops %5: %6)")
+                             .arg(what, where)
+                             .arg(depth)
+                             .arg(thread()->loopLevel())
+                             .arg(AskLoop::openSites().size())
+                             .arg(AskLoop::openSites().join(", "));
     if (collect) {
         if (collect->isEmpty() || collect->last() != text) collect->append(text);
         return;

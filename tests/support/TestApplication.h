@@ -10,7 +10,8 @@
 class TestApplication : public QApplication
 {
 public:
-    TestApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+    TestApplication(int &argc, char **argv) : QApplication(argc, argv) { running = true; }
+    ~TestApplication() override { running = false; }
 
     bool notify(QObject *receiver, QEvent *event) override
     {
@@ -22,4 +23,6 @@ public:
 
     // The handlers of this thread being run now.
     static inline thread_local int handlerDepth = 0;
+    // A test runs: its application is this one, not the program's own.
+    static inline bool running = false;
 };

@@ -6,7 +6,9 @@
 
 // A wait of the suite is the test's own, wherever the test runs it (in its
 // body, or in a handler of its own): the loop net of the window tests
-// (LoopNet.cpp) is told as each begins and ends.
+// (LoopNet.cpp) is told as each begins and ends. A test that runs a loop or a
+// wait of Qt's itself (a dialog's exec() under test, a QTest call that turns
+// the loop) says so with one of these around it.
 inline void (*TestWaitHook)(bool begins) = nullptr;
 class TestOwnWait
 {

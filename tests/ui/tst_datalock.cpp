@@ -473,6 +473,7 @@ void TestDataLock::lockedRefusals()
     } else if (path == "mixerOpen") {
         MixInputDlg d;
         readNext();
+        const TestOwnWait own; // the dialog's exec() under test
         QCOMPARE(d.exec(), int(QDialog::Rejected));
         QVERIFY(!d.isVisible());
     } else if (path == "inputType" || path == "outputMode") {

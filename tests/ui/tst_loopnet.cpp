@@ -88,6 +88,13 @@ QMap<QString, Case> Cases()
              });
              p.press();
          }},
+        {"a dialog run from the body",
+         [](Plant &p) {
+             // Not the test's own: a slot the test calls runs it.
+             QDialog d(&p.window);
+             QTimer::singleShot(0, &d, &QDialog::reject);
+             d.exec();
+         }},
         {"the helper's menu",
          [](Plant &p) {
              QObject::connect(p.button, &QPushButton::clicked, [&p] {
@@ -120,6 +127,7 @@ QMap<QString, Case> Cases()
              p.press();
              QDialog d(&p.window);
              QTimer::singleShot(0, &d, &QDialog::reject);
+             const TestOwnWait own;
              d.exec();
          }},
     };
@@ -148,6 +156,8 @@ void TestLoopNet::reportsLoopsTheHelperDoesNotAccountFor_data()
                                     << "an event loop AskLoop did not open, in the handler of MetaCall";
     QTest::newRow("pump in helper") << "pump inside the helper's loop"
                                     << "events pumped inside a handler, in the handler of MetaCall";
+    QTest::newRow("loop from the body") << "a dialog run from the body"
+                                        << "an event loop AskLoop did not open, run from the test's body";
     QTest::newRow("helper") << "the helper's menu"
                             << "";
     QTest::newRow("helper in helper") << "a question inside the helper's menu"

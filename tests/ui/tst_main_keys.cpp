@@ -713,6 +713,7 @@ void TestMainKeys::toolkitDialogsKeepTheirKeys()
     } else {
         QPrinter printer;
         QPrintDialog print(&printer, w.get());
+        const TestOwnWait own; // Qt's own dialog, under test
         print.exec();
     }
     QVERIFY(closedByKey);

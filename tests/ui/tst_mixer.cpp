@@ -263,6 +263,7 @@ void TestMixer::runsModally()
         wasModal = w == &d;
         d.ui.btnMenu_Close->click(); // the only way out
     });
+    const TestOwnWait own; // the dialog's exec() under test
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     QVERIFY(wasModal);
 }

@@ -190,6 +190,7 @@ void TestSaveDlg::keysConfirmAndCancel()
             Edit(d)->setText("New");
             w.act(d);
         });
+        const TestOwnWait own; // the dialog's exec() under test
         result = d.exec();
         QVERIFY2(result == w.result, w.name);
         QCOMPARE(QByteArray(PresetNameBuf) == "New", w.result == QDialog::Accepted);

@@ -408,6 +408,7 @@ void TestSetLinkDlg::linkQuestionModes()
         QTest::mouseClick(w->findChild<QPushButton *>(button), Qt::LeftButton);
     });
     AssertNoModelLock("TestSetLinkDlg::linkQuestionModes");
+    const TestOwnWait own; // the dialog's exec() under test
     QCOMPARE(dlg.exec(), result);
     QCOMPARE(dlg.copyMode(), mode);
 }
