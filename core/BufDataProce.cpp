@@ -1,6 +1,7 @@
 #include "core/BufDataProce.h"
 
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 
 #include <algorithm>
 #include <cstring>
@@ -167,6 +168,14 @@ void StoreHeldSystem(const uint8_t *data, int n)
     ModelLocker lock;
     std::memcpy(&SysData, data, n);
     SentSysData = SysData; // the rest is ours and never sent
+}
+
+void StoreHeldMainSource(int source)
+{
+    if (!SourceRange.Holds(source)) return;
+    ModelLocker lock;
+    SysData.MainSource = uint8_t(source);
+    SentSysData.MainSource = uint8_t(source);
 }
 
 void StartSentCopy()

@@ -129,6 +129,8 @@ void TakeSent(const FrameHeader &head);
 void StoreHeldInput(int ch, const uint8_t *data, int n);
 void StoreHeldOutput(int ch, const uint8_t *data, int n);
 void StoreHeldSystem(const uint8_t *data, int n);
+// The source the processor reports it plays is its main source.
+void StoreHeldMainSource(int source);
 // Before any processor is read there is nothing to send: the copy of the
 // tuning is the start-up tuning (the system block's stays empty until a
 // processor fills it).
