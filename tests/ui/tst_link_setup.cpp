@@ -110,7 +110,8 @@ void TestLinkSetup::editsLeftPendingReachTheProcessor_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("muted");
-    for (const char *change : {"output layout", "input templates", "lock", "file download"}) {
+    for (const char *change :
+         {"output layout", "input templates", "lock", "file download", "preset recall"}) {
         QTest::newRow(change) << QString(change) << false;
         QTest::newRow(qPrintable(QString(change) + ", master muted")) << QString(change) << true;
     }
@@ -164,6 +165,10 @@ void TestLinkSetup::editsLeftPendingReachTheProcessor()
             Req_Batch = 1;
             QVERIFY(file.LoadFile(path, true));
             Req_DownSingle = 1;
+        } else if (change == "preset recall") {
+            Req_Batch = 1;
+            Req_PresetNum = 2;
+            Req_UpMCUPreset = 1;
         }
     }
     if (change == "lock") {
@@ -182,7 +187,8 @@ void TestLinkSetup::editsLeftPendingReachTheProcessor()
         QCOMPARE(int(sim.system().MasterVolume), int(SysData.MasterVolume));
         QCOMPARE(int(sim.system().MasterSoundOn), muted ? 0 : 1);
     }
-    if (change != "file download") QCOMPARE(int(held.In[0].Gain), 432);
+    if (change != "file download" && change != "preset recall") QCOMPARE(int(held.In[0].Gain), 432);
+    if (change == "preset recall") QVERIFY(SameChannels(held, sim.group(2)));
     if (change == "output layout" || change == "lock") QCOMPARE(int(held.In[4].HLPF.HiFreq), 150);
     if (change == "input templates") QCOMPARE(int(held.Out[3].Gain), 543);
     int soundWrites = 0;
