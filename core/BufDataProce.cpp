@@ -1,6 +1,7 @@
 #include "core/BufDataProce.h"
 
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +51,7 @@ bool FillWriteData(const FrameHeader &h, uint8_t *dst)
     if (h.cls == ClassInput) {
         if (h.type >= InCHCount) return false;
         if (n == int(sizeof(InCH_Data))) {
-            std::memcpy(dst, &PresetOrLive(h.group).In[h.type], n);
+            std::memcpy(dst, h.group == 0 ? &SentGroup.In[h.type] : &UserGroup[h.group - 1].In[h.type], n);
             return true;
         }
         if (h.item >= InItemCount || n > ItemSize) return false;
@@ -60,7 +61,7 @@ bool FillWriteData(const FrameHeader &h, uint8_t *dst)
     if (h.cls == ClassOutput) {
         if (h.type >= OutCHCount) return false;
         if (n == int(sizeof(OutCH_Data))) {
-            std::memcpy(dst, &PresetOrLive(h.group).Out[h.type], n);
+            std::memcpy(dst, h.group == 0 ? &SentGroup.Out[h.type] : &UserGroup[h.group - 1].Out[h.type], n);
             return true;
         }
         if (h.item >= OutItemCount || n > ItemSize) return false;
@@ -85,7 +86,103 @@ bool FillWriteData(const FrameHeader &h, uint8_t *dst)
     return true;
 }
 
+// Where the bytes a write of the live tuning carries lie in its record:
+// [from, from + size), or size 0 when it carries none of the copy.
+struct SentSpan
+{
+    uint8_t *sent = nullptr;
+    const uint8_t *live = nullptr;
+    int from = 0;
+    int size = 0;
+};
+
+SentSpan SpanOf(const FrameHeader &h)
+{
+    SentSpan s;
+    if (h.command != CmdWrite || h.group != 0) return s;
+    if (h.cls == ClassInput && h.type < InCHCount) {
+        s.sent = reinterpret_cast<uint8_t *>(&SentGroup.In[h.type]);
+        s.live = reinterpret_cast<const uint8_t *>(&CurGroup.In[h.type]);
+        if (h.length == int(sizeof(InCH_Data))) {
+            s.size = h.length;
+        } else if (h.item < InItemCount && h.length <= ItemSize) {
+            s.from = ItemSize * h.item;
+            s.size = h.length;
+        }
+    } else if (h.cls == ClassOutput && h.type < OutCHCount) {
+        s.sent = reinterpret_cast<uint8_t *>(&SentGroup.Out[h.type]);
+        s.live = reinterpret_cast<const uint8_t *>(&CurGroup.Out[h.type]);
+        if (h.length == int(sizeof(OutCH_Data))) {
+            s.size = h.length;
+        } else if (h.item < OutItemCount && h.length <= ItemSize) {
+            s.from = ItemSize * h.item;
+            s.size = h.length;
+        }
+    } else if (h.cls == ClassSystem) {
+        if (const SysItemRange *r = FindSysItem(h.type)) {
+            s.sent = reinterpret_cast<uint8_t *>(&SentSysData);
+            s.live = reinterpret_cast<const uint8_t *>(&SysData);
+            s.from = r->from;
+            s.size = std::min(int(h.length), r->size);
+        }
+    }
+    return s;
+}
+
+bool WholeRecord(const FrameHeader &h)
+{
+    return (h.cls == ClassInput && h.length == int(sizeof(InCH_Data))) ||
+           (h.cls == ClassOutput && h.length == int(sizeof(OutCH_Data)));
+}
+
 } // namespace
+
+void TakeSent(const FrameHeader &head)
+{
+    ModelLocker lock;
+    const SentSpan s = SpanOf(head);
+    if (s.size > 0) std::memcpy(s.sent + s.from, s.live + s.from, s.size);
+}
+
+void StoreHeldInput(int ch, const uint8_t *data, int n)
+{
+    if (ch < 0 || ch >= InCHCount) return;
+    n = std::clamp(n, 0, int(sizeof(InCH_Data)));
+    ModelLocker lock;
+    std::memcpy(&CurGroup.In[ch], data, n);
+    std::memcpy(&SentGroup.In[ch], data, n);
+}
+
+void StoreHeldOutput(int ch, const uint8_t *data, int n)
+{
+    if (ch < 0 || ch >= OutCHCount) return;
+    n = std::clamp(n, 0, int(sizeof(OutCH_Data)));
+    ModelLocker lock;
+    std::memcpy(&CurGroup.Out[ch], data, n);
+    std::memcpy(&SentGroup.Out[ch], data, n);
+}
+
+void StoreHeldSystem(const uint8_t *data, int n)
+{
+    n = std::clamp(n, 0, SysBlockReplyBytes);
+    ModelLocker lock;
+    std::memcpy(&SysData, data, n);
+    SentSysData = SysData; // the rest is ours and never sent
+}
+
+void StoreHeldMainSource(int source)
+{
+    if (!SourceRange.Holds(source)) return;
+    ModelLocker lock;
+    SysData.MainSource = uint8_t(source);
+    SentSysData.MainSource = uint8_t(source);
+}
+
+void StartSentCopy()
+{
+    ModelLocker lock;
+    SentGroup = CurGroup;
+}
 
 BufDataProce::BufDataProce(QObject *parent) : QObject(parent) {}
 
@@ -113,6 +210,7 @@ QByteArray BufDataProce::BuildFrame(const FrameHeader &head, const QByteArray &f
             std::memcpy(data, firmware.constData(), std::min(n, int(firmware.size())));
         } else {
             ModelLocker lock;
+            if (head.group == 0 && (head.live || WholeRecord(head))) TakeSent(head);
             if (!FillWriteData(head, data)) return QByteArray();
         }
     } else if (!ValidGroup(head.group)) {

@@ -110,7 +110,31 @@ struct FrameHeader
     uint8_t type = 0; // channel (class 3, 4) or system type (class 9)
     uint8_t item = 0;
     uint16_t length = 8;
+    // A write of the live tuning (group 0) that carries the live bytes of what
+    // it writes, not the last-sent copy's: a batch. A whole record is always
+    // one. See TakeSent.
+    bool live = false;
 };
+
+// The last-sent copy (SentGroup, SentSysData) says what the processor holds,
+// and changes only here and in the change tracker, which copies each
+// difference into it as it sends it:
+// - a write of the live tuning marked live (every whole record) takes the
+//   live bytes it writes into the copy as its frame is built, and the frame
+//   carries them; nothing else of the copy changes, so a record or item the
+//   write does not carry keeps its pending edits for the tracker;
+// - a stored reply is what the processor holds: the live record and the copy
+//   both take it.
+void TakeSent(const FrameHeader &head);
+void StoreHeldInput(int ch, const uint8_t *data, int n);
+void StoreHeldOutput(int ch, const uint8_t *data, int n);
+void StoreHeldSystem(const uint8_t *data, int n);
+// The source the processor reports it plays is its main source.
+void StoreHeldMainSource(int source);
+// Before any processor is read there is nothing to send: the copy of the
+// tuning is the start-up tuning (the system block's stays empty until a
+// processor fills it).
+void StartSentCopy();
 
 // What an accepted reply does to the packet at the head of the send queue.
 enum class ReplyEffect
@@ -176,9 +200,9 @@ public:
 
     explicit BufDataProce(QObject *parent = nullptr);
 
-    // The frame for head. Write data come from the records (item writes of the
-    // live tuning from SentGroup, whole records from CurGroup or the preset,
-    // system items from SentSysData) or, for the firmware types, from
+    // The frame for head. Write data come from the records (writes of the
+    // live tuning from SentGroup, after TakeSent for a live one; whole records
+    // of a preset from it; system items from SentSysData) or, for the firmware types, from
     // firmware (placed from byte 0, the rest zero). Empty when the header
     // names a group, channel or item that does not exist.
     static QByteArray BuildFrame(const FrameHeader &head, const QByteArray &firmware = QByteArray());

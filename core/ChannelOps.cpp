@@ -205,8 +205,6 @@ void Apply_OutModeType()
         SetOutHLPF_ByRole(ch);
         SetOutMix_ByRole(ch);
     }
-    SentSysData = SysData;
-    SentGroup = CurGroup;
 }
 
 void ReapplyRolesForDownload()
@@ -218,7 +216,6 @@ void ReapplyRolesForDownload()
         SetOutHLPF_ByRole(ch);
         SetOutMix_ByRole(ch);
     }
-    SentGroup = CurGroup;
     Req_DownSingle = 1;
 }
 

@@ -214,7 +214,16 @@ void DataCommunication::SendMasterSoundOn(int on)
     QueueWritePacket(ClassSystem, SysVolume, 0, 0, false, seq);
 }
 
-bool DataCommunication::QueueWritePacket(int cls, int chOrType, int item, int group, bool whole, int seq)
+// The end of a muted transfer: the processor's master as the tuning has it
+// (sound on or muted), with the volume and types that go with it.
+void DataCommunication::SendMasterSoundBack()
+{
+    ModelLocker lock;
+    QueueWritePacket(ClassSystem, SysVolume, 0, 0, false, NextSeq(), true);
+}
+
+bool DataCommunication::QueueWritePacket(int cls, int chOrType, int item, int group, bool whole, int seq,
+                                         bool live)
 {
     FrameHeader h;
     h.command = CmdWrite;
@@ -222,6 +231,7 @@ bool DataCommunication::QueueWritePacket(int cls, int chOrType, int item, int gr
     h.cls = uint8_t(cls);
     h.type = uint8_t(chOrType);
     h.item = uint8_t(item);
+    h.live = live;
     if (cls == ClassInput)
         h.length = whole ? sizeof(InCH_Data) : ItemSize;
     else if (cls == ClassOutput)
@@ -324,15 +334,16 @@ void DataCommunication::DownPresetFile()
         }
         if (Req_DownAll) {
             Req_DownAll = 0;
+            // Item 5 keeps the mute; the closing sound write carries the file's volume and types.
             for (int type : {int(SysSources), int(SysVolume), int(SysLayout), int(SysGenerator)})
-                QueueWritePacket(ClassSystem, type, 0, 0, false, NextSeq());
+                QueueWritePacket(ClassSystem, type, 0, 0, false, NextSeq(), type != SysVolume);
             wholeTuning(0);
             for (int g = 1; g <= PresetCount; ++g) {
                 QueueWritePacket(ClassSystem, SysName, 0, g, false, NextSeq());
                 wholeTuning(g);
             }
         }
-        SendMasterSoundOn(1);
+        SendMasterSoundBack();
         if (transfer) PresetTransferFlg = 0;
     }
     if (!transfer) emit sendDownPresetFile(true);
@@ -356,17 +367,18 @@ void DataCommunication::SetCHType_Config(int type)
         SetTransfer(Transfer::Write);
         m_packetCount = 0;
         SendMasterSoundOn(0);
-        QueueWritePacket(ClassSystem, SysSources, 0, 0, false, NextSeq());
-        QueueWritePacket(ClassSystem, SysLayout, 0, 0, false, NextSeq());
+        QueueWritePacket(ClassSystem, SysSources, 0, 0, false, NextSeq(), true);
+        QueueWritePacket(ClassSystem, SysLayout, 0, 0, false, NextSeq(), true);
         if (type == 3) {
             for (int ch = 0; ch < InCHCount; ++ch) QueueWritePacket(ClassInput, ch, 0, 0, true, NextSeq());
+            // The mix rows follow the inputs' roles; the rest of each output keeps its own edits.
             for (int ch = 0; ch < OutCHCount; ++ch)
                 for (int item = 33; item <= 35; ++item)
-                    QueueWritePacket(ClassOutput, ch, item, 0, false, NextSeq());
+                    QueueWritePacket(ClassOutput, ch, item, 0, false, NextSeq(), true);
         } else {
             for (int ch = 0; ch < OutCHCount; ++ch) QueueWritePacket(ClassOutput, ch, 0, 0, true, NextSeq());
         }
-        SendMasterSoundOn(1);
+        SendMasterSoundBack();
     }
     emit showProcessBar();
 }
@@ -387,7 +399,7 @@ void DataCommunication::DownMCUPreset(bool nFlag)
             if (p != 0) QueueWritePacket(ClassSystem, SysName, 0, p, false, NextSeq());
         }
         QueueWholeTuning(p);
-        if (!(nFlag && p != 0)) SendMasterSoundOn(1);
+        if (!(nFlag && p != 0)) SendMasterSoundBack();
     }
     emit showProcessBar();
     if (p != 0) emit updateEffName();
@@ -411,7 +423,7 @@ void DataCommunication::UpMCUPreset()
         for (int ch = 0; ch < OutCHCount; ++ch) QueueReadPacket(ClassOutput, ch, 0, p, NextSeq());
         if (p != 0) {
             QueueWritePacket(ClassSystem, SysName, 0, 0, false, NextSeq());
-            if (!PresetTransferFlg) SendMasterSoundOn(1);
+            if (!PresetTransferFlg) SendMasterSoundBack();
         }
     }
     emit showProcessBar();
@@ -685,12 +697,14 @@ void DataCommunication::ApplyStaged()
     if (!m_stage) return;
     const Staged &s = *m_stage;
     for (int ch = 0; ch < InCHCount; ++ch) {
-        if (s.in >> ch & 1u) CurGroup.In[ch] = SentGroup.In[ch] = s.cur.In[ch];
+        if (s.in >> ch & 1u)
+            StoreHeldInput(ch, reinterpret_cast<const uint8_t *>(&s.cur.In[ch]), sizeof s.cur.In[ch]);
         for (int g = 0; g < PresetCount; ++g)
             if (s.userIn[g] >> ch & 1u) UserGroup[g].In[ch] = s.user[g].In[ch];
     }
     for (int ch = 0; ch < OutCHCount; ++ch) {
-        if (s.out >> ch & 1u) CurGroup.Out[ch] = SentGroup.Out[ch] = s.cur.Out[ch];
+        if (s.out >> ch & 1u)
+            StoreHeldOutput(ch, reinterpret_cast<const uint8_t *>(&s.cur.Out[ch]), sizeof s.cur.Out[ch]);
         for (int g = 0; g < PresetCount; ++g)
             if (s.userOut[g] >> ch & 1u) UserGroup[g].Out[ch] = s.user[g].Out[ch];
     }
@@ -699,8 +713,7 @@ void DataCommunication::ApplyStaged()
         if (s.names >> (g + 1) & 1u)
             std::memcpy(UserGroup[g].Head.Name, s.user[g].Head.Name, sizeof UserGroup[g].Head.Name);
     if (s.sysRead) {
-        std::memcpy(&SysData, &s.sys, SysBlockReplyBytes);
-        SentSysData = SysData;
+        StoreHeldSystem(reinterpret_cast<const uint8_t *>(&s.sys), SysBlockReplyBytes);
         // The link before ended inside a transfer that had muted this processor:
         // the sound comes back as the installer had it.
         if (m_restoreSound && !SysData.MasterSoundOn) SysData.MasterSoundOn = 1;
@@ -770,8 +783,7 @@ void DataCommunication::SaveInputReply()
     } else if (preset) {
         std::memcpy(&UserGroup[g - 1].In[ch], m_collector.Data(), n);
     } else {
-        std::memcpy(&CurGroup.In[ch], m_collector.Data(), n);
-        std::memcpy(&SentGroup.In[ch], m_collector.Data(), n);
+        StoreHeldInput(ch, m_collector.Data(), n);
     }
 }
 
@@ -799,8 +811,7 @@ void DataCommunication::SaveOutputReply()
         } else if (preset) {
             std::memcpy(&UserGroup[g - 1].Out[ch], m_collector.Data(), n);
         } else {
-            std::memcpy(&CurGroup.Out[ch], m_collector.Data(), n);
-            std::memcpy(&SentGroup.Out[ch], m_collector.Data(), n);
+            StoreHeldOutput(ch, m_collector.Data(), n);
         }
     }
     if (ch != OutCHCount - 1) return;
@@ -836,8 +847,7 @@ void DataCommunication::SaveSystemReply()
             m_stage->sysRead = true;
             break;
         }
-        std::memcpy(&SysData, data, std::min(n, SysBlockReplyBytes));
-        SentSysData = SysData;
+        StoreHeldSystem(data, std::min(n, SysBlockReplyBytes));
         break;
     }
     case SysName: {

@@ -109,7 +109,9 @@ public:
     int GetProcessMax() const;
     void MarkCustomName();
     void SendMasterSoundOn(int on);
-    bool QueueWritePacket(int cls, int chOrType, int item, int group, bool whole, int seq);
+    void SendMasterSoundBack();
+    // live: a batch's item write, which carries the live bytes (FrameHeader::live).
+    bool QueueWritePacket(int cls, int chOrType, int item, int group, bool whole, int seq, bool live = false);
     bool QueueReadPacket(int cls, int chOrType, int item, int group, int seq);
 
     // Hands one received report to the reply collector and acts on a whole

@@ -130,7 +130,7 @@ void InitDefaultData()
     }
 
     DefGroup = CurGroup;
-    SentGroup = CurGroup;
+    StartSentCopy();
     SwitchMemGroup = CurGroup;
     BandMemGroup = CurGroup;
 }

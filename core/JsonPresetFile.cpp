@@ -533,7 +533,6 @@ bool JsonPresetFile::ReadSingleDoc(const QJsonObject &root)
     staged = CurGroup;
     if (!ReadGroup(data, 0, staged)) return false;
     CurGroup = staged;
-    SentGroup = staged;
     SwitchMemGroup = staged;
     BandMemGroup = staged;
     CommitHead(head);
@@ -571,9 +570,7 @@ bool JsonPresetFile::ReadCompleteDoc(const QJsonObject &root)
         if (!ReadGroup(data.at(g).toObject(), g, staged[g])) return false;
 
     SysData = stagedSys;
-    SentSysData = stagedSys;
     CurGroup = staged[0];
-    SentGroup = staged[0];
     SwitchMemGroup = staged[0];
     BandMemGroup = staged[0];
     for (int g = 1; g < GroupCount; ++g) UserGroup[g - 1] = staged[g];

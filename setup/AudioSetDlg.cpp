@@ -1,5 +1,6 @@
 #include "setup/AudioSetDlg.h"
 
+#include "core/BufDataProce.h"
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
@@ -164,12 +165,9 @@ void AudioSetDlg::On_Source_Clicked()
         }
         if (!guideMode) {
             {
-                // The model follows what the processor plays; both copies, so nothing is sent.
+                // The model follows what the processor plays, which holds it: nothing is sent.
                 ModelLocker lock;
-                if (SysData.MainSource != CurSourceID) {
-                    SysData.MainSource = uint8_t(CurSourceID);
-                    SentSysData.MainSource = uint8_t(CurSourceID);
-                }
+                if (SysData.MainSource != CurSourceID) StoreHeldMainSource(CurSourceID);
             }
             emit inputSourceChanged();
         }

@@ -167,8 +167,7 @@ void EncryPwd_Dlg::Lock(const QByteArray &pwd)
             CurGroup.Out[OutCHCount - 1].TextSlot[1 + i] = uint8_t(pwd.at(i));
             LockPwdCopy[i] = int8_t(pwd.at(i));
         }
-        // The whole tuning goes down at once; the tracker sends none of it as edits.
-        SentGroup = CurGroup;
+        // The whole tuning goes down at once (the batch marks it sent).
         if (connected) {
             Req_PresetNum = 0;
             Req_DownMCUPreset = 1;
@@ -191,7 +190,6 @@ void EncryPwd_Dlg::Unlock(const QByteArray &pwd)
         // The password bytes stay; the markers alone say unlocked.
         CurGroup.In[0].TextSlot[0] = UnlockedMark;
         CurGroup.Out[OutCHCount - 1].TextSlot[0] = UnlockedMark;
-        SentGroup = CurGroup;
         if (connected) {
             Req_PresetNum = 0;
             Req_DownMCUPreset = 1;

@@ -48,9 +48,8 @@ void ApplyInputTemplates()
         CurGroup.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
     for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
     for (int ch = 0; ch < OutCHCount; ++ch) SetOutMix_ByRole(ch);
-    SentSysData = SysData;
-    SentGroup = CurGroup;
-    // The data are in place: now the whole input configuration goes in one batch.
+    // The data are in place: now the whole input configuration goes in one batch,
+    // which marks what it writes as sent; an output edit not sent yet stays pending.
     if (USBConnected) {
         Req_Batch = 1;
         Req_InConfig = 1;
@@ -63,10 +62,8 @@ void ApplyOutputTemplate()
     if (PendOutMode > 0 && PendOutMode < TemplateCount) SysData.OutModeType = uint8_t(PendOutMode);
     Clear_OutLink();
     Apply_OutModeType();
-    // Taken as sent: the batch carries the new layout, and the tracker must
-    // not send the old roles after it piece by piece.
-    SentSysData = SysData;
-    SentGroup = CurGroup;
+    // The batch carries the new layout and marks what it writes as sent; an
+    // input edit not sent yet stays pending for the tracker.
     if (USBConnected) {
         Req_Batch = 1;
         Req_OutConfig = 1;

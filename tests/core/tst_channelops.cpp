@@ -161,6 +161,8 @@ void TestChannelOps::outputTemplates()
     QFETCH(QList<int>, roles);
     SysData.OutModeType = uint8_t(type);
     SysData.OutCHNum = uint8_t(countBefore);
+    const Group_Data sentBefore = SentGroup;
+    const SYS_Data sentSysBefore = SentSysData;
     for (int ch = 0; ch < OutCHCount; ++ch) {
         CurGroup.Out[ch].Gain = 100;
         CurGroup.Out[ch].Delay = 50;
@@ -181,9 +183,9 @@ void TestChannelOps::outputTemplates()
             QVERIFY(!MixRows(ch).isEmpty());
         }
     }
-    // The caller sends the new layout as a whole: no differences are left.
-    QCOMPARE(std::memcmp(&SentGroup, &CurGroup, sizeof CurGroup), 0);
-    QCOMPARE(std::memcmp(&SentSysData, &SysData, sizeof SysData), 0);
+    // Nothing is marked sent here: the batch that carries the layout does that.
+    QCOMPARE(std::memcmp(&SentGroup, &sentBefore, sizeof SentGroup), 0);
+    QCOMPARE(std::memcmp(&SentSysData, &sentSysBefore, sizeof SentSysData), 0);
 }
 
 void TestChannelOps::roleCrossovers_data()

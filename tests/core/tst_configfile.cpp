@@ -327,8 +327,11 @@ void TestConfigFile::minimalSingleAccepted()
     QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(doc)), true));
     QVERIFY(SameRecords(CurGroup, carried));
     QVERIFY(SameBytes(CurGroup.Head.Reserved, old.Head.Reserved, sizeof old.Head.Reserved));
-    for (const Group_Data *shadow : {&SentGroup, &SwitchMemGroup, &BandMemGroup})
+    for (const Group_Data *shadow : {&SwitchMemGroup, &BandMemGroup})
         QVERIFY(SameBytes(shadow, &CurGroup, sizeof CurGroup));
+    // what the processor holds changes only with the download that follows
+    QCOMPARE(ModelBytes().mid(int(sizeof(Group_Data)), int(sizeof(Group_Data))),
+             before.mid(int(sizeof(Group_Data)), int(sizeof(Group_Data))));
     // presets and system block belong to the other kind of file
     const int userAt = 2 * int(sizeof(Group_Data));
     const int userLen = int(sizeof UserGroup + 2 * sizeof(SYS_Data));
@@ -576,10 +579,12 @@ void TestConfigFile::shortAndLongArrays()
         root.insert("data", g);
         RandomModel(40);
         const Group_Data old = CurGroup;
+        const Group_Data oldSent = SentGroup;
         QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(root)), true));
         QVERIFY(SameRecords(CurGroup, carried));
         QVERIFY(SameBytes(CurGroup.Head.Reserved, old.Head.Reserved, sizeof old.Head.Reserved));
-        QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
+        // The processor holds what it held: only the download that follows marks it sent.
+        QVERIFY(SameBytes(&SentGroup, &oldSent, sizeof SentGroup));
     }
     {
         // 100 system values and 9 groups, the last two not valid: surplus ignored
@@ -593,14 +598,16 @@ void TestConfigFile::shortAndLongArrays()
         root.insert("data", groups);
         RandomModel(43);
         const SYS_Data oldSys = SysData;
+        const SYS_Data oldSentSys = SentSysData;
+        const Group_Data oldSent = SentGroup;
         const SYS_Data carriedSys = ValidSystem(2);
         QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(root)), false));
         QVERIFY(SameBytes(&SysData, &carriedSys, 80));
         QVERIFY(SameBytes(Bytes(&SysData) + 80, Bytes(&oldSys) + 80, sizeof(SYS_Data) - 80));
-        QVERIFY(SameBytes(&SentSysData, &SysData, sizeof SysData));
+        QVERIFY(SameBytes(&SentSysData, &oldSentSys, sizeof SentSysData));
         QVERIFY(SameRecords(CurGroup, ValidGroup(10)));
         for (int p = 0; p < PresetCount; ++p) QVERIFY(SameRecords(UserGroup[p], ValidGroup(11 + p)));
-        QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
+        QVERIFY(SameBytes(&SentGroup, &oldSent, sizeof SentGroup));
     }
 }
 
@@ -692,6 +699,7 @@ void TestConfigFile::roundTrip()
     std::vector<Group_Data> beforeUser(UserGroup, UserGroup + PresetCount);
     const SYS_Data beforeSys = SysData;
     const SYS_Data beforeSentSys = SentSysData;
+    const Group_Data beforeSent = SentGroup;
     QVERIFY(file.LoadFile(path, single));
 
     auto sameRecords = [](const Group_Data &a, const Group_Data &b) {
@@ -701,8 +709,11 @@ void TestConfigFile::roundTrip()
     QVERIFY(sameRecords(CurGroup, savedCur));
     QVERIFY(SameBytes(CurGroup.Head.Reserved, before.Head.Reserved, sizeof before.Head.Reserved));
     QVERIFY(IsGroupLocked(CurGroup));
-    for (const Group_Data *shadow : {&SentGroup, &SwitchMemGroup, &BandMemGroup})
+    for (const Group_Data *shadow : {&SwitchMemGroup, &BandMemGroup})
         QVERIFY(SameBytes(shadow, &CurGroup, sizeof CurGroup));
+    // A load sends nothing: what the processor holds stays as it was.
+    QVERIFY(SameBytes(&SentGroup, &beforeSent, sizeof SentGroup));
+    QVERIFY(SameBytes(&SentSysData, &beforeSentSys, sizeof SentSysData));
     if (single) {
         QVERIFY(SameBytes(UserGroup, beforeUser.data(), sizeof UserGroup));
         QVERIFY(SameBytes(&SysData, &beforeSys, sizeof SysData));
@@ -715,7 +726,6 @@ void TestConfigFile::roundTrip()
         }
         QVERIFY(SameBytes(&SysData, &savedSys, 80));
         QVERIFY(SameBytes(Bytes(&SysData) + 80, Bytes(&beforeSys) + 80, 48)); // serial text stays
-        QVERIFY(SameBytes(&SentSysData, &SysData, sizeof SysData));
     }
     // the other reader refuses the file
     RandomModel(62);

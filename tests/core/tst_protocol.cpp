@@ -168,6 +168,8 @@ private slots:
     void systemItemData();
     void framesOfNothing_data();
     void framesOfNothing();
+    void writesMarkWhatTheyCarry_data();
+    void writesMarkWhatTheyCarry();
 
     void collector_data();
     void collector();
@@ -283,6 +285,62 @@ void TestProtocol::systemItemData()
     QCOMPARE(QueuedData(3), RecordBytes(sys + 64, 8)); // 8 bytes although the generator block is longer
     QCOMPARE(QueuedData(4), QByteArray(8, '\0'));
     QCOMPARE(QueuedData(want.size() - 1), QByteArray("ABCDEFGHIJKLMNO") + QByteArray(1, '\0'));
+}
+
+void TestProtocol::writesMarkWhatTheyCarry_data()
+{
+    QTest::addColumn<int>("cls");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<int>("from"); // bytes of the last-sent copy (shadows in a row) that take the live ones
+    QTest::addColumn<int>("size");
+    const int in7 = int(offsetof(Group_Data, In) + 7 * sizeof(InCH_Data));
+    const int out5 = int(offsetof(Group_Data, Out) + 5 * sizeof(OutCH_Data));
+    const int sys = int(sizeof(Group_Data));
+    QTest::newRow("whole input") << 3 << 7 << 0 << 0 << true << false << in7 << 112;
+    QTest::newRow("whole output of a preset") << 4 << 5 << 0 << 2 << true << false << 0 << 0;
+    QTest::newRow("batch's mix item") << 4 << 5 << 34 << 0 << false << true << out5 + 272 << 8;
+    QTest::newRow("tracker's item") << 4 << 5 << 34 << 0 << false << false << 0 << 0;
+    QTest::newRow("batch's layout item") << 9 << 6 << 0 << 0 << false << true << sys + 16 << 48;
+    QTest::newRow("batch's generator item") << 9 << 10 << 0 << 0 << false << true << sys + 64 << 8;
+    QTest::newRow("tracker's volume item") << 9 << 5 << 0 << 0 << false << false << 0 << 0;
+    QTest::newRow("name") << 9 << 0 << 0 << 0 << false << true << 0 << 0;
+}
+
+// A write takes into the last-sent copy exactly the live bytes it carries,
+// and carries what the copy then holds; nothing else of the copy changes.
+void TestProtocol::writesMarkWhatTheyCarry()
+{
+    QFETCH(int, cls);
+    QFETCH(int, type);
+    QFETCH(int, item);
+    QFETCH(int, group);
+    QFETCH(bool, whole);
+    QFETCH(bool, live);
+    QFETCH(int, from);
+    QFETCH(int, size);
+    const auto shadows = [] {
+        ModelLocker lock;
+        return RecordBytes(&SentGroup, sizeof SentGroup) + RecordBytes(&SentSysData, sizeof SentSysData);
+    };
+    {
+        ModelLocker lock;
+        std::memset(&CurGroup, 0x11, sizeof CurGroup);
+        std::memset(&SysData, 0x22, sizeof SysData);
+        std::memset(&SentGroup, 0x33, sizeof SentGroup);
+        std::memset(&SentSysData, 0x44, sizeof SentSysData);
+        for (Group_Data &g : UserGroup) std::memset(&g, 0x55, sizeof g);
+    }
+    const QByteArray before = shadows();
+    QVERIFY(DataCommunication(nullptr).QueueWritePacket(cls, type, item, group, whole, 0, live));
+    const QByteArray after = shadows();
+    QByteArray want = before;
+    if (size > 0) want.replace(from, size, QByteArray(size, from < int(sizeof(Group_Data)) ? 0x11 : 0x22));
+    QCOMPARE(after.toHex(), want.toHex());
+    if (size > 0) QCOMPARE(QueuedData(0), after.mid(from, size));
 }
 
 void TestProtocol::framesOfNothing_data()

@@ -93,6 +93,7 @@ struct SimProcessor::Impl
     bool present = true;
     int generation = 0; // bumped whenever the device leaves; old handles die
     int openHandles = 0;
+    bool readOut = false; // the last output read whole since the last open, no departure since
     std::function<void(const QString &, bool)> presenceObserver;
 
     // time model and faults
@@ -192,6 +193,7 @@ struct SimProcessor::Impl
     {
         present = false;
         ++generation;
+        readOut = false;
         out.clear();
         rx.clear();
         cv.notify_all();
@@ -397,6 +399,14 @@ struct SimProcessor::Impl
                 const bool in = fr.cls == ClassIn;
                 if (fr.type >= (in ? InCHCount : OutCHCount)) return true;
                 if (fr.item != 0 && fr.item != 119) return true;
+                if (!in && fr.group == 0 && fr.item == 119 && fr.type == OutCHCount - 1) readOut = true;
+                // Item 0 of a preset is its recall: the processor plays that record from now on.
+                if (fr.group > 0 && fr.item == 0) {
+                    if (in)
+                        groups[0].In[fr.type] = g.In[fr.type];
+                    else
+                        groups[0].Out[fr.type] = g.Out[fr.type];
+                }
                 if (in)
                     r.data = QByteArray(reinterpret_cast<const char *>(&g.In[fr.type]), sizeof(InCH_Data));
                 else
@@ -608,6 +618,7 @@ public:
             cur = dev;
             gen = dev->generation;
             ++dev->openHandles;
+            dev->readOut = false;
             cancelled = false;
             return HidOpenResult::Ok;
         }
@@ -729,15 +740,46 @@ private:
 
 } // namespace
 
+namespace {
+
+std::mutex registryMutex;
+QList<SimProcessor *> registry;
+
+} // namespace
+
 SimProcessor::SimProcessor(const QString &path, const QString &usbPort) : d(std::make_shared<Impl>())
 {
     d->path = path;
     d->usbPort = usbPort;
+    std::lock_guard<std::mutex> lk(registryMutex);
+    registry.append(this);
 }
 
 SimProcessor::~SimProcessor()
 {
+    {
+        std::lock_guard<std::mutex> lk(registryMutex);
+        registry.removeAll(this);
+    }
     d->shutdown();
+}
+
+bool SimProcessor::linkedAndReadOut() const
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    return d->present && d->mode == Mode::Normal && d->openHandles > 0 && d->readOut;
+}
+
+SimProcessor *SimProcessor::linkedProcessor()
+{
+    std::lock_guard<std::mutex> lk(registryMutex);
+    SimProcessor *found = nullptr;
+    for (SimProcessor *sim : registry) {
+        if (!sim->linkedAndReadOut()) continue;
+        if (found) return nullptr;
+        found = sim;
+    }
+    return found;
 }
 
 std::unique_ptr<HidTransport> SimProcessor::makeTransport()

@@ -111,6 +111,12 @@ public:
     void setPresenceObserver(std::function<void(const QString &path, bool arrived)> observer);
     // Open transport handles on this processor right now.
     int openHandles() const;
+    // Present, not in its loader, opened, and read out whole (its last output
+    // read) since it was opened: a program's link runs to it.
+    bool linkedAndReadOut() const;
+    // The one processor of this test process for which linkedAndReadOut()
+    // holds; null when none or more than one does.
+    static SimProcessor *linkedProcessor();
 
     // --- time model and faults ---------------------------------------------
     // USB time per report, both directions (default 1000 us; 0 for fast tests).
@@ -148,7 +154,9 @@ public:
     int badFrames() const; // frames with a bad sync, checksum, end byte or length
 
     // --- device state ------------------------------------------------------
-    // Group 0 is the live tuning, 1..6 the presets.
+    // Group 0 is the live tuning, 1..6 the presets. A read of a preset's
+    // channel with item 0 recalls it: the live record becomes the preset's
+    // (item 119 only reads it).
     Group_Data group(int g) const;
     void setGroup(int g, const Group_Data &data);
     SYS_Data system() const; // bytes 0..79 are the processor's

@@ -13,6 +13,7 @@
 #include "core/QueuedSpy.h"
 #include "core/SharedState.h"
 #include "shell/LoadDisplayDlg.h"
+#include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
 #include "support/ValidModel.h"
 

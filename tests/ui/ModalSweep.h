@@ -35,6 +35,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/AskLoop.h"
@@ -407,6 +408,9 @@ inline QMap<QString, Event> Events()
             SentGroup = CurGroup;
             SysData.CloseGuideFlg = guided ? 1 : 0;
             SentSysData = SysData;
+            // The processor's own tuning: it holds what was "read".
+            r.sim.setGroup(0, CurGroup);
+            r.sim.setSystem(SysData);
         }
         r.w->SLOT_ReDataOver(true);
     };
@@ -419,6 +423,7 @@ inline QMap<QString, Event> Events()
             ModelLocker lock;
             LockMarks(CurGroup);
             SentGroup = CurGroup;
+            r.sim.setGroup(0, CurGroup); // as the lock's download would leave it
         }
         DeriveDataLock();
         r.w->UpdateLockState();
@@ -579,6 +584,9 @@ inline void Sweep::Baseline(bool plugged)
 {
     Rig &r = *rig;
     CloseEverything();
+    // What the last row sent ends first: the processor's tuning is set below,
+    // and a frame still queued would overwrite it.
+    if (USBConnected.load()) QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(TrackerPending()), 30000);
     SetLanguage::instance()->setLanguage(2);
     ShowGuideFlg = 0;
     r.sim.setGroup(0, group0);

@@ -180,6 +180,8 @@ void TestDataLock::lockAndUnlock()
         ModelLocker lock;
         CurGroup.Out[2].Gain = 123; // an edit the tracker has not sent yet
     }
+    static Group_Data sentBefore;
+    sentBefore = SentGroup;
     EncryPwd_Dlg d;
     d.show();
     Typed(d, "aB3dE9");
@@ -194,8 +196,8 @@ void TestDataLock::lockAndUnlock()
              QByteArray("aB3dE9"));
     const int expect[6] = {'a', 'B', '3', 'd', 'E', '9'};
     QVERIFY(SameBytes(expect, LockPwdCopy, sizeof expect));
-    // The whole tuning goes down at once, so the tracker sends none of it alone.
-    QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
+    // Only the batch that carries the tuning marks it sent.
+    QVERIFY(SameBytes(&SentGroup, &sentBefore, sizeof SentGroup));
     QCOMPARE(bool(Req_Batch), connected);
     QCOMPARE(bool(Req_DownMCUPreset), connected);
     QCOMPARE(Req_PresetNum.load(), connected ? 0 : -1);
@@ -216,7 +218,7 @@ void TestDataLock::lockAndUnlock()
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(CurGroup.Out[15].TextSlot + 1), 6),
              QByteArray("aB3dE9"));
     QVERIFY(!DeriveDataLock());
-    QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
+    QVERIFY(SameBytes(&SentGroup, &sentBefore, sizeof SentGroup));
     QCOMPARE(bool(Req_Batch), connected);
     QCOMPARE(bool(Req_DownMCUPreset), connected);
     QCOMPARE(int(CurGroup.Out[2].Gain), 123);

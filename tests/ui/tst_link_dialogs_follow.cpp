@@ -35,6 +35,7 @@
 #include "shell/LoadDisplayDlg.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
+#include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
 #include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
@@ -146,35 +147,15 @@ QAction *RoleAction(QMenu *menu, int role)
 // What of the model is left to send (empty: nothing); a wait that runs out names it.
 QString Pending()
 {
-    ModelLocker lock;
-    QStringList left;
-    if (SendQueueSize()) left << QString("%1 queued").arg(SendQueueSize());
-    const struct
-    {
-        const char *name;
-        bool set;
-    } flags[] = {{"Req_Batch", bool(Req_Batch)},
-                 {"Req_DownSingle", bool(Req_DownSingle)},
-                 {"Req_DownAll", bool(Req_DownAll)},
-                 {"Req_InConfig", bool(Req_InConfig)},
-                 {"Req_OutConfig", bool(Req_OutConfig)},
-                 {"Req_DownMCUPreset", bool(Req_DownMCUPreset)},
-                 {"Req_UpMCUPreset", bool(Req_UpMCUPreset)},
-                 {"Req_GetAllPreset", bool(Req_GetAllPreset)},
-                 {"Req_SendName", bool(Req_SendName)},
-                 {"LoadingFlg", bool(LoadingFlg)}};
-    for (const auto &f : flags)
-        if (f.set) left << f.name;
-    for (int c = 0; c < OutCHCount; ++c)
-        if (std::memcmp(&SentGroup.Out[c], &CurGroup.Out[c], sizeof CurGroup.Out[c]) != 0)
-            left << QString("output %1 unsent").arg(c);
-    if (std::memcmp(&SentSysData, &SysData, 72) != 0) left << "system block unsent";
-    return left.join(", ");
+    QString left = TrackerPending();
+    if (LoadingFlg) left += left.isEmpty() ? "LoadingFlg" : ", LoadingFlg";
+    return left;
 }
 
-bool TrackerIdle()
+// Nothing left to send and no transfer on show (the processor is then compared too).
+bool LinkIdle()
 {
-    return Pending().isEmpty();
+    return !LoadingFlg && TrackerIdle();
 }
 
 OutCH_Data Live(int ch)
@@ -379,7 +360,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
         w.presetPane()->presetWindow()->RecallPreset(2);
         QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() > n, 30000);
         // The processor plays the recalled preset; the simulation keeps presets apart from it.
-        QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(LinkIdle(), qPrintable(Pending()), 60000);
         Group_Data live = sim->group(2);
         sim->setGroup(0, live);
     } else if (path == "read-out") {
@@ -421,7 +402,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
 
     // One edit: the box that had the focus commits nothing of its own.
     if (dialog == "delay") Focus(OtherDelayBox(w.delayDialog(), shown));
-    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(LinkIdle(), qPrintable(Pending()), 60000);
     const Group_Data dev = sim->group(0);
     Group_Data model;
     {
@@ -455,7 +436,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
     if (dialog == "crossover") QCOMPARE(int(after.Out[shown].HLPF.LoFreq), 19000);
     if (dialog == "delay") QCOMPARE(int(after.Out[shown].Delay), 480);
     // The processor gets that field and nothing else.
-    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(LinkIdle(), qPrintable(Pending()), 60000);
     const Group_Data devAfter = sim->group(0);
     for (int c = 0; c < OutCHCount; ++c) {
         const OutCH_Data expect = onlyEdited(dev, c);
@@ -612,7 +593,7 @@ void TestLinkDialogsFollow::oneEditWithEveryWindowOpen()
     QVERIFY2(kinds.size() >= 20, qPrintable(QStringList(kinds.values()).join(", ")));
 
     QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
-    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(Pending()), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(LinkIdle(), qPrintable(Pending()), 60000);
     const Group_Data dev = sim->group(0);
     const SYS_Data devSystem = sim->system();
     sim->clearFrames();
@@ -640,7 +621,7 @@ void TestLinkDialogsFollow::oneEditWithEveryWindowOpen()
         return std::memcmp(SentGroup.In, CurGroup.In, sizeof CurGroup.In) == 0;
     };
     QCoreApplication::sendPostedEvents(ModelChanges::Instance(), QEvent::MetaCall);
-    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle() && sent(), qPrintable(Pending()), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(LinkIdle() && sent(), qPrintable(Pending()), 60000);
 
     // The first edit of a tuning names it custom, on the processor too.
     const Group_Data devAfter = sim->group(0);

@@ -46,6 +46,7 @@
 #include "setup/SetupSequence.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/SignalGenDlg.h"
@@ -136,15 +137,10 @@ void LoadProcessor(SimProcessor &sim)
     sim.setPath(sim.path() + "-" + QString::number(QCoreApplication::applicationPid()));
 }
 
-bool TrackerIdle()
+// Nothing left to send and no transfer on show (the processor is then compared too).
+bool LinkIdle()
 {
-    ModelLocker lock;
-    return SendQueueSize() == 0 && !Req_Batch && !Req_DownSingle && !Req_DownAll && !Req_InConfig &&
-           !Req_OutConfig && !Req_DownMCUPreset && !Req_UpMCUPreset && !Req_GetAllPreset &&
-           !Req_FactoryReset && !Req_DelPreset && !Req_SendName &&
-           std::memcmp(&SentGroup.In, &CurGroup.In, sizeof CurGroup.In) == 0 &&
-           std::memcmp(&SentGroup.Out, &CurGroup.Out, sizeof CurGroup.Out) == 0 &&
-           std::memcmp(&SentSysData, &SysData, 72) == 0 && !LoadingFlg;
+    return !LoadingFlg && TrackerIdle();
 }
 
 // The first byte where two records differ, -1 when equal.
@@ -288,7 +284,7 @@ public:
         QDeadlineTimer deadline(15000);
         while (quiet < 3 && !deadline.hasExpired()) {
             QTest::qWait(10);
-            quiet = TrackerIdle() ? quiet + 1 : 0;
+            quiet = LinkIdle() ? quiet + 1 : 0;
         }
         if (quiet < 3) return Fail("processor", "the change tracker did not become idle within 15 s");
         if (!USBConnected.load()) return Fail("processor", "the link dropped");
@@ -1405,7 +1401,7 @@ private:
     {
         QDeadlineTimer deadline(5000);
         QTest::qWait(20);
-        while ((LoadingFlg || !TrackerIdle()) && !deadline.hasExpired()) QTest::qWait(10);
+        while (!LinkIdle() && !deadline.hasExpired()) QTest::qWait(10);
     }
 
     static void Wheel(QWidget *k, bool up)
@@ -1462,7 +1458,7 @@ void TestLinkMainRandom::randomRun()
     QSignalSpy refreshed(&w, &Zentor::refreshed);
     w.SLOT_AutoConnectUSB();
     QTRY_VERIFY(refreshed.count() >= 1);
-    QTRY_VERIFY(TrackerIdle());
+    QTRY_VERIFY(LinkIdle());
     MsgCatcher msgs;
 
     RandomRun run(w, sim, msgs, useSeed);

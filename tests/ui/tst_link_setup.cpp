@@ -1,14 +1,22 @@
 // The set-up pages against the simulated processor through the real worker:
 // an input template and an output layout chosen on the pages end up in the
-// processor's system block and channel records.
+// processor's system block and channel records, and a whole-tuning change
+// leaves every edit it does not carry to the change tracker.
 #include "../core/QueuedSpy.h"
+#include "LinkFixture.h"
 #include "SetupTestHelpers.h"
 #include "UiTestHelpers.h"
 #include "core/DataCommunication.h"
 #include "core/GlobalStrings.h"
+#include "core/JsonPresetFile.h"
 #include "core/LinkState.h"
+#include "setup/EncryPwd_Dlg.h"
+#include "setup/SetupApply.h"
+#include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
 
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <cstring>
 
 namespace {
@@ -42,6 +50,8 @@ class TestLinkSetup : public QObject
 private slots:
     void initTestCase() { LoadDefaultTheme(); }
     void processorTakesTheLayout();
+    void editsLeftPendingReachTheProcessor_data();
+    void editsLeftPendingReachTheProcessor();
 };
 
 void TestLinkSetup::processorTakesTheLayout()
@@ -94,6 +104,101 @@ void TestLinkSetup::processorTakesTheLayout()
     USBConnected = 0;
     USBOpenFlg = 0;
     delete worker;
+}
+
+void TestLinkSetup::editsLeftPendingReachTheProcessor_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("muted");
+    for (const char *change :
+         {"output layout", "input templates", "lock", "file download", "preset recall"}) {
+        QTest::newRow(change) << QString(change) << false;
+        QTest::newRow(qPrintable(QString(change) + ", master muted")) << QString(change) << true;
+    }
+}
+
+// Edits of both sides are still unsent when a whole-tuning change is made;
+// the processor ends with the live tuning, and a muted master is never
+// unmuted by the batch's closing sound write.
+void TestLinkSetup::editsLeftPendingReachTheProcessor()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, muted);
+    ResetSetupState();
+    ClearSendQueue();
+    DataLockFlg = 0;
+    SimProcessor sim;
+    LoadProcessor(sim);
+    LinkFixture link(sim);
+    QVERIFY(link.ReadOut());
+    if (muted) {
+        {
+            ModelLocker lock;
+            SysData.MasterSoundOn = 0;
+        }
+        QTRY_VERIFY(TrackerIdle());
+        QCOMPARE(int(sim.system().MasterSoundOn), 0);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tuning.jssh");
+    JsonPresetFile file;
+    if (change == "file download") QVERIFY(file.SaveFile(path, true));
+    sim.clearFrames();
+
+    // One lock: the tracker cannot send the edits before the change is made.
+    {
+        ModelLocker lock;
+        CurGroup.In[0].Gain = 432;
+        CurGroup.In[4].Gain = 321;
+        CurGroup.In[4].HLPF.HiFreq = 150;
+        CurGroup.Out[3].Gain = 543;
+        CurGroup.Out[3].Delay = 99;
+        SysData.MasterVolume = 12;
+        if (change == "output layout") {
+            PendOutMode = 13;
+            ApplyOutputTemplate();
+        } else if (change == "input templates") {
+            PendHiLevelType = 7;
+            PendAUXType = 2;
+            ApplyInputTemplates();
+        } else if (change == "file download") {
+            Req_Batch = 1;
+            QVERIFY(file.LoadFile(path, true));
+            Req_DownSingle = 1;
+        } else if (change == "preset recall") {
+            Req_Batch = 1;
+            Req_PresetNum = 2;
+            Req_UpMCUPreset = 1;
+        }
+    }
+    if (change == "lock") {
+        EncryPwd_Dlg d;
+        d.show();
+        d.findChild<QLineEdit *>("QEdit_Encry")->setText("aB3dE9");
+        d.findChild<QPushButton *>("QB_next")->click();
+        QVERIFY(DataLockFlg);
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(TrackerPending()), 60000);
+    QCOMPARE(HeldDifference(), QString());
+    const Group_Data held = sim.group(0);
+    {
+        ModelLocker lock;
+        QVERIFY(SameChannels(held, CurGroup));
+        QCOMPARE(int(sim.system().MasterVolume), int(SysData.MasterVolume));
+        QCOMPARE(int(sim.system().MasterSoundOn), muted ? 0 : 1);
+    }
+    if (change != "file download" && change != "preset recall") QCOMPARE(int(held.In[0].Gain), 432);
+    if (change == "preset recall") QVERIFY(SameChannels(held, sim.group(2)));
+    if (change == "output layout" || change == "lock") QCOMPARE(int(held.In[4].HLPF.HiFreq), 150);
+    if (change == "input templates") QCOMPARE(int(held.Out[3].Gain), 543);
+    int soundWrites = 0;
+    for (const SimFrame &f : sim.frames()) {
+        if (f.command != CmdWrite || f.cls != ClassSystem || f.type != SysVolume) continue;
+        ++soundWrites;
+        if (muted) QCOMPARE(int(uint8_t(f.data.at(offsetof(SYS_Data, MasterSoundOn) - 8))), 0);
+    }
+    QVERIFY(soundWrites >= 2); // the batch mutes and gives the sound back
+    DataLockFlg = 0;
 }
 
 QTEST_MAIN(TestLinkSetup)

@@ -92,9 +92,9 @@ void TestMainGuide::guideFromWindow_data()
         << "SICON"
         << "guide=0 menu=0 saved=1 sys=1 outstrips=6 main=4 shown=1";
     QTest::newRow("input header") << "inheader" << QStringList{"hi=5 aux=1 next"} << "I"
-                                  << "guide=0 saved=0 hi=5 shown=1 sent=1";
+                                  << "guide=0 saved=0 hi=5 shown=1 kept=1";
     QTest::newRow("output header") << "outheader" << QStringList{"out=3 next"} << "O"
-                                   << "out=3 outstrips=5 shown=1 sent=1";
+                                   << "out=3 outstrips=5 shown=1 kept=1";
     QTest::newRow("overlay after a connected input step")
         << "overlay" << QStringList{"hi=5 aux=1 next", "out=7 next"} << "IO"
         << "guide=0 out=7 outstrips=8";
@@ -149,9 +149,10 @@ void TestMainGuide::guideFromWindow()
                                  {"out", SysData.OutModeType},
                                  {"main", SysData.MainSource},
                                  {"outstrips", ShownOutputStrips(w)},
-                                 // An applied configuration is taken as sent: its batch carries it.
-                                 {"sent", std::memcmp(&SentSysData, &SysData, sizeof SysData) == 0 &&
-                                              std::memcmp(&SentGroup, &CurGroup, sizeof CurGroup) == 0}};
+                                 // Only the batch that carries a configuration marks it sent;
+                                 // without a link the last-sent copy stays as it was.
+                                 {"kept", std::memcmp(&SentSysData, &SysDataDefault, sizeof SysData) == 0 &&
+                                              std::memcmp(&SentGroup, &DefGroup, sizeof CurGroup) == 0}};
     for (const QString &kv : expect.split(' ', Qt::SkipEmptyParts)) {
         const QString key = kv.section('=', 0, 0);
         QVERIFY2(now.contains(key), qPrintable(key));

@@ -317,8 +317,9 @@ void CheckInputs(int hi, int aux)
         for (int i = 0; i < AnalogInCount; ++i)
             if (SysData.OutRole[ch] != 0 && SysData.InRole[i] == SysData.OutRole[ch])
                 QCOMPARE(int(CurGroup.Out[ch].MixLevel[8 + i]), 100);
-    QCOMPARE(std::memcmp(&SentGroup, &CurGroup, sizeof CurGroup), 0);
-    QCOMPARE(std::memcmp(&SentSysData, &SysData, sizeof SysData), 0);
+    // Without a link nothing is marked sent: only the batch that carries it does.
+    QCOMPARE(std::memcmp(&SentGroup, &DefGroup, sizeof SentGroup), 0);
+    QCOMPARE(std::memcmp(&SentSysData, &SysDataDefault, sizeof SentSysData), 0);
 }
 
 } // namespace
@@ -383,7 +384,7 @@ void TestSetupSequence::outputLayoutsApplied()
             }
         }
         QCOMPARE(OutLinkGroup[2], 0);
-        QCOMPARE(std::memcmp(&SentGroup, &CurGroup, sizeof CurGroup), 0);
+        QCOMPARE(std::memcmp(&SentGroup, &DefGroup, sizeof SentGroup), 0);
         if (QTest::currentTestFailed()) qWarning("output layout %d", t);
     }
 }
