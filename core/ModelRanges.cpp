@@ -216,8 +216,10 @@ bool SystemInRange(const SYS_Data &s, QString *where)
 
 bool ReplyInRange(int cls, int type, int item, int group, const uint8_t *data, int len)
 {
-    Q_UNUSED(item);
     if (!data && len > 0) return false;
+    // A whole-record read of a preset lands in its slot; every other channel
+    // reply, a recall's among them, lands in the live tuning.
+    const int into = item == ItemWhole ? group : 0;
     switch (cls) {
     case ClassInput: {
         // Replies for channels that do not exist are dropped by the store.
@@ -225,14 +227,14 @@ bool ReplyInRange(int cls, int type, int item, int group, const uint8_t *data, i
         InCH_Data c;
         if (len < int(sizeof c)) return false;
         std::memcpy(&c, data, sizeof c);
-        return InputInRange(c, group);
+        return InputInRange(c, into);
     }
     case ClassOutput: {
         if (type >= OutCHCount) return true;
         OutCH_Data c;
         if (len < int(sizeof c)) return false;
         std::memcpy(&c, data, sizeof c);
-        return OutputInRange(c, group);
+        return OutputInRange(c, into);
     }
     case ClassSystem:
         if (type == SysBlock) {

@@ -58,7 +58,10 @@ bool EmptyRecordAllowed(int group);
 
 // A channel or system reply as the collector holds it (class, channel or
 // system type, item, group, its data): false when storing it would put a
-// value outside its range into the model. A channel reply carries its whole
+// value outside its range into the model. Its records are checked as the
+// group they land in: a preset's slot for a whole-record read of a preset,
+// the live tuning for any other (a recall of a preset never filled brings
+// no empty record into the live tuning). A channel reply carries its whole
 // record and the system block its 80 bytes; one shorter cannot be stored
 // whole. A level reply long enough to name the playing source names one.
 bool ReplyInRange(int cls, int type, int item, int group, const uint8_t *data, int len);

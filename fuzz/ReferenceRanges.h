@@ -37,7 +37,7 @@ inline void Write(uint8_t *p, const Field &f, int v)
 inline void AddBands(std::vector<Field> &t, int count)
 {
     for (int b = 0; b < count; ++b) {
-        t.push_back({8 * b, 2, 20, 20000}); // centre frequency, Hz
+        t.push_back({8 * b, 2, 20, 20000});    // centre frequency, Hz
         t.push_back({8 * b + 2, 2, 480, 720}); // gain code, -12..+12 dB
         t.push_back({8 * b + 4, 2, 0, 295});   // bandwidth index
     }
@@ -111,7 +111,7 @@ inline const std::vector<Field> &SystemFields()
             {65, 1, 0, 60},     // generator volume
             {66, 2, 20, 20000}, // generator frequency
         };
-        for (int i = 2; i <= 6; ++i) v.push_back({i, 1, 0, 1});    // sources present
+        for (int i = 2; i <= 6; ++i) v.push_back({i, 1, 0, 1});   // sources present
         for (int i = 32; i < 64; ++i) v.push_back({i, 1, 0, 31}); // input and output roles
         return v;
     }();

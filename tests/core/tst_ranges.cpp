@@ -159,18 +159,24 @@ void TestRanges::groupFields()
     for (int preset = 1; preset <= PresetCount; ++preset) QCOMPARE(GroupInRange(g, preset), presetOk);
     QVERIFY(!GroupInRange(g, PresetCount + 1) || ok); // no group beyond the presets has empty records
     // The same record as a reply is stored or asked again alike: the live
-    // group's read-out and recall replies, a preset's whole-record read.
-    for (int group : {0, 3}) {
-        const bool expect = group ? presetOk : ok;
+    // group's read-out, a recall of preset 3 (into the live tuning), a
+    // whole-record read of preset 3 (into its slot).
+    const struct
+    {
+        int group, item;
+        bool preset;
+    } replies[] = {{0, ItemWhole, false}, {0, 0, false}, {3, 0, false}, {3, ItemWhole, true}};
+    for (const auto &r : replies) {
+        const bool expect = r.preset ? presetOk : ok;
         for (int ch = 0; ch < OutCHCount; ++ch)
             if (std::memcmp(&g.Out[ch], &DefGroup.Out[ch], sizeof g.Out[ch]) != 0)
-                QCOMPARE(ReplyInRange(ClassOutput, ch, ItemWhole, group,
+                QCOMPARE(ReplyInRange(ClassOutput, ch, r.item, r.group,
                                       reinterpret_cast<const uint8_t *>(&g.Out[ch]), int(sizeof g.Out[ch])),
                          expect);
         for (int ch = 0; ch < InCHCount; ++ch)
             if (std::memcmp(&g.In[ch], &DefGroup.In[ch], sizeof g.In[ch]) != 0)
-                QCOMPARE(ReplyInRange(ClassInput, ch, 0, group, reinterpret_cast<const uint8_t *>(&g.In[ch]),
-                                      int(sizeof g.In[ch])),
+                QCOMPARE(ReplyInRange(ClassInput, ch, r.item, r.group,
+                                      reinterpret_cast<const uint8_t *>(&g.In[ch]), int(sizeof g.In[ch])),
                          expect);
     }
 }

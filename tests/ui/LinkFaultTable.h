@@ -135,8 +135,7 @@ QString ExpectedText(Op op, Fault fault)
 {
     // Records answered short every time: the processor's data cannot be read
     // (a save of all presets says that its file was not written).
-    if (fault == Fault::Short && op != Op::SaveAll && op != Op::Handshake)
-        return QStringLiteral("无法读取设备数据！");
+    if (fault == Fault::Short && op != Op::SaveAll) return QStringLiteral("无法读取设备数据！");
     switch (op) {
     case Op::SaveAll:
         return QStringLiteral("保存整机场景错误！");
