@@ -569,10 +569,11 @@ int DataCommunication::HeadLeftMs() const
 // The head packet was refused, answered short or out of range (or not taken
 // once more): it goes again, a few times. True when it is given up and the
 // link ends as a fault.
-bool DataCommunication::HeadFault(bool notTaken)
+bool DataCommunication::HeadFault(bool notTaken, bool badData)
 {
     if (notTaken ? ++m_headNotTaken <= MaxNotTaken : ++m_headResends <= MaxResends) return false;
     qWarning() << "Link: the processor keeps refusing a packet; the link ends";
+    if (badData) m_dataUnreadable = true;
     ReportLinkLost();
     return true;
 }
@@ -637,7 +638,7 @@ bool DataCommunication::CheckReply()
         qWarning() << "Link: short or out-of-range reply for class" << m_collector.Class() << "type"
                    << m_collector.Type() << "length" << m_collector.Length() << "- asked again";
         m_collector.Clear();
-        HeadFault(false);
+        HeadFault(false, true);
         return true;
     }
     if (seq > 0) emit submitPersent(seq);
@@ -671,7 +672,8 @@ bool DataCommunication::ReplyWhole() const
     if (cls == ClassInput && len < int(sizeof(InCH_Data))) return false;
     if (cls == ClassOutput && len < int(sizeof(OutCH_Data))) return false;
     if (cls == ClassSystem && m_collector.Type() == SysBlock && len < SysBlockReplyBytes) return false;
-    return ReplyInRange(cls, m_collector.Type(), m_collector.Item(), m_collector.Data(), len);
+    return ReplyInRange(cls, m_collector.Type(), m_collector.Item(), m_collector.Group(), m_collector.Data(),
+                        len);
 }
 
 void DataCommunication::SetTransfer(Transfer kind)

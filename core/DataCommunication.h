@@ -131,6 +131,9 @@ public:
     BufDataProce *Tracker() const { return m_tracker; }
     // Whether a link loss has been reported (once per worker).
     bool LinkLost() const { return m_lost; }
+    // The link ended because the processor's answers could not be taken:
+    // short, or holding values out of range, every time they were asked.
+    bool DataUnreadable() const { return m_dataUnreadable; }
 
 public slots:
     // The framing slots: called directly, in the worker thread, from the
@@ -185,7 +188,7 @@ private:
     void WaitReply();
     bool CheckReply();
     bool ReplyWhole() const;
-    bool HeadFault(bool notTaken);
+    bool HeadFault(bool notTaken, bool badData = false);
     void DispatchReply();
     void SaveInputReply();
     void SaveOutputReply();
@@ -216,6 +219,7 @@ private:
     std::atomic<bool> m_pause{false};
     std::atomic<bool> m_writingFrame{false}; // between a frame's first and last report
     std::atomic<bool> m_lost{false};
+    std::atomic<bool> m_dataUnreadable{false};
     TimeLimits m_limits = ProductionLimits;
     std::mutex m_reopenMutex;
     std::condition_variable m_reopened;

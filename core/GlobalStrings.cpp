@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTextCodec>
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <sys/stat.h>
 
 const QString BrandName = QStringLiteral("KAVREN");
@@ -66,6 +68,26 @@ public:
     explicit Store(const char *app) : QSettings(OrgName, QString::fromLatin1(app)) {}
 };
 
+// Settings are read like files: a value outside its choices (a damaged
+// settings file, or one a newer program wrote) is the default, so every part
+// of the program that follows the setting sees the same value.
+int ReadChoice(const QSettings &s, const char *key, std::initializer_list<int> choices, int def)
+{
+    const QVariant v = s.value(QLatin1String(key));
+    bool number = false;
+    const int n = v.toString().trimmed().toInt(&number);
+    if (!number || std::find(choices.begin(), choices.end(), n) == choices.end()) return def;
+    return n;
+}
+
+bool ReadFlag(const QSettings &s, const char *key, bool def)
+{
+    const QString v = s.value(QLatin1String(key)).toString().trimmed().toLower();
+    if (v == QLatin1String("true") || v == QLatin1String("1")) return true;
+    if (v == QLatin1String("false") || v == QLatin1String("0")) return false;
+    return def;
+}
+
 } // namespace
 
 const SettingsEntry SettingsTable[] = {
@@ -89,7 +111,7 @@ const int SettingsTableCount = int(sizeof SettingsTable / sizeof SettingsTable[0
 
 int ReadLangSetting()
 {
-    return Store(AppSetting).value("Lang", 0).toInt();
+    return ReadChoice(Store(AppSetting), "Lang", {0, 1, 2}, 0);
 }
 
 void WriteLangSetting(int lang)
@@ -99,7 +121,7 @@ void WriteLangSetting(int lang)
 
 bool ReadCloseGuideFlg()
 {
-    return Store(AppSetting).value("CloseGuideFlg", false).toBool();
+    return ReadFlag(Store(AppSetting), "CloseGuideFlg", false);
 }
 
 void WriteCloseGuideFlg(bool closed)
@@ -109,7 +131,7 @@ void WriteCloseGuideFlg(bool closed)
 
 bool ReadMarqueeFlag()
 {
-    return Store(AppSetting).value("MQ_Flag", false).toBool();
+    return ReadFlag(Store(AppSetting), "MQ_Flag", false);
 }
 
 void WriteMarqueeFlag(bool on)
@@ -163,7 +185,7 @@ QString LinkSetToText(const uint8_t set[LinkSetCount])
 void ReadLinkSettings()
 {
     Store s(AppSetLink);
-    const bool inForce = s.value("BOOL_SetLink", false).toBool();
+    const bool inForce = ReadFlag(s, "BOOL_SetLink", false);
     const QString def = QString::fromLatin1(DefaultLinkText);
     // An absent text reads as "014", and an empty one not in force becomes the
     // "014" written for it: the link dialog stores both texts when it saves one
@@ -290,6 +312,16 @@ bool IsGBKStorable(const QString &text)
     QTextCodec::ConverterState state;
     Gbk()->fromUnicode(text.constData(), text.size(), &state);
     return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+bool IsNameStorable(const QString &text)
+{
+    const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const QChar::Category k = c.category();
+        return k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
+               k == QChar::Separator_Paragraph;
+    });
+    return !control && IsGBKStorable(text);
 }
 
 double Str_To_Num(const QString &text, bool *ok)

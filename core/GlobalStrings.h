@@ -92,6 +92,10 @@ bool QStringToBuf(char *dst, int size, const QString &text);
 // False when a character of text has no GBK code (an emoji, say): the
 // processor would store it as "?".
 bool IsGBKStorable(const QString &text);
+// What a tuning or preset name may hold: text the processor can store (GBK)
+// and no control character (a pasted tab, 0x01), which it would keep as a
+// byte and every window would show as nothing or a box.
+bool IsNameStorable(const QString &text);
 // At most maxBytes GBK bytes, cut back to the last whole character.
 QString CutQString_ByBytes(const QString &text, int maxBytes);
 // The number in a typed text: its digits, points and minus signs in order. A

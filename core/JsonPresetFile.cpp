@@ -434,6 +434,28 @@ bool JsonPresetFile::CheckFileHead(const QJsonObject &root, const QString &expec
     ReadCompanyInfo(issuerObj, head.issuer);
     ReadClientInfo(clientObj, head.client);
     ReadDataInfo(dataInfo, head.info);
+    if (!TextsFit(head)) {
+        qCWarning(lcConfigFile) << "a text of the file is longer than" << MaxTextLength << "characters";
+        return false;
+    }
+    return true;
+}
+
+bool JsonPresetFile::TextsFit(const FileHead &head)
+{
+    auto fits = [](const QString &t) { return t.size() <= MaxTextLength; };
+    for (const Company_Info *c : {&head.issuer, &head.client})
+        for (const QString *t :
+             {&c->company_brand, &c->company_briefing_en, &c->company_briefing_zh, &c->company_contacts,
+              &c->company_name, &c->company_qq, &c->company_tel, &c->company_web, &c->company_weixin})
+            if (!fits(*t)) return false;
+    const Data_Info &i = head.info;
+    for (const QString *t :
+         {&i.data_android_version, &i.data_car_brand, &i.data_car_type, &i.data_eff_briefing,
+          &i.data_encryption_bool, &i.data_group_name, &i.data_ios_version, &i.data_json_version,
+          &i.data_machine_type, &i.data_mcu_version, &i.data_pc_version, &i.data_upload_time,
+          &i.data_user_info, &i.data_user_mailbox, &i.data_user_name, &i.data_user_tel})
+        if (!fits(*t)) return false;
     return true;
 }
 
@@ -507,7 +529,7 @@ bool JsonPresetFile::ReadGroup(const QJsonObject &group, int index, Group_Data &
         return false;
     }
     QString where;
-    if (!GroupInRange(dst, &where)) {
+    if (!GroupInRange(dst, index, &where)) {
         qCWarning(lcConfigFile) << "group" << index << "holds a value out of range:" << where;
         return false;
     }

@@ -84,6 +84,12 @@ public:
     static constexpr int ScrambleBlockSize = 32768;
     // A complete file is about 200 KB; anything far larger is not one of ours.
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    // Each text of the company and description objects, in UTF-16 units. A
+    // file with a longer one is refused: every save writes the texts back,
+    // and with them bounded the largest file a save makes (all 35 texts at
+    // this length, each character escaped, every record byte of three
+    // digits) stays far below MaxFileSize, so the reader takes it again.
+    static constexpr int MaxTextLength = 4096;
 
 private:
     // Everything a document carries besides the records, staged until a load
@@ -107,6 +113,7 @@ private:
     QByteArray BuildCompleteDoc(const Group_Data groups[PresetCount + 1], const SYS_Data &sys) const;
 
     bool CheckFileHead(const QJsonObject &root, const QString &expected, FileHead &head);
+    static bool TextsFit(const FileHead &head);
     static void ReadCompanyInfo(const QJsonObject &obj, Company_Info &dst);
     static void ReadClientInfo(const QJsonObject &obj, Company_Info &dst);
     static void ReadDataInfo(const QJsonObject &obj, Data_Info &dst);

@@ -169,25 +169,30 @@ bool Prefixed(bool ok, QString *where, const QString &prefix)
 
 } // namespace
 
-bool InputInRange(const InCH_Data &c, QString *where)
+bool EmptyRecordAllowed(int group)
 {
-    if (AllZero(&c, sizeof c)) return true;
+    return group >= 1 && group <= PresetCount;
+}
+
+bool InputInRange(const InCH_Data &c, int group, QString *where)
+{
+    if (EmptyRecordAllowed(group) && AllZero(&c, sizeof c)) return true;
     return FieldsInRange(&c, InputFields(), where) && XoverInOrder(c.HLPF, where);
 }
 
-bool OutputInRange(const OutCH_Data &c, QString *where)
+bool OutputInRange(const OutCH_Data &c, int group, QString *where)
 {
-    if (AllZero(&c, sizeof c)) return true;
+    if (EmptyRecordAllowed(group) && AllZero(&c, sizeof c)) return true;
     return FieldsInRange(&c, OutputFields(), where) && XoverInOrder(c.HLPF, where);
 }
 
-bool GroupInRange(const Group_Data &g, QString *where)
+bool GroupInRange(const Group_Data &g, int group, QString *where)
 {
     for (int ch = 0; ch < InCHCount; ++ch)
-        if (!Prefixed(InputInRange(g.In[ch], where), where, QStringLiteral("input %1: ").arg(ch)))
+        if (!Prefixed(InputInRange(g.In[ch], group, where), where, QStringLiteral("input %1: ").arg(ch)))
             return false;
     for (int ch = 0; ch < OutCHCount; ++ch)
-        if (!Prefixed(OutputInRange(g.Out[ch], where), where, QStringLiteral("output %1: ").arg(ch)))
+        if (!Prefixed(OutputInRange(g.Out[ch], group, where), where, QStringLiteral("output %1: ").arg(ch)))
             return false;
     return true;
 }
@@ -200,13 +205,21 @@ bool SystemInRange(const SYS_Data &s, QString *where)
     if (std::find(std::begin(MainSourceAttenCodes), std::end(MainSourceAttenCodes), s.MainSourceAtten) ==
         std::end(MainSourceAttenCodes))
         return Fail(where, QStringLiteral("system: attenuation = %1").arg(s.MainSourceAtten));
+    if (s.HiLevelCHNum % 2 != 0)
+        return Fail(where, QStringLiteral("system: odd high-level inputs = %1").arg(s.HiLevelCHNum));
+    if (s.HiLevelCHNum + s.AUXCHNum > AnalogCountSumMax)
+        return Fail(
+            where,
+            QStringLiteral("system: high-level %1 + AUX %2 inputs").arg(s.HiLevelCHNum).arg(s.AUXCHNum));
     return true;
 }
 
-bool ReplyInRange(int cls, int type, int item, const uint8_t *data, int len)
+bool ReplyInRange(int cls, int type, int item, int group, const uint8_t *data, int len)
 {
-    Q_UNUSED(item);
     if (!data && len > 0) return false;
+    // A whole-record read of a preset lands in its slot; every other channel
+    // reply, a recall's among them, lands in the live tuning.
+    const int into = item == ItemWhole ? group : 0;
     switch (cls) {
     case ClassInput: {
         // Replies for channels that do not exist are dropped by the store.
@@ -214,14 +227,14 @@ bool ReplyInRange(int cls, int type, int item, const uint8_t *data, int len)
         InCH_Data c;
         if (len < int(sizeof c)) return false;
         std::memcpy(&c, data, sizeof c);
-        return InputInRange(c);
+        return InputInRange(c, into);
     }
     case ClassOutput: {
         if (type >= OutCHCount) return true;
         OutCH_Data c;
         if (len < int(sizeof c)) return false;
         std::memcpy(&c, data, sizeof c);
-        return OutputInRange(c);
+        return OutputInRange(c, into);
     }
     case ClassSystem:
         if (type == SysBlock) {
@@ -231,7 +244,8 @@ bool ReplyInRange(int cls, int type, int item, const uint8_t *data, int len)
             std::memcpy(&s, data, size_t(SysBlockReplyBytes));
             return SystemInRange(s);
         }
-        return true; // names, levels, the identification: no ranges
+        if (type == SysLevels) return len <= LevelSourceByte || SourceRange.Holds(data[LevelSourceByte]);
+        return true; // names, the identification: no ranges
     default:
         return true;
     }
@@ -241,9 +255,10 @@ bool ModelInRange(QString *where)
 {
     ModelLocker lock;
     if (!SystemInRange(SysData, where)) return false;
-    if (!Prefixed(GroupInRange(CurGroup, where), where, QStringLiteral("live tuning: "))) return false;
+    if (!Prefixed(GroupInRange(CurGroup, 0, where), where, QStringLiteral("live tuning: "))) return false;
     for (int p = 0; p < PresetCount; ++p)
-        if (!Prefixed(GroupInRange(UserGroup[p], where), where, QStringLiteral("preset %1: ").arg(p + 1)))
+        if (!Prefixed(GroupInRange(UserGroup[p], p + 1, where), where,
+                      QStringLiteral("preset %1: ").arg(p + 1)))
             return false;
     for (int ch = 0; ch < InCHCount; ++ch)
         if (!LinkGroupRange.Holds(InLinkGroup[ch]))

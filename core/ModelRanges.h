@@ -40,6 +40,9 @@ inline constexpr FieldRange LayoutTemplateRange{0, 22}; // high-level inputs and
 inline constexpr FieldRange AUXTemplateRange{0, 4};
 inline constexpr uint8_t MainSourceAttenCodes[] = {0, 12, 24, 36, 120};
 inline constexpr FieldRange AnalogCountRange{0, AnalogInCount}; // high-level and AUX inputs in use
+// High-level inputs come in pairs, and both kinds share the sixteen analogue
+// inputs (and the sixteen role slots): HiLevelCHNum even, the sum at most 16.
+inline constexpr int AnalogCountSumMax = AnalogInCount;
 inline constexpr FieldRange OutCHNumRange{1, OutCHCount};
 inline constexpr FieldRange RTAChannelRange{0, OutCHCount - 1};
 inline constexpr FieldRange RoleRange{0, 31};
@@ -47,21 +50,34 @@ inline constexpr FieldRange GenTypeRange{0, 4};
 inline constexpr FieldRange GenVolumeRange{0, 60};
 inline constexpr FieldRange GenFreqRange{20, 20000};
 
+// Every check of a channel record names the group the record belongs to:
+// 0 the live tuning, 1..6 a preset. A record that is all zero is an empty
+// one, a preset the processor never filled, and passes in a preset only; in
+// the live tuning it would be a muted -60 dB channel with bands at 0 Hz.
+bool EmptyRecordAllowed(int group);
+
 // A channel or system reply as the collector holds it (class, channel or
-// system type, item, its data): false when storing it would put a value
-// outside its range into the model. A channel reply carries its whole record
-// and the system block its 80 bytes; one shorter cannot be stored whole.
-bool ReplyInRange(int cls, int type, int item, const uint8_t *data, int len);
+// system type, item, group, its data): false when storing it would put a
+// value outside its range into the model. Its records are checked as the
+// group they land in: a preset's slot for a whole-record read of a preset,
+// the live tuning for any other (a recall of a preset never filled brings
+// no empty record into the live tuning). A channel reply carries its whole
+// record and the system block its 80 bytes; one shorter cannot be stored
+// whole. A level reply long enough to name the playing source names one.
+bool ReplyInRange(int cls, int type, int item, int group, const uint8_t *data, int len);
 
-// One channel record and its crossover order. A record that is all zero is
-// an empty one (a preset never read, or never filled in the processor) and
-// passes. On false, where names the first field out of range.
-bool InputInRange(const InCH_Data &c, QString *where = nullptr);
-bool OutputInRange(const OutCH_Data &c, QString *where = nullptr);
+// Byte of the level reply (system item 3) that names the source playing
+// now: a main source code, shown as such.
+inline constexpr int LevelSourceByte = 51;
 
-// A whole tuning (head, inputs, outputs) and the system block. On false,
-// where names the first field out of range.
-bool GroupInRange(const Group_Data &g, QString *where = nullptr);
+// One channel record of group and its crossover order. On false, where
+// names the first field out of range.
+bool InputInRange(const InCH_Data &c, int group, QString *where = nullptr);
+bool OutputInRange(const OutCH_Data &c, int group, QString *where = nullptr);
+
+// A whole tuning (head, inputs, outputs) as group, and the system block with
+// its channel counts. On false, where names the first field out of range.
+bool GroupInRange(const Group_Data &g, int group, QString *where = nullptr);
 bool SystemInRange(const SYS_Data &s, QString *where = nullptr);
 
 // The live tuning, the presets, the system block and the link tables, as the

@@ -1,13 +1,14 @@
 // Fuzzes the configuration-file reader: no input may crash it or trip a
 // sanitizer; an input it refuses must leave the model exactly as it was, and
-// one it takes must leave every field within the model's ranges and survive a
+// one it takes must leave every field within the model's ranges (the fuzzer's
+// own reference table, not the reader's) and survive a
 // round trip (save, load again: the same model, and a second save gives the
 // same bytes). Each input is tried with both readers, as file bytes and (when
 // small) as plain text.
+#include "ReferenceRanges.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/JsonPresetFile.h"
-#include "core/ModelRanges.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -89,8 +90,7 @@ void TryLoad(JsonPresetFile &file, const QByteArray &bytes, bool single)
             Fail("refused input changed the model", single);
         return;
     }
-    QString where;
-    if (!ModelInRange(&where)) Fail("accepted input left a value out of range", single, where);
+    if (!reference::Model()) Fail("accepted input left a value out of range", single);
     const QByteArray loaded = ModelBytes();
     const QByteArray saved = file.SaveData(single);
     if (!file.LoadData(saved, single)) Fail("a saved file was refused", single);

@@ -1,13 +1,14 @@
 // Fuzzes the file reader's ranges and counts from the inside: each input edits
 // the record bytes of a valid tuning (and its system block), drops groups,
-// records or values, and the edited document is read. The reader must take it
-// exactly when everything the file claims is there and every value is within
-// the model's ranges, and must then hold what the file holds; a refused file
-// leaves the model as it was. A taken file survives a round trip.
+// records or values, empties records, and the edited document is read. The
+// reader must take it exactly when everything the file claims is there and
+// every value is within the ranges of the fuzzer's own reference table, and
+// must then hold what the file holds; a refused file leaves the model as it
+// was. A taken file survives a round trip.
+#include "ReferenceRanges.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/JsonPresetFile.h"
-#include "core/ModelRanges.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -49,6 +50,7 @@ struct Cuts
     int shortRecord = -1;     // 0..35: that record loses its last value
     int names = 16;
     int system = 80;
+    int zeroRecord = -1; // 0..35: that record of the group is written as zeros
 };
 
 QByteArray Document(bool single, const std::vector<Group_Data> &groups, const SYS_Data &sys, const Cuts &cut)
@@ -141,15 +143,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cut.group = where % GroupCount;
         cut.names = where / GroupCount % 17;
         break;
+    case 7:
+        cut.group = where % GroupCount;
+        cut.zeroRecord = where / GroupCount % (InCHCount + OutCHCount);
+        break;
     default:
         break;
     }
 
-    // Then edits of three bytes: record (0..36: group 0..6 of a record set, or
-    // the system block), offset, value.
     std::vector<Group_Data> groups(GroupCount, startCur);
     SYS_Data sys = startSys;
-    for (size_t at = 2; at + 3 <= size; at += 3) {
+    // With bit 4 of byte 0, bytes 2..5 put one field of the reference table
+    // at or next to an end of its range: kind and group, field and channel
+    // (two bytes), which value. The seeds take every field there.
+    size_t edits = 2;
+    if (data[0] & 0x10 && size >= 6) {
+        edits = 6;
+        const int kind = data[2] % 3;
+        const int group = data[2] / 3 % GroupCount;
+        const int pick = data[3] | data[4] << 8;
+        const std::vector<reference::Field> &table = kind == 0   ? reference::InputFields()
+                                                     : kind == 1 ? reference::OutputFields()
+                                                                 : reference::SystemFields();
+        const reference::Field &f = table[size_t(pick) % table.size()];
+        const int n = int(table.size());
+        const int values[] = {f.lo - 1, f.lo, f.lo + 1, f.hi - 1, f.hi, f.hi + 1};
+        const int value = values[data[5] % 6];
+        Group_Data &g = groups[size_t(group)];
+        uint8_t *record = kind == 0   ? reinterpret_cast<uint8_t *>(&g.In[pick / n % InCHCount])
+                          : kind == 1 ? reinterpret_cast<uint8_t *>(&g.Out[pick / n % OutCHCount])
+                                      : reinterpret_cast<uint8_t *>(&sys);
+        reference::Write(record, f, value);
+    }
+
+    // Then edits of three bytes: record (0..36: group 0..6 of a record set, or
+    // the system block), offset, value.
+    for (size_t at = edits; at + 3 <= size; at += 3) {
         const int target = data[at] % (GroupCount + 1);
         if (target == GroupCount) {
             reinterpret_cast<uint8_t *>(&sys)[data[at + 1] % 80] = data[at + 2];
@@ -163,15 +192,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         rec[offset] = data[at + 2];
     }
     if (single) cut.groups = 1;
+    // A record written as zeros: a preset never filled, or a live channel
+    // that would play muted with its bands at 0 Hz.
+    if (cut.zeroRecord >= 0) {
+        Group_Data &g = groups[size_t(cut.group)];
+        if (cut.zeroRecord < InCHCount)
+            std::memset(&g.In[cut.zeroRecord], 0, sizeof(InCH_Data));
+        else
+            std::memset(&g.Out[cut.zeroRecord - InCHCount], 0, sizeof(OutCH_Data));
+    }
 
     bool whole =
         cut.names == 16 && cut.inputs == InCHCount && cut.outputs == OutCHCount && cut.shortRecord < 0;
     if (single && cut.group > 0) whole = true; // the cut group is not written
     if (!single) whole = whole && cut.groups == GroupCount && cut.system == 80;
-    bool inRange = GroupInRange(groups[0]);
+    bool inRange = reference::Group(groups[0], 0);
     if (!single) {
-        inRange = inRange && SystemInRange(sys);
-        for (int g = 1; g < GroupCount; ++g) inRange = inRange && GroupInRange(groups[size_t(g)]);
+        inRange = inRange && reference::System(reinterpret_cast<const uint8_t *>(&sys));
+        for (int g = 1; g < GroupCount; ++g) inRange = inRange && reference::Group(groups[size_t(g)], g);
     }
 
     // The model every input starts from.
@@ -189,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 if (b) Fail("a refused file changed a preset");
         return 0;
     }
-    if (!ModelInRange()) Fail("a taken file left a value out of range");
+    if (!reference::Model()) Fail("a taken file left a value out of range");
     if (!SameRecords(CurGroup, groups[0])) Fail("the live tuning is not the file's");
     if (!single) {
         for (int g = 1; g < GroupCount; ++g)

@@ -1,14 +1,14 @@
 // Fuzzes what the processor's replies bring into the model: arbitrary reports
 // go through the worker's HandleReport (the collector, the reply check, the
 // stores and the identification), during the handshake or after it. After
-// each input every field of the model is still within its range: a reply out
-// of range is not stored. Each report is also given to the upgrade's reply
-// check, whose answer must be a whole frame of the command asked for.
+// each input every field of the model is still within its range, as the
+// fuzzer's own reference table has it: a reply out of range is not stored. Each report is also given to the
+// upgrade's reply check, whose answer must be a whole frame of the command asked for.
+#include "ReferenceRanges.h"
 #include "core/BufDataProce.h"
 #include "core/DataCommunication.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
-#include "core/ModelRanges.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -20,10 +20,10 @@
 
 namespace {
 
-void Check(bool ok, const char *what, const QString &where = QString())
+void Check(bool ok, const char *what)
 {
     if (ok) return;
-    std::fprintf(stderr, "%s %s\n", what, qPrintable(where));
+    std::fprintf(stderr, "%s\n", what);
     std::abort();
 }
 
@@ -65,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Check(IsWholeFrame(report + 1), "upgrade reply not a whole frame");
         }
     }
-    QString where;
-    Check(ModelInRange(&where), "a reply put a value out of range:", where);
+    Check(reference::Model(), "a reply put a value out of range");
     ClearSendQueue();
     return 0;
 }

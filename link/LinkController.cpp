@@ -211,7 +211,10 @@ LinkController::LinkEnd LinkController::EndLink()
     if (!USBConnected && !m_worker && !m_device) return end;
     end.wasUp = USBConnected != 0;
     end.upgrade = m_worker ? m_worker->UpgradeMode() : UpgradeModeFlg != 0;
-    if (m_worker) m_worker->StopAndClose();
+    if (m_worker) {
+        m_worker->StopAndClose();
+        end.dataUnreadable = !end.upgrade && m_worker->DataUnreadable();
+    }
     {
         ModelLocker lock;
         if (m_worker && !end.upgrade) {

@@ -223,7 +223,7 @@ void PresetFileBtn::SetNameFromFile(const QString &path, bool allPresets)
     if (name.size() >= ext) name.chop(ext);
     // A file name the processor cannot store (an emoji, say) does not become
     // the tuning's name: it would show here and come back from the processor as "?".
-    if (!IsGBKStorable(name)) {
+    if (!IsNameStorable(name)) {
         ShowMsgBox(tr("名称中有设备无法存储的字符！"), 1, 0, 2200);
         return;
     }

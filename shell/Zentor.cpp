@@ -494,6 +494,8 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
             // One message: what did not happen, or else that the link is gone.
             if (end.allPresetsLost || saveDropped)
                 ui.QB_File_Menu->ShowSaveAllFailed();
+            else if (end.dataUnreadable)
+                ShowMsgBox(tr("无法读取设备数据！"), 1, 0, 2200);
             else if (end.requestLost)
                 ShowMsgBox(tr("未连接设备！"), 1, 0, 2200);
             else

@@ -8,10 +8,12 @@
 namespace {
 
 // A controller part: its tag, the 4 start bytes, the payload. Below 9 bytes
-// there is no payload: the transfer would have nothing to send.
+// there is no payload: the transfer would have nothing to send; beyond the
+// controller's flash the processor could not hold it.
 bool TakeControllerPart(const QByteArray &part, FirmwareImage &out)
 {
-    if (part.size() < 9 || part.left(4) != MCUTag.toLatin1()) return false;
+    if (part.size() < 9 || part.size() > 4 + FirmwareMcuImageMax || part.left(4) != MCUTag.toLatin1())
+        return false;
     out.mcuImage = part.mid(4);
     uint8_t check = 0x12;
     for (int i = 4; i < out.mcuImage.size(); ++i) check ^= uint8_t(out.mcuImage[i]);

@@ -4,8 +4,8 @@
 //   "WDSP", whole file of 262,148 bytes or more: the DSP image is the 262,143
 //     bytes from offset 4. Bytes from 262,148 on are a second part: a whole
 //     controller part ("WMCU", start bytes, payload), flashed after the DSP
-//     image. A file with anything else there is refused: a part it carries
-//     is either sent or the file is not taken.
+//     image, bounded like a "WMCU" file's. A file with anything else there
+//     is refused: a part it carries is either sent or the file is not taken.
 // Everything is checked before the transfer state is touched.
 #pragma once
 
@@ -14,6 +14,9 @@
 #include <cstdint>
 
 constexpr int FirmwareDspSplit = 262148; // 0x40004: a file this size or larger is a DSP file
+// The controller's flash: its image (start bytes and payload) is at most this
+// long, whether it comes as a "WMCU" file or as the second part of a "WDSP" one.
+constexpr int FirmwareMcuImageMax = 262143;
 constexpr int FirmwareMaxBytes = 16 * 1024 * 1024;
 
 struct FirmwareImage
@@ -26,7 +29,8 @@ struct FirmwareImage
 };
 
 // False for a file the processor must not get: an unknown tag, a tag that
-// does not fit the size, a controller part without payload (under 9 bytes),
+// does not fit the size, a controller part without payload (under 9 bytes)
+// or larger than the controller's flash,
 // a DSP file whose bytes after the DSP image are not a whole controller part.
 bool ParseFirmwareFile(const QByteArray &file, FirmwareImage &out);
 

@@ -68,8 +68,9 @@ void SaveDlg::on_QB_next_clicked()
         ShowMsgBox(tr("名称不能为空！"), 1, 0, 2200, this);
         return;
     }
-    // The processor would store "?" for such a character and show it back.
-    if (!IsGBKStorable(mName)) {
+    // The processor would store "?" for a character GBK lacks, and a control
+    // character as a byte no window shows.
+    if (!IsNameStorable(mName)) {
         AssertNoModelLock("SaveDlg::on_QB_next_clicked");
         ShowMsgBox(tr("名称中有设备无法存储的字符！"), 3, 0, 2200);
         return;

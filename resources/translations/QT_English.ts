@@ -2238,6 +2238,10 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
         <translation>USB disconnected!</translation>
     </message>
     <message>
+        <source>无法读取设备数据！</source>
+        <translation>The processor's data could not be read!</translation>
+    </message>
+    <message>
         <source>未连接设备！</source>
         <translation>Unconnected device!</translation>
     </message>

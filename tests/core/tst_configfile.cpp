@@ -15,7 +15,9 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -189,6 +191,12 @@ bool SameBytes(const void *a, const void *b, size_t n)
     return std::memcmp(a, b, n) == 0;
 }
 
+bool Zero(const void *p, size_t n)
+{
+    const auto *b = static_cast<const uint8_t *>(p);
+    return std::all_of(b, b + n, [](uint8_t v) { return v == 0; });
+}
+
 } // namespace
 
 class TestConfigFile : public QObject
@@ -208,6 +216,11 @@ private slots:
     void repair();
     void roundTrip_data();
     void roundTrip();
+    void emptyRecords_data();
+    void emptyRecords();
+    void largestFileReadsBack_data();
+    void largestFileReadsBack();
+    void textsAreBounded();
     void programFileWithOneFieldChanged_data();
     void programFileWithOneFieldChanged();
     void unreadableFiles();
@@ -732,6 +745,209 @@ void TestConfigFile::roundTrip()
     const QByteArray model = ModelBytes();
     QVERIFY(!file.LoadFile(path, !single));
     QVERIFY(ModelBytes() == model);
+}
+
+void TestConfigFile::emptyRecords_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("output"); // output 3, else input 5
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("taken");
+    // Every one of them reads as a zero byte.
+    const QList<QPair<const char *, QJsonValue>> values{
+        {"zeros", 0}, {"256s", 256}, {"texts \"7\"", QStringLiteral("7")}};
+    for (const auto &v : values)
+        for (bool output : {false, true}) {
+            const QString what = QString("%1 as %2").arg(output ? "output 3" : "input 5", v.first);
+            QTest::newRow(qPrintable("single, " + what)) << true << 0 << output << v.second << false;
+            QTest::newRow(qPrintable("all presets, live " + what))
+                << false << 0 << output << v.second << false;
+            QTest::newRow(qPrintable("all presets, preset 2 " + what))
+                << false << 2 << output << v.second << true;
+        }
+}
+
+// A record of zeros is a preset the processor never filled; in the live
+// tuning it would play a muted channel at -60 dB with its bands at 0 Hz.
+void TestConfigFile::emptyRecords()
+{
+    QFETCH(bool, single);
+    QFETCH(int, group);
+    QFETCH(bool, output);
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, taken);
+    QJsonObject root = single ? MinimalSingle() : MinimalComplete();
+    QJsonArray groups = root.value("data").toArray();
+    QJsonObject g = single ? root.value("data").toObject() : groups.at(group).toObject();
+    const char *key = output ? "output" : "music";
+    QJsonArray records = g.value(key).toObject().value(key).toArray();
+    QJsonArray empty;
+    for (int k = 0; k < (output ? int(sizeof(OutCH_Data)) : int(sizeof(InCH_Data))); ++k) empty.append(value);
+    records.replace(output ? 3 : 5, empty);
+    g.insert(key, Wrap(key, records));
+    if (single) {
+        root.insert("data", g);
+    } else {
+        groups.replace(group, g);
+        root.insert("data", groups);
+    }
+    RandomModel(95);
+    const QByteArray before = ModelBytes();
+    JsonPresetFile file;
+    QCOMPARE(file.LoadData(JsonPresetFile::Scramble(Compact(root)), single), taken);
+    if (!taken) QVERIFY(ModelBytes() == before);
+    QVERIFY(ModelInRange());
+    if (taken) {
+        const Group_Data &p = UserGroup[group - 1];
+        QVERIFY(output ? Zero(&p.Out[3], sizeof p.Out[3]) : Zero(&p.In[5], sizeof p.In[5]));
+    }
+}
+
+void TestConfigFile::largestFileReadsBack_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<bool>("top"); // every control at its top end, else its bottom end
+    QTest::newRow("single, top") << true << true;
+    QTest::newRow("single, bottom") << true << false;
+    QTest::newRow("all presets, top") << false << true;
+    QTest::newRow("all presets, bottom") << false << false;
+}
+
+// What the program writes, it reads: every control at an end, every free byte
+// at 255, the longest names a preset takes, and the file's texts at their
+// longest in characters the writer escapes.
+void TestConfigFile::largestFileReadsBack()
+{
+    QFETCH(bool, single);
+    QFETCH(bool, top);
+    // The texts come in with a file; a save writes them back.
+    const QString text(JsonPresetFile::MaxTextLength, QChar(1));
+    QJsonObject company;
+    for (const char *k : {"company_brand", "company_briefing_en", "company_briefing_zh", "company_contacts",
+                          "company_name", "company_qq", "company_tel", "company_web", "company_weixin"})
+        company.insert(k, text);
+    QJsonObject info;
+    for (const char *k : {"data_android_version", "data_car_brand", "data_car_type", "data_eff_briefing",
+                          "data_encryption_bool", "data_group_name", "data_ios_version", "data_json_version",
+                          "data_mcu_version", "data_pc_version", "data_upload_time", "data_user_info",
+                          "data_user_mailbox", "data_user_name", "data_user_tel"})
+        info.insert(k, text);
+    for (const char *k : {"data_encryption_byte", "data_group_num", "data_head_data"})
+        info.insert(k, INT_MIN);
+    info.insert("data_machine_type", ModelName);
+    QJsonObject client = company;
+    client.insert("company_brand", FileClientBrand);
+    QJsonObject root = single ? MinimalSingle() : MinimalComplete();
+    root.insert("zym", company);
+    root.insert("client", client);
+    root.insert("data_info", info);
+    JsonPresetFile file;
+    QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(root)), single));
+
+    // Every control at its end.
+    auto band = [top](EQ_Band &b) {
+        b.Freq = int16_t(top ? BandFreqRange.hi : BandFreqRange.lo);
+        b.Gain = int16_t(top ? BandGainRange.hi : BandGainRange.lo);
+        b.BW = int16_t(top ? BandWidthRange.hi : BandWidthRange.lo);
+    };
+    auto xover = [top](HLPF_Data &x) {
+        x.HiFreq = x.LoFreq = int16_t(top ? XoverFreqRange.hi : XoverFreqRange.lo);
+        x.HiType = x.LoType = uint8_t(top ? XoverTypeRange.hi : XoverTypeRange.lo);
+        x.HiOct = x.LoOct = uint8_t(top ? XoverSlopeRange.hi : XoverSlopeRange.lo);
+    };
+    auto channel = [&](auto &c) {
+        std::memset(&c, 0xFF, sizeof c); // reserved and text bytes: three digits each
+        for (EQ_Band &b : c.EQ) band(b);
+        c.SoundOn = c.Phase = c.EQMode = uint8_t(top ? SwitchRange.hi : SwitchRange.lo);
+        c.Gain = int16_t(top ? CHGainRange.hi : CHGainRange.lo);
+        c.LinkGroup = uint8_t(top ? LinkGroupRange.hi : LinkGroupRange.lo);
+        xover(c.HLPF);
+    };
+    const QString longestName = QString::fromUtf8("前左高频中音A"); // 13 GBK bytes
+    for (Group_Data *g : {&CurGroup, &UserGroup[0], &UserGroup[1], &UserGroup[2], &UserGroup[3],
+                          &UserGroup[4], &UserGroup[5]}) {
+        for (InCH_Data &c : g->In) channel(c);
+        for (OutCH_Data &c : g->Out) {
+            channel(c);
+            c.Delay = int16_t(top ? DelayRange.hi : DelayRange.lo);
+            std::memset(c.MixLevel, top ? MixLevelRange.hi : MixLevelRange.lo, sizeof c.MixLevel);
+        }
+        QVERIFY(QStringToBuf(g->Head.Name, 14, longestName));
+    }
+    std::memset(&SysData, 0xFF, sizeof SysData);
+    SysData.MainSource = uint8_t(top ? SourceRange.hi : SourceRange.lo);
+    SysData.MixSource = top ? NoMixSourceCode : uint8_t(SourceRange.lo);
+    for (uint8_t &e : SysData.SourceEnable) e = uint8_t(top ? 1 : 0);
+    SysData.MasterVolume = int16_t(top ? MasterVolumeRange.hi : MasterVolumeRange.lo);
+    SysData.HiLevelType = SysData.OutModeType = uint8_t(top ? LayoutTemplateRange.hi : 0);
+    SysData.AUXType = uint8_t(top ? AUXTemplateRange.hi : 0);
+    SysData.MainSourceAtten = top ? 120 : 0;
+    SysData.MasterSoundOn = SysData.CloseGuideFlg = uint8_t(top ? 1 : 0);
+    SysData.HiLevelCHNum = uint8_t(top ? AnalogInCount : 0);
+    SysData.AUXCHNum = 0;
+    SysData.OutCHNum = uint8_t(top ? OutCHNumRange.hi : OutCHNumRange.lo);
+    SysData.RTAChannel = uint8_t(top ? RTAChannelRange.hi : 0);
+    std::memset(SysData.InRole, top ? RoleRange.hi : 0, sizeof SysData.InRole + sizeof SysData.OutRole);
+    SysData.GenType = uint8_t(top ? GenTypeRange.hi : 0);
+    SysData.GenVolume = uint8_t(top ? GenVolumeRange.hi : 0);
+    SysData.GenFreq = int16_t(top ? GenFreqRange.hi : GenFreqRange.lo);
+    QString where;
+    QVERIFY2(ModelInRange(&where), qPrintable(where));
+
+    const QByteArray saved = file.SaveData(single);
+    QVERIFY(saved.size() <= JsonPresetFile::MaxFileSize);
+    const QByteArray model = ModelBytes();
+    const Company_Info issuer = file.Issuer();
+    const Data_Info described = file.Info();
+    RandomModel(97);
+    JsonPresetFile reader;
+    QVERIFY(reader.LoadData(saved, single));
+    if (single) {
+        QVERIFY(SameRecords(CurGroup, *reinterpret_cast<const Group_Data *>(model.constData())));
+    } else {
+        // Everything a complete file holds: the tunings and the processor's bytes of the system block.
+        QVERIFY(SameRecords(CurGroup, *reinterpret_cast<const Group_Data *>(model.constData())));
+        for (int p = 0; p < PresetCount; ++p) {
+            const auto *was =
+                reinterpret_cast<const Group_Data *>(model.constData() + 2 * sizeof(Group_Data));
+            QVERIFY(SameRecords(UserGroup[p], was[p]));
+        }
+        const int sysAt = int((2 + PresetCount) * sizeof(Group_Data));
+        QVERIFY(SameBytes(&SysData, model.constData() + sysAt, 80));
+    }
+    QCOMPARE(reader.Issuer().company_weixin, issuer.company_weixin);
+    QCOMPARE(reader.Client().company_web, text);
+    QCOMPARE(reader.Info().data_user_info, described.data_user_info);
+    QCOMPARE(reader.Info().data_head_data, INT_MIN);
+}
+
+// A text longer than a save can write back within the file limit is refused
+// with the file: a file the reader takes, saved again, is taken again.
+void TestConfigFile::textsAreBounded()
+{
+    RandomModel(98);
+    const QByteArray before = ModelBytes();
+    JsonPresetFile file;
+    QJsonObject root = MinimalSingle();
+    QJsonObject info = root.value("data_info").toObject();
+    info.insert("data_user_info", QString(JsonPresetFile::MaxTextLength + 1, 'x'));
+    root.insert("data_info", info);
+    QVERIFY(!file.LoadData(JsonPresetFile::Scramble(Compact(root)), true));
+    QVERIFY(ModelBytes() == before);
+
+    // A file just within the size limit, nearly all of it one text.
+    root = MinimalSingle();
+    const int rest = int(Compact(root).size()) + 40;
+    info = root.value("data_info").toObject();
+    info.insert("data_user_info", QString(int(JsonPresetFile::MaxFileSize) - rest, 'x'));
+    root.insert("data_info", info);
+    const QByteArray big = Compact(root);
+    QVERIFY(big.size() <= JsonPresetFile::MaxFileSize);
+    const bool taken = file.LoadData(JsonPresetFile::Scramble(big), true);
+    if (taken) QVERIFY2(file.LoadData(file.SaveData(true), true), "its own save is refused");
+    QVERIFY(!taken);
+    QVERIFY(ModelBytes() == before);
 }
 
 void TestConfigFile::programFileWithOneFieldChanged_data()

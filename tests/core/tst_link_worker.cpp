@@ -7,6 +7,7 @@
 #include "core/GlobalStrings.h"
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 #include "support/SimProcessor.h"
 #include "support/ValidModel.h"
@@ -42,6 +43,7 @@ void LoadProcessor(SimProcessor &sim)
     sim.setSystem(s);
     QByteArray levels(LampDataCount, '\0');
     for (int i = 0; i < levels.size(); ++i) levels[i] = char(i + 1);
+    levels[LevelSourceByte] = 3; // the source playing: high level
     sim.setLevels(levels);
     // Only the first 9 characters have to match.
     sim.setIdentification((DeviceIDExpect.left(9) + "V2").toLatin1());
@@ -233,7 +235,7 @@ void TestLinkWorker::connectReadsOutWithoutWriting()
     {
         ModelLocker lock;
         QCOMPARE(LampData[0], 1);
-        QCOMPARE(LampData[51], 52);
+        QCOMPARE(LampData[51], 3);
     }
     QVERIFY(ChannelsEqual(sim.group(0), before));
     QCOMPARE(link.closed->count(), 0);

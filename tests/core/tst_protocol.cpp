@@ -499,7 +499,8 @@ void TestProtocol::replyHandling_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("taken");
     QTest::addColumn<int>("queueAfter");
-    const QByteArray levels(52, '\x07');
+    QByteArray levels(52, '\x07');
+    levels[51] = 2; // the source playing: Bluetooth
     QTest::newRow("data reply") << ReplyFrame(0x53, 0, 9, 3, 0, levels) << true << 1;
     QTest::newRow("data of another class") << ReplyFrame(0x53, 0, 7, 3, 0, levels) << true << 2;
     QTest::newRow("acknowledgement") << ReplyFrame(0x51, 0, 4, 1, 31, QByteArray()) << true << 1;
@@ -634,12 +635,20 @@ void TestProtocol::replyPlacement()
     QCOMPARE(RecordBytes(&CurGroup.Out[7], 296), QByteArray(296, '\0'));
     QCOMPARE(SendQueueSize(), 1);
 
-    // Levels: 52 at most.
+    // Levels: 52 at most; the last names the source playing, and one that
+    // names none is not stored.
     QByteArray levels(100, '\0');
     for (int i = 0; i < levels.size(); ++i) levels[i] = char(i + 1);
+    ClearSendQueue();
+    const int32_t older = LampData[0];
+    deliver(ReplyFrame(0x53, 0, 9, 3, 0, levels));
+    QCOMPARE(LampData[0], older);
+    QCOMPARE(lamps.count(), 0);
+    QCOMPARE(SendQueueSize(), 1);
+    levels[51] = 4;
     deliver(ReplyFrame(0x53, 0, 9, 3, 0, levels));
     QCOMPARE(LampData[0], 1);
-    QCOMPARE(LampData[51], 52);
+    QCOMPARE(LampData[51], 4);
     QCOMPARE(lamps.count(), 1);
 
     // System block: bytes 0..79 from the processor, the rest stays the program's.

@@ -1,5 +1,6 @@
 // The range table and its validators: each field's ends, the crossover order,
-// the empty record, replies as the worker gets them, and the model as a whole.
+// the empty record (a preset's only), the channel counts, replies as the
+// worker gets them, and the model as a whole.
 #include "core/BufDataProce.h"
 #include "core/ChannelOps.h"
 #include "core/Defaults.h"
@@ -40,14 +41,14 @@ private slots:
 void TestRanges::defaultsAndEmptyRecordsPass()
 {
     QString where;
-    QVERIFY2(GroupInRange(DefGroup, &where), qPrintable(where));
+    QVERIFY2(GroupInRange(DefGroup, 0, &where), qPrintable(where));
     QVERIFY2(SystemInRange(SysData, &where), qPrintable(where));
     // The presets' records are zero until read: an empty record is no fault.
     QVERIFY2(ModelInRange(&where), qPrintable(where));
     Group_Data g;
     for (int seed = 0; seed < 50; ++seed) {
         validmodel::FillValidGroup(g, seed);
-        QVERIFY2(GroupInRange(g, &where), qPrintable(where));
+        QVERIFY2(GroupInRange(g, 0, &where), qPrintable(where));
     }
 }
 
@@ -56,8 +57,9 @@ void TestRanges::groupFields_data()
     QTest::addColumn<GroupEdit>("edit");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("presetOk"); // the same records as a preset's
     auto row = [](const char *name, GroupEdit e, bool ok, const char *where = "") {
-        QTest::newRow(name) << e << ok << QString::fromUtf8(where);
+        QTest::newRow(name) << e << ok << QString::fromUtf8(where) << ok;
     };
     row(
         "band gain 480 and 720", [](Group_Data &g) { g.Out[0].EQ[0].Gain = 480, g.In[3].EQ[9].Gain = 720; },
@@ -130,9 +132,14 @@ void TestRanges::groupFields_data()
             g.Out[2].EQ[3].Reserved6 = g.Out[2].EQ[3].Reserved7 = 0xFF;
         },
         true);
-    row(
-        "an all-zero record is empty", [](Group_Data &g) { std::memset(&g.Out[4], 0, sizeof g.Out[4]); },
-        true);
+    // An all-zero record is a preset never filled; in the live tuning it
+    // would be a muted channel at -60 dB with its bands at 0 Hz.
+    QTest::newRow("an all-zero output")
+        << GroupEdit([](Group_Data &g) { std::memset(&g.Out[4], 0, sizeof g.Out[4]); }) << false
+        << "output 4: band frequency 0 = 0" << true;
+    QTest::newRow("an all-zero input")
+        << GroupEdit([](Group_Data &g) { std::memset(&g.In[5], 0, sizeof g.In[5]); }) << false
+        << "input 5: band frequency 0 = 0" << true;
     row(
         "one byte beside an empty record",
         [](Group_Data &g) { std::memset(&g.In[4], 0, sizeof g.In[4]), g.In[4].SoundOn = 1; }, false);
@@ -143,22 +150,35 @@ void TestRanges::groupFields()
     QFETCH(GroupEdit, edit);
     QFETCH(bool, ok);
     QFETCH(QString, where);
+    QFETCH(bool, presetOk);
     Group_Data g = DefGroup;
     edit(g);
     QString found;
-    QCOMPARE(GroupInRange(g, &found), ok);
+    QCOMPARE(GroupInRange(g, 0, &found), ok);
     if (!where.isEmpty()) QCOMPARE(found, where);
-    // The same record as a reply is stored or asked again alike.
-    for (int ch = 0; ch < OutCHCount; ++ch)
-        if (std::memcmp(&g.Out[ch], &DefGroup.Out[ch], sizeof g.Out[ch]) != 0)
-            QCOMPARE(ReplyInRange(ClassOutput, ch, ItemWhole, reinterpret_cast<const uint8_t *>(&g.Out[ch]),
-                                  int(sizeof g.Out[ch])),
-                     ok);
-    for (int ch = 0; ch < InCHCount; ++ch)
-        if (std::memcmp(&g.In[ch], &DefGroup.In[ch], sizeof g.In[ch]) != 0)
-            QCOMPARE(ReplyInRange(ClassInput, ch, 0, reinterpret_cast<const uint8_t *>(&g.In[ch]),
-                                  int(sizeof g.In[ch])),
-                     ok);
+    for (int preset = 1; preset <= PresetCount; ++preset) QCOMPARE(GroupInRange(g, preset), presetOk);
+    QVERIFY(!GroupInRange(g, PresetCount + 1) || ok); // no group beyond the presets has empty records
+    // The same record as a reply is stored or asked again alike: the live
+    // group's read-out, a recall of preset 3 (into the live tuning), a
+    // whole-record read of preset 3 (into its slot).
+    const struct
+    {
+        int group, item;
+        bool preset;
+    } replies[] = {{0, ItemWhole, false}, {0, 0, false}, {3, 0, false}, {3, ItemWhole, true}};
+    for (const auto &r : replies) {
+        const bool expect = r.preset ? presetOk : ok;
+        for (int ch = 0; ch < OutCHCount; ++ch)
+            if (std::memcmp(&g.Out[ch], &DefGroup.Out[ch], sizeof g.Out[ch]) != 0)
+                QCOMPARE(ReplyInRange(ClassOutput, ch, r.item, r.group,
+                                      reinterpret_cast<const uint8_t *>(&g.Out[ch]), int(sizeof g.Out[ch])),
+                         expect);
+        for (int ch = 0; ch < InCHCount; ++ch)
+            if (std::memcmp(&g.In[ch], &DefGroup.In[ch], sizeof g.In[ch]) != 0)
+                QCOMPARE(ReplyInRange(ClassInput, ch, r.item, r.group,
+                                      reinterpret_cast<const uint8_t *>(&g.In[ch]), int(sizeof g.In[ch])),
+                         expect);
+    }
 }
 
 void TestRanges::systemFields_data()
@@ -196,9 +216,24 @@ void TestRanges::systemFields_data()
     row(
         "master sound 2", [](SYS_Data &s) { s.MasterSoundOn = 2; }, false);
     row(
-        "17 high-level inputs", [](SYS_Data &s) { s.HiLevelCHNum = 17; }, false);
+        "17 high-level inputs", [](SYS_Data &s) { s.HiLevelCHNum = 17, s.AUXCHNum = 0; }, false);
     row(
-        "17 AUX inputs", [](SYS_Data &s) { s.AUXCHNum = 17; }, false);
+        "18 high-level inputs", [](SYS_Data &s) { s.HiLevelCHNum = 18, s.AUXCHNum = 0; }, false);
+    row(
+        "17 AUX inputs", [](SYS_Data &s) { s.HiLevelCHNum = 0, s.AUXCHNum = 17; }, false);
+    // High-level inputs come in pairs; both kinds share the sixteen inputs.
+    row(
+        "16 high-level, no AUX", [](SYS_Data &s) { s.HiLevelCHNum = 16, s.AUXCHNum = 0; }, true);
+    row(
+        "6 high-level and 10 AUX", [](SYS_Data &s) { s.HiLevelCHNum = 6, s.AUXCHNum = 10; }, true);
+    row(
+        "3 high-level inputs", [](SYS_Data &s) { s.HiLevelCHNum = 3, s.AUXCHNum = 0; }, false);
+    row(
+        "6 high-level and 11 AUX", [](SYS_Data &s) { s.HiLevelCHNum = 6, s.AUXCHNum = 11; }, false);
+    row(
+        "16 high-level and 16 AUX", [](SYS_Data &s) { s.HiLevelCHNum = 16, s.AUXCHNum = 16; }, false);
+    row(
+        "all zero", [](SYS_Data &s) { std::memset(&s, 0, sizeof s); }, false);
     row(
         "no outputs", [](SYS_Data &s) { s.OutCHNum = 0; }, false);
     row(
@@ -236,26 +271,35 @@ void TestRanges::systemFields()
     QCOMPARE(SystemInRange(s, &where), ok);
     if (!ok) QVERIFY(where.startsWith("system: "));
     QCOMPARE(
-        ReplyInRange(ClassSystem, SysBlock, 0, reinterpret_cast<const uint8_t *>(&s), SysBlockReplyBytes),
+        ReplyInRange(ClassSystem, SysBlock, 0, 0, reinterpret_cast<const uint8_t *>(&s), SysBlockReplyBytes),
         ok);
 }
 
-// A reply shorter than what it stores cannot be checked whole, and is not stored.
+// A reply shorter than what it stores cannot be checked whole, and is not
+// stored; the level reply's playing source is a source.
 void TestRanges::replies()
 {
     const auto *in = reinterpret_cast<const uint8_t *>(&DefGroup.In[3]);
     const auto *out = reinterpret_cast<const uint8_t *>(&DefGroup.Out[3]);
-    QVERIFY(ReplyInRange(ClassInput, 3, ItemWhole, in, int(sizeof(InCH_Data))));
-    QVERIFY(!ReplyInRange(ClassInput, 3, ItemWhole, in, int(sizeof(InCH_Data)) - 1));
-    QVERIFY(ReplyInRange(ClassOutput, 3, ItemWhole, out, int(sizeof(OutCH_Data))));
-    QVERIFY(!ReplyInRange(ClassOutput, 3, ItemWhole, out, 8));
-    QVERIFY(!ReplyInRange(ClassSystem, SysBlock, 0, reinterpret_cast<const uint8_t *>(&SysData), 79));
-    // Channels that do not exist are the store's to drop; names, levels and
-    // the identification carry no ranges.
-    QVERIFY(ReplyInRange(ClassOutput, OutCHCount, ItemWhole, out, 8));
+    QVERIFY(ReplyInRange(ClassInput, 3, ItemWhole, 0, in, int(sizeof(InCH_Data))));
+    QVERIFY(!ReplyInRange(ClassInput, 3, ItemWhole, 0, in, int(sizeof(InCH_Data)) - 1));
+    QVERIFY(ReplyInRange(ClassOutput, 3, ItemWhole, 0, out, int(sizeof(OutCH_Data))));
+    QVERIFY(!ReplyInRange(ClassOutput, 3, ItemWhole, 0, out, 8));
+    QVERIFY(!ReplyInRange(ClassSystem, SysBlock, 0, 0, reinterpret_cast<const uint8_t *>(&SysData), 79));
+    // Channels that do not exist are the store's to drop; names and the
+    // identification carry no ranges.
+    QVERIFY(ReplyInRange(ClassOutput, OutCHCount, ItemWhole, 0, out, 8));
     const uint8_t bytes[16] = {0xFF, 0xFE, 0xFD};
-    for (int type : {int(SysName), int(SysLevels), int(SysIdent), int(SysItem18)})
-        QVERIFY(ReplyInRange(ClassSystem, type, 0, bytes, 3));
+    for (int type : {int(SysName), int(SysIdent), int(SysItem18)})
+        QVERIFY(ReplyInRange(ClassSystem, type, 0, 0, bytes, 3));
+    uint8_t levels[LampDataCount] = {};
+    std::memset(levels, 0xC8, sizeof levels); // levels are free
+    for (int source = 0; source < 256; ++source) {
+        levels[LevelSourceByte] = uint8_t(source);
+        QCOMPARE(ReplyInRange(ClassSystem, SysLevels, 0, 0, levels, LampDataCount), source <= 4);
+    }
+    // A reply too short to name the source says nothing of it.
+    QVERIFY(ReplyInRange(ClassSystem, SysLevels, 0, 0, levels, LevelSourceByte));
 }
 
 void TestRanges::modelAndLinkTables()
@@ -279,6 +323,13 @@ void TestRanges::modelAndLinkTables()
     }
     QVERIFY(!ModelInRange(&where));
     QVERIFY(where.startsWith("live tuning: input 0"));
+    init();
+    {
+        ModelLocker lock;
+        std::memset(&CurGroup.Out[2], 0, sizeof CurGroup.Out[2]);
+    }
+    QVERIFY(!ModelInRange(&where));
+    QVERIFY(where.startsWith("live tuning: output 2"));
     init();
     {
         ModelLocker lock;

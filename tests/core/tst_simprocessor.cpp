@@ -176,7 +176,7 @@ void TestSimProcessor::channelWriteThenReadBack()
     QCOMPARE(back.data, expect);
     const Group_Data g = sim.group(2);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&g.Out[7]), sizeof(OutCH_Data)), expect);
-    QCOMPARE(sim.group(0).Out[7].Gain, int16_t(0)); // the live tuning is untouched
+    QCOMPARE(sim.group(0).Out[7].Gain, int16_t(600)); // the live tuning is untouched: the default
 
     // Inputs: whole write of input 19 in group 0, then read with item 0.
     const QByteArray in = Pattern(int(sizeof(InCH_Data)), 9);
@@ -232,7 +232,15 @@ void TestSimProcessor::systemItemsAndNames()
     QVERIFY(Send(*t, Frame(0xA1, 0, 9, 96, 0, QByteArray(8, '\0'))));
     QCOMPARE(Receive(*t).status, 0x51);
     QCOMPARE(sim.factoryResets(), 1);
-    QCOMPARE(sim.system().MasterVolume, int16_t(0));
+    // The factory state: the default tuning and system block.
+    Group_Data live;
+    SYS_Data factory;
+    SimFactoryState(live, factory);
+    const SYS_Data now = sim.system();
+    QCOMPARE(now.MasterVolume, int16_t(27));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&now), 80),
+             QByteArray(reinterpret_cast<const char *>(&factory), 80));
+    QCOMPARE(sim.group(0).Out[3].Gain, int16_t(600));
 }
 
 void TestSimProcessor::notTaken()

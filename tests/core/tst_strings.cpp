@@ -37,6 +37,10 @@ private slots:
     void linkSettings_data();
     void linkSettings();
     void settingsDefaultsAndRoundTrip();
+    void settingsOutsideTheirValues_data();
+    void settingsOutsideTheirValues();
+    void nameStorable_data();
+    void nameStorable();
     void usbClaim();
     void sheetEntries();
 
@@ -294,6 +298,75 @@ void TestStrings::linkSettings()
     QCOMPARE(LinkSetToText(InLinkSet), QStringLiteral("12"));
     QCOMPARE(LinkSetToText(OutLinkSet), QStringLiteral("05"));
     InLinkSetText = OutLinkSetText = "014";
+}
+
+void TestStrings::settingsOutsideTheirValues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("read"); // what the program makes of it
+    QTest::newRow("Lang 1") << "Lang" << QVariant(1) << 1;
+    QTest::newRow("Lang 2 as text") << "Lang" << QVariant("2") << 2;
+    QTest::newRow("Lang 3") << "Lang" << QVariant(3) << 0;
+    QTest::newRow("Lang -1") << "Lang" << QVariant(-1) << 0;
+    QTest::newRow("Lang 1.5") << "Lang" << QVariant("1.5") << 0;
+    QTest::newRow("Lang text") << "Lang" << QVariant("English") << 0;
+    QTest::newRow("CloseGuideFlg true") << "CloseGuideFlg" << QVariant(true) << 1;
+    QTest::newRow("CloseGuideFlg 1") << "CloseGuideFlg" << QVariant(1) << 1;
+    QTest::newRow("CloseGuideFlg 0") << "CloseGuideFlg" << QVariant(0) << 0;
+    QTest::newRow("CloseGuideFlg 7") << "CloseGuideFlg" << QVariant(7) << 0;
+    QTest::newRow("CloseGuideFlg yes") << "CloseGuideFlg" << QVariant("yes") << 0;
+    QTest::newRow("MQ_Flag true") << "MQ_Flag" << QVariant(true) << 1;
+    QTest::newRow("MQ_Flag 2") << "MQ_Flag" << QVariant(2) << 0;
+    QTest::newRow("MQ_Flag garbage") << "MQ_Flag" << QVariant("x1") << 0;
+    QTest::newRow("BOOL_SetLink true") << "BOOL_SetLink" << QVariant(true) << 1;
+    QTest::newRow("BOOL_SetLink 5") << "BOOL_SetLink" << QVariant(5) << 0;
+}
+
+// A setting is read like a file: a value outside its choices (a damaged or
+// newer settings file) is the setting's default.
+void TestStrings::settingsOutsideTheirValues()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariant, stored);
+    QFETCH(int, read);
+    const bool link = key == "BOOL_SetLink";
+    {
+        QSettings s(OrgName, link ? "SetLink" : "Setting");
+        s.setValue(key, stored);
+        if (link) s.setValue("SetInputLink", "5");
+    }
+    if (key == "Lang") QCOMPARE(ReadLangSetting(), read);
+    if (key == "CloseGuideFlg") QCOMPARE(int(ReadCloseGuideFlg()), read);
+    if (key == "MQ_Flag") QCOMPARE(int(ReadMarqueeFlag()), read);
+    if (link) {
+        // In force, the stored text ("5": delay only) counts; else "014".
+        ReadLinkSettings();
+        QCOMPARE(int(InLinkSet[5]), read);
+        QCOMPARE(int(InLinkSet[0]), 1 - read);
+        InLinkSetText = OutLinkSetText = "014";
+    }
+}
+
+void TestStrings::nameStorable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("letters and blanks") << "Stage 2" << true;
+    QTest::newRow("Chinese") << QString::fromUtf8("前声场") << true;
+    QTest::newRow("a pasted tab") << "a\tb" << false;
+    QTest::newRow("0x01") << QString("a") + QChar(1) + "b" << false;
+    QTest::newRow("a line break") << "a\nb" << false;
+    QTest::newRow("DEL") << QString("a") + QChar(0x7F) << false;
+    QTest::newRow("a zero-width joiner") << QString("a") + QChar(0x200D) + "b" << false;
+    QTest::newRow("an emoji") << QString::fromUtf8("a\xF0\x9F\x98\x80") << false;
+}
+
+void TestStrings::nameStorable()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ok);
+    QCOMPARE(IsNameStorable(name), ok);
 }
 
 void TestStrings::settingsDefaultsAndRoundTrip()

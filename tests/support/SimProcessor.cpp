@@ -1,5 +1,7 @@
 #include "SimProcessor.h"
 
+#include "core/Defaults.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -9,6 +11,14 @@
 #include <thread>
 
 const char SimDefaultIdentification[] = "TRV-M42-DSP"; // the program's DeviceIDExpect
+
+void SimFactoryState(Group_Data &live, SYS_Data &sys)
+{
+    std::memset(&live, 0, sizeof live);
+    for (int ch = 0; ch < InCHCount; ++ch) live.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
+    for (OutCH_Data &c : live.Out) c = OutCHDefault;
+    sys = SysDataDefault;
+}
 
 namespace {
 
@@ -165,14 +175,12 @@ struct SimProcessor::Impl
 
     Impl()
     {
+        // Fresh from the factory: the default tuning and system block, and
+        // six presets never filled (zero records, no names).
         std::memset(groups, 0, sizeof groups);
-        std::memset(&sys, 0, sizeof sys);
-        std::memset(&factoryLive, 0, sizeof factoryLive);
-        std::memset(&factorySys, 0, sizeof factorySys);
-        // A processor always has outputs in use and a generator frequency:
-        // a zero there would be a system block out of range.
-        sys.OutCHNum = factorySys.OutCHNum = OutCHCount;
-        sys.GenFreq = factorySys.GenFreq = 1000;
+        SimFactoryState(factoryLive, factorySys);
+        groups[0] = factoryLive;
+        sys = factorySys;
         restartThread = std::thread([this] { restartLoop(); });
     }
 

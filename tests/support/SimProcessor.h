@@ -31,6 +31,11 @@
 // in 16 bytes, zero-filled.
 extern const char SimDefaultIdentification[];
 
+// What a processor holds fresh from the factory and after a factory reset
+// (system item 96): the default channel records and the default system
+// block, the program's own start values. Its presets are never filled.
+void SimFactoryState(Group_Data &live, SYS_Data &sys);
+
 // One frame as the simulated processor received it.
 struct SimFrame
 {
@@ -163,8 +168,8 @@ public:
     void setSystem(const SYS_Data &data);
     void setLevels(const QByteArray &levels); // system item 3 reply (52 bytes by default)
     void setItem18(const QByteArray &data);   // system item 18 reply (48 zero bytes by default)
-    // What factory reset (system item 96) restores; by default the state at
-    // construction (all zero, names empty).
+    // What factory reset (system item 96) restores; by default
+    // SimFactoryState, the state at construction.
     void setFactoryState(const Group_Data &live, const SYS_Data &sys);
     int factoryResets() const;
 

@@ -66,8 +66,9 @@ inline void FitSystem(SYS_Data &s)
     s.OutModeType = uint8_t(Wrap(s.OutModeType, LayoutTemplateRange));
     s.MainSourceAtten = MainSourceAttenCodes[s.MainSourceAtten % 5];
     s.MasterSoundOn = uint8_t(s.MasterSoundOn & 1);
-    s.HiLevelCHNum = uint8_t(Wrap(s.HiLevelCHNum, AnalogCountRange));
-    s.AUXCHNum = uint8_t(Wrap(s.AUXCHNum, AnalogCountRange));
+    // High-level inputs in pairs; both kinds share the sixteen analogue inputs.
+    s.HiLevelCHNum = uint8_t(Wrap(s.HiLevelCHNum, AnalogCountRange) & ~1);
+    s.AUXCHNum = uint8_t(Wrap(s.AUXCHNum, FieldRange{0, AnalogCountSumMax - s.HiLevelCHNum}));
     s.OutCHNum = uint8_t(Wrap(s.OutCHNum, OutCHNumRange));
     s.RTAChannel = uint8_t(Wrap(s.RTAChannel, RTAChannelRange));
     s.CloseGuideFlg = uint8_t(s.CloseGuideFlg & 1);

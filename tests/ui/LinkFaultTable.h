@@ -131,8 +131,11 @@ bool ReadsRecords(Op op)
            op == Op::SaveAll;
 }
 
-QString ExpectedText(Op op)
+QString ExpectedText(Op op, Fault fault)
 {
+    // Records answered short every time: the processor's data cannot be read
+    // (a save of all presets says that its file was not written).
+    if (fault == Fault::Short && op != Op::SaveAll) return QStringLiteral("无法读取设备数据！");
     switch (op) {
     case Op::SaveAll:
         return QStringLiteral("保存整机场景错误！");
@@ -377,7 +380,7 @@ inline void FaultTable::Row()
     QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), 4 * (MaxResends + 1) * Limits.StepMs + 5000);
     QVERIFY(!w.worker() || w.worker()->isFinished());
     QTRY_COMPARE_WITH_TIMEOUT(msgs.texts.size(), 1, 10000);
-    QCOMPARE(msgs.texts.first(), ExpectedText(op));
+    QCOMPARE(msgs.texts.first(), ExpectedText(op, fault));
     QVERIFY(NoRequest());
     QCOMPARE(FileLoadBusy.load(), 0);
     if (op == Op::ReadOut || op == Op::Recall || op == Op::SaveAll || op == Op::FactoryReset ||

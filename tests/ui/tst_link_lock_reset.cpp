@@ -1,6 +1,7 @@
 // Two whole-tuning transfers through the real main window against the
 // simulated processor: the lock's write, whole and cut by an unplug, and a
-// factory reset, after which the window shows what the processor holds.
+// factory reset, after which the window shows what the processor holds. A
+// processor whose tuning cannot be taken ends the link, saying so.
 #include "UiTestHelpers.h"
 #include "channels/CHGainSpin.h"
 #include "channels/InputDlg.h"
@@ -24,6 +25,9 @@
 #include <QtTest>
 #include <atomic>
 #include <cstring>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void(Group_Data &, SYS_Data &)>)
 
 namespace {
 
@@ -115,6 +119,9 @@ private slots:
     void cutLockGivesTheSoundBack_data();
     void cutLockGivesTheSoundBack();
     void factoryResetReadsAgain();
+    void factoryStateLinks();
+    void unreadableDataSaysSo_data();
+    void unreadableDataSaysSo();
 
 private:
     SimProcessor sim{"/dev/hidraw-simA", "1-1"};
@@ -145,6 +152,10 @@ void TestLinkLockReset::init()
     USBConnected = 0;
     USBOpenFlg = 0;
     LoadProcessor(sim, 0);
+    Group_Data live;
+    SYS_Data sys;
+    SimFactoryState(live, sys);
+    sim.setFactoryState(live, sys);
 }
 
 void TestLinkLockReset::cleanup()
@@ -290,6 +301,87 @@ void TestLinkLockReset::factoryResetReadsAgain()
         QVERIFY(SameChannels(CurGroup, sim.group(0)));
     }
     QVERIFY(!msgs.texts.contains("USB连接已断开！"));
+}
+
+// A processor fresh from a factory reset holds the default tuning: it is read
+// whole and the link goes on.
+void TestLinkLockReset::factoryStateLinks()
+{
+    Group_Data factory;
+    SYS_Data factorySys;
+    SimFactoryState(factory, factorySys);
+    factorySys.CloseGuideFlg = 1; // the guide's pages are other tests'
+    sim.setFactoryState(factory, factorySys);
+    QVERIFY(Link(*w));
+    QSignalSpy refreshed(w, &Zentor::refreshed);
+    MsgCatcher msgs;
+    msgs.answers << true; // "是否恢复出厂设置？"
+    QTimer::singleShot(0, w->findChild<OptionsMenuBtn *>(), &OptionsMenuBtn::ResetFactoryFunc);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.factoryResets(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
+    const int mark = w->linkController()->IdleMark();
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkController()->TrackerDrained(mark), 30000);
+    QVERIFY(USBConnected.load());
+    QCOMPARE(msgs.texts, QStringList{"是否恢复出厂设置？"});
+    ModelLocker lock;
+    QVERIFY(SameChannels(CurGroup, factory));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&SysData), SysBlockReplyBytes),
+             QByteArray(reinterpret_cast<const char *>(&factorySys), SysBlockReplyBytes));
+}
+
+using Spoil = std::function<void(Group_Data &, SYS_Data &)>;
+
+void TestLinkLockReset::unreadableDataSaysSo_data()
+{
+    QTest::addColumn<bool>("atReset");
+    QTest::addColumn<Spoil>("spoil");
+    const QList<QPair<const char *, Spoil>> spoils{
+        {"live input 5 empty", [](Group_Data &g, SYS_Data &) { std::memset(&g.In[5], 0, sizeof g.In[5]); }},
+        {"live output 3 empty",
+         [](Group_Data &g, SYS_Data &) { std::memset(&g.Out[3], 0, sizeof g.Out[3]); }},
+        {"system block zero", [](Group_Data &, SYS_Data &s) { std::memset(&s, 0, sizeof s); }},
+        {"odd high-level count", [](Group_Data &, SYS_Data &s) { s.HiLevelCHNum = 3, s.AUXCHNum = 0; }},
+        {"16 high-level and 16 AUX", [](Group_Data &, SYS_Data &s) { s.HiLevelCHNum = s.AUXCHNum = 16; }},
+    };
+    for (bool atReset : {false, true})
+        for (const auto &sp : spoils)
+            QTest::newRow(qPrintable(QString("%1, %2").arg(atReset ? "after a reset" : "at link", sp.first)))
+                << atReset << sp.second;
+}
+
+// Refused every time it is asked: the link ends with one message that says
+// what happened, and the window keeps the tuning it had.
+void TestLinkLockReset::unreadableDataSaysSo()
+{
+    QFETCH(bool, atReset);
+    QFETCH(Spoil, spoil);
+    Group_Data live = sim.group(0);
+    SYS_Data sys = sim.system();
+    spoil(live, sys);
+    MsgCatcher msgs;
+    if (atReset) {
+        sim.setFactoryState(live, sys);
+        QVERIFY(Link(*w));
+        msgs.answers << true; // "是否恢复出厂设置？"
+    } else {
+        sim.setGroup(0, live);
+        sim.setSystem(sys);
+    }
+    Group_Data before;
+    {
+        ModelLocker lock;
+        before = CurGroup;
+    }
+    if (atReset)
+        QTimer::singleShot(0, w->findChild<OptionsMenuBtn *>(), &OptionsMenuBtn::ResetFactoryFunc);
+    else
+        w->SLOT_LinkUSB_Func(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(msgs.texts.size(), atReset ? 2 : 1, 10000);
+    QCOMPARE(msgs.texts.last(), QStringLiteral("无法读取设备数据！"));
+    ModelLocker lock;
+    QVERIFY(SameChannels(CurGroup, before));
+    QVERIFY(SameChannels(SentGroup, before));
 }
 
 QTEST_MAIN(TestLinkLockReset)

@@ -67,7 +67,9 @@ void TestLinkPanes::shortLevelReplyFeedsOnlyItsBars()
 {
     SimProcessor sim;
     LoadProcessor(sim);
-    sim.setLevels(QByteArray(LampDataCount, char(110))); // bars at 53
+    QByteArray levels(LampDataCount, char(110)); // bars at 53
+    levels[LampDataCount - 1] = 4;               // the source playing: AUX
+    sim.setLevels(levels);
     LinkFixture link(sim);
     QWidget host;
     host.resize(1000, 300);

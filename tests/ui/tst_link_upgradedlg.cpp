@@ -253,6 +253,14 @@ void TestUpgradeDialogs::fileCheck_data()
     const QByteArray withController = File("WDSP", 262148) + File("WMCU", 8 + 48 * 5 + 3);
     QTest::newRow("DSP and a controller part")
         << withController << true << true << 262143 << (8 + 48 * 5 + 3) / 48 + 5963 << 4 + 48 * 5 + 3;
+    // The controller part is bounded like a controller file: its image fits the flash.
+    QTest::newRow("DSP and the largest controller part")
+        << File("WDSP", 262148) + File("WMCU", 262147) << true << true << 262143 << 262147 / 48 + 5963
+        << 262143;
+    QTest::newRow("DSP and a controller part one byte over")
+        << File("WDSP", 262148) + File("WMCU", 262148) << false << false << 0 << 0 << 0;
+    QTest::newRow("8 MiB DSP file") << File("WDSP", 262148) + File("WMCU", 8 * 1024 * 1024 - 262148) << false
+                                    << false << 0 << 0 << 0;
     QTest::newRow("DSP and a controller part without payload")
         << File("WDSP", 262148) + File("WMCU", 8) << false << false << 0 << 0 << 0;
     QTest::newRow("DSP and a part of unknown kind")

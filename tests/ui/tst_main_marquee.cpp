@@ -45,8 +45,9 @@ void PlayingModel()
     for (auto &e : SysData.SourceEnable) e = 1;
     SysData.MasterSoundOn = 1;
     SysData.CloseGuideFlg = 1;
-    SysData.HiLevelCHNum = AnalogInCount;
-    SysData.AUXCHNum = AnalogInCount;
+    // Both kinds in use; together they take the sixteen analogue inputs.
+    SysData.HiLevelCHNum = AnalogInCount / 2;
+    SysData.AUXCHNum = AnalogInCount / 2;
     for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(i % 8 + 1);
     for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
     for (auto &p : SysData.InPairHiLevel) p = 0;

@@ -110,6 +110,12 @@ void TestSaveDlg::confirm_data()
     QTest::newRow("mixed 13 bytes") << "A" + Zh7.left(6) << true << "" << Gbk("A" + Zh7.left(6));
     QTest::newRow("blanks only") << "    " << false << empty << QByteArray();
     QTest::newRow("nothing") << "" << false << empty << QByteArray();
+    // Refused like a character GBK lacks: the processor would keep the byte.
+    const QString unstorable = QString::fromUtf8("名称中有设备无法存储的字符！");
+    QTest::newRow("a pasted tab") << "a\tb" << false << unstorable << QByteArray();
+    QTest::newRow("0x01") << QString("a") + QChar(1) + "b" << false << unstorable << QByteArray();
+    QTest::newRow("an emoji") << QString::fromUtf8("a\xF0\x9F\x98\x80") << false << unstorable
+                              << QByteArray();
 }
 
 void TestSaveDlg::confirm()

@@ -374,6 +374,8 @@ void TestSetupPages::countLists()
         SysData.HiLevelCHNum = uint8_t(storedHi);
         SysData.AUXCHNum = uint8_t(storedAUX);
     }
+    // Counts no file or reply can bring in any more: the page still copes.
+    if (storedHi + storedAUX > AnalogInCount) ModelOutOfRangeOnPurpose();
     PendHiLevelType = ph;
     PendAUXType = pa;
     ChannelCustomDlg page;

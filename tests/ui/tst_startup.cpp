@@ -9,9 +9,11 @@
 #include "core/SharedState.h"
 #include "setup/AudioSetDlg.h"
 #include "setup/SetupSequence.h"
+#include "shell/OptionsMenuBtn.h"
 #include "shell/Startup.h"
 #include "shell/Zentor.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -60,6 +62,10 @@ int RunChild(int argc, char **argv)
     Report("english",
            QCoreApplication::translate("CH_Map_Button", "前左高频") == QLatin1String("FL-Tweeter"));
     Report("storedLang", ReadLangSetting());
+    // The options menu greys out the language in use: it agrees with the texts.
+    const QString englishEntry = QCoreApplication::translate("OptionsMenuBtn", "英文");
+    for (QAction *a : w->findChildren<OptionsMenuBtn *>().value(0)->findChildren<QAction *>())
+        if (a->text() == englishEntry) Report("englishEntryEnabled", a->isEnabled());
     Report("shown", w->isVisible());
     {
         ModelLocker lock;
@@ -111,6 +117,13 @@ void TestStartup::languageAndGuide_data()
         << "zh_CN.UTF-8" << QVariant(1) << QVariant(true) << 1 << true << false;
     QTest::newRow("first run: no CloseGuideFlg") << "C" << QVariant(2) << absent << 2 << false << true;
     QTest::newRow("CloseGuideFlg false") << "C" << QVariant(2) << QVariant(false) << 2 << false << true;
+    // A value outside the setting's choices (a damaged or newer settings
+    // file) is its default: the locale's language.
+    QTest::newRow("Lang 3, C locale: English") << "C" << QVariant(3) << QVariant(true) << 1 << true << false;
+    QTest::newRow("Lang 3, Chinese locale: Chinese")
+        << "zh_CN.UTF-8" << QVariant(3) << QVariant(true) << 2 << false << false;
+    QTest::newRow("Lang -1, Chinese locale: Chinese")
+        << "zh_CN.UTF-8" << QVariant(-1) << QVariant(true) << 2 << false << false;
 }
 
 void TestStartup::languageAndGuide()
@@ -154,8 +167,10 @@ void TestStartup::languageAndGuide()
     QCOMPARE(got.value("window"), 1);
     QCOMPARE(got.value("lang"), qint64(langType));
     QCOMPARE(got.value("english"), qint64(english));
+    QCOMPARE(got.value("englishEntryEnabled", -1), qint64(!english));
     // The language taken from the locale is not written back.
-    QCOMPARE(got.value("storedLang"), lang.isValid() ? lang.toLongLong() : 0);
+    const bool choice = lang.isValid() && lang.toInt() >= 0 && lang.toInt() <= 2;
+    QCOMPARE(got.value("storedLang"), choice ? lang.toLongLong() : 0);
     QCOMPARE(got.value("closeGuide"), qint64(guide ? 0 : 1));
     // A first run keeps the window hidden and opens the guide 300 ms later.
     QCOMPARE(got.value("shown"), qint64(!guide));

@@ -390,6 +390,7 @@ void TestStrips::pairLookAndRoleLocks()
     // full-range pair of roles: the pair caption takes the role buttons' place.
     SysData.HiLevelType = 1;
     SysData.HiLevelCHNum = 4;
+    SysData.AUXCHNum = AnalogInCount - 4;
     SysData.InPairHiLevel[1] = 1;
     SysData.InRole[2] = 6;
     SysData.InRole[3] = 12;
