@@ -744,9 +744,11 @@ void Zentor::SLOT_Show_Upgrade_Dlg()
     bool started = false;
     connect(
         dlg, &UpgradeDlg::openProcess, this, [&started] { started = true; }, Qt::DirectConnection);
+    // It chooses its processor and starts from its own buttons, on the link as
+    // it is at the press; what follows only undoes a link held for nothing.
     AskLoop ask("upgrade dialog", this);
-    ask.run(dlg);
-    dlg->deleteLater();
+    ask.show(dlg);
+    DeleteWindowLater(dlg);
     if (ask.ownerGone()) return;
     if (!started) {
         // Given up (Cancel, or no processor found): the link may come again,
@@ -771,8 +773,8 @@ void Zentor::SLOT_Show_UpgradeProcess_Dlg()
     auto *dlg = new UpgradeProcessDlg(nullptr);
     upgradeProgress = dlg;
     AskLoop ask("upgrade progress", nullptr);
-    ask.run(dlg);
-    dlg->deleteLater();
+    ask.show(dlg);
+    DeleteWindowLater(dlg);
     upgradeProgress = nullptr;
 }
 
