@@ -48,6 +48,8 @@ public slots:
     // The link the save was asked of ended: the request goes with it. True
     // when one was pending.
     bool DropPendingSave();
+    // A save of all presets waits for them to arrive.
+    bool savePending() const { return !pending.isEmpty(); }
     void ShowSaveAllFailed();
 
 public:
