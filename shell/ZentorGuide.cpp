@@ -299,14 +299,14 @@ void Zentor::on_QBtn_Encry_clicked()
 {
     auto *dlg = new EncryPwd_Dlg(nullptr);
     lockDlg = dlg;
-    // The dialog changes the lock from its own buttons, each press checked
-    // against the lock as it is then; the screen follows what it did.
+    // The lock, unlock or clear chosen is written only onto the tuning and
+    // the processor the dialog was opened for.
     AskLoop ask("lock dialog", this);
-    ask.show(dlg);
-    if (!ask.ownerGone() && dlg->result() == QDialog::Accepted) {
+    ask.run(dlg, [this, dlg] {
+        dlg->Apply();
         UpdateLockState();
         if (dlg->isDataCleared() && !USBConnected) RefreshAllCtrls(false);
-    }
+    });
     DeleteWindowLater(dlg);
     lockDlg = nullptr;
 }

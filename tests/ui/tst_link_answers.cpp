@@ -360,6 +360,7 @@ void TestLinkAnswers::answerAfterReadOut_data()
     QTest::newRow("a file to open") << "file open dialog";
     QTest::newRow("a file for all presets") << "all presets save dialog";
     QTest::newRow("the factory reset") << "factory reset question";
+    QTest::newRow("a lock with its password") << "lock dialog";
 }
 
 void TestLinkAnswers::answerAfterReadOut()
@@ -398,6 +399,7 @@ void TestLinkAnswers::answerAfterReadOut()
                         ->setText(site == "file open dialog" ? file : file + ".jsah");
                     static_cast<QDialog *>(f)->accept();
                 } else {
+                    if (auto *pwd = m->findChild<QLineEdit *>("QEdit_Encry")) pwd->setText("abc123");
                     m->findChild<QPushButton *>("QB_next")->click();
                 }
             });
@@ -409,8 +411,10 @@ void TestLinkAnswers::answerAfterReadOut()
         w->form().QB_File_Menu->OnOpenSiglePreset();
     else if (site == "all presets save dialog")
         w->form().QB_File_Menu->OnSaveAllPreset();
-    else
+    else if (site == "factory reset question")
         w->form().QB_Option_Menu->ResetFactoryFunc();
+    else
+        w->form().QBtn_Encry->click();
     QVERIFY(answered);
     QTRY_COMPARE(msgs.texts, QStringList{Cancelled});
     QVERIFY(!w->form().QB_File_Menu->DropPendingSave());
@@ -418,6 +422,8 @@ void TestLinkAnswers::answerAfterReadOut()
     QCOMPARE(int(CurGroup.Out[1].Gain), 55);
     QCOMPARE(int(Req_GetAllPreset), 0);
     QCOMPARE(int(Req_FactoryReset), 0);
+    QVERIFY(!DataLockFlg.load());
+    QVERIFY(CurGroup.In[0].TextSlot[0] != LockedMark);
 }
 
 QTEST_MAIN(TestLinkAnswers)
