@@ -695,9 +695,9 @@ void Zentor::PlaceMasterPanel()
 void Zentor::SLOT_Build_RTA_Windows()
 {
     if (rta) {
-        rta->close();
-        rta->deleteLater(); // may be running its own Rebuild_RTA_Window emission
+        QWidget *old = rta;
         rta = nullptr;
+        DeleteWindowLater(old); // may be running its own Rebuild_RTA_Window emission
     }
     auto *dlg = RTALargeMode ? new RTADlg(nullptr) : new RTADlg(this);
     rta = dlg;

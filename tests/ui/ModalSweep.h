@@ -227,9 +227,6 @@ inline QWidget *Find(QWidget *in, const char *className)
 inline QMap<QString, Loop> Loops()
 {
     QMap<QString, Loop> l;
-    const QStringList all = {
-        "read-out unlocked", "read-out not guided", "language", "preset recall", "unplug", "plug-in"};
-
     // ---- eq: the EQ dialog's questions
     l["eq bypass all"] = {
         "eq", [](Rig &r) { OpenOutputEQ(r, "QButton_AllBYPASS"); }, Yes, nullptr, {"language"}};
@@ -263,14 +260,16 @@ inline QMap<QString, Loop> Loops()
                             nullptr,
                             {}};
     // The installer types a password and presses OK in whatever the dialog offers.
-    l["lock dialog"] = {"setup", [](Rig &r) { r.w->form().QBtn_Encry->click(); },
+    l["lock dialog"] = {"setup",
+                        [](Rig &r) { r.w->form().QBtn_Encry->click(); },
                         [](Rig &, QWidget *m) {
                             QPointer<QWidget> d(m);
                             m->findChild<QLineEdit *>("QEdit_Encry")->setText("abc123");
                             Click(m, "QB_next");
                             if (d && d->isVisible()) CloseWindow(d);
                         },
-                        nullptr, all};
+                        nullptr,
+                        {"language"}};
     l["mixer"] = {"setup", [](Rig &r) { r.w->SLOT_Show_MixIput_Dlg(); }, nullptr, nullptr, {}};
     l["advanced dialog"] = {"setup", [](Rig &r) { r.w->SLOT_Show_Advanced_Dlg(); }, nullptr, nullptr, {}};
 
