@@ -5,6 +5,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/AskLoop.h"
 
 #include <QMenu>
@@ -76,8 +77,6 @@ void CH_Map_Button::BuildMenu()
         roleActs[r] = new QAction(this);
         roleActs[r]->setData(r);
         roleActs[r]->setCheckable(true);
-        // Each action reports itself, so a choice from a submenu arrives exactly once.
-        connect(roleActs[r], &QAction::triggered, this, [this, r]() { CH_Map_Changed(roleActs[r]); });
     }
     roleActs[0]->setText(captions[0]);
     roleMenu->addAction(roleActs[0]);
@@ -195,7 +194,8 @@ void CH_Map_Button::popupmenu()
     if (plainFlag || lockedFlag || DataLockFlg || CHIndex < 0 || CHIndex >= AnalogInCount) return;
     PrepareMenu();
     AskLoop ask("role menu", this);
-    ask.run(RoleMenu(), mapToGlobal(QPoint(0, height())));
+    // The greyed roles were those of the tuning shown when the menu opened.
+    ask.run(RoleMenu(), mapToGlobal(QPoint(0, height())), [this](QAction *a) { CH_Map_Changed(a); });
 }
 
 void CH_Map_Button::CH_Map_Changed(QAction *mAct)
@@ -204,7 +204,8 @@ void CH_Map_Button::CH_Map_Changed(QAction *mAct)
     const int role = mAct->data().toInt();
     if (role < 0 || role >= RoleCount) return;
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         if (CHType == CHKindIn) {
             SysData.InRole[CHIndex] = uint8_t(role);
             SetInHLPF_ByRole(CHIndex);

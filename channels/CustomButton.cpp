@@ -4,6 +4,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/AskLoop.h"
 
 #include <QLabel>
@@ -46,13 +47,11 @@ void CustomButton::BuildLinkMenu()
         act->setData(k <= 8 ? k : 0);
         linkMenu->addAction(act);
     }
-    connect(linkMenu, &QMenu::triggered, this, &CustomButton::SLOT_Link_Changed);
 }
 
 void CustomButton::RebuildLinkMenu()
 {
     if (!linkMenu) return;
-    disconnect(linkMenu, &QMenu::triggered, this, nullptr);
     delete linkMenu;
     linkMenu = nullptr;
 }
@@ -75,7 +74,7 @@ void CustomButton::slotTimerTimeOut()
     clickTimer.stop();
     if (DataLockFlg) return; // nothing to choose while the tuning is locked
     AskLoop ask("link menu", this);
-    ask.run(LinkMenu(), mapToGlobal(QPoint(width(), 0)));
+    ask.run(LinkMenu(), mapToGlobal(QPoint(width(), 0)), [this](QAction *a) { SLOT_Link_Changed(a); });
 }
 
 void CustomButton::SLOT_Link_Changed(QAction *mAct)
@@ -84,7 +83,8 @@ void CustomButton::SLOT_Link_Changed(QAction *mAct)
     const int g = mAct->data().toInt();
     if (g < 0 || g > 8) return;
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         if (mType == CHKindOut) {
             if (mRoute < 0 || mRoute >= OutCHCount) return;
             OutLinkGroup[mRoute] = g;

@@ -245,55 +245,54 @@ void EQDlgBase::on_QButton_AllBYPASS_clicked()
     AskLoop ask("eq bypass all", this);
     // The answer is for the state the button showed.
     ask.keepSelection([this] { return QVariant(w.bypassAll->isSelected()); });
-    if (!ask.message(Text(active ? AskDisable : AskEnable), AskKind, ButtonsNoYes, 0) || !ask.holdsForEdit())
-        return;
-    // The linked channels' windows follow the model.
-    SetEQByPassLinked(kind, channel, !active);
-    for (EQBandRow *row : rows) row->UpdateCtrls();
-    SLOT_CheckEQByPass();
-    w.graph->SelectHandle(-1);
-    emit UpdataEQButton(channel);
+    ask.message(Text(active ? AskDisable : AskEnable), AskKind, ButtonsNoYes, 0, [this, active] {
+        // The linked channels' windows follow the model.
+        SetEQByPassLinked(kind, channel, !active);
+        for (EQBandRow *row : rows) row->UpdateCtrls();
+        SLOT_CheckEQByPass();
+        w.graph->SelectHandle(-1);
+        emit UpdataEQButton(channel);
+    });
 }
 
 void EQDlgBase::on_QButton_ResetEQ_clicked()
 {
     if (EditsLocked()) return;
     AskLoop ask("eq reset", this);
-    if (!ask.message(Text(AskReset), AskKind, ButtonsCancelOK, 0) || !ask.holdsForEdit()) return;
-    w.graph->ResetEQ();
-    for (EQBandRow *row : rows) row->UpdateCtrls();
-    {
-        TuningEdit edit;
-        if (!edit) return;
-        EQ_Band *mem = BandsOf(BandMemGroup, kind, channel);
-        for (int b = 0; b < bandCount; ++b) mem[b].Gain = BandGainFlat;
-    }
-    SLOT_CheckEQByPass();
-    emit UpdataEQButton(channel);
-    w.graph->SelectHandle(-1);
+    ask.message(Text(AskReset), AskKind, ButtonsCancelOK, 0, [this] {
+        w.graph->ResetEQ();
+        for (EQBandRow *row : rows) row->UpdateCtrls();
+        {
+            TuningEdit edit;
+            if (!edit) return;
+            EQ_Band *mem = BandsOf(BandMemGroup, kind, channel);
+            for (int b = 0; b < bandCount; ++b) mem[b].Gain = BandGainFlat;
+        }
+        SLOT_CheckEQByPass();
+        emit UpdataEQButton(channel);
+        w.graph->SelectHandle(-1);
+    });
 }
 
 void EQDlgBase::SwitchMode(bool toGEQ)
 {
     if (toGEQ == geq) return;
-    bool yes = false;
+    bool applied = false;
     if (!EditsLocked()) {
         AskLoop ask("eq mode", this);
         // A refresh while the box was up may have set the mode already.
         ask.keepSelection([this] { return QVariant(geq); });
-        yes = ask.message(Text(toGEQ ? AskToGEQ : AskToPEQ), AskKind, ButtonsCancelOK, 0);
+        ask.message(Text(toGEQ ? AskToGEQ : AskToPEQ), AskKind, ButtonsCancelOK, 0,
+                    [this, toGEQ, &applied] { applied = ApplyMode(toGEQ); });
         if (ask.ownerGone()) return;
-        yes = yes && ask.holdsForEdit();
     }
-    if (!yes) {
-        (geq ? w.geq : w.peq)->setChecked(true);
-        return;
-    }
+    if (!applied) (geq ? w.geq : w.peq)->setChecked(true);
+}
+
+bool EQDlgBase::ApplyMode(bool toGEQ)
+{
     // The linked channels' windows follow the model.
-    if (!SetEQModeLinked(kind, channel, toGEQ)) {
-        (geq ? w.geq : w.peq)->setChecked(true);
-        return;
-    }
+    if (!SetEQModeLinked(kind, channel, toGEQ)) return false;
     geq = toGEQ;
     w.graph->SetGraphMode(geq, false);
     for (EQBandRow *row : rows) {
@@ -303,6 +302,7 @@ void EQDlgBase::SwitchMode(bool toGEQ)
     SLOT_CheckEQByPass();
     emit UpdataEQButton(channel);
     w.graph->SelectHandle(-1);
+    return true;
 }
 
 void EQDlgBase::Retranslate()

@@ -94,6 +94,7 @@ private:
     // Both refreshes; afresh also clears the row highlight and the graph selection.
     void LoadFromModel(bool afresh);
     void SwitchMode(bool toGEQ);
+    bool ApplyMode(bool toGEQ);
     void SetButtonTexts();
     void SetTitle();
     QList<int> Linked() const;

@@ -150,17 +150,16 @@ void AudioSetDlg::On_Source_Clicked()
                 return;
             }
             AskLoop ask("source question", this);
-            const bool go = ask.message(hi ? tr("输入未配置高电平通道，是否前往配置？")
-                                           : tr("输入未配置低电平通道，是否前往配置？"),
-                                        1, 4, 0);
-            if (!self || ask.ownerGone()) return;
             // Closed meanwhile, the tuning locked or another processor: nothing to go on to.
-            if (!go || !ask.holds() || isHidden() || DataLockFlg) {
-                revertChoice();
-                return;
-            }
-            accept();
-            emitLater(&AudioSetDlg::showSetType);
+            bool went = false;
+            ask.message(hi ? tr("输入未配置高电平通道，是否前往配置？")
+                           : tr("输入未配置低电平通道，是否前往配置？"),
+                        1, 4, 0, [this, &went] {
+                            went = true;
+                            accept();
+                            emitLater(&AudioSetDlg::showSetType);
+                        });
+            if (self && !ask.ownerGone() && !went) revertChoice();
             return;
         }
         if (!guideMode) {

@@ -10,6 +10,7 @@
 
 #include <QRegExpValidator>
 #include <QShortcut>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,7 @@ EncryPwd_Dlg::EncryPwd_Dlg(QWidget *parent) : QDialog(parent)
 
 EncryPwd_Dlg::~EncryPwd_Dlg()
 {
+    Wipe(chosenPwd);
     UpdateKeyStatus_TRUE();
 }
 
@@ -148,15 +150,33 @@ void EncryPwd_Dlg::on_QB_next_clicked()
     if (LockChanged()) return;
     QByteArray pwd = TakePassword();
     if (pwd.isEmpty()) return;
-    if (lockedAtOpen)
-        Unlock(pwd);
-    else
-        Lock(pwd);
+    if (lockedAtOpen && !LockPasswordMatches(pwd)) {
+        Wipe(pwd);
+        ShowMsgBox(tr("密码错误!"), 3, 0, 2200, this);
+        return;
+    }
+    // Written once the dialog has returned, and only onto the tuning it was opened for.
+    chosen = lockedAtOpen ? Choice::Unlock : Choice::Lock;
+    chosenPwd = pwd;
     Wipe(pwd);
+    accept();
+}
+
+void EncryPwd_Dlg::Apply()
+{
+    const Choice c = std::exchange(chosen, Choice::None);
+    if (c == Choice::Lock)
+        Lock(chosenPwd);
+    else if (c == Choice::Unlock)
+        Unlock();
+    else if (c == Choice::Clear)
+        Clear();
+    Wipe(chosenPwd);
 }
 
 void EncryPwd_Dlg::Lock(const QByteArray &pwd)
 {
+    if (pwd.size() != LockPwdLength) return;
     {
         ModelLocker lock;
         const bool connected = USBConnected != 0;
@@ -174,15 +194,10 @@ void EncryPwd_Dlg::Lock(const QByteArray &pwd)
         }
         DataLockFlg = 1;
     }
-    accept();
 }
 
-void EncryPwd_Dlg::Unlock(const QByteArray &pwd)
+void EncryPwd_Dlg::Unlock()
 {
-    if (!LockPasswordMatches(pwd)) {
-        ShowMsgBox(tr("密码错误!"), 3, 0, 2200, this);
-        return;
-    }
     {
         ModelLocker lock;
         const bool connected = USBConnected != 0;
@@ -196,7 +211,6 @@ void EncryPwd_Dlg::Unlock(const QByteArray &pwd)
         }
         DataLockFlg = 0;
     }
-    accept();
 }
 
 void EncryPwd_Dlg::on_QB_skip_clicked()
@@ -206,7 +220,14 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
         return;
     }
     if (LockChanged()) return;
-    // Clear: every channel back to its defaults, unlocked, without the password.
+    chosen = Choice::Clear;
+    ui.QEdit_Encry->setText(QString());
+    accept();
+}
+
+void EncryPwd_Dlg::Clear()
+{
+    // Every channel back to its defaults, unlocked, without the password.
     {
         ModelLocker lock;
         const bool connected = USBConnected != 0;
@@ -225,8 +246,6 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
         if (connected) Req_DownSingle = 1;
     }
     dataCleared = true;
-    ui.QEdit_Encry->setText(QString());
-    accept();
 }
 
 void EncryPwd_Dlg::on_QB_CloseDlg_clicked()

@@ -19,7 +19,11 @@ public:
     int exec() override;
     ~EncryPwd_Dlg() override;
 
-    // Set when the dialog cleared the tuning to its defaults; read after exec().
+    // The installer's choice (lock, unlock or clear), taken by its buttons and
+    // written here, after the dialog's loop, only while the world it was
+    // opened in holds.
+    void Apply();
+    // Set when Apply cleared the tuning to its defaults.
     bool isDataCleared() const { return dataCleared; }
     // The state the dialog was opened for. Every press checks it against the
     // lock as it is now and closes the dialog, changing nothing, when they differ.
@@ -46,7 +50,18 @@ private:
     QByteArray TakePassword();
     bool LockChanged();
     void Lock(const QByteArray &pwd);
-    void Unlock(const QByteArray &pwd);
+    void Unlock();
+    void Clear();
+
+    enum class Choice
+    {
+        None,
+        Lock,
+        Unlock,
+        Clear,
+    };
+    Choice chosen = Choice::None;
+    QByteArray chosenPwd;
 
     FramelessFrame *frame;
     bool dataCleared = false;

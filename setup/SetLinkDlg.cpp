@@ -6,6 +6,7 @@
 #include "core/DataStruct.h"
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
+#include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
 
 #include <QCheckBox>
@@ -112,8 +113,7 @@ void SetLinkDlg::CloseLater(QPointer<SetLinkDlg> &slot)
     if (!slot) return;
     SetLinkDlg *dlg = slot;
     slot = nullptr;
-    dlg->hide();
-    dlg->deleteLater();
+    DeleteWindowLater(dlg);
 }
 
 ModelChangeSet SetLinkDlg::ShownRecords() const

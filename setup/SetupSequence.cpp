@@ -33,7 +33,7 @@ int MainSourceNow()
 SetupSequence::SetupSequence(QObject *parent) : QObject(parent)
 {
     pageRunner = [this](QDialog *page) {
-        return runningAsk ? runningAsk->run(page) : int(QDialog::Rejected);
+        return runningAsk ? runningAsk->page(page) : int(QDialog::Rejected);
     };
 }
 
@@ -315,7 +315,7 @@ AudioSetDlg *SetupSequence::OpenInputSourceDlg()
     connect(sourceDlg, &AudioSetDlg::inputSourceChanged, this, &SetupSequence::InputSourceChanged);
     AudioSetDlg *dlg = sourceDlg;
     connect(sourceDlg, &AudioSetDlg::closeDlg, this, [this, dlg]() {
-        dlg->deleteLater();
+        DeleteWindowLater(dlg);
         if (sourceDlg == dlg) sourceDlg = nullptr;
     });
     connect(sourceDlg, &AudioSetDlg::showSetType, this, &SetupSequence::ShowInputTypeSelect);
@@ -340,7 +340,7 @@ AudioMix *SetupSequence::OpenAudioMixDlg()
     connect(mixDlg, &AudioMix::mixChanged, this, &SetupSequence::mixSourceChanged);
     AudioMix *dlg = mixDlg;
     connect(mixDlg, &AudioMix::closeDlg, this, [this, dlg]() {
-        dlg->deleteLater();
+        DeleteWindowLater(dlg);
         if (mixDlg == dlg) mixDlg = nullptr;
     });
     mixDlg->show();
@@ -350,14 +350,8 @@ AudioMix *SetupSequence::OpenAudioMixDlg()
 void SetupSequence::CloseSourceDlgs()
 {
     // Either may be in one of its own slots (showSetType): never deleted at once.
-    if (sourceDlg) {
-        sourceDlg->hide();
-        sourceDlg->deleteLater();
-        sourceDlg = nullptr;
-    }
-    if (mixDlg) {
-        mixDlg->hide();
-        mixDlg->deleteLater();
-        mixDlg = nullptr;
-    }
+    DeleteWindowLater(sourceDlg);
+    sourceDlg = nullptr;
+    DeleteWindowLater(mixDlg);
+    mixDlg = nullptr;
 }

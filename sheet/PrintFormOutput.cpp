@@ -96,10 +96,13 @@ void PrintForm::Export_PDF()
         QPointer<QFileDialog> dialog = new QFileDialog(this, caption, proposal, filter);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix("pdf");
+        // The pages were drawn before the dialog: only the sheet's life counts.
         AskLoop ask("pdf file dialog", this);
-        if (ask.run(dialog) == QDialog::Accepted && dialog) fileName = dialog->selectedFiles().value(0);
+        ask.ownerOnly();
+        ask.run(dialog, [&] {
+            if (dialog) fileName = dialog->selectedFiles().value(0);
+        });
         delete dialog;
-        if (ask.ownerGone()) return;
     }
     if (fileName.isEmpty()) return;
 
@@ -142,9 +145,11 @@ void PrintForm::Print_Sheet()
     const QPixmap page1 = Page_Picture(1, true);
     const QPixmap page2 = Page_Picture(2, true);
     QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, this);
+    // The pages were drawn before the dialog: only the sheet's life counts.
     AskLoop ask("print dialog", this);
-    const bool go = ask.run(dialog) == QDialog::Accepted;
+    ask.ownerOnly();
+    ask.run(dialog, [&] {
+        if (!Print_Pages(printer, page1, page2)) ShowMsgBox(tr("无法打印配置单！"), 3, 0, 0, this);
+    });
     delete dialog;
-    if (!go || ask.ownerGone()) return;
-    if (!Print_Pages(printer, page1, page2)) ShowMsgBox(tr("无法打印配置单！"), 3, 0, 0, this);
 }

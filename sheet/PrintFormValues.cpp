@@ -85,9 +85,9 @@ void PrintForm::On_Save_SYS_LinkTitle()
 void PrintForm::Close_ValueMenu()
 {
     if (!mValueMenu) return;
-    mValueMenu->close();
-    mValueMenu->deleteLater();
+    QMenu *menu = mValueMenu;
     mValueMenu = nullptr;
+    DeleteWindowLater(menu);
 }
 
 void PrintForm::Show_ValueMenu(const QString &itemName, int row, int column)
@@ -142,13 +142,13 @@ void PrintForm::Show_ValueMenu(const QString &itemName, int row, int column)
     const int available = screen ? screen->availableGeometry().height() : 720;
     if (list.size() * 30 > available - at.y()) at.rx() += view->columnWidth(column);
 
+    // Its entries are widgets that pick or delete one of the sheet's own words
+    // as they are clicked: the sheet's text, never the tuning.
     AskLoop ask("sheet value menu", this);
-    ask.run(menu, at);
-    if (ask.ownerGone()) return;
-    if (menu) {
-        menu->close();
-        menu->deleteLater();
-    }
+    ask.ownerOnly();
+    ask.run(menu, at, [](QAction *) {});
+    if (mValueMenu == menu) mValueMenu = nullptr;
+    DeleteWindowLater(menu);
 }
 
 void PrintForm::On_Model_Clicked(QModelIndex index)

@@ -47,17 +47,6 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget *parent) : QPushButton(parent)
     langMenu->addAction(actLangEN);
     add(actAbout, "about_ico");
     Retranslate();
-    connect(actMix, &QAction::triggered, this, &OptionsMenuBtn::On_Open_MixInput_Dlg);
-    connect(actSignalGen, &QAction::triggered, this, &OptionsMenuBtn::On_Open_SignalGen_Dlg);
-    connect(actInLink, &QAction::triggered, this, &OptionsMenuBtn::On_Open_InLinkSet_Dlg);
-    connect(actOutLink, &QAction::triggered, this, &OptionsMenuBtn::On_Open_OutLinkSet_Dlg);
-    connect(actAdvanced, &QAction::triggered, this, &OptionsMenuBtn::On_Open_Advanced_Dlg);
-    connect(actGuide, &QAction::triggered, this, &OptionsMenuBtn::On_Open_GuideFlag_Dlg);
-    connect(actUpgrade, &QAction::triggered, this, &OptionsMenuBtn::On_Open_Upgrade_Dlg);
-    connect(actReset, &QAction::triggered, this, &OptionsMenuBtn::ResetFactoryFunc);
-    connect(actLangCN, &QAction::triggered, this, &OptionsMenuBtn::On_Open_Language_CN_Dlg);
-    connect(actLangEN, &QAction::triggered, this, &OptionsMenuBtn::On_Open_Language_EN_Dlg);
-    connect(actAbout, &QAction::triggered, this, &OptionsMenuBtn::ShowAboutDlg);
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
 }
 
@@ -87,7 +76,26 @@ void OptionsMenuBtn::UpdateLangActions()
 void OptionsMenuBtn::popupmenu()
 {
     AskLoop ask("options menu", this);
-    ask.run(menu, mapToGlobal(QPoint(0, height())));
+    ask.run(menu, mapToGlobal(QPoint(0, height())), [this](QAction *a) { Choose(a); });
+}
+
+void OptionsMenuBtn::Choose(QAction *a)
+{
+    const QList<QPair<QAction *, void (OptionsMenuBtn::*)()>> entries = {
+        {actMix, &OptionsMenuBtn::On_Open_MixInput_Dlg},
+        {actSignalGen, &OptionsMenuBtn::On_Open_SignalGen_Dlg},
+        {actInLink, &OptionsMenuBtn::On_Open_InLinkSet_Dlg},
+        {actOutLink, &OptionsMenuBtn::On_Open_OutLinkSet_Dlg},
+        {actAdvanced, &OptionsMenuBtn::On_Open_Advanced_Dlg},
+        {actGuide, &OptionsMenuBtn::On_Open_GuideFlag_Dlg},
+        {actUpgrade, &OptionsMenuBtn::On_Open_Upgrade_Dlg},
+        {actReset, &OptionsMenuBtn::ResetFactoryFunc},
+        {actLangCN, &OptionsMenuBtn::On_Open_Language_CN_Dlg},
+        {actLangEN, &OptionsMenuBtn::On_Open_Language_EN_Dlg},
+        {actAbout, &OptionsMenuBtn::ShowAboutDlg},
+    };
+    for (const auto &e : entries)
+        if (e.first == a && a->isEnabled()) (this->*e.second)();
 }
 
 bool OptionsMenuBtn::Locked()
@@ -138,15 +146,15 @@ void OptionsMenuBtn::On_Open_Upgrade_Dlg()
 void OptionsMenuBtn::ResetFactoryFunc()
 {
     AskLoop ask("factory reset question", this);
-    if (!ask.message(tr("是否恢复出厂设置？"), 1, 4, 0) || ask.ownerGone()) return;
     // Only the processor the question was asked of is reset.
-    if (ask.linkChanged()) return;
-    if (USBConnected.load()) {
-        ModelLocker lock;
-        Req_FactoryReset = 1;
-        return;
-    }
-    ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
+    ask.message(tr("是否恢复出厂设置？"), 1, 4, 0, [this] {
+        if (USBConnected.load()) {
+            ModelLocker lock;
+            Req_FactoryReset = 1;
+            return;
+        }
+        ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
+    });
 }
 
 void OptionsMenuBtn::ChooseLanguage(int lang)
@@ -171,5 +179,5 @@ void OptionsMenuBtn::ShowAboutDlg()
 {
     AboutDlg dlg(nullptr);
     AskLoop ask("about dialog", this);
-    ask.run(&dlg);
+    ask.show(&dlg);
 }

@@ -18,6 +18,8 @@ public:
     void UpdateLangActions();
 
     QMenu *optionsMenu() const { return menu; }
+    // What an entry of the menu does, run once the menu's loop has returned.
+    void Choose(QAction *a);
 
 signals:
     void showSignalGen_Dlg();

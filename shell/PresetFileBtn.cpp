@@ -46,11 +46,6 @@ void PresetFileBtn::InitMenu()
     menu->addAction(actPrint);
     Retranslate();
     connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
-    connect(actLoad, &QAction::triggered, this, &PresetFileBtn::OnOpenSiglePreset);
-    connect(actSaveAs, &QAction::triggered, this, &PresetFileBtn::OnSaveSiglePreset);
-    connect(actLoadAll, &QAction::triggered, this, &PresetFileBtn::OnOpenAllPreset);
-    connect(actSaveAll, &QAction::triggered, this, &PresetFileBtn::OnSaveAllPreset);
-    connect(actPrint, &QAction::triggered, this, &PresetFileBtn::On_Open_ConfigPrint_Dlg);
     auto *save = new QShortcut(QKeySequence("Ctrl+S"), this);
     auto *open = new QShortcut(QKeySequence("Ctrl+O"), this);
     save->setContext(Qt::WindowShortcut);
@@ -80,7 +75,18 @@ void PresetFileBtn::setAllPresetActionsDisabled(bool disabled)
 void PresetFileBtn::popupmenu()
 {
     AskLoop ask("file menu", this);
-    ask.run(menu, mapToGlobal(QPoint(0, height())));
+    ask.run(menu, mapToGlobal(QPoint(0, height())), [this](QAction *a) { Choose(a); });
+}
+
+void PresetFileBtn::Choose(QAction *a)
+{
+    const QList<QPair<QAction *, void (PresetFileBtn::*)()>> entries = {
+        {actLoad, &PresetFileBtn::OnOpenSiglePreset},        {actSaveAs, &PresetFileBtn::OnSaveSiglePreset},
+        {actLoadAll, &PresetFileBtn::OnOpenAllPreset},       {actSaveAll, &PresetFileBtn::OnSaveAllPreset},
+        {actPrint, &PresetFileBtn::On_Open_ConfigPrint_Dlg},
+    };
+    for (const auto &e : entries)
+        if (e.first == a && a->isEnabled()) (this->*e.second)();
 }
 
 void PresetFileBtn::CheckStartDir()
@@ -88,20 +94,26 @@ void PresetFileBtn::CheckStartDir()
     lastDir = DialogStartFolder(lastDir);
 }
 
-QString PresetFileBtn::AskPath(AskLoop &ask, bool open, const QString &caption, const QString &filter,
-                               const QString &suffix)
+void PresetFileBtn::AskPath(AskLoop &ask, bool open, const QString &caption, const QString &filter,
+                            const QString &suffix, const std::function<void(const QString &)> &apply)
 {
     CheckStartDir();
-    if (FileDialog) return FileDialog(open, caption, lastDir, filter, suffix);
+    if (FileDialog) {
+        const QString path = FileDialog(open, caption, lastDir, filter, suffix);
+        if (!path.isEmpty()) apply(path);
+        return;
+    }
     // On the heap: the button (its parent) may go while the dialog is open.
     QPointer<QFileDialog> dlg = new QFileDialog(this, caption, lastDir, filter);
     dlg->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg->setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg->setDefaultSuffix(suffix.mid(1)); // without the dot
-    const bool chosen = ask.run(dlg) == QDialog::Accepted && dlg && !dlg->selectedFiles().isEmpty();
-    const QString path = chosen ? dlg->selectedFiles().first() : QString();
+    QString path;
+    ask.run(dlg, [&] {
+        if (dlg && !dlg->selectedFiles().isEmpty()) path = dlg->selectedFiles().first();
+    });
     delete dlg;
-    return path;
+    if (!path.isEmpty()) apply(path);
 }
 
 void PresetFileBtn::OpenFile(bool single)
@@ -113,10 +125,15 @@ void PresetFileBtn::OpenFile(bool single)
         return;
     }
     AskLoop ask("file open dialog", this);
-    const QString path = single
-                             ? AskPath(ask, true, tr("打开电脑上的场景文件"), SingleFileFilter, SingleFileExt)
-                             : AskPath(ask, true, tr("打开电脑上整机场景"), AllFileFilter, AllFileExt);
-    if (path.isEmpty() || !ask.holdsForEdit()) return;
+    const auto load = [this, single](const QString &path) { LoadFile(path, single); };
+    if (single)
+        AskPath(ask, true, tr("打开电脑上的场景文件"), SingleFileFilter, SingleFileExt, load);
+    else
+        AskPath(ask, true, tr("打开电脑上整机场景"), AllFileFilter, AllFileExt, load);
+}
+
+void PresetFileBtn::LoadFile(const QString &path, bool single)
+{
     const bool connected = USBConnected.load() != 0;
     if (connected) {
         // The tracker stops comparing while the model is replaced.
@@ -164,8 +181,13 @@ void PresetFileBtn::OnOpenAllPreset()
 void PresetFileBtn::OnSaveSiglePreset()
 {
     AskLoop ask("file save dialog", this);
-    const QString path = AskPath(ask, false, tr("另存为电脑上的场景文件"), SingleFileFilter, SingleFileExt);
-    if (path.isEmpty() || ask.ownerGone()) return;
+    // The tuning saved is the one on the screen when the file was asked for.
+    AskPath(ask, false, tr("另存为电脑上的场景文件"), SingleFileFilter, SingleFileExt,
+            [this](const QString &path) { SaveFile(path); });
+}
+
+void PresetFileBtn::SaveFile(const QString &path)
+{
     lastDir = QFileInfo(path).absolutePath();
     WritePresetPath(lastDir);
     if (file.SaveFile(path, true)) {
@@ -179,16 +201,16 @@ void PresetFileBtn::OnSaveSiglePreset()
 void PresetFileBtn::OnSaveAllPreset()
 {
     AskLoop ask("all presets save dialog", this);
-    const QString path = AskPath(ask, false, tr("保存整机场景"), AllFileFilter, AllFileExt);
     // The presets are asked of the processor the question was asked of.
-    if (path.isEmpty() || !ask.holds()) return;
-    pending = path;
-    {
-        ModelLocker lock;
-        Req_GetAllPreset = 1;
-    }
-    lastDir = QFileInfo(pending).absolutePath();
-    WritePresetPath(lastDir);
+    AskPath(ask, false, tr("保存整机场景"), AllFileFilter, AllFileExt, [this](const QString &path) {
+        pending = path;
+        {
+            ModelLocker lock;
+            Req_GetAllPreset = 1;
+        }
+        lastDir = QFileInfo(pending).absolutePath();
+        WritePresetPath(lastDir);
+    });
 }
 
 bool PresetFileBtn::DropPendingSave()

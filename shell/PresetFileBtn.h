@@ -48,7 +48,13 @@ public slots:
     // The link the save was asked of ended: the request goes with it. True
     // when one was pending.
     bool DropPendingSave();
+    // A save of all presets waits for them to arrive.
+    bool savePending() const { return !pending.isEmpty(); }
     void ShowSaveAllFailed();
+
+public:
+    // What an entry of the menu does, run once the menu's loop has returned.
+    void Choose(QAction *a);
 
 private slots:
     void popupmenu();
@@ -57,10 +63,13 @@ private slots:
 private:
     void InitMenu();
     void CheckStartDir();
-    // Runs the file dialog as ask's loop (or the tests' stand-in).
-    QString AskPath(AskLoop &ask, bool open, const QString &caption, const QString &filter,
-                    const QString &suffix);
+    // Runs the file dialog as ask's loop (or the tests' stand-in) and hands
+    // the path chosen to apply, only while the world it was asked in holds.
+    void AskPath(AskLoop &ask, bool open, const QString &caption, const QString &filter,
+                 const QString &suffix, const std::function<void(const QString &)> &apply);
     void OpenFile(bool single);
+    void LoadFile(const QString &path, bool single);
+    void SaveFile(const QString &path);
 
     QString pending;
     const QString settingsKey = QStringLiteral("Preset_Path");

@@ -697,9 +697,9 @@ void Zentor::PlaceMasterPanel()
 void Zentor::SLOT_Build_RTA_Windows()
 {
     if (rta) {
-        rta->close();
-        rta->deleteLater(); // may be running its own Rebuild_RTA_Window emission
+        QWidget *old = rta;
         rta = nullptr;
+        DeleteWindowLater(old); // may be running its own Rebuild_RTA_Window emission
     }
     auto *dlg = RTALargeMode ? new RTADlg(nullptr) : new RTADlg(this);
     rta = dlg;
@@ -746,9 +746,11 @@ void Zentor::SLOT_Show_Upgrade_Dlg()
     bool started = false;
     connect(
         dlg, &UpgradeDlg::openProcess, this, [&started] { started = true; }, Qt::DirectConnection);
+    // It chooses its processor and starts from its own buttons, on the link as
+    // it is at the press; what follows only undoes a link held for nothing.
     AskLoop ask("upgrade dialog", this);
-    ask.run(dlg);
-    dlg->deleteLater();
+    ask.show(dlg);
+    DeleteWindowLater(dlg);
     if (ask.ownerGone()) return;
     if (!started) {
         // Given up (Cancel, or no processor found): the link may come again,
@@ -773,8 +775,8 @@ void Zentor::SLOT_Show_UpgradeProcess_Dlg()
     auto *dlg = new UpgradeProcessDlg(nullptr);
     upgradeProgress = dlg;
     AskLoop ask("upgrade progress", nullptr);
-    ask.run(dlg);
-    dlg->deleteLater();
+    ask.show(dlg);
+    DeleteWindowLater(dlg);
     upgradeProgress = nullptr;
 }
 

@@ -359,8 +359,9 @@ void Zentor::SLOT_ShowOutputHLPFDlg(int mRoute)
 // Asked to close from the dialog's own signal: deleted once that has returned.
 template <typename D> static void CloseLater(QPointer<D> &slot)
 {
-    if (slot) slot->deleteLater();
+    D *d = slot;
     slot = nullptr;
+    DeleteWindowLater(d);
 }
 
 void Zentor::SLOT_CloseInEQDlg(int mRoute)
@@ -459,13 +460,14 @@ void Zentor::SLOT_CloseSignalGenDlg()
 // ---- modal tools -------------------------------------------------------------
 
 // Built for each use and run modally as ask's loop; slot names it while it is open.
+// Its controls edit live, each edit on the tuning shown then: it answers nothing.
 template <typename D, typename Wire> static void RunModal(QPointer<D> &slot, AskLoop &ask, Wire wire)
 {
     auto *d = new D(nullptr);
     slot = d;
     wire(d);
-    ask.run(d);
-    d->deleteLater();
+    ask.show(d);
+    DeleteWindowLater(d);
     slot = nullptr;
 }
 

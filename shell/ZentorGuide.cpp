@@ -272,26 +272,25 @@ void Zentor::CloseChildWindows()
 {
     setupSeq->ClosePages();
     if (signalGen) signalGen->on_QB_CloseDlg_clicked();
-    if (mixerDlg) mixerDlg->close();
-    if (advancedDlg) advancedDlg->close();
+    // Any of them may be in one of its own handlers or questions: closed now,
+    // deleted once no loop is on the stack.
+    auto drop = [](auto &slot) {
+        QWidget *w = slot;
+        slot = nullptr;
+        DeleteWindowLater(w);
+    };
+    drop(mixerDlg);
+    drop(advancedDlg);
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<UpgradeDlg *>(w)) d->close();
+        if (auto *d = qobject_cast<UpgradeDlg *>(w)) DeleteWindowLater(d);
     setupSeq->CloseSourceDlgs();
     presetDlg->ClosePresetDlg();
-    if (sheetDlg) sheetDlg->close();
-    // Any of them may be in one of its own slots: closed now, deleted later.
-    auto drop = [](auto &slot) {
-        if (!slot) return;
-        slot->hide();
-        slot->deleteLater();
-        slot = nullptr;
-    };
+    drop(sheetDlg);
     for (auto &d : inEQ) drop(d);
     for (auto &d : outEQ) drop(d);
     for (auto &d : inXover) drop(d);
     for (auto &d : outXover) drop(d);
-    if (delayDlg) delayDlg->close(); // deletes itself
-    delayDlg = nullptr;
+    drop(delayDlg);
     inTitle->On_CloseSetLink();
     outTitle->On_CloseSetLink();
 }
@@ -300,17 +299,15 @@ void Zentor::on_QBtn_Encry_clicked()
 {
     auto *dlg = new EncryPwd_Dlg(nullptr);
     lockDlg = dlg;
+    // The lock, unlock or clear chosen is written only onto the tuning and
+    // the processor the dialog was opened for.
     AskLoop ask("lock dialog", this);
-    const int r = ask.run(dlg);
-    if (ask.ownerGone()) {
-        delete dlg;
-        return;
-    }
-    if (r == QDialog::Accepted) {
+    ask.run(dlg, [this, dlg] {
+        dlg->Apply();
         UpdateLockState();
         if (dlg->isDataCleared() && !USBConnected) RefreshAllCtrls(false);
-    }
-    dlg->deleteLater();
+    });
+    DeleteWindowLater(dlg);
     lockDlg = nullptr;
 }
 

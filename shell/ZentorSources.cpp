@@ -146,10 +146,7 @@ void Zentor::SLOT_InputSource_Changed()
 
 void Zentor::SLOT_InputSource_Close()
 {
-    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) {
-        d->hide();
-        d->deleteLater();
-    }
+    DeleteWindowLater(setupSeq->inputSourceDlg());
 }
 
 void Zentor::SLOT_OpenAudioMixDlg()
@@ -165,10 +162,7 @@ void Zentor::SLOT_AudioMix_Changed()
 
 void Zentor::SLOT_AudioMix_Close()
 {
-    if (AudioMix *d = setupSeq->audioMixDlg()) {
-        d->hide();
-        d->deleteLater();
-    }
+    DeleteWindowLater(setupSeq->audioMixDlg());
 }
 
 // ---- input visibility and the analogue pairs ---------------------------------
@@ -361,7 +355,7 @@ void Zentor::SLOT_showProcessBar()
     overlayRunning = true;
     // It closes itself when the transfer is complete (or its watchdog gives up).
     AskLoop ask("loading overlay", nullptr);
-    ask.run(loadDlg);
+    ask.show(loadDlg);
     overlayRunning = false;
     if (running) running->stop();
 }
@@ -396,11 +390,10 @@ void Zentor::ShowCopyPasteMenu(int mKind, int mRoute, QPoint mPos)
     add(CmdMixer, tr("混音混频"), QString());
     copy->setEnabled(!locked);
     paste->setEnabled(!locked && clipboardFilled(mKind));
-    connect(menu, &QMenu::triggered, this, &Zentor::SLOT_CopyPaste_Triggered);
     // One menu per right click, gone once it has closed.
     QPointer<QMenu> alive(menu);
     AskLoop ask("channel menu", this);
-    ask.run(menu, mPos);
+    ask.run(menu, mPos, [this](QAction *a) { SLOT_CopyPaste_Triggered(a); });
     delete alive.data();
 }
 

@@ -123,51 +123,49 @@ void MCUPreset_Load_Save_Dlg::StorePreset(int n)
     mNameDlg = dlg;
     dlg->SetPresetNum(n);
     AskLoop ask("preset name dialog", this);
-    const int result = ask.run(dlg);
-    const QString name = dlg->acceptedName();
+    // Stored on the processor the name was asked for only; a link that went
+    // or changed meanwhile stores nothing, not even the names.
+    ask.run(dlg, [this, n, dlg] {
+        if (!USBConnected) {
+            ShowMsgBox(tr("未连接设备！"), 1, 0, 2200, this);
+            return;
+        }
+        const QString name = dlg->acceptedName();
+        {
+            ModelLocker lock;
+            Req_Batch = 1;
+            char name16[sizeof CurGroup.Head.Name] = {};
+            std::memcpy(name16, PresetNameBuf, PresetNameBufSize);
+            std::memcpy(CurGroup.Head.Name, name16, sizeof name16);
+            std::memcpy(UserGroup[n - 1].Head.Name, name16, sizeof name16);
+            Req_PresetNum = n;
+            // The preset takes what the processor holds; the flag goes last.
+            std::memcpy(UserGroup[n - 1].In, SentGroup.In, sizeof SentGroup.In);
+            std::memcpy(UserGroup[n - 1].Out, SentGroup.Out, sizeof SentGroup.Out);
+            Req_DownMCUPreset = 1;
+        }
+        mButtons[n - 1]->setText(name);
+    });
     delete dlg;
-    if (ask.ownerGone() || result != QDialog::Accepted) return;
-    // The link may have gone or changed while the dialog was open: then nothing
-    // is stored, not even the names.
-    if (!USBConnected) {
-        ShowMsgBox(tr("未连接设备！"), 1, 0, 2200, this);
-        return;
-    }
-    if (!ask.holds()) return;
-    {
-        ModelLocker lock;
-        Req_Batch = 1;
-        char name16[sizeof CurGroup.Head.Name] = {};
-        std::memcpy(name16, PresetNameBuf, PresetNameBufSize);
-        std::memcpy(CurGroup.Head.Name, name16, sizeof name16);
-        std::memcpy(UserGroup[n - 1].Head.Name, name16, sizeof name16);
-        Req_PresetNum = n;
-        // The preset takes what the processor holds; the flag goes last.
-        std::memcpy(UserGroup[n - 1].In, SentGroup.In, sizeof SentGroup.In);
-        std::memcpy(UserGroup[n - 1].Out, SentGroup.Out, sizeof SentGroup.Out);
-        Req_DownMCUPreset = 1;
-    }
-    mButtons[n - 1]->setText(name);
 }
 
 void MCUPreset_Load_Save_Dlg::DeletePreset(int n)
 {
     if (n < 1 || n > PresetCount) return;
     AskLoop ask("preset delete question", this);
-    if (!ask.message(tr("是否删除第") + QString::number(n) + tr("组预置场景？"), 1, 1, 0)) return;
-    if (ask.ownerGone()) return;
-    if (!USBConnected) {
-        ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
-        return;
-    }
     // Deleted on the processor the question was asked of only.
-    if (!ask.holds()) return;
-    {
-        ModelLocker lock;
-        std::memset(UserGroup[n - 1].Head.Name, 0, sizeof UserGroup[n - 1].Head.Name);
-        Req_DelPreset = n; // after the name is cleared
-    }
-    mButtons[n - 1]->setText(DefaultCaption(n));
+    ask.message(tr("是否删除第") + QString::number(n) + tr("组预置场景？"), 1, 1, 0, [this, n] {
+        if (!USBConnected) {
+            ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
+            return;
+        }
+        {
+            ModelLocker lock;
+            std::memset(UserGroup[n - 1].Head.Name, 0, sizeof UserGroup[n - 1].Head.Name);
+            Req_DelPreset = n; // after the name is cleared
+        }
+        mButtons[n - 1]->setText(DefaultCaption(n));
+    });
 }
 
 void MCUPreset_Load_Save_Dlg::mousePressEvent(QMouseEvent *event)
@@ -220,9 +218,8 @@ void MCUPresetDlg::ClosePresetDlg()
     if (!mDlg) return;
     MCUPreset_Load_Save_Dlg *dlg = mDlg;
     mDlg = nullptr;
-    dlg->close();
-    // Later: a store may still be running inside it.
-    dlg->deleteLater();
+    // A store or a delete may still be asking inside it.
+    DeleteWindowLater(dlg);
 }
 
 void MCUPresetDlg::OpenPresetDlg(bool load)
@@ -247,8 +244,9 @@ void MCUPresetDlg::on_QB_Write_MCUPreset_clicked()
 void MCUPresetDlg::SLOT_DeleteDlg()
 {
     if (!mDlg) return;
-    mDlg->deleteLater(); // it is inside its own signal
+    MCUPreset_Load_Save_Dlg *dlg = mDlg;
     mDlg = nullptr;
+    DeleteWindowLater(dlg); // it is inside its own signal
 }
 
 ModelChangeSet MCUPreset_Load_Save_Dlg::ShownRecords() const

@@ -63,9 +63,13 @@ void UpgradeDlg::on_m_bBrowse_clicked()
             new QFileDialog(this, tr("请选择固件文件"), start, "files(*.bin);;All files (*.*)");
         dlg->setAcceptMode(QFileDialog::AcceptOpen);
         dlg->setFileMode(QFileDialog::ExistingFile);
+        // A file is no part of the tuning or the link: only this dialog's life counts
+        // (the processor is often plugged in while the file is looked for).
         AskLoop ask("firmware file dialog", this);
-        const bool chosen = ask.run(dlg) == QDialog::Accepted && dlg && !dlg->selectedFiles().isEmpty();
-        if (chosen) name = dlg->selectedFiles().first();
+        ask.ownerOnly();
+        ask.run(dlg, [&] {
+            if (dlg && !dlg->selectedFiles().isEmpty()) name = dlg->selectedFiles().first();
+        });
         delete dlg;
         if (ask.ownerGone()) return;
     }

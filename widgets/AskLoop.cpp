@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QMap>
 #include <QMenu>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,20 @@ QStringList &Open()
     return open;
 }
 
+// AskLoops alive now: from the question's handler to its return.
+int &Alive()
+{
+    static int alive = 0;
+    return alive;
+}
+
+// Windows closed while a loop was on the stack, deleted when the last AskLoop goes.
+QList<QPointer<QWidget>> &Pending()
+{
+    static QList<QPointer<QWidget>> pending;
+    return pending;
+}
+
 } // namespace
 
 std::function<void(const QString &, QWidget *)> AskLoop::onOpen;
@@ -36,6 +51,7 @@ AskLoop::AskLoop(const char *siteName, QWidget *w)
     connectedAtStart = USBConnected.load() != 0;
     linkAtStart = LinkGeneration.load();
     tuningAtStart = TuningGeneration.load();
+    ++Alive();
     if (!w) return;
     // A hidden window may ask too (the guide hides the main window): then only
     // its life counts.
@@ -46,6 +62,12 @@ AskLoop::AskLoop(const char *siteName, QWidget *w)
 AskLoop::~AskLoop()
 {
     if (owner) owner->removeEventFilter(this);
+    if (--Alive() > 0) return;
+    // The outermost question's handler is returning: its deleteLater is carried
+    // out once it has unwound into the loop that delivered it.
+    const QList<QPointer<QWidget>> pending = std::exchange(Pending(), {});
+    for (const QPointer<QWidget> &w : pending)
+        if (w) w->deleteLater();
 }
 
 void AskLoop::keepSelection(std::function<QVariant()> now)
@@ -70,7 +92,7 @@ void AskLoop::end()
     if (at >= 0) Open().removeAt(at);
 }
 
-int AskLoop::run(QDialog *dlg)
+int AskLoop::exec(QDialog *dlg)
 {
     if (gone || !dlg) return QDialog::Rejected;
     const QPointer<QDialog> d(dlg);
@@ -80,19 +102,67 @@ int AskLoop::run(QDialog *dlg)
     return d && !gone ? r : int(QDialog::Rejected);
 }
 
-QAction *AskLoop::run(QMenu *menu, const QPoint &at)
+void AskLoop::deliver(bool answered, const Apply &apply)
 {
-    if (gone || !menu) return nullptr;
-    begin(menu);
-    QPointer<QAction> chosen = menu->exec(at);
-    end();
-    return gone ? nullptr : chosen.data();
+    if (!answered) return;
+    if (!holds()) {
+        tellCancelled();
+        return;
+    }
+    if (apply) apply();
 }
 
-bool AskLoop::message(const QString &text, int kind, int buttons, int msec)
+void AskLoop::tellCancelled()
+{
+    QWidget *to = owner && owner->isVisible() ? owner.data() : nullptr;
+    if (lockChanged() && DataLockFlg.load()) {
+        ShowLockedRefusal(to);
+        return;
+    }
+    ShowMsgBox(QCoreApplication::translate("AskLoop", "设备或场景已改变，操作已取消！"), 1, 0, 2200, to);
+}
+
+void AskLoop::message(const QString &text, int kind, int buttons, int msec, Apply apply)
 {
     QMsgBox box(nullptr, text, kind, buttons, msec);
-    return run(&box) == QDialog::Accepted;
+    deliver(exec(&box) == QDialog::Accepted, apply);
+}
+
+void AskLoop::run(QDialog *dlg, Apply apply)
+{
+    deliver(exec(dlg) == QDialog::Accepted, apply);
+}
+
+void AskLoop::show(QDialog *dlg)
+{
+    exec(dlg);
+}
+
+bool AskLoop::notice(const QString &text, int kind, int buttons, int msec)
+{
+    QMsgBox box(nullptr, text, kind, buttons, msec);
+    return exec(&box) == QDialog::Accepted && holds();
+}
+
+int AskLoop::page(QDialog *dlg)
+{
+    return exec(dlg);
+}
+
+void AskLoop::run(QMenu *menu, const QPoint &at, std::function<void(QAction *)> apply)
+{
+    if (gone || !menu) return;
+    // The entry is taken as it is chosen (a submenu's too) and applied after the loop.
+    QPointer<QAction> chosen;
+    const auto taken = connect(menu, &QMenu::triggered, this, [&chosen](QAction *a) { chosen = a; });
+    begin(menu);
+    QAction *returned = menu->exec(at);
+    end();
+    disconnect(taken);
+    if (!chosen) chosen = returned;
+    if (gone) return;
+    QAction *a = chosen.data();
+    deliver(a != nullptr, [&] { apply(a); });
 }
 
 void AskLoop::ownerLeft()
@@ -143,17 +213,8 @@ bool AskLoop::selectionChanged() const
 
 bool AskLoop::holds() const
 {
+    if (onlyOwner) return !ownerGone();
     return !ownerGone() && !lockChanged() && !linkChanged() && !tuningReplaced() && !selectionChanged();
-}
-
-bool AskLoop::holdsForEdit()
-{
-    if (ownerGone()) return false;
-    if (DataLockFlg.load()) {
-        ShowLockedRefusal(owner);
-        return false;
-    }
-    return holds();
 }
 
 QStringList AskLoop::sitesRun()
@@ -169,4 +230,20 @@ QStringList AskLoop::openSites()
 void ShowLockedRefusal(QWidget *owner)
 {
     ShowMsgBox(QCoreApplication::translate("SetupSequence", "数据已加密!"), 1, 0, 2200, owner);
+}
+
+void DeleteWindowLater(QWidget *window)
+{
+    if (!window) return;
+    const QPointer<QWidget> w(window);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // As its own close button would (a dialog rejects); the hide ends its loops either way.
+    window->close();
+    if (!w) return;
+    w->hide();
+    if (Alive() == 0) {
+        w->deleteLater();
+        return;
+    }
+    if (!Pending().contains(w)) Pending().append(w);
 }

@@ -4,12 +4,22 @@
 // A loop belongs to the window that asks (its owner) and ends, rejected, when
 // that window is hidden, closed or deleted. While it waits the link goes on:
 // a read-out, a lock, an unplug or a plug-in may change the world the question
-// was asked in. When the loop returns, holds() says whether that world is
-// still there: the owner alive and shown, the lock as it was, the same link
-// (connected or not, and the same connection), the same tuning (no read-out
-// or file load replaced it), the same selection when the caller named one.
-// The caller applies the answer only when it holds, and an edit re-checks
-// the lock under the model lock when it writes (TuningEdit).
+// was asked in. holds() says whether that world is still there: the owner
+// alive and shown, the lock as it was, the same link (connected or not, and
+// the same connection), the same tuning (no read-out or file load replaced
+// it), the same selection when the caller named one.
+//
+// The answer is delivered, not read: the caller hands the loop an apply step,
+// which runs after the loop has returned and only when the world holds. When
+// the installer answered and it no longer holds, nothing is applied and they
+// are told so once. An apply step that writes the tuning does it under one
+// TuningEdit, which re-checks the lock under the model lock.
+//
+// A window is never deleted while a loop is on the stack: DeleteWindowLater
+// closes and hides it at once (which ends its own loops) and leaves the delete
+// until the outermost loop's handler has let go of its AskLoop. A deleteLater
+// posted inside a nested loop would be carried out by that loop, under the
+// handler that opened it.
 //
 // Every loop has a site name (a short text naming the question); the sites
 // run so far and the loops open now are in a registry the tests read.
@@ -40,14 +50,28 @@ public:
 
     // What the answer is for: read now and again when the loop ends.
     void keepSelection(std::function<QVariant()> selection);
+    // The answer concerns neither the tuning nor the processor (a file of its
+    // own, pages drawn before): only the owner's life counts.
+    void ownerOnly() { onlyOwner = true; }
 
-    // Runs dlg modally and returns its result (Rejected when the owner went).
-    int run(QDialog *dlg);
-    // Runs a pop-up menu; null when nothing was chosen or the owner went.
-    QAction *run(QMenu *menu, const QPoint &at);
-    // The program's message box: true for OK / Yes while the owner is there.
-    // An answer that edits is applied only when holdsForEdit() too.
-    bool message(const QString &text, int kind, int buttons, int msec);
+    using Apply = std::function<void()>;
+    // A question: apply runs on OK / Yes.
+    void message(const QString &text, int kind, int buttons, int msec, Apply apply);
+    // A dialog that answers by being accepted: apply runs then.
+    void run(QDialog *dlg, Apply apply);
+    // A pop-up menu: apply runs with the entry chosen, after the menu's loop.
+    // The entries' own triggered signals must apply nothing.
+    void run(QMenu *menu, const QPoint &at, std::function<void(QAction *)> apply);
+    // A window that answers nothing: a progress, the about box, or a window
+    // whose controls edit live, each edit on the tuning shown at the time.
+    void show(QDialog *dlg);
+    // A notice: nothing is applied after it. True when it was closed with OK
+    // while the world held (the message box's own tests read it).
+    bool notice(const QString &text, int kind, int buttons, int msec);
+    // A page of the set-up guide: its result goes to the guide's next step,
+    // which refuses a locked tuning itself. The guide sets up whatever
+    // processor is plugged in, and its pages stay up across a plug-in.
+    int page(QDialog *dlg);
 
     bool ownerGone() const;
     bool lockChanged() const;
@@ -57,9 +81,9 @@ public:
     bool selectionChanged() const;
     // Nothing the question was asked in has changed.
     bool holds() const;
-    // holds(), and the tuning may be edited: when the lock came on meanwhile
-    // the installer is told so ("数据已加密!").
-    bool holdsForEdit();
+    // The one message of an answer that is not applied: the lock's refusal
+    // when the lock came on meanwhile, else that the world changed.
+    void tellCancelled();
 
     // Registry: every site that has run a loop, and the loops open now (innermost last).
     static QStringList sitesRun();
@@ -71,14 +95,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int exec(QDialog *dlg);
     void begin(QWidget *window);
     void end();
     void ownerLeft();
+    void deliver(bool answered, const Apply &apply);
 
     QString site;
     QPointer<QWidget> owner;
     bool hadOwner = false;
     bool gone = false;
+    bool onlyOwner = false;
     bool lockedAtStart = false;
     bool connectedAtStart = false;
     int linkAtStart = 0;
@@ -90,3 +117,10 @@ private:
 
 // The refusal of an edit while the tuning is locked ("数据已加密!").
 void ShowLockedRefusal(QWidget *owner);
+
+// Closes and hides a child window now and deletes it once no loop is on the
+// stack. Every close of a window that may be in one of its own handlers (the
+// lock closing the child windows, the guide closing its dialogs, a window
+// closed from its own signal) goes through here; a window that deletes itself
+// on close is taken over.
+void DeleteWindowLater(QWidget *window);

@@ -13,7 +13,7 @@ bool ShowMsgBox(const QString &text, int kind, int buttons, int msec, QWidget *o
 {
     AssertNoModelLock("ShowMsgBox");
     AskLoop ask("message", owner);
-    return ask.message(text, kind, buttons, msec) && ask.holds();
+    return ask.notice(text, kind, buttons, msec);
 }
 
 QMsgBox::QMsgBox(QWidget *parent, const QString &msgText, int msgKind, int msgButtons, int msgMsec)

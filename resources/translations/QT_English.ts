@@ -67,6 +67,13 @@
     </message>
 </context>
 <context>
+    <name>AskLoop</name>
+    <message>
+        <source>设备或场景已改变，操作已取消！</source>
+        <translation>The device or the tuning changed; the action was cancelled.</translation>
+    </message>
+</context>
+<context>
     <name>AudioMix</name>
     <message>
         <source>辅助音源选择</source>

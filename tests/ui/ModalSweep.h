@@ -2,10 +2,11 @@
 // against the simulated processor, with one event delivered while the loop
 // waits: a read-out of an unlocked, a locked and a not-yet-guided processor,
 // a lock change, a language switch, a preset recall, an unplug, a plug-in.
-// The loop is then answered (boxes with yes, windows closed, the rest as the
-// installer would) and what runs after it must act on the state as it is now:
-// nothing it uses is freed (the sanitizer run sees that), nothing is applied
-// that the screen no longer showed, and a locked tuning stays as it is.
+// The loop is then answered as the installer would (a box with yes, a menu
+// with an entry, a dialog with its default button) and what runs after it
+// must act on the state as it is now: nothing it uses is freed (the sanitizer
+// run sees that), nothing is applied that the screen no longer showed, and a
+// locked tuning stays as it is.
 //
 // The loops come from the code: a scan of the sources lists every AskLoop
 // site, and the table below must name each (or say why it is not swept).
@@ -52,6 +53,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWidgetAction>
 #include <QtTest>
 #include <cstring>
 #include <functional>
@@ -104,6 +106,26 @@ inline void CloseWindow(QWidget *m)
         m->close();
 }
 
+// The first entry of a menu that can be chosen (submenus looked into).
+inline QAction *FirstEntry(QMenu *menu)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || !a->isEnabled() || !a->isVisible()) continue;
+        if (a->menu()) {
+            if (QAction *in = FirstEntry(a->menu())) return in;
+            continue;
+        }
+        if (!a->text().isEmpty() || qobject_cast<QWidgetAction *>(a)) return a;
+    }
+    return nullptr;
+}
+
+inline void Pick(QMenu *menu, QAction *a)
+{
+    if (a) a->trigger();
+    menu->close();
+}
+
 struct Rig
 {
     SimProcessor sim;
@@ -135,6 +157,35 @@ struct Loop
 inline void Yes(Rig &, QWidget *m)
 {
     Click(m, "QB_next");
+}
+
+// The installer's answer when a row names none: a box's yes, a menu's first
+// entry, a file dialog's path, a window's default button (or its OK).
+inline void Answer(Rig &r, QWidget *m)
+{
+    if (auto *menu = qobject_cast<QMenu *>(m)) {
+        Pick(menu, FirstEntry(menu));
+        return;
+    }
+    const QPointer<QWidget> d(m);
+    if (auto *f = qobject_cast<QFileDialog *>(m)) {
+        const bool save = f->acceptMode() == QFileDialog::AcceptSave;
+        // A new name each time: an existing one would ask Qt's own overwrite question.
+        static int saved = 0;
+        f->findChild<QLineEdit *>("fileNameEdit")
+            ->setText(save ? r.dir.filePath(QStringLiteral("swept%1").arg(++saved)) : r.file);
+        static_cast<QDialog *>(f)->accept();
+    } else if (m->objectName() == "QMsgBox") {
+        Click(m, "QB_next");
+    } else {
+        QPushButton *press = nullptr;
+        for (QPushButton *b : m->findChildren<QPushButton *>())
+            if (b->isDefault() && b->isVisibleTo(m) && b->isEnabled()) press = b;
+        if (!press) press = m->findChild<QPushButton *>("QB_next");
+        if (press && press->isVisibleTo(m) && press->isEnabled()) press->click();
+    }
+    // A default that leaves the window up (a window with nothing to confirm) closes it.
+    if (d && d->isVisible()) CloseWindow(d);
 }
 
 // Walks the guide to the page wanted: the source page on, the input page on
@@ -177,9 +228,6 @@ inline QWidget *Find(QWidget *in, const char *className)
 inline QMap<QString, Loop> Loops()
 {
     QMap<QString, Loop> l;
-    const QStringList all = {
-        "read-out unlocked", "read-out not guided", "language", "preset recall", "unplug", "plug-in"};
-
     // ---- eq: the EQ dialog's questions
     l["eq bypass all"] = {
         "eq", [](Rig &r) { OpenOutputEQ(r, "QButton_AllBYPASS"); }, Yes, nullptr, {"language"}};
@@ -213,14 +261,16 @@ inline QMap<QString, Loop> Loops()
                             nullptr,
                             {}};
     // The installer types a password and presses OK in whatever the dialog offers.
-    l["lock dialog"] = {"setup", [](Rig &r) { r.w->form().QBtn_Encry->click(); },
+    l["lock dialog"] = {"setup",
+                        [](Rig &r) { r.w->form().QBtn_Encry->click(); },
                         [](Rig &, QWidget *m) {
                             QPointer<QWidget> d(m);
                             m->findChild<QLineEdit *>("QEdit_Encry")->setText("abc123");
                             Click(m, "QB_next");
                             if (d && d->isVisible()) CloseWindow(d);
                         },
-                        nullptr, all};
+                        nullptr,
+                        {"language"}};
     l["mixer"] = {"setup", [](Rig &r) { r.w->SLOT_Show_MixIput_Dlg(); }, nullptr, nullptr, {}};
     l["advanced dialog"] = {"setup", [](Rig &r) { r.w->SLOT_Show_Advanced_Dlg(); }, nullptr, nullptr, {}};
 
@@ -271,9 +321,9 @@ inline QMap<QString, Loop> Loops()
                                  {}};
     l["factory reset question"] = {"tools",
                                    [](Rig &r) { r.w->form().QB_Option_Menu->ResetFactoryFunc(); },
-                                   [](Rig &, QWidget *m) { Click(m, "QB_cancel"); },
                                    nullptr,
-                                   {}};
+                                   nullptr,
+                                   {"language"}};
     l["about dialog"] = {
         "tools",
         [](Rig &r) { QMetaObject::invokeMethod(r.w->form().QB_Option_Menu, "ShowAboutDlg"); },
@@ -292,10 +342,14 @@ inline QMap<QString, Loop> Loops()
                              },
                              nullptr,
                              {"language"}};
-    l["file save dialog"] = {
-        "shell", [](Rig &r) { r.w->form().QB_File_Menu->OnSaveSiglePreset(); }, nullptr, nullptr, {}};
-    l["all presets save dialog"] = {
-        "shell", [](Rig &r) { r.w->form().QB_File_Menu->OnSaveAllPreset(); }, nullptr, nullptr, {}, true};
+    l["file save dialog"] = {"shell",
+                             [](Rig &r) { r.w->form().QB_File_Menu->OnSaveSiglePreset(); },
+                             nullptr,
+                             nullptr,
+                             {"language"}};
+    l["all presets save dialog"] = {"shell",      [](Rig &r) { r.w->form().QB_File_Menu->OnSaveAllPreset(); },
+                                    nullptr,      nullptr,
+                                    {"language"}, true};
     l["file menu"] = {"shell",
                       [](Rig &r) { QMetaObject::invokeMethod(r.w->form().QB_File_Menu, "popupmenu"); },
                       nullptr,
@@ -319,7 +373,7 @@ inline QMap<QString, Loop> Loops()
                       },
                       nullptr,
                       nullptr,
-                      {}};
+                      {"language"}};
     l["link menu"] = {"shell",
                       [](Rig &r) {
                           QWidget *b = Find(r.w.get(), "CustomButton");
@@ -328,11 +382,15 @@ inline QMap<QString, Loop> Loops()
                       },
                       nullptr,
                       nullptr,
-                      {}};
+                      {"language"}};
     l["sheet"] = {"shell", [](Rig &r) { r.w->SLOT_Show_CFP_Dlg(); }, nullptr, nullptr, {}};
+    // A guide page stays up across a plug-in and its choice is the installer's
+    // set-up of whatever processor is there: its rows close it.
     for (const char *page : {"guide source page", "input type page", "input count page", "output layout page",
-                             "output count page"})
+                             "output count page"}) {
         l[page].staysUp = true;
+        l[page].answer = [](Rig &, QWidget *m) { CloseWindow(m); };
+    }
     return l;
 }
 
@@ -713,10 +771,8 @@ inline void Sweep::sweep()
         if (m == target) {
             if (l.answer)
                 l.answer(r, m);
-            else if (m->objectName() == "QMsgBox")
-                Click(m, "QB_next");
             else
-                CloseWindow(m);
+                Answer(r, m);
             return;
         }
         // Whatever the event opened or left open: boxes get yes, windows close.
@@ -734,8 +790,9 @@ inline void Sweep::sweep()
     QVERIFY2(started, "the loop never came up");
     QVERIFY(AskLoop::sitesRun().contains(loop));
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
-    // What the answer queued (the next page of a yes) comes up in this row.
+    // What the answer queued (the next page of a yes, the presets a save asked for) comes up in this row.
     QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!r.w->form().QB_File_Menu->savePending(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!TopLoopWindow() && r.w->loadOverlay()->isHidden(), 30000);
     drain.stop();
     AskLoop::onOpen = nullptr;

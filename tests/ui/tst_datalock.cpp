@@ -59,6 +59,7 @@ void LockWith(const QString &pwd)
     Typed(d, pwd);
     d.ui.QB_next->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
+    d.Apply();
 }
 
 bool SameBytes(const void *a, const void *b, size_t n)
@@ -187,6 +188,7 @@ void TestDataLock::lockAndUnlock()
     Typed(d, "aB3dE9");
     d.ui.QB_next->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
+    d.Apply();
     QVERIFY(!d.isVisible());
     QVERIFY(d.ui.QEdit_Encry->text().isEmpty());
     QVERIFY(DataLockFlg);
@@ -211,6 +213,7 @@ void TestDataLock::lockAndUnlock()
     Typed(u, "aB3dE9");
     u.ui.QB_next->click();
     QCOMPARE(u.result(), int(QDialog::Accepted));
+    u.Apply();
     QVERIFY(!DataLockFlg);
     QCOMPARE(CurGroup.In[0].TextSlot[0], UnlockedMark);
     QCOMPARE(CurGroup.Out[15].TextSlot[0], UnlockedMark);
@@ -244,6 +247,7 @@ void TestDataLock::wrongPassword()
     Typed(d, "aB3dE9");
     QTest::keyClick(d.ui.QEdit_Encry, Qt::Key_Return);
     QCOMPARE(d.result(), int(QDialog::Accepted));
+    d.Apply();
     QVERIFY(!DataLockFlg);
 }
 
@@ -309,6 +313,7 @@ void TestDataLock::clearData()
         d.show();
         d.ui.QB_skip->click(); // "清除数据": no password asked
         QCOMPARE(d.result(), int(QDialog::Accepted));
+        d.Apply();
         QVERIFY(d.isDataCleared());
         QVERIFY(!DataLockFlg);
         QVERIFY(DataLoadedFlg);
@@ -541,6 +546,7 @@ void TestDataLock::fileRoundTrip()
     Typed(d, "F1leOK");
     d.ui.QB_next->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
+    d.Apply();
     QVERIFY(!DeriveDataLock());
 }
 

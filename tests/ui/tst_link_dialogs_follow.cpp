@@ -39,6 +39,7 @@
 #include "support/SimProcessor.h"
 #include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/ModelView.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WindowState.h"
@@ -142,6 +143,27 @@ QAction *RoleAction(QMenu *menu, int role)
         }
     }
     return nullptr;
+}
+
+// The role chosen from the button's menu, as the installer does: the choice is
+// applied once the menu's loop has returned.
+bool ChooseRole(CH_Map_Button *button, int role)
+{
+    bool found = false;
+    AskLoop::onOpen = [&found, role](const QString &, QWidget *window) {
+        QPointer<QMenu> menu = qobject_cast<QMenu *>(window);
+        QTimer::singleShot(0, [&found, menu, role] {
+            if (!menu) return;
+            if (QAction *a = RoleAction(menu, role)) {
+                found = true;
+                a->trigger();
+            }
+            menu->close();
+        });
+    };
+    QMetaObject::invokeMethod(button, "popupmenu");
+    AskLoop::onOpen = nullptr;
+    return found;
 }
 
 // What of the model is left to send (empty: nothing); a wait that runs out names it.
@@ -337,11 +359,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
 
     // The change.
     if (path == "role") {
-        CH_Map_Button *role = w.outputStrip(changed)->RoleButton();
-        role->PrepareMenu();
-        QAction *sub = RoleAction(role->RoleMenu(), 22);
-        QVERIFY(sub);
-        sub->trigger();
+        QVERIFY(ChooseRole(w.outputStrip(changed)->RoleButton(), 22));
         QCOMPARE(int(Live(changed).HLPF.HiFreq), 21);
     } else if (path == "paste") {
         QAction copy, paste;
@@ -536,11 +554,7 @@ void TestLinkDialogsFollow::inputRoleReachesItsCrossover()
     HLPFDlgBase *d = w.crossoverDialog(CHKindIn, ch);
     QVERIFY(d);
     const QList<int> before = Values(d);
-    CH_Map_Button *role = w.inputStrip(ch)->RoleButton();
-    role->PrepareMenu();
-    QAction *sub = RoleAction(role->RoleMenu(), 22);
-    QVERIFY(sub);
-    sub->trigger();
+    QVERIFY(ChooseRole(w.inputStrip(ch)->RoleButton(), 22));
     {
         ModelLocker lock;
         QCOMPARE(int(CurGroup.In[ch].HLPF.HiFreq), 21);

@@ -444,11 +444,11 @@ void TestMainWindowLink::optionsMenu()
                                     {"openUpgradeDlg", 6}};
     QAction *action = button.optionsMenu()->actions().at(index.value(entry));
     DataLockFlg = 1;
-    action->trigger();
+    button.Choose(action);
     QCOMPARE(spy.count(), refusedWhileLocked ? 0 : 1);
     if (refusedWhileLocked) QTRY_COMPARE(msgs.texts, QStringList{"数据已加密!"});
     DataLockFlg = 0;
-    action->trigger();
+    button.Choose(action);
     QCOMPARE(spy.count(), refusedWhileLocked ? 1 : 2);
     if (entry == "openGuideDlg") {
         QCOMPARE(ShowGuideFlg.load(), uint8_t(1));
@@ -494,14 +494,14 @@ void TestMainWindowLink::languageEntries()
     QVERIFY(lang);
     QAction *cn = lang->actions().at(0);
     QAction *en = lang->actions().at(1);
-    en->trigger();
+    button.Choose(en);
     QCOMPARE(LangType.load(), 1);
     QCOMPARE(QSettings(OrgName, "Setting").value("Lang").toInt(), 1);
     QVERIFY(!en->isEnabled());
     QVERIFY(cn->isEnabled());
     QCOMPARE(button.optionsMenu()->actions().at(0)->text(), QString("Mixer"));
     QCOMPARE(w.form().QB_File_Menu->text(), QString("File (F)"));
-    cn->trigger();
+    button.Choose(cn);
     QCOMPARE(LangType.load(), 2);
     QCOMPARE(QSettings(OrgName, "Setting").value("Lang").toInt(), 2);
     QVERIFY(!cn->isEnabled());

@@ -126,6 +126,7 @@ void TestLinkMixer::lockSurvivesReadOut()
         QTest::keyClicks(d.ui.QEdit_Encry, "Car4Me");
         d.ui.QB_next->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
+        d.Apply();
         // The whole live tuning goes down, lock bytes included.
         QTRY_VERIFY_WITH_TIMEOUT(RequestsIdle(), 30000);
         // The password and its marker go before input 0's marker, which locks.
@@ -153,6 +154,7 @@ void TestLinkMixer::lockSurvivesReadOut()
         QTest::keyClicks(d.ui.QEdit_Encry, "Car4Me");
         d.ui.QB_next->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
+        d.Apply();
         QTRY_VERIFY_WITH_TIMEOUT(RequestsIdle(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[15].TextSlot[0] == UnlockedMark, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).In[0].TextSlot[0], UnlockedMark, 30000);

@@ -27,7 +27,7 @@ namespace {
 void StartMenuGuide(Zentor &w)
 {
     // The menu's guide entry (sixth action).
-    w.form().QB_Option_Menu->optionsMenu()->actions().at(5)->trigger();
+    w.form().QB_Option_Menu->Choose(w.form().QB_Option_Menu->optionsMenu()->actions().at(5));
 }
 
 int ShownOutputStrips(Zentor &w)

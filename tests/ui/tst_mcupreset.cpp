@@ -248,7 +248,7 @@ void TestMCUPreset::storeRefusedWhenTheLinkWentDuringTheName()
     });
     QTest::mouseClick(PresetButton(p.win, 5), Qt::LeftButton);
     QTRY_COMPARE(msg.count, 1);
-    QCOMPARE(msg.text, QString("未连接设备！"));
+    QCOMPARE(msg.text, QString("设备或场景已改变，操作已取消！"));
     QCOMPARE(Caption(p.win, 5), QString("P5"));
     ModelLocker lock;
     QCOMPARE(std::memcmp(&UserGroup[4], &presetBefore, sizeof presetBefore), 0);
