@@ -141,11 +141,14 @@ void UpgradeDlg::DropDeviceMenu()
 {
     QPushButton *button = ui.QButton_Upgrade;
     button->setDown(true);
+    const QPointer<QPushButton> pressed(button);
     AskLoop ask("upgrade processor menu", this);
-    const QPointer<QAction> chosen = ask.run(devMenu, button->mapToGlobal(QPoint(0, button->height())));
-    if (ask.ownerGone()) return;
-    button->setDown(false);
-    if (chosen) On_Select_USB(chosen);
+    // A processor plugged in or out meanwhile changes what the entries name:
+    // then the choice is refused with the helper's message.
+    ask.run(devMenu, button->mapToGlobal(QPoint(0, button->height())), [this](QAction *chosen) {
+        On_Select_USB(chosen);
+    });
+    if (pressed) pressed->setDown(false);
 }
 
 void UpgradeDlg::On_Select_USB(QAction *mAct)

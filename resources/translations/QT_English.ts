@@ -70,7 +70,7 @@
     <name>AskLoop</name>
     <message>
         <source>设备或场景已改变，操作已取消！</source>
-        <translation>The device or the tuning changed; the action was cancelled.</translation>
+        <translation>The device or the tuning changed; the action was canceled.</translation>
     </message>
 </context>
 <context>

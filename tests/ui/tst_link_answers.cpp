@@ -189,6 +189,9 @@ void TestLinkAnswers::ReadOut(const std::function<void()> &change)
         SentGroup = CurGroup;
         SentSysData = SysData;
     }
+    // What the read-out found is what the processor holds.
+    sim.setGroup(0, CurGroup);
+    sim.setSystem(SysData);
     w->SLOT_ReDataOver(true);
 }
 
@@ -221,6 +224,7 @@ void TestLinkAnswers::windowClosedUnderItsHandler()
             // on (the lock closing the child windows at the end of a read-out).
             raw->AskAndGoOn([raw] {
                 QTimer::singleShot(0, raw, [raw] { DeleteWindowLater(raw); });
+                const TestOwnWait own; // stands for the handler waiting on
                 QTest::qWait(20);
             });
         }

@@ -176,6 +176,7 @@ void TestLinkSetup::editsLeftPendingReachTheProcessor()
         d.show();
         d.findChild<QLineEdit *>("QEdit_Encry")->setText("aB3dE9");
         d.findChild<QPushButton *>("QB_next")->click();
+        d.Apply(); // what the lock dialog's loop does once it is accepted
         QVERIFY(DataLockFlg);
     }
     QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(TrackerPending()), 60000);

@@ -72,7 +72,7 @@ QMap<QString, Case> Cases()
                      p.menu->hide();
                  });
                  AskLoop ask("net-test", &p.window);
-                 ask.run(p.menu, p.window.mapToGlobal(QPoint()));
+                 ask.run(p.menu, p.window.mapToGlobal(QPoint()), [](QAction *) {});
              });
              p.press();
          }},
@@ -84,7 +84,7 @@ QMap<QString, Case> Cases()
                      p.menu->hide();
                  });
                  AskLoop ask("net-test", &p.window);
-                 ask.run(p.menu, p.window.mapToGlobal(QPoint()));
+                 ask.run(p.menu, p.window.mapToGlobal(QPoint()), [](QAction *) {});
              });
              p.press();
          }},
@@ -100,7 +100,7 @@ QMap<QString, Case> Cases()
              QObject::connect(p.button, &QPushButton::clicked, [&p] {
                  p.closeMenuSoon();
                  AskLoop ask("net-test", &p.window);
-                 ask.run(p.menu, p.window.mapToGlobal(QPoint()));
+                 ask.run(p.menu, p.window.mapToGlobal(QPoint()), [](QAction *) {});
              });
              p.press();
          }},
@@ -111,11 +111,11 @@ QMap<QString, Case> Cases()
                      QDialog d(&p.window);
                      QTimer::singleShot(0, &d, &QDialog::reject);
                      AskLoop inner("net-test-inner", &p.window);
-                     inner.run(&d);
+                     inner.run(&d, [] {});
                      p.menu->hide();
                  });
                  AskLoop ask("net-test", &p.window);
-                 ask.run(p.menu, p.window.mapToGlobal(QPoint()));
+                 ask.run(p.menu, p.window.mapToGlobal(QPoint()), [](QAction *) {});
              });
              p.press();
          }},
