@@ -166,6 +166,7 @@ DataCommunication *LinkController::StartLink(bool upgrade)
         ModelLocker lock;
         ++LinkGeneration;
         USBConnected = 1;
+        LinkReadingFlg = 1;
         if (upgrade) {
             UpgradeModeFlg = 1;
             UpgradeBusyFlg = 1;
@@ -183,6 +184,11 @@ DataCommunication *LinkController::StartLink(bool upgrade)
 bool LinkController::IsCurrent(int generation) const
 {
     return generation == LinkGeneration && USBConnected && m_worker && m_worker->Generation() == generation;
+}
+
+void LinkController::ReadOutApplied(int generation)
+{
+    if (IsCurrent(generation)) LinkReadingFlg = 0;
 }
 
 void LinkController::DropRequests()
@@ -286,6 +292,7 @@ void LinkController::CloseDevice()
         ModelLocker lock;
         USBConnected = 0;
         USBOpenFlg = 0;
+        LinkReadingFlg = 0;
     }
     RemoveUSBPath_Regedit();
 }

@@ -77,6 +77,8 @@ public:
     DataCommunication *StartLink(bool upgrade);
     // The link of this generation is still the running one.
     bool IsCurrent(int generation) const;
+    // Its read-out is in the model (reDataOver): it is no longer reading.
+    void ReadOutApplied(int generation);
     // What ended with a link.
     struct LinkEnd
     {
@@ -98,6 +100,8 @@ public:
     bool TrackerDrained(int mark) const;
     void StartWorker();
     DataCommunication *Worker() const { return m_worker; }
+    // A firmware transfer's link is up.
+    bool UpgradeRunning() const { return m_worker && m_worker->UpgradeMode() && USBConnected; }
     // Asks the worker to stop and waits for its thread.
     void StopWorker();
     // Closes a device the worker never took, clears the link flags and gives up the claim.

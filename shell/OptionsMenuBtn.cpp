@@ -6,6 +6,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/SetLanguage.h"
 #include "widgets/AskLoop.h"
+#include "widgets/LinkReady.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 
@@ -137,10 +138,11 @@ void OptionsMenuBtn::On_Open_Upgrade_Dlg()
 
 void OptionsMenuBtn::ResetFactoryFunc()
 {
+    if (RefusedWhileReading(this)) return;
     AskLoop ask("factory reset question", this);
     if (!ask.message(tr("是否恢复出厂设置？"), 1, 4, 0) || ask.ownerGone()) return;
     // Only the processor the question was asked of is reset.
-    if (ask.linkChanged()) return;
+    if (ask.linkChanged() || RefusedWhileReading(this)) return;
     if (USBConnected.load()) {
         ModelLocker lock;
         Req_FactoryReset = 1;

@@ -6,6 +6,7 @@
 #include "core/StartFolder.h"
 #include "core/TuningEdit.h"
 #include "widgets/AskLoop.h"
+#include "widgets/LinkReady.h"
 #include "widgets/QMsgBox.h"
 
 #include <QAction>
@@ -112,11 +113,12 @@ void PresetFileBtn::OpenFile(bool single)
         ShowLockedRefusal(this);
         return;
     }
+    if (RefusedWhileReading(this)) return;
     AskLoop ask("file open dialog", this);
     const QString path = single
                              ? AskPath(ask, true, tr("打开电脑上的场景文件"), SingleFileFilter, SingleFileExt)
                              : AskPath(ask, true, tr("打开电脑上整机场景"), AllFileFilter, AllFileExt);
-    if (path.isEmpty() || !ask.holdsForEdit()) return;
+    if (path.isEmpty() || !ask.holdsForEdit() || RefusedWhileReading(this)) return;
     const bool connected = USBConnected.load() != 0;
     if (connected) {
         // The tracker stops comparing while the model is replaced.
@@ -178,10 +180,11 @@ void PresetFileBtn::OnSaveSiglePreset()
 
 void PresetFileBtn::OnSaveAllPreset()
 {
+    if (RefusedWhileReading(this)) return;
     AskLoop ask("all presets save dialog", this);
     const QString path = AskPath(ask, false, tr("保存整机场景"), AllFileFilter, AllFileExt);
     // The presets are asked of the processor the question was asked of.
-    if (path.isEmpty() || !ask.holds()) return;
+    if (path.isEmpty() || !ask.holds() || RefusedWhileReading(this)) return;
     pending = path;
     {
         ModelLocker lock;

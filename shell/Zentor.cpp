@@ -403,8 +403,10 @@ void Zentor::StartUSBComm()
     connect(w, &DataCommunication::USB_Closed, this, [this, current] {
         if (current()) SLOT_USB_UnLink(true);
     });
-    connect(w, &DataCommunication::reDataOver, this, [this, current] {
-        if (current()) SLOT_ReDataOver(true);
+    connect(w, &DataCommunication::reDataOver, this, [this, current, gen] {
+        if (!current()) return;
+        link->ReadOutApplied(gen);
+        SLOT_ReDataOver(true);
     });
     connect(w, &DataCommunication::reLampDataOver, this, [this, current] {
         if (current()) SLOT_ReLampDataOver();
