@@ -488,7 +488,7 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
         const bool tell = !lossShown;
         lossShown = true;
         if (end.upgrade) {
-            if (upgradeProgress) upgradeProgress->close();
+            if (upgradeProgress) upgradeProgress->Finish();
             MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
             ShowMsgBox(tr("固件更新失败"), 4, 0, 0);
         } else if (mShowDlg && tell && !closing) {
@@ -502,7 +502,7 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
                 ShowMsgBox(tr("USB连接已断开！"), 6, 0, 2200);
         }
     }
-    if (mShowDlg && upgradeProgress) upgradeProgress->close();
+    if (mShowDlg && upgradeProgress) upgradeProgress->Finish();
 }
 
 void Zentor::OnDeviceArrived(const QString &node, bool isProcessor)
@@ -529,6 +529,7 @@ void Zentor::ShutdownLink()
 // bounded, then the link ends and every window goes with the program.
 void Zentor::SLOT_CloseWindows()
 {
+    if (RefuseCloseWhileUpgrading()) return;
     closing = true;
     if (closeWait) return; // already waiting
     closeMark = link->IdleMark();
@@ -541,6 +542,15 @@ void Zentor::SLOT_CloseWindows()
         EndProgram();
     });
     closeWait->start();
+}
+
+// A firmware transfer cut short leaves the processor in its loader: the
+// program does not end under it.
+bool Zentor::RefuseCloseWhileUpgrading()
+{
+    if (programEnded || (!upgradeProgress && !link->UpgradeRunning())) return false;
+    ShowMsgBox(tr("固件升级中，升级完成后才能关闭程序。"), 1, 0, 2200, upgradeProgress);
+    return true;
 }
 
 void Zentor::EndProgram()
@@ -723,6 +733,7 @@ void Zentor::on_btnMenu_Max_clicked()
 void Zentor::on_btnMenu_Close_clicked()
 {
     if (closing) return; // one fade
+    if (RefuseCloseWhileUpgrading()) return;
     // The window is going: the running light ends now, and neither its
     // pending re-check nor the late start after the link came up runs another.
     closing = true;
@@ -785,7 +796,7 @@ void Zentor::OpenUpdateHex_Usb_Connect()
         link->CancelUpgrade();
         MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
         SLOT_ResetMQ();
-        if (upgradeProgress) upgradeProgress->close();
+        if (upgradeProgress) upgradeProgress->Finish();
         ShowMsgBox(tr("固件更新失败"), 4, 0, 0);
         return;
     }
@@ -841,6 +852,6 @@ void Zentor::SLOT_Close_UpdateHex_Func()
     SLOT_ResetMQ();
     ui.QB_File_Menu->setAllPresetActionsDisabled(true);
     emit usbLinkChanged(false);
-    if (upgradeProgress) upgradeProgress->close();
+    if (upgradeProgress) upgradeProgress->Finish();
     ShowMsgBox(tr("固件更新完成！"), 5, 0, 0);
 }
