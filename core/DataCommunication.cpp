@@ -95,10 +95,7 @@ DataCommunication::~DataCommunication()
     while (!wait(50))
         if (m_awaitingReopen && QThread::currentThread() == thread()) QCoreApplication::processEvents();
     (void)m_runExited.load(std::memory_order_acquire);
-    if (m_device && m_device->isOpen()) {
-        m_device->close();
-        USBOpenFlg = 0;
-    }
+    if (m_device && m_device->isOpen()) m_device->close();
     delete m_tracker;
 }
 
@@ -174,12 +171,9 @@ bool DataCommunication::StopAndClose(int waitMs)
     StopComm();
     if (QThread::currentThread() == this || !wait(waitMs)) return false;
     (void)m_runExited.load(std::memory_order_acquire);
-    // Only its own device: a worker stopped after the next link opened its
-    // device must not mark that one closed.
-    if (m_device && m_device->isOpen()) {
-        m_device->close();
-        USBOpenFlg = 0;
-    }
+    // The link flags are the link controller's: a worker stopped after the
+    // next link opened its device must not mark that one closed.
+    if (m_device && m_device->isOpen()) m_device->close();
     return true;
 }
 

@@ -396,41 +396,22 @@ void Zentor::StartUSBComm()
     ui.QB_File_Menu->setAllPresetActionsDisabled(false);
     lossShown = false;
     emit usbLinkChanged(true);
-    // A worker's queued signal may arrive after its link ended: only the
-    // running link's reach the windows.
     const int gen = w->Generation();
-    auto current = [this, gen] { return link->IsCurrent(gen); };
-    connect(w, &DataCommunication::USB_Closed, this, [this, current] {
-        if (current()) SLOT_USB_UnLink(true);
-    });
-    connect(w, &DataCommunication::reDataOver, this, [this, current, gen] {
-        if (!current()) return;
+    link->Bind(w, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
+    link->Bind(w, &DataCommunication::reDataOver, this, [this, gen] {
         link->ReadOutApplied(gen);
         SLOT_ReDataOver(true);
     });
-    connect(w, &DataCommunication::reLampDataOver, this, [this, current] {
-        if (current()) SLOT_ReLampDataOver();
-    });
-    connect(w, &DataCommunication::readOutAllData, ui.QB_File_Menu, [this, current] {
-        if (current()) ui.QB_File_Menu->SaveAllPresetFile();
-    });
-    connect(
-        w, &DataCommunication::showProcessBar, this,
-        [this, current] {
-            if (current()) SLOT_showProcessBar();
-        },
+    link->Bind(w, &DataCommunication::reLampDataOver, this, [this] { SLOT_ReLampDataOver(); });
+    link->Bind(w, &DataCommunication::readOutAllData, ui.QB_File_Menu,
+               [this] { ui.QB_File_Menu->SaveAllPresetFile(); });
+    link->Bind(
+        w, &DataCommunication::showProcessBar, this, [this] { SLOT_showProcessBar(); }, Qt::QueuedConnection);
+    link->Bind(
+        w, &DataCommunication::submitPersent, loadDlg, [this](int value) { loadDlg->setPersent(value); },
         Qt::QueuedConnection);
-    connect(
-        w, &DataCommunication::submitPersent, loadDlg,
-        [this, current](int value) {
-            if (current()) loadDlg->setPersent(value);
-        },
-        Qt::QueuedConnection);
-    connect(
-        w, &DataCommunication::sendDownPresetFile, this,
-        [this, current](bool down) {
-            if (current()) SLOT_PresetFile_Func(down);
-        },
+    link->Bind(
+        w, &DataCommunication::sendDownPresetFile, this, [this](bool down) { SLOT_PresetFile_Func(down); },
         Qt::QueuedConnection);
     const bool shake = w->StartHandshake();
     link->StartWorker();
@@ -802,28 +783,15 @@ void Zentor::OpenUpdateHex_Usb_Connect()
     }
     lossShown = false;
     DataCommunication *w = link->StartLink(true);
-    const int gen = w->Generation();
-    auto current = [this, gen] { return link->IsCurrent(gen); };
-    connect(w, &DataCommunication::USB_Closed, this, [this, current] {
-        if (current()) SLOT_USB_UnLink(true);
-    });
-    connect(w, &DataCommunication::submitPersent, this, [this, current](int v) {
-        if (current()) SLOT_SetHexPersent(v);
-    });
-    connect(w, &DataCommunication::showHexProcess, this, [this, current](const QString &t) {
-        if (current()) SLOT_SetHexProcess(t);
-    });
-    connect(w, &DataCommunication::closeUpDateHex, this, [this, current] {
-        if (current()) SLOT_Close_UpdateHex_Func();
-    });
+    link->Bind(w, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
+    link->Bind(w, &DataCommunication::submitPersent, this, [this](int v) { SLOT_SetHexPersent(v); });
+    link->Bind(w, &DataCommunication::showHexProcess, this,
+               [this](const QString &t) { SLOT_SetHexProcess(t); });
+    link->Bind(w, &DataCommunication::closeUpDateHex, this, [this] { SLOT_Close_UpdateHex_Func(); });
     // Queued, not blocking: the worker waits for the re-open by itself, and a
     // GUI thread that waits for the worker to stop cannot deadlock against it.
-    connect(
-        w, &DataCommunication::ReOpenUSB, this,
-        [this, current] {
-            if (current()) SLOT_UpData_ReOpenUSB();
-        },
-        Qt::QueuedConnection);
+    link->Bind(
+        w, &DataCommunication::ReOpenUSB, this, [this] { SLOT_UpData_ReOpenUSB(); }, Qt::QueuedConnection);
     link->StartWorker();
 }
 

@@ -102,7 +102,8 @@ public:
     {
         if (!worker) return true;
         const bool closedNow = worker->StopAndClose();
-        USBConnected = 0;
+        USBConnected = 0; // the link flags, as the link controller keeps them
+        USBOpenFlg = 0;
         delete worker;
         worker = nullptr;
         return closedNow;

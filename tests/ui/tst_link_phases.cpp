@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -97,6 +98,8 @@ private slots:
     void cleanup();
     void presetActionsWaitForTheReadOut_data();
     void presetActionsWaitForTheReadOut();
+    void soundComesBackToItsOwnProcessor_data();
+    void soundComesBackToItsOwnProcessor();
 
 private:
     void WaitReady(QSignalSpy &refreshed);
@@ -126,6 +129,9 @@ void TestLinkPhases::init()
     QSettings(OrgName, "USB").clear();
     LinkController::DropRequests();
     DataLockFlg = 0;
+    a.setPath("/dev/hidraw-simA");
+    b.setPath("/dev/hidraw-simB");
+    a.setFrameObserver(nullptr);
     if (!a.isPresent()) a.plugIn();
     if (!b.isPresent()) b.plugIn();
     LoadProcessor(a, 0);
@@ -259,6 +265,66 @@ void TestLinkPhases::presetActionsWaitForTheReadOut()
         break;
     }
     if (action != Action::Delete) QVERIFY(msgs.texts.isEmpty());
+}
+
+void TestLinkPhases::soundComesBackToItsOwnProcessor_data()
+{
+    QTest::addColumn<bool>("same");
+    QTest::newRow("another processor on the node") << false;
+    QTest::newRow("the same processor on another node") << true;
+}
+
+// A whole-tuning write is cut after its mute: the sound comes back on the
+// next link only when that is the same processor, whatever node it gets.
+void TestLinkPhases::soundComesBackToItsOwnProcessor()
+{
+    QFETCH(bool, same);
+    Zentor &w = *this->w;
+    QSignalSpy refreshed(&w, &Zentor::refreshed);
+    b.unplug();
+    w.SLOT_AutoConnectUSB();
+    QVERIFY(USBConnected.load());
+    WaitReady(refreshed);
+    QCOMPARE(int(a.system().MasterSoundOn), 1);
+
+    Zentor *window = &w;
+    std::atomic<bool> cut{false};
+    a.setFrameObserver([&, window](const SimFrame &f) {
+        if (cut || f.command != 0xA1 || f.cls != 3 || f.data.size() <= 8) return;
+        cut = true;
+        a.unplug();
+        QMetaObject::invokeMethod(
+            window, [window, path = a.path()] { Deliver(*window, path, false); }, Qt::QueuedConnection);
+    });
+    {
+        ModelLocker lock;
+        Req_Batch = 1;
+        for (int c = 0; c < OutCHCount; ++c) CurGroup.Out[c].Gain = int16_t(400 + c);
+        Req_DownSingle = 1;
+        FileLoadBusy = 1;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), LongWaitMs);
+    a.setFrameObserver(nullptr);
+    QCOMPARE(int(a.system().MasterSoundOn), 0); // muted, never unmuted
+
+    SimProcessor &next = same ? a : b;
+    if (same) {
+        a.plugIn("/dev/hidraw-simA2");
+    } else {
+        SYS_Data off = b.system();
+        off.MasterSoundOn = 0; // the installer's choice on this one
+        b.setSystem(off);
+        b.setPath(a.path());
+        b.plugIn();
+    }
+    refreshed.clear();
+    Deliver(w, next.path(), true);
+    QTRY_VERIFY(USBConnected.load());
+    QCOMPARE(w.curUSBPath(), next.path());
+    WaitReady(refreshed);
+    QCOMPARE(int(next.system().MasterSoundOn), same ? 1 : 0);
+    ModelLocker lock;
+    QCOMPARE(int(SysData.MasterSoundOn), same ? 1 : 0);
 }
 
 QTEST_MAIN(TestLinkPhases)
