@@ -187,8 +187,7 @@ void DataCommunication::MarkCustomName()
     bool renamed = false;
     {
         ModelLocker lock;
-        if (EffEditedFlg) {
-            EffEditedFlg = 0;
+        if (m_tracker->TakeEdited()) {
             std::memset(CurGroup.Head.Name, 0, 14);
             QStringToBuf(CurGroup.Head.Name, 14, CustomName);
             Req_SendName = 1;

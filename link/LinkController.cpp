@@ -169,7 +169,6 @@ DataCommunication *LinkController::StartLink(bool upgrade)
         ++LinkGeneration;
         USBConnected = 1;
         LinkReadingFlg = 1;
-        EffEditedFlg = 0; // an edit mark of the link before is not this processor's
         if (upgrade) {
             UpgradeModeFlg = 1;
             UpgradeBusyFlg = 1;
@@ -241,7 +240,6 @@ LinkController::LinkEnd LinkController::EndLink()
         }
         UpgradeModeFlg = 0;
         UpgradeBusyFlg = 0;
-        EffEditedFlg = 0;
     }
     DropRequests();
     CloseDevice();

@@ -182,7 +182,6 @@ void TestLinkWorker::init()
     DeviceVersion.clear();
     Req_GetAllPreset = 0;
     Req_SendName = 0;
-    EffEditedFlg = 0;
     PresetTransferFlg = 0;
 }
 

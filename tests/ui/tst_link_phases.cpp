@@ -25,7 +25,12 @@
 
 namespace {
 
-const TimeLimits Limits = ProductionLimits.Scaled(0.1);
+// The product's reply limits: a read-out held up by slow replies must not
+// end the link.
+const TimeLimits Limits = ProductionLimits;
+// Slow enough that a read-out outlasts any action on a loaded machine, well
+// within a reply's limit.
+constexpr int SlowReplyMs = 400;
 constexpr int LongWaitMs = 30000;
 
 enum class Action
@@ -177,7 +182,7 @@ void TestLinkPhases::presetActionsWaitForTheReadOut()
     // Slow replies keep a read-out running well past the action.
     SimProcessor &target = phase == Phase::OtherPlug ? b : a;
     b.unplug(); // the other processor comes later, if at all
-    if (phase == Phase::ReadOut) a.setReplyDelayMs(60);
+    if (phase == Phase::ReadOut) a.setReplyDelayMs(SlowReplyMs);
 
     w.SLOT_AutoConnectUSB();
     QVERIFY(USBConnected.load());
@@ -194,7 +199,7 @@ void TestLinkPhases::presetActionsWaitForTheReadOut()
         Deliver(w, a.path(), false);
         QTRY_VERIFY(!USBConnected.load());
         b.plugIn();
-        b.setReplyDelayMs(60);
+        b.setReplyDelayMs(SlowReplyMs);
         refreshed.clear();
         Deliver(w, b.path(), true);
         QTRY_VERIFY(USBConnected.load());

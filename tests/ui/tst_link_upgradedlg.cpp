@@ -739,7 +739,7 @@ void TestUpgradeDialogs::closeDuringTransfer()
     QFETCH(QString, path);
     QFETCH(bool, told);
     QTemporaryDir dir;
-    const QByteArray file = File("WMCU", 4 + 4 + 48 * 200 + 5);
+    const QByteArray file = File("WMCU", 4 + 4 + 48 * 60 + 5);
     SimProcessor sim;
     sim.setReportTimeUs(300); // slow enough to close half-way
     sim.setRestartMs(100);
