@@ -17,6 +17,7 @@
 #include <QObject>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 constexpr uint8_t CmdWrite = 0xA1;
 constexpr uint8_t CmdRead = 0xA2;
@@ -227,6 +228,13 @@ signals:
     void setDownMCUPreset();
     void setUpMCUPreset();
 
+public:
+    // A change that alters the sound went out: the tuning is renamed as the
+    // change is framed (TakeEdited). The tracker's own, so its link's: it
+    // ends with the worker. Under the model lock.
+    void MarkEdited() { m_edited = true; }
+    bool TakeEdited() { return std::exchange(m_edited, false); }
+
 private:
     bool ServeBatch();
     bool ServeRequest();
@@ -234,6 +242,7 @@ private:
     bool SendInputDiff();
     bool SendOutputDiff();
 
+    bool m_edited = false;
     uint8_t m_packet[PacketCapacity] = {};
     int m_pos = 0;
     int m_len = 0;

@@ -145,7 +145,7 @@ bool BufDataProce::SendInputDiff()
         auto *shadow = Bytes(&SentGroup.In[ch]);
         for (int band = 0; band < InEQBandCount; ++band) {
             if (SyncBlock(live, shadow, offsetof(InCH_Data, EQ) + sizeof(EQ_Band) * band)) {
-                EffEditedFlg = 1;
+                MarkEdited();
                 emit sendMusicData(ch, band);
                 return true;
             }
@@ -163,12 +163,12 @@ bool BufDataProce::SendInputDiff()
             return true;
         }
         if (SyncBlock(live, shadow, xover)) {
-            EffEditedFlg = 1;
+            MarkEdited();
             emit sendMusicData(ch, ItemAt(xover));
             return true;
         }
         if (SyncBlock(live, shadow, reserved)) {
-            EffEditedFlg = 1;
+            MarkEdited();
             emit sendMusicData(ch, ItemAt(reserved));
             return true;
         }
@@ -187,7 +187,7 @@ bool BufDataProce::SendOutputDiff()
         auto *shadow = Bytes(&SentGroup.Out[ch]);
         for (int band = 0; band < OutEQBandCount; ++band) {
             if (SyncBlock(live, shadow, offsetof(OutCH_Data, EQ) + sizeof(EQ_Band) * band)) {
-                EffEditedFlg = 1;
+                MarkEdited();
                 emit sendOutputData(ch, band);
                 return true;
             }
@@ -206,7 +206,7 @@ bool BufDataProce::SendOutputDiff()
             return true;
         }
         if (SyncBlock(live, shadow, xover)) {
-            EffEditedFlg = 1;
+            MarkEdited();
             emit sendOutputData(ch, ItemAt(xover));
             return true;
         }
@@ -217,7 +217,7 @@ bool BufDataProce::SendOutputDiff()
                 const std::size_t at = mix + ItemSize * block + j;
                 if (live[at] == shadow[at]) continue;
                 shadow[at] = live[at];
-                if (block < mixBlocks) EffEditedFlg = 1; // the text slot does not rename
+                if (block < mixBlocks) MarkEdited(); // the text slot does not rename
                 emit sendOutputData(ch, ItemAt(mix) + block);
                 return true;
             }

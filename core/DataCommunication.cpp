@@ -97,10 +97,7 @@ DataCommunication::~DataCommunication()
     quit();
     wait();
     (void)m_runExited.load(std::memory_order_acquire);
-    if (m_device && m_device->isOpen()) {
-        m_device->close();
-        USBOpenFlg = 0;
-    }
+    if (m_device && m_device->isOpen()) m_device->close();
     delete m_tracker;
 }
 
@@ -176,12 +173,9 @@ bool DataCommunication::StopAndClose(int waitMs)
     StopComm();
     if (QThread::currentThread() == this || !wait(waitMs)) return false;
     (void)m_runExited.load(std::memory_order_acquire);
-    // Only its own device: a worker stopped after the next link opened its
-    // device must not mark that one closed.
-    if (m_device && m_device->isOpen()) {
-        m_device->close();
-        USBOpenFlg = 0;
-    }
+    // The link flags are the link controller's: a worker stopped after the
+    // next link opened its device must not mark that one closed.
+    if (m_device && m_device->isOpen()) m_device->close();
     return true;
 }
 
@@ -195,8 +189,7 @@ void DataCommunication::MarkCustomName()
     bool renamed = false;
     {
         ModelLocker lock;
-        if (EffEditedFlg) {
-            EffEditedFlg = 0;
+        if (m_tracker->TakeEdited()) {
             std::memset(CurGroup.Head.Name, 0, 14);
             QStringToBuf(CurGroup.Head.Name, 14, CustomName);
             Req_SendName = 1;

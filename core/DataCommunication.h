@@ -40,6 +40,7 @@
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -126,7 +127,10 @@ public:
     // GUI thread, while the worker waits after ReOpenUSB: closes the device and
     // opens the same processor again (same USB port, else the only one
     // present). Does nothing outside that wait. False when none opens.
-    bool ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne = true);
+    // flags(open, path) runs as the device closes and once it is open again,
+    // before the worker goes on: the caller keeps the link flags.
+    bool ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne = true,
+                      const std::function<void(bool open, const QString &path)> &flags = nullptr);
 
     BufDataProce *Tracker() const { return m_tracker; }
     // Whether a link loss has been reported (once per worker).

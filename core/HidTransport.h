@@ -22,6 +22,7 @@ struct HidDeviceInfo
     uint16_t productId = 0;
     uint16_t release = 0;
     QString usbPort; // bus-port path of the USB device, stable across re-enumeration
+    QString serial;  // the USB device's serial number; empty when it has none
 };
 
 enum class HidOpenResult

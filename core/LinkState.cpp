@@ -5,6 +5,7 @@ Flag8 UpgradeModeFlg{0};
 Flag32 UpgradeCurCmd{0};
 QString CurUSBPath;
 Flag32 LinkGeneration{0};
+Flag8 LinkReadingFlg{0};
 
 RemovalAction ClassifyRemoval()
 {

@@ -12,6 +12,10 @@ extern QString CurUSBPath;   // device path in use or last chosen; GUI thread on
 // Which connection the link is: a new number for every processor linked (0:
 // none yet). What is asked of one link belongs to its number and ends with it.
 extern Flag32 LinkGeneration;
+// The running link is still reading the processor: from its start until its
+// read-out is in the model. Until then the model holds the previous link's
+// copy (or the defaults), not this processor's. Written by LinkController only.
+extern Flag8 LinkReadingFlg;
 
 // What a removal notification of the open device means.
 enum class RemovalAction

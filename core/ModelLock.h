@@ -2,7 +2,7 @@
 //
 // The model lock guards the records both threads touch (CurGroup, SentGroup,
 // UserGroup, SysData, SentSysData, LampData, DeviceVersion, the request flags,
-// EffEditedFlg). It is recursive because framing code called under it reads
+// the tracker's edit mark). It is recursive because framing code called under it reads
 // back into the model. The queue lock guards the worker's send lists; it is
 // always taken after the model lock, never before, and never held across I/O.
 // Neither may be held across a nested event loop or a blocking signal.

@@ -26,7 +26,6 @@ Flag8 Req_FactoryReset{0};
 Flag32 Req_DelPreset{0};
 Flag8 Req_SendName{0};
 
-Flag8 EffEditedFlg{0};
 Flag8 PresetTransferFlg{0};
 Flag8 USBConnected{0};
 Flag8 UpgradeBusyFlg{0};

@@ -42,7 +42,6 @@ extern Flag8 Req_FactoryReset;
 extern Flag32 Req_DelPreset;
 extern Flag8 Req_SendName;
 
-extern Flag8 EffEditedFlg;
 extern Flag8 PresetTransferFlg;
 extern Flag8 USBConnected;
 extern Flag8 UpgradeBusyFlg;

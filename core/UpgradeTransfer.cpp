@@ -267,18 +267,16 @@ void DataCommunication::LoaderRestart()
     if (!ok) ReportLinkLost();
 }
 
-bool DataCommunication::ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne)
+bool DataCommunication::ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne,
+                                     const std::function<void(bool open, const QString &path)> &flags)
 {
     if (!m_upgrade || !m_awaitingReopen || Stopping() || !m_device) return false;
     m_device->close();
-    USBOpenFlg = 0;
+    if (flags) flags(false, QString());
     const QList<HidDeviceInfo> present = m_device->enumerate(ProcessorVendorId, ProcessorProductId);
     const int i = ChooseSameProcessor(present, usbPort, path, allowOnlyOne);
     const bool ok = i >= 0 && m_device->open(present[i].path) == HidOpenResult::Ok;
-    if (ok) {
-        USBOpenFlg = 1;
-        CurUSBPath = present[i].path;
-    }
+    if (ok && flags) flags(true, present[i].path);
     {
         std::lock_guard<std::mutex> lock(m_reopenMutex);
         m_reopenDone = true;

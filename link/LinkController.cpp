@@ -39,6 +39,7 @@ bool LinkController::FindUSBDevices()
 {
     m_found.clear();
     m_ports.clear();
+    m_serials.clear();
     HidTransport *e = Enumerator();
     const QList<HidDeviceInfo> present =
         e ? e->enumerate(ProcessorVendorId, ProcessorProductId) : QList<HidDeviceInfo>();
@@ -48,6 +49,7 @@ bool LinkController::FindUSBDevices()
             continue;
         m_found.append(d.path);
         m_ports.insert(d.path, d.usbPort);
+        m_serials.insert(d.path, d.serial);
     }
     if (m_found.isEmpty()) {
         ResetUSB_Regedit();
@@ -166,16 +168,20 @@ DataCommunication *LinkController::StartLink(bool upgrade)
         ModelLocker lock;
         ++LinkGeneration;
         USBConnected = 1;
+        LinkReadingFlg = 1;
         if (upgrade) {
             UpgradeModeFlg = 1;
             UpgradeBusyFlg = 1;
         }
     }
     w->SetGeneration(LinkGeneration);
-    m_linkPath = CurUSBPath;
-    if (!upgrade && !m_mutedPath.isEmpty()) {
-        w->SetRestoreSound(m_mutedPath == CurUSBPath);
-        m_mutedPath.clear();
+    // The processor, not the node: the kernel gives a node that went to the
+    // next device plugged in. Without a serial no two links are known to be
+    // the same processor.
+    m_linkProcessor = m_serials.value(CurUSBPath);
+    if (!upgrade) {
+        w->SetRestoreSound(!m_mutedProcessor.isEmpty() && m_mutedProcessor == m_linkProcessor);
+        m_mutedProcessor.clear();
     }
     return w;
 }
@@ -183,6 +189,11 @@ DataCommunication *LinkController::StartLink(bool upgrade)
 bool LinkController::IsCurrent(int generation) const
 {
     return generation == LinkGeneration && USBConnected && m_worker && m_worker->Generation() == generation;
+}
+
+void LinkController::ReadOutApplied(int generation)
+{
+    if (IsCurrent(generation)) LinkReadingFlg = 0;
 }
 
 void LinkController::DropRequests()
@@ -227,9 +238,8 @@ LinkController::LinkEnd LinkController::EndLink()
                               Req_DelPreset || t == DataCommunication::Transfer::Recall ||
                               t == DataCommunication::Transfer::Write;
             // A transfer's mute went and its unmute did not: the sound comes
-            // back on this processor's next link.
-            // The link's own path: a removal has cleared CurUSBPath by now.
-            if (m_worker->SoundOnTaken() == 0 && SysData.MasterSoundOn) m_mutedPath = m_linkPath;
+            // back when this processor is the next one linked.
+            if (m_worker->SoundOnTaken() == 0 && SysData.MasterSoundOn) m_mutedProcessor = m_linkProcessor;
         }
         UpgradeModeFlg = 0;
         UpgradeBusyFlg = 0;
@@ -275,7 +285,8 @@ void LinkController::StartWorker()
 
 void LinkController::StopWorker()
 {
-    if (m_worker) m_worker->StopAndClose();
+    // The running worker's device is the open one.
+    if (m_worker && m_worker->StopAndClose()) USBOpenFlg = 0;
 }
 
 void LinkController::CloseDevice()
@@ -289,6 +300,7 @@ void LinkController::CloseDevice()
         ModelLocker lock;
         USBConnected = 0;
         USBOpenFlg = 0;
+        LinkReadingFlg = 0;
     }
     RemoveUSBPath_Regedit();
 }
@@ -333,7 +345,12 @@ bool LinkController::ReOpenForUpgrade()
     // The processor that restarted into its loader: the same USB port; the only
     // one present counts only when it was the only one when the upgrade began.
     const QString path = UpgradeDevList.value(UpgradeDevIndex);
-    if (m_worker->ReOpenDevice(m_upgradePort, path, m_upgradeOnlyOne) && m_claim.claim(CurUSBPath)) {
+    const bool opened =
+        m_worker->ReOpenDevice(m_upgradePort, path, m_upgradeOnlyOne, [](bool open, const QString &p) {
+            USBOpenFlg = open ? 1 : 0;
+            if (open) CurUSBPath = p;
+        });
+    if (opened && m_claim.claim(CurUSBPath)) {
         WriteUSBPath_Regedit();
         return true;
     }

@@ -13,7 +13,7 @@
 //     link.StartWatcher();                     // hot-plug reaches deviceArrived / deviceRemoved
 //     if (link.ConnectUSBDevice()) {           // found, claimed and opened
 //         DataCommunication *w = link.StartLink(false);
-//         ... connect w's signals, each dropped unless link.IsCurrent(gen) ...
+//         link.Bind(w, &DataCommunication::reDataOver, window, ...);   // each signal, once
 //         link.StartWorker();
 //     } else if (link.AccessDenied()) ...
 //     LinkController::LinkEnd end = link.EndLink();   // on a loss or removal
@@ -77,6 +77,24 @@ public:
     DataCommunication *StartLink(bool upgrade);
     // The link of this generation is still the running one.
     bool IsCurrent(int generation) const;
+    // Connects a signal of a link's worker to f, run in ctx's thread only
+    // while that worker's link is the running one: a queued signal may arrive
+    // after its link ended. Every worker signal the program acts on, the
+    // upgrade's as well, is connected here, once.
+    template <typename Signal, typename F>
+    QMetaObject::Connection Bind(DataCommunication *w, Signal signal, QObject *ctx, F f,
+                                 Qt::ConnectionType type = Qt::AutoConnection)
+    {
+        const int generation = w->Generation();
+        return connect(
+            w, signal, ctx,
+            [this, generation, f](auto &&...args) {
+                if (IsCurrent(generation)) f(std::forward<decltype(args)>(args)...);
+            },
+            type);
+    }
+    // Its read-out is in the model (reDataOver): it is no longer reading.
+    void ReadOutApplied(int generation);
     // What ended with a link.
     struct LinkEnd
     {
@@ -99,6 +117,8 @@ public:
     bool TrackerDrained(int mark) const;
     void StartWorker();
     DataCommunication *Worker() const { return m_worker; }
+    // A firmware transfer's link is up.
+    bool UpgradeRunning() const { return m_worker && m_worker->UpgradeMode() && USBConnected; }
     // Asks the worker to stop and waits for its thread.
     void StopWorker();
     // Closes a device the worker never took, clears the link flags and gives up the claim.
@@ -133,8 +153,9 @@ private:
     DeviceClaim m_claim;
     QStringList m_found;
     bool m_accessDenied = false;
-    QString m_upgradePort;         // USB port of the processor being upgraded
-    bool m_upgradeOnlyOne = false; // exactly one processor was present when the upgrade began
-    QString m_mutedPath;           // the processor a lost link left muted by a transfer
-    QString m_linkPath;            // the processor of the running (or last) link
+    QString m_upgradePort;             // USB port of the processor being upgraded
+    bool m_upgradeOnlyOne = false;     // exactly one processor was present when the upgrade began
+    QHash<QString, QString> m_serials; // path -> USB serial number of the last enumeration
+    QString m_mutedProcessor;          // serial of the processor a lost link left muted by a transfer
+    QString m_linkProcessor;           // serial of the processor of the running (or last) link
 };

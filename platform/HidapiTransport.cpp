@@ -74,6 +74,7 @@ QList<HidDeviceInfo> HidapiTransport::FromHidapiList(const hid_device_info *devs
         info.productId = d->product_id;
         info.release = d->release_number;
         info.usbPort = portOf(info.path);
+        if (d->serial_number) info.serial = QString::fromWCharArray(d->serial_number);
         list.append(info);
     }
     return list;

@@ -5,6 +5,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/LinkReady.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 
@@ -147,7 +148,7 @@ bool EncryPwd_Dlg::LockChanged()
 
 void EncryPwd_Dlg::on_QB_next_clicked()
 {
-    if (LockChanged()) return;
+    if (LockChanged() || RefusedWhileReading(this)) return;
     QByteArray pwd = TakePassword();
     if (pwd.isEmpty()) return;
     if (lockedAtOpen && !LockPasswordMatches(pwd)) {
@@ -219,7 +220,7 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
         close();
         return;
     }
-    if (LockChanged()) return;
+    if (LockChanged() || RefusedWhileReading(this)) return;
     chosen = Choice::Clear;
     ui.QEdit_Encry->setText(QString());
     accept();

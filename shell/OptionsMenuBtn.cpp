@@ -6,6 +6,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/SetLanguage.h"
 #include "widgets/AskLoop.h"
+#include "widgets/LinkReady.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 
@@ -145,9 +146,11 @@ void OptionsMenuBtn::On_Open_Upgrade_Dlg()
 
 void OptionsMenuBtn::ResetFactoryFunc()
 {
+    if (RefusedWhileReading(this)) return;
     AskLoop ask("factory reset question", this);
     // Only the processor the question was asked of is reset.
     ask.message(tr("是否恢复出厂设置？"), 1, 4, 0, [this] {
+        if (RefusedWhileReading(this)) return;
         if (USBConnected.load()) {
             ModelLocker lock;
             Req_FactoryReset = 1;

@@ -6,6 +6,7 @@
 #include "core/StartFolder.h"
 #include "core/TuningEdit.h"
 #include "widgets/AskLoop.h"
+#include "widgets/LinkReady.h"
 #include "widgets/QMsgBox.h"
 
 #include <QAction>
@@ -124,6 +125,7 @@ void PresetFileBtn::OpenFile(bool single)
         ShowLockedRefusal(this);
         return;
     }
+    if (RefusedWhileReading(this)) return;
     AskLoop ask("file open dialog", this);
     const auto load = [this, single](const QString &path) { LoadFile(path, single); };
     if (single)
@@ -134,6 +136,7 @@ void PresetFileBtn::OpenFile(bool single)
 
 void PresetFileBtn::LoadFile(const QString &path, bool single)
 {
+    if (RefusedWhileReading(this)) return;
     const bool connected = USBConnected.load() != 0;
     if (connected) {
         // The tracker stops comparing while the model is replaced.
@@ -200,9 +203,11 @@ void PresetFileBtn::SaveFile(const QString &path)
 
 void PresetFileBtn::OnSaveAllPreset()
 {
+    if (RefusedWhileReading(this)) return;
     AskLoop ask("all presets save dialog", this);
     // The presets are asked of the processor the question was asked of.
     AskPath(ask, false, tr("保存整机场景"), AllFileFilter, AllFileExt, [this](const QString &path) {
+        if (RefusedWhileReading(this)) return;
         pending = path;
         {
             ModelLocker lock;

@@ -396,39 +396,22 @@ void Zentor::StartUSBComm()
     ui.QB_File_Menu->setAllPresetActionsDisabled(false);
     lossShown = false;
     emit usbLinkChanged(true);
-    // A worker's queued signal may arrive after its link ended: only the
-    // running link's reach the windows.
     const int gen = w->Generation();
-    auto current = [this, gen] { return link->IsCurrent(gen); };
-    connect(w, &DataCommunication::USB_Closed, this, [this, current] {
-        if (current()) SLOT_USB_UnLink(true);
+    link->Bind(w, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
+    link->Bind(w, &DataCommunication::reDataOver, this, [this, gen] {
+        link->ReadOutApplied(gen);
+        SLOT_ReDataOver(true);
     });
-    connect(w, &DataCommunication::reDataOver, this, [this, current] {
-        if (current()) SLOT_ReDataOver(true);
-    });
-    connect(w, &DataCommunication::reLampDataOver, this, [this, current] {
-        if (current()) SLOT_ReLampDataOver();
-    });
-    connect(w, &DataCommunication::readOutAllData, ui.QB_File_Menu, [this, current] {
-        if (current()) ui.QB_File_Menu->SaveAllPresetFile();
-    });
-    connect(
-        w, &DataCommunication::showProcessBar, this,
-        [this, current] {
-            if (current()) SLOT_showProcessBar();
-        },
+    link->Bind(w, &DataCommunication::reLampDataOver, this, [this] { SLOT_ReLampDataOver(); });
+    link->Bind(w, &DataCommunication::readOutAllData, ui.QB_File_Menu,
+               [this] { ui.QB_File_Menu->SaveAllPresetFile(); });
+    link->Bind(
+        w, &DataCommunication::showProcessBar, this, [this] { SLOT_showProcessBar(); }, Qt::QueuedConnection);
+    link->Bind(
+        w, &DataCommunication::submitPersent, loadDlg, [this](int value) { loadDlg->setPersent(value); },
         Qt::QueuedConnection);
-    connect(
-        w, &DataCommunication::submitPersent, loadDlg,
-        [this, current](int value) {
-            if (current()) loadDlg->setPersent(value);
-        },
-        Qt::QueuedConnection);
-    connect(
-        w, &DataCommunication::sendDownPresetFile, this,
-        [this, current](bool down) {
-            if (current()) SLOT_PresetFile_Func(down);
-        },
+    link->Bind(
+        w, &DataCommunication::sendDownPresetFile, this, [this](bool down) { SLOT_PresetFile_Func(down); },
         Qt::QueuedConnection);
     const bool shake = w->StartHandshake();
     link->StartWorker();
@@ -486,7 +469,7 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
         const bool tell = !lossShown;
         lossShown = true;
         if (end.upgrade) {
-            if (upgradeProgress) upgradeProgress->close();
+            if (upgradeProgress) upgradeProgress->Finish();
             MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
             ShowMsgBox(tr("固件更新失败"), 4, 0, 0);
         } else if (mShowDlg && tell && !closing) {
@@ -502,7 +485,7 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
                 ShowMsgBox(tr("USB连接已断开！"), 6, 0, 2200);
         }
     }
-    if (mShowDlg && upgradeProgress) upgradeProgress->close();
+    if (mShowDlg && upgradeProgress) upgradeProgress->Finish();
 }
 
 void Zentor::OnDeviceArrived(const QString &node, bool isProcessor)
@@ -529,6 +512,7 @@ void Zentor::ShutdownLink()
 // bounded, then the link ends and every window goes with the program.
 void Zentor::SLOT_CloseWindows()
 {
+    if (RefuseCloseWhileUpgrading()) return;
     closing = true;
     if (closeWait) return; // already waiting
     closeMark = link->IdleMark();
@@ -541,6 +525,15 @@ void Zentor::SLOT_CloseWindows()
         EndProgram();
     });
     closeWait->start();
+}
+
+// A firmware transfer cut short leaves the processor in its loader: the
+// program does not end under it.
+bool Zentor::RefuseCloseWhileUpgrading()
+{
+    if (programEnded || (!upgradeProgress && !link->UpgradeRunning())) return false;
+    ShowMsgBox(tr("固件升级中，升级完成后才能关闭程序。"), 1, 0, 2200, upgradeProgress);
+    return true;
 }
 
 void Zentor::EndProgram()
@@ -723,6 +716,7 @@ void Zentor::on_btnMenu_Max_clicked()
 void Zentor::on_btnMenu_Close_clicked()
 {
     if (closing) return; // one fade
+    if (RefuseCloseWhileUpgrading()) return;
     // The window is going: the running light ends now, and neither its
     // pending re-check nor the late start after the link came up runs another.
     closing = true;
@@ -787,34 +781,21 @@ void Zentor::OpenUpdateHex_Usb_Connect()
         link->CancelUpgrade();
         MarqueeOffFlg = ReadMarqueeFlag() ? 1 : 0;
         SLOT_ResetMQ();
-        if (upgradeProgress) upgradeProgress->close();
+        if (upgradeProgress) upgradeProgress->Finish();
         ShowMsgBox(tr("固件更新失败"), 4, 0, 0);
         return;
     }
     lossShown = false;
     DataCommunication *w = link->StartLink(true);
-    const int gen = w->Generation();
-    auto current = [this, gen] { return link->IsCurrent(gen); };
-    connect(w, &DataCommunication::USB_Closed, this, [this, current] {
-        if (current()) SLOT_USB_UnLink(true);
-    });
-    connect(w, &DataCommunication::submitPersent, this, [this, current](int v) {
-        if (current()) SLOT_SetHexPersent(v);
-    });
-    connect(w, &DataCommunication::showHexProcess, this, [this, current](const QString &t) {
-        if (current()) SLOT_SetHexProcess(t);
-    });
-    connect(w, &DataCommunication::closeUpDateHex, this, [this, current] {
-        if (current()) SLOT_Close_UpdateHex_Func();
-    });
+    link->Bind(w, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
+    link->Bind(w, &DataCommunication::submitPersent, this, [this](int v) { SLOT_SetHexPersent(v); });
+    link->Bind(w, &DataCommunication::showHexProcess, this,
+               [this](const QString &t) { SLOT_SetHexProcess(t); });
+    link->Bind(w, &DataCommunication::closeUpDateHex, this, [this] { SLOT_Close_UpdateHex_Func(); });
     // Queued, not blocking: the worker waits for the re-open by itself, and a
     // GUI thread that waits for the worker to stop cannot deadlock against it.
-    connect(
-        w, &DataCommunication::ReOpenUSB, this,
-        [this, current] {
-            if (current()) SLOT_UpData_ReOpenUSB();
-        },
-        Qt::QueuedConnection);
+    link->Bind(
+        w, &DataCommunication::ReOpenUSB, this, [this] { SLOT_UpData_ReOpenUSB(); }, Qt::QueuedConnection);
     link->StartWorker();
 }
 
@@ -843,6 +824,6 @@ void Zentor::SLOT_Close_UpdateHex_Func()
     SLOT_ResetMQ();
     ui.QB_File_Menu->setAllPresetActionsDisabled(true);
     emit usbLinkChanged(false);
-    if (upgradeProgress) upgradeProgress->close();
+    if (upgradeProgress) upgradeProgress->Finish();
     ShowMsgBox(tr("固件更新完成！"), 5, 0, 0);
 }

@@ -313,6 +313,8 @@ private:
     void InitWindow();
     void ShutdownLink();
     void EndProgram();
+    // While a firmware transfer runs: tells so and returns true.
+    bool RefuseCloseWhileUpgrading();
 
     void BuildPanes();
     void FollowPaneWidth(QWidget *pane, void (Zentor::*place)());

@@ -23,6 +23,7 @@
 #include "tools/MCUPresetDlg.h"
 #include "tools/UpgradeDlg.h"
 #include "widgets/AskLoop.h"
+#include "widgets/LinkReady.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
@@ -297,6 +298,7 @@ void Zentor::CloseChildWindows()
 
 void Zentor::on_QBtn_Encry_clicked()
 {
+    if (RefusedWhileReading(this)) return;
     auto *dlg = new EncryPwd_Dlg(nullptr);
     lockDlg = dlg;
     // The lock, unlock or clear chosen is written only onto the tuning and

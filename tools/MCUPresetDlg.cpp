@@ -7,6 +7,7 @@
 #include "tools/SaveDlg.h"
 #include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/LinkReady.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/myPushButton.h"
 
@@ -96,7 +97,7 @@ void MCUPreset_Load_Save_Dlg::OnClickPresetBtn()
 
 void MCUPreset_Load_Save_Dlg::RecallPreset(int n)
 {
-    if (n < 1 || n > PresetCount) return;
+    if (n < 1 || n > PresetCount || RefusedWhileReading(this)) return;
     // A locked tuning is not replaced: the preset's unlocked marks would end
     // the lock without the password.
     if (DataLockFlg.load()) {
@@ -118,7 +119,7 @@ void MCUPreset_Load_Save_Dlg::RecallPreset(int n)
 
 void MCUPreset_Load_Save_Dlg::StorePreset(int n)
 {
-    if (n < 1 || n > PresetCount) return;
+    if (n < 1 || n > PresetCount || RefusedWhileReading(this)) return;
     auto *dlg = new SaveDlg;
     mNameDlg = dlg;
     dlg->SetPresetNum(n);
@@ -126,6 +127,7 @@ void MCUPreset_Load_Save_Dlg::StorePreset(int n)
     // Stored on the processor the name was asked for only; a link that went
     // or changed meanwhile stores nothing, not even the names.
     ask.run(dlg, [this, n, dlg] {
+        if (RefusedWhileReading(this)) return;
         if (!USBConnected) {
             ShowMsgBox(tr("未连接设备！"), 1, 0, 2200, this);
             return;
@@ -151,10 +153,11 @@ void MCUPreset_Load_Save_Dlg::StorePreset(int n)
 
 void MCUPreset_Load_Save_Dlg::DeletePreset(int n)
 {
-    if (n < 1 || n > PresetCount) return;
+    if (n < 1 || n > PresetCount || RefusedWhileReading(this)) return;
     AskLoop ask("preset delete question", this);
     // Deleted on the processor the question was asked of only.
     ask.message(tr("是否删除第") + QString::number(n) + tr("组预置场景？"), 1, 1, 0, [this, n] {
+        if (RefusedWhileReading(this)) return;
         if (!USBConnected) {
             ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
             return;

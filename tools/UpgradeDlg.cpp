@@ -167,7 +167,6 @@ void UpgradeDlg::Start(int index)
 {
     if (index < 0 || index >= UpgradeDevList.size()) return;
     UpgradeDevIndex = index;
-    UpgradeBusyFlg = 0;
     CommitImage();
     emit openProcess();
     close();

@@ -3,6 +3,7 @@
 #include "core/UpgradeData.h"
 #include "widgets/FramelessFrame.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -45,6 +46,26 @@ void UpgradeProcessDlg::SetHexPersent(int n)
     if (n > 1) progress->setValue(n);
     SetHexProcess(QString::number(n * factor, 'f', 2) + "%");
     if (n == UpgradePackCount) label->setText(tr("固件更新完成！"));
+}
+
+void UpgradeProcessDlg::Finish()
+{
+    ended = true;
+    close();
+}
+
+void UpgradeProcessDlg::reject()
+{
+    if (ended) QDialog::reject();
+}
+
+void UpgradeProcessDlg::closeEvent(QCloseEvent *event)
+{
+    if (!ended) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void UpgradeProcessDlg::paintEvent(QPaintEvent *)

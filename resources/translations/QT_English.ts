@@ -2201,6 +2201,10 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
 <context>
     <name>Zentor</name>
     <message>
+        <source>固件升级中，升级完成后才能关闭程序。</source>
+        <translation>The firmware is being upgraded: the program can be closed once the upgrade has finished.</translation>
+    </message>
+    <message>
         <source>文件(F)</source>
         <translation>File (F)</translation>
     </message>

@@ -43,7 +43,12 @@ public:
             worker, &DataCommunication::ReOpenUSB, &m_gui,
             [this, port, path] {
                 ++reopenAsked;
-                reopened += worker->ReOpenDevice(port, path) ? 1 : 0;
+                // The link flags, as the link controller keeps them.
+                const auto flags = [](bool open, const QString &p) {
+                    USBOpenFlg = open ? 1 : 0;
+                    if (open) CurUSBPath = p;
+                };
+                reopened += worker->ReOpenDevice(port, path, true, flags) ? 1 : 0;
             },
             reopenConnection);
         worker->start(QThread::TimeCriticalPriority);
@@ -55,6 +60,7 @@ public:
         const bool ok = worker->StopAndClose();
         finished = worker->isFinished();
         USBConnected = 0;
+        USBOpenFlg = 0;
         UpgradeModeFlg = 0;
         UpgradeBusyFlg = 0;
         delete worker;

@@ -104,7 +104,8 @@ public:
     {
         if (!worker) return true;
         const bool closedNow = worker->StopAndClose();
-        USBConnected = 0;
+        USBConnected = 0; // the link flags, as the link controller keeps them
+        USBOpenFlg = 0;
         delete worker;
         worker = nullptr;
         return closedNow;
@@ -183,7 +184,6 @@ void TestLinkWorker::init()
     DeviceVersion.clear();
     Req_GetAllPreset = 0;
     Req_SendName = 0;
-    EffEditedFlg = 0;
     PresetTransferFlg = 0;
 }
 

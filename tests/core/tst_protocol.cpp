@@ -116,9 +116,9 @@ void ResetModel()
     std::memset(UserGroup, 0, sizeof UserGroup);
     std::memset(&SysData, 0, sizeof SysData);
     std::memset(&SentSysData, 0, sizeof SentSysData);
-    for (auto *f : {&Req_Batch, &Req_DownSingle, &Req_DownAll, &Req_InConfig, &Req_OutConfig,
-                    &Req_DownMCUPreset, &Req_UpMCUPreset, &Req_GetAllPreset, &Req_FactoryReset, &Req_SendName,
-                    &EffEditedFlg, &PresetTransferFlg})
+    for (auto *f :
+         {&Req_Batch, &Req_DownSingle, &Req_DownAll, &Req_InConfig, &Req_OutConfig, &Req_DownMCUPreset,
+          &Req_UpMCUPreset, &Req_GetAllPreset, &Req_FactoryReset, &Req_SendName, &PresetTransferFlg})
         *f = 0;
     Req_PresetNum = 0;
     Req_DelPreset = 0;
@@ -872,12 +872,12 @@ void TestProtocol::singleItemSlots()
     QCOMPARE(name.count(), 0);
     QCOMPARE(QByteArray(CurGroup.Head.Name), QByteArray("Rock"));
 
-    EffEditedFlg = 1; // a band went out
+    w.Tracker()->MarkEdited(); // a band went out
     w.SendOutDataID(2, 5);
     QCOMPARE(name.count(), 1);
     QCOMPARE(QByteArray(CurGroup.Head.Name), CustomName.toLatin1());
     QCOMPARE(int(Req_SendName), 1);
-    QCOMPARE(int(EffEditedFlg), 0);
+    QVERIFY(!w.Tracker()->TakeEdited());
 
     w.SendSYSID(3);
     w.DelPGGroupID(0); // no preset: nothing

@@ -78,7 +78,6 @@ void ResetModel()
     for (auto &f : Flags()) *f.second = 0;
     Req_DelPreset = 0;
     Req_PresetNum = 0;
-    EffEditedFlg = 0;
 }
 
 bool ShadowsEqual()
@@ -199,7 +198,7 @@ void TestTracker::effEdited()
     ModelByte(offset) ^= 0x81;
     tracker.NextChange();
     QCOMPARE(rec.events, QStringList{sent});
-    QCOMPARE(bool(EffEditedFlg), edited);
+    QCOMPARE(tracker.TakeEdited(), edited);
 }
 
 void TestTracker::requests_data()

@@ -95,6 +95,7 @@ struct SimProcessor::Impl
     // identity and presence
     QString path;
     QString usbPort;
+    QString serial;
     uint16_t vendorId = ProcessorVendorId;
     uint16_t productId = ProcessorProductId;
     uint16_t release = ProcessorRelease;
@@ -611,6 +612,7 @@ public:
             info.productId = dev->productId;
             info.release = dev->release;
             info.usbPort = dev->usbPort;
+            info.serial = dev->serial;
             list.append(info);
         }
         return list;
@@ -759,8 +761,12 @@ SimProcessor::SimProcessor(const QString &path, const QString &usbPort) : d(std:
 {
     d->path = path;
     d->usbPort = usbPort;
-    std::lock_guard<std::mutex> lk(registryMutex);
-    registry.append(this);
+    {
+        std::lock_guard<std::mutex> lk(registryMutex);
+        registry.append(this);
+    }
+    static std::atomic<int> made{0};
+    d->serial = QStringLiteral("SIM%1").arg(++made, 6, 10, QLatin1Char('0'));
 }
 
 SimProcessor::~SimProcessor()
@@ -828,6 +834,18 @@ void SimProcessor::setIds(uint16_t vendorId, uint16_t productId, uint16_t releas
     d->vendorId = vendorId;
     d->productId = productId;
     d->release = release;
+}
+
+void SimProcessor::setSerial(const QString &serial)
+{
+    SIM_LOCK;
+    d->serial = serial;
+}
+
+QString SimProcessor::serial() const
+{
+    SIM_LOCK;
+    return d->serial;
 }
 
 void SimProcessor::setIdentification(const QByteArray &text)

@@ -98,6 +98,9 @@ public:
     QString usbPort() const;
     void setPath(const QString &path); // takes effect at once (as a re-enumeration would)
     void setIds(uint16_t vendorId, uint16_t productId, uint16_t release);
+    // The USB serial number enumeration reports; each processor made has its own.
+    void setSerial(const QString &serial);
+    QString serial() const;
     void setIdentification(const QByteArray &text); // system item 4 reply, at most 16 bytes
     QByteArray identification() const;
     // Open fails with AccessDenied while set (a node without rights).

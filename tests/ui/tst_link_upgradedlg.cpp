@@ -18,6 +18,7 @@
 #include "widgets/AskLoop.h"
 #include "widgets/WindowState.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -211,6 +212,9 @@ private slots:
     void givenUpKeepsTheRunningLight_data();
     void givenUpKeepsTheRunningLight();
     void twoProcessorsOneUpgrade();
+    void closeDuringTransfer_data();
+    void closeDuringTransfer();
+    void arrivalBeforeTheUpgradeLink();
 };
 
 void TestUpgradeDialogs::initTestCase()
@@ -746,6 +750,119 @@ void TestUpgradeDialogs::twoProcessorsOneUpgrade()
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
     QCOMPARE(msgs.texts.size(), 1);
+}
+
+void TestUpgradeDialogs::closeDuringTransfer_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("told"); // the main window says why it stays
+    QTest::newRow("progress window, Escape") << "escape" << false;
+    QTest::newRow("progress window, window system") << "progress close" << false;
+    QTest::newRow("progress window, rejected") << "reject" << false;
+    QTest::newRow("main window, window system") << "main close" << true;
+    QTest::newRow("main window, its close button") << "main button" << true;
+}
+
+// Half-way through the chunks every way of closing is refused: the transfer
+// ends whole and the program is still there.
+void TestUpgradeDialogs::closeDuringTransfer()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    const QByteArray file = File("WMCU", 4 + 4 + 48 * 60 + 5);
+    SimProcessor sim;
+    sim.setReportTimeUs(300); // slow enough to close half-way
+    sim.setRestartMs(100);
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    Zentor w;
+    w.linkController()->SetTimeLimits(WholeLimits);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    HexFilePath = Write(dir, "fw.bin", file);
+    Watch(sim, w);
+    QSignalSpy ending(&w, &Zentor::programEnding);
+    MsgCatcher msgs;
+    QTimer strike;
+    bool struck = false, transferring = false, stillShown = false;
+    QObject::connect(&strike, &QTimer::timeout, [&] {
+        UpgradeProcessDlg *p = w.upgradeProgressDlg();
+        if (!p || p->bar()->value() < 20 || struck) return;
+        struck = true;
+        if (path == "escape") {
+            QTest::keyClick(p, Qt::Key_Escape);
+        } else if (path == "progress close") {
+            QCloseEvent e; // as Alt+F4 or the task bar deliver it
+            QCoreApplication::sendEvent(p->windowHandle(), &e);
+        } else if (path == "reject") {
+            p->reject();
+        } else if (path == "main close") {
+            QCloseEvent e;
+            QCoreApplication::sendEvent(w.windowHandle(), &e);
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(&w, "on_btnMenu_Close_clicked"));
+        }
+        transferring = UpgradeModeFlg.load() && !sim.firmwareComplete();
+        stillShown = p->isVisible();
+    });
+    strike.start(5);
+    RunUpgradeDialog(w);
+    QTRY_VERIFY2_WITH_TIMEOUT(msgs.texts.contains("固件更新完成！"), qPrintable(msgs.texts.join('|')), 60000);
+    QVERIFY(struck);
+    QVERIFY(transferring);
+    QVERIFY(stillShown);
+    QVERIFY(sim.firmwareComplete());
+    QCOMPARE(sim.mcuImage().left(file.size() - 4), file.mid(4));
+    QCOMPARE(ending.count(), 0);
+    QVERIFY(w.isVisible());
+    const QStringList expect = told ? QStringList{"固件升级中，升级完成后才能关闭程序。", "固件更新完成！"}
+                                    : QStringList{"固件更新完成！"};
+    QCOMPARE(msgs.texts, expect);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
+}
+
+// From the press of Upgrade until the upgrade's own link is up, a processor
+// that arrives is not linked: its worker would be replaced unended.
+void TestUpgradeDialogs::arrivalBeforeTheUpgradeLink()
+{
+    QTemporaryDir dir;
+    const QByteArray file = File("WMCU", 4 + 4 + 48 * 20 + 5);
+    SimProcessor a("/dev/hidraw-simA", "1-1");
+    SimProcessor b("/dev/hidraw-simB", "1-2");
+    for (SimProcessor *s : {&a, &b}) {
+        s->setReportTimeUs(0);
+        s->setRestartMs(100);
+    }
+    b.unplug();
+    SetHidTransportFactory([&] { return SimProcessor::makeTransport({&a, &b}); });
+    Zentor w;
+    w.linkController()->SetTimeLimits(WholeLimits);
+    HexFilePath = Write(dir, "fw.bin", file);
+    Watch(a, w);
+    MsgCatcher msgs;
+    QTimer gap;
+    bool arrived = false, linked = true;
+    int handles = -1;
+    QObject::connect(&gap, &QTimer::timeout, [&] {
+        // The progress window is up, the upgrade link not yet.
+        if (arrived || !w.upgradeProgressDlg() || UpgradeModeFlg.load()) return;
+        arrived = true;
+        b.plugIn();
+        Deliver(w, b.path(), true);
+        linked = USBConnected.load();
+        handles = b.openHandles();
+    });
+    gap.start(1);
+    RunUpgradeDialog(w);
+    QTRY_VERIFY2_WITH_TIMEOUT(!msgs.texts.isEmpty(), "no end of the upgrade", 60000);
+    QVERIFY(arrived);
+    QVERIFY(!linked);
+    QCOMPARE(handles, 0);
+    QCOMPARE(msgs.texts.join("|"), QString("固件更新完成！"));
+    QVERIFY(a.firmwareComplete());
+    QCOMPARE(b.loaderEntries(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
+    QVERIFY(!UpgradeBusyFlg.load());
 }
 
 QTEST_MAIN(TestUpgradeDialogs)
