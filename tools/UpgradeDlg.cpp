@@ -145,9 +145,8 @@ void UpgradeDlg::DropDeviceMenu()
     AskLoop ask("upgrade processor menu", this);
     // A processor plugged in or out meanwhile changes what the entries name:
     // then the choice is refused with the helper's message.
-    ask.run(devMenu, button->mapToGlobal(QPoint(0, button->height())), [this](QAction *chosen) {
-        On_Select_USB(chosen);
-    });
+    ask.run(devMenu, button->mapToGlobal(QPoint(0, button->height())),
+            [this](QAction *chosen) { On_Select_USB(chosen); });
     if (pressed) pressed->setDown(false);
 }
 
