@@ -4,6 +4,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/AskLoop.h"
 
 #include <QLabel>
@@ -84,7 +85,8 @@ void CustomButton::SLOT_Link_Changed(QAction *mAct)
     const int g = mAct->data().toInt();
     if (g < 0 || g > 8) return;
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         if (mType == CHKindOut) {
             if (mRoute < 0 || mRoute >= OutCHCount) return;
             OutLinkGroup[mRoute] = g;

@@ -3,12 +3,14 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
 #include "core/TuningEdit.h"
 #include "core/Units.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -301,6 +303,29 @@ void SetOutMix_ByRole(int32_t ch)
     }
 }
 
+bool SetMainSourceModel(int32_t source)
+{
+    if (!SourceRange.Holds(source)) return false;
+    ModelLocker lock;
+    if (SysData.MainSource == source) return false;
+    SysData.MainSource = uint8_t(source);
+    KeepSourceRules(SysData);
+    CurSourceID = source;
+    return true;
+}
+
+bool SetMixSourceModel(int32_t code)
+{
+    if (code != NoMixSourceCode && !SourceRange.Holds(code)) return false;
+    ModelLocker lock;
+    if (SysData.MixSource == code) return false;
+    SYS_Data next = SysData;
+    next.MixSource = uint8_t(code);
+    if (KeepSourceRules(next)) return false;
+    SysData.MixSource = uint8_t(code);
+    return true;
+}
+
 bool Check_Role_Pair(int32_t roleA, int32_t roleB)
 {
     for (const QList<int> &group : RoleKindGroups) {
@@ -414,7 +439,7 @@ static void AssertSharedLocked(const Group_Data &g, const char *where)
         AssertModelLock(where);
 }
 
-EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
+const EQ_Band *BandsOf(const Group_Data &g, int32_t kind, int32_t ch)
 {
     AssertSharedLocked(g, "BandsOf");
     if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return g.In[ch].EQ;
@@ -422,12 +447,24 @@ EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
     return nullptr;
 }
 
-HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch)
+const HLPF_Data *HLPFOf(const Group_Data &g, int32_t kind, int32_t ch)
 {
     AssertSharedLocked(g, "HLPFOf");
     if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return &g.In[ch].HLPF;
     if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return &g.Out[ch].HLPF;
     return nullptr;
+}
+
+EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
+{
+    if (&g == &CurGroup) AssertTuningEdit("BandsOf");
+    return const_cast<EQ_Band *>(BandsOf(std::as_const(g), kind, ch));
+}
+
+HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch)
+{
+    if (&g == &CurGroup) AssertTuningEdit("HLPFOf");
+    return const_cast<HLPF_Data *>(HLPFOf(std::as_const(g), kind, ch));
 }
 
 QList<int> LinkGroupMembers(int32_t kind, int32_t ch)

@@ -696,9 +696,11 @@ void DataCommunication::ApplyStaged()
     for (int g = 0; g < PresetCount; ++g)
         if (s.names >> (g + 1) & 1u)
             std::memcpy(UserGroup[g].Head.Name, s.user[g].Head.Name, sizeof UserGroup[g].Head.Name);
+    RecallAppliedFlg = m_transfer == Transfer::Recall ? 1 : 0;
     if (s.sysRead) {
         std::memcpy(&SysData, &s.sys, SysBlockReplyBytes);
         SentSysData = SysData;
+        KeepSourceRules(SysData); // after the shadow: the processor gets the correction
         // The link before ended inside a transfer that had muted this processor:
         // the sound comes back as the installer had it.
         if (m_restoreSound && !SysData.MasterSoundOn) SysData.MasterSoundOn = 1;
@@ -836,6 +838,7 @@ void DataCommunication::SaveSystemReply()
         }
         std::memcpy(&SysData, data, std::min(n, SysBlockReplyBytes));
         SentSysData = SysData;
+        KeepSourceRules(SysData); // after the shadow: the processor gets the correction
         break;
     }
     case SysName: {

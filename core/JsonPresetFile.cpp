@@ -534,8 +534,6 @@ bool JsonPresetFile::ReadSingleDoc(const QJsonObject &root)
     if (!ReadGroup(data, 0, staged)) return false;
     CurGroup = staged;
     SentGroup = staged;
-    SwitchMemGroup = staged;
-    BandMemGroup = staged;
     CommitHead(head);
     return true;
 }
@@ -570,12 +568,11 @@ bool JsonPresetFile::ReadCompleteDoc(const QJsonObject &root)
     for (int g = 0; g < GroupCount; ++g)
         if (!ReadGroup(data.at(g).toObject(), g, staged[g])) return false;
 
+    KeepSourceRules(stagedSys);
     SysData = stagedSys;
     SentSysData = stagedSys;
     CurGroup = staged[0];
     SentGroup = staged[0];
-    SwitchMemGroup = staged[0];
-    BandMemGroup = staged[0];
     for (int g = 1; g < GroupCount; ++g) UserGroup[g - 1] = staged[g];
     CommitHead(head);
     return true;

@@ -203,6 +203,13 @@ bool SystemInRange(const SYS_Data &s, QString *where)
     return true;
 }
 
+bool KeepSourceRules(SYS_Data &s)
+{
+    const bool pair = (s.MainSource == 0 && s.MixSource == 1) || (s.MainSource == 1 && s.MixSource == 0);
+    if (pair) s.MixSource = NoMixSourceCode;
+    return pair;
+}
+
 bool ReplyInRange(int cls, int type, int item, const uint8_t *data, int len)
 {
     Q_UNUSED(item);
@@ -241,6 +248,11 @@ bool ModelInRange(QString *where)
 {
     ModelLocker lock;
     if (!SystemInRange(SysData, where)) return false;
+    SYS_Data kept = SysData;
+    if (KeepSourceRules(kept))
+        return Fail(where, QStringLiteral("system: main source %1 with mix source %2")
+                               .arg(SysData.MainSource)
+                               .arg(SysData.MixSource));
     if (!Prefixed(GroupInRange(CurGroup, where), where, QStringLiteral("live tuning: "))) return false;
     for (int p = 0; p < PresetCount; ++p)
         if (!Prefixed(GroupInRange(UserGroup[p], where), where, QStringLiteral("preset %1: ").arg(p + 1)))

@@ -47,6 +47,12 @@ inline constexpr FieldRange GenTypeRange{0, 4};
 inline constexpr FieldRange GenVolumeRange{0, 60};
 inline constexpr FieldRange GenFreqRange{20, 20000};
 
+// Optical and coaxial are never main and mix source at once: with the pair,
+// the mix source goes off. Every path that writes or brings in the sources
+// (the source writers, a stored reply, a file) keeps it here. True when it
+// changed the block.
+bool KeepSourceRules(SYS_Data &s);
+
 // A channel or system reply as the collector holds it (class, channel or
 // system type, item, its data): false when storing it would put a value
 // outside its range into the model. A channel reply carries its whole record

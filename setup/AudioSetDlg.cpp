@@ -2,6 +2,7 @@
 
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 #include "setup/PageExit.h"
 #include "widgets/AskLoop.h"
@@ -70,11 +71,12 @@ void AudioSetDlg::UpdateCtrls()
     int current;
     {
         ModelLocker lock;
-        InputModeType = SysData.MainSource;
         shownMain = SysData.MainSource;
         current = CurSourceID;
     }
-    SelectSourceBtn(current);
+    // Showing writes nothing: the guide's page shows the pending choice, which
+    // its sequence keeps; the source window shows what plays.
+    SelectSourceBtn(guideMode ? InputModeType : current);
 }
 
 void AudioSetDlg::Retranslate(bool all)
@@ -169,6 +171,7 @@ void AudioSetDlg::On_Source_Clicked()
                 if (SysData.MainSource != CurSourceID) {
                     SysData.MainSource = uint8_t(CurSourceID);
                     SentSysData.MainSource = uint8_t(CurSourceID);
+                    KeepSourceRules(SysData);
                 }
             }
             emit inputSourceChanged();

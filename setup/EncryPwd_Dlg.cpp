@@ -4,6 +4,7 @@
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
@@ -43,13 +44,7 @@ bool LockPasswordMatches(const QByteArray &pwd)
 
 bool DeriveDataLock()
 {
-    ModelLocker lock;
-    const bool locked =
-        CurGroup.In[0].TextSlot[0] == LockedMark || CurGroup.Out[OutCHCount - 1].TextSlot[0] == LockedMark;
-    for (int i = 0; i < LockPwdLength; ++i)
-        LockPwdCopy[i] = int8_t(CurGroup.Out[OutCHCount - 1].TextSlot[1 + i]);
-    DataLockFlg = locked ? 1 : 0;
-    return locked;
+    return DeriveDataLockFromTuning();
 }
 
 EncryPwd_Dlg::EncryPwd_Dlg(QWidget *parent) : QDialog(parent)
@@ -158,7 +153,7 @@ void EncryPwd_Dlg::on_QB_next_clicked()
 void EncryPwd_Dlg::Lock(const QByteArray &pwd)
 {
     {
-        ModelLocker lock;
+        TuningEdit lock(TuningEdit::WhileLocked);
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
         CurGroup.In[0].TextSlot[0] = LockedMark;
@@ -185,7 +180,7 @@ void EncryPwd_Dlg::Unlock(const QByteArray &pwd)
         return;
     }
     {
-        ModelLocker lock;
+        TuningEdit lock(TuningEdit::WhileLocked);
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
         // The password bytes stay; the markers alone say unlocked.
@@ -210,7 +205,7 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
     if (LockChanged()) return;
     // Clear: every channel back to its defaults, unlocked, without the password.
     {
-        ModelLocker lock;
+        TuningEdit lock(TuningEdit::WhileLocked);
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
         CurGroup.In[0] = InCHDefault01;
@@ -222,8 +217,9 @@ void EncryPwd_Dlg::on_QB_skip_clicked()
             SetOutHLPF_ByRole(j);
             SetOutMix_ByRole(j);
         }
-        DataLoadedFlg = 1;
-        DataLockFlg = 0;
+        // Nothing of the locked tuning stays behind: its remembered gains, its
+        // links, its password.
+        FollowWholeTuning(WholeTuning::Cleared);
         if (connected) Req_DownSingle = 1;
     }
     dataCleared = true;

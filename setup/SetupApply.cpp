@@ -6,6 +6,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 
@@ -50,6 +51,7 @@ void ApplyInputTemplates()
     for (int ch = 0; ch < OutCHCount; ++ch) SetOutMix_ByRole(ch);
     SentSysData = SysData;
     SentGroup = CurGroup;
+    FollowWholeTuning(WholeTuning::Layout);
     // The data are in place: now the whole input configuration goes in one batch.
     if (USBConnected) {
         Req_Batch = 1;
@@ -67,6 +69,7 @@ void ApplyOutputTemplate()
     // not send the old roles after it piece by piece.
     SentSysData = SysData;
     SentGroup = CurGroup;
+    FollowWholeTuning(WholeTuning::Layout);
     if (USBConnected) {
         Req_Batch = 1;
         Req_OutConfig = 1;
@@ -75,12 +78,7 @@ void ApplyOutputTemplate()
 
 bool SwitchMainSource(int source)
 {
-    if (source < 0 || source > 4) return false;
-    ModelLocker lock;
-    if (SysData.MainSource == source) return false;
-    SysData.MainSource = uint8_t(source);
-    CurSourceID = source;
-    return true;
+    return SetMainSourceModel(source);
 }
 
 PendingSourceResult ApplyPendingSourceModel()

@@ -223,6 +223,7 @@ void RTADlg::On_ComboBox_CH_Changed(int mRoute)
     if (mIgnoreCombo || mRoute < 0) return;
     {
         ModelLocker lock;
+        // The analyzer's channel may change while the tuning is locked: a system write.
         if (mRoute == SysData.RTAChannel) return;
         SysData.RTAChannel = uint8_t(mRoute);
     }

@@ -327,8 +327,8 @@ void TestConfigFile::minimalSingleAccepted()
     QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(doc)), true));
     QVERIFY(SameRecords(CurGroup, carried));
     QVERIFY(SameBytes(CurGroup.Head.Reserved, old.Head.Reserved, sizeof old.Head.Reserved));
-    for (const Group_Data *shadow : {&SentGroup, &SwitchMemGroup, &BandMemGroup})
-        QVERIFY(SameBytes(shadow, &CurGroup, sizeof CurGroup));
+    // The remembered gains follow in the step after every whole tuning, not here.
+    QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
     // presets and system block belong to the other kind of file
     const int userAt = 2 * int(sizeof(Group_Data));
     const int userLen = int(sizeof UserGroup + 2 * sizeof(SYS_Data));
@@ -701,8 +701,8 @@ void TestConfigFile::roundTrip()
     QVERIFY(sameRecords(CurGroup, savedCur));
     QVERIFY(SameBytes(CurGroup.Head.Reserved, before.Head.Reserved, sizeof before.Head.Reserved));
     QVERIFY(IsGroupLocked(CurGroup));
-    for (const Group_Data *shadow : {&SentGroup, &SwitchMemGroup, &BandMemGroup})
-        QVERIFY(SameBytes(shadow, &CurGroup, sizeof CurGroup));
+    // The remembered gains follow in the step after every whole tuning, not here.
+    QVERIFY(SameBytes(&SentGroup, &CurGroup, sizeof CurGroup));
     if (single) {
         QVERIFY(SameBytes(UserGroup, beforeUser.data(), sizeof UserGroup));
         QVERIFY(SameBytes(&SysData, &beforeSys, sizeof SysData));

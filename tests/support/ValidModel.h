@@ -59,6 +59,7 @@ inline void FitSystem(SYS_Data &s)
 {
     s.MainSource = uint8_t(Wrap(s.MainSource, SourceRange));
     s.MixSource = s.MixSource % 6 == 5 ? NoMixSourceCode : uint8_t(Wrap(s.MixSource, SourceRange));
+    KeepSourceRules(s); // optical and coaxial never main and mix at once
     for (uint8_t &e : s.SourceEnable) e = uint8_t(e & 1);
     s.MasterVolume = int16_t(Wrap(s.MasterVolume, MasterVolumeRange));
     s.HiLevelType = uint8_t(Wrap(s.HiLevelType, LayoutTemplateRange));

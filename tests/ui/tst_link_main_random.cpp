@@ -486,7 +486,8 @@ private:
         const int n = kind == CHKindIn ? InEQBandCount : OutEQBandCount;
         {
             ModelLocker lock;
-            std::copy(BandsOf(CurGroup, kind, ch), BandsOf(CurGroup, kind, ch) + n, bands);
+            std::copy(BandsOf(std::as_const(CurGroup), kind, ch),
+                      BandsOf(std::as_const(CurGroup), kind, ch) + n, bands);
         }
         for (int b = 0; b < n; ++b) {
             EQBandRow *row = d->Row(b);

@@ -438,6 +438,8 @@ void TestSetupSequence::backKeepsSourceAndLayout()
 {
     // Back reopens the page on what was chosen before Next, not on what is
     // stored: source 2 over stored source 0, custom over stored layout 7.
+    // What it shows is what goes on: Next again, then Skip on the input page,
+    // applies source 2.
     QFETCH(bool, output);
     ShowGuideFlg = 1;
     {
@@ -447,7 +449,8 @@ void TestSetupSequence::backKeepsSourceAndLayout()
         CurSourceID = 0;
     }
     SetupSequence seq;
-    ScriptedPages run(seq, output ? QStringList{"out=0 next", "prev"} : QStringList{"src=2 next", "prev"});
+    ScriptedPages run(seq, output ? QStringList{"out=0 next", "prev"}
+                                  : QStringList{"src=2 next", "prev", "next", "skip"});
     auto script = seq.pageRunner;
     int shown = -1;
     seq.pageRunner = [&](QDialog *page) {
@@ -463,8 +466,12 @@ void TestSetupSequence::backKeepsSourceAndLayout()
         seq.ShowOutputModeSelect();
     else
         seq.ShowFirstGuide();
-    QCOMPARE(run.visited.join(""), QString(output ? "ONO" : "SIS"));
+    QCOMPARE(run.visited.join("").left(output ? 3 : 4), QString(output ? "ONO" : "SISI"));
     QCOMPARE(shown, output ? 0 : 2);
+    if (output) return;
+    ModelLocker lock;
+    QCOMPARE(int(SysData.MainSource), 2);
+    QCOMPARE(CurSourceID, 2);
 }
 
 void TestSetupSequence::readOutKeepsTheGuide_data()
