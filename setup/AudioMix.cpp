@@ -122,7 +122,7 @@ void AudioMix::On_MainGainWeekenFunc(int mValue)
 {
     if (blockFlag) return;
     const int code = mValue >= 1 && mValue <= 4 ? AttenCodes[mValue] : 0;
-    ModelLocker lock;
+    ModelLocker lock; // the sources may change while the tuning is locked: a system write
     if (SysData.MainSourceAtten != code) SysData.MainSourceAtten = uint8_t(code);
 }
 

@@ -167,6 +167,7 @@ void AudioSetDlg::On_Source_Clicked()
         if (!guideMode) {
             {
                 // The model follows what the processor plays; both copies, so nothing is sent.
+                // A source write, allowed while the tuning is locked.
                 ModelLocker lock;
                 if (SysData.MainSource != CurSourceID) {
                     SysData.MainSource = uint8_t(CurSourceID);

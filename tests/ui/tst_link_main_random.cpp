@@ -1086,7 +1086,7 @@ private:
         return out;
     }
 
-    static QVector<int> Gains(int kind, int ch, Group_Data &from = CurGroup)
+    static QVector<int> Gains(int kind, int ch, const Group_Data &from = CurGroup)
     {
         QVector<int> v;
         ModelLocker lock;
