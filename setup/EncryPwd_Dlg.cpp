@@ -158,17 +158,15 @@ void EncryPwd_Dlg::Lock(const QByteArray &pwd)
         if (connected) Req_Batch = 1;
         CurGroup.In[0].TextSlot[0] = LockedMark;
         CurGroup.Out[OutCHCount - 1].TextSlot[0] = LockedMark;
-        for (int i = 0; i < LockPwdLength; ++i) {
+        for (int i = 0; i < LockPwdLength; ++i)
             CurGroup.Out[OutCHCount - 1].TextSlot[1 + i] = uint8_t(pwd.at(i));
-            LockPwdCopy[i] = int8_t(pwd.at(i));
-        }
         // The whole tuning goes down at once; the tracker sends none of it as edits.
         SentGroup = CurGroup;
         if (connected) {
             Req_PresetNum = 0;
             Req_DownMCUPreset = 1;
         }
-        DataLockFlg = 1;
+        DeriveDataLockFromTuning(); // the lock and its password copy follow the marks
     }
     accept();
 }
@@ -191,7 +189,7 @@ void EncryPwd_Dlg::Unlock(const QByteArray &pwd)
             Req_PresetNum = 0;
             Req_DownMCUPreset = 1;
         }
-        DataLockFlg = 0;
+        DeriveDataLockFromTuning();
     }
     accept();
 }
