@@ -318,10 +318,7 @@ bool SetMixSourceModel(int32_t code)
 {
     if (code != NoMixSourceCode && !SourceRange.Holds(code)) return false;
     ModelLocker lock;
-    if (SysData.MixSource == code) return false;
-    SYS_Data next = SysData;
-    next.MixSource = uint8_t(code);
-    if (KeepSourceRules(next)) return false;
+    if (SysData.MixSource == code || OpticalWithCoaxial(SysData.MainSource, code)) return false;
     SysData.MixSource = uint8_t(code);
     return true;
 }

@@ -205,9 +205,17 @@ bool SystemInRange(const SYS_Data &s, QString *where)
 
 bool KeepSourceRules(SYS_Data &s)
 {
-    const bool pair = (s.MainSource == 0 && s.MixSource == 1) || (s.MainSource == 1 && s.MixSource == 0);
-    if (pair) s.MixSource = NoMixSourceCode;
-    return pair;
+    bool changed = false;
+    if (OpticalWithCoaxial(s.MainSource, s.MixSource)) {
+        s.MixSource = NoMixSourceCode;
+        changed = true;
+    }
+    if (std::find(std::begin(MainSourceAttenCodes), std::end(MainSourceAttenCodes), s.MainSourceAtten) ==
+        std::end(MainSourceAttenCodes)) {
+        s.MainSourceAtten = 0; // none of the dialog's five choices: none
+        changed = true;
+    }
+    return changed;
 }
 
 bool ReplyInRange(int cls, int type, int item, const uint8_t *data, int len)
@@ -248,8 +256,7 @@ bool ModelInRange(QString *where)
 {
     ModelLocker lock;
     if (!SystemInRange(SysData, where)) return false;
-    SYS_Data kept = SysData;
-    if (KeepSourceRules(kept))
+    if (OpticalWithCoaxial(SysData.MainSource, SysData.MixSource))
         return Fail(where, QStringLiteral("system: main source %1 with mix source %2")
                                .arg(SysData.MainSource)
                                .arg(SysData.MixSource));

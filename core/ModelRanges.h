@@ -48,10 +48,16 @@ inline constexpr FieldRange GenVolumeRange{0, 60};
 inline constexpr FieldRange GenFreqRange{20, 20000};
 
 // Optical and coaxial are never main and mix source at once: with the pair,
-// the mix source goes off. Every path that writes or brings in the sources
-// (the source writers, a stored reply, a file) keeps it here. True when it
-// changed the block.
+// the mix source goes off; an attenuation that is none of the five codes
+// becomes 0. Every path that writes or brings in the sources (the source
+// writers, a stored reply, a file, the step after a whole tuning) keeps them
+// here. True when it changed the block.
 bool KeepSourceRules(SYS_Data &s);
+// The pair the rule forbids: optical and coaxial as main and mix source.
+constexpr bool OpticalWithCoaxial(int main, int mix)
+{
+    return (main == 0 && mix == 1) || (main == 1 && mix == 0);
+}
 
 // A channel or system reply as the collector holds it (class, channel or
 // system type, item, its data): false when storing it would put a value
