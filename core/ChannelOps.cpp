@@ -202,6 +202,7 @@ void Apply_OutModeType()
         for (int ch = std::min<int>(SysData.OutCHNum, OutCHCount); ch < OutCHCount; ++ch)
             SysData.OutRole[ch] = 0;
     }
+    KeepAnalyzerInUse(SysData); // an output taken out of use is measured no more
     for (auto &out : CurGroup.Out) out = OutCHDefault;
     for (int ch = 0; ch < OutCHCount; ++ch) {
         SetOutHLPF_ByRole(ch);

@@ -700,7 +700,7 @@ void DataCommunication::ApplyStaged()
     if (s.sysRead) {
         std::memcpy(&SysData, &s.sys, SysBlockReplyBytes);
         SentSysData = SysData;
-        KeepSourceRules(SysData); // after the shadow: the processor gets the correction
+        KeepSystemRules(SysData); // after the shadow: the processor gets the correction
         // The link before ended inside a transfer that had muted this processor:
         // the sound comes back as the installer had it.
         if (m_restoreSound && !SysData.MasterSoundOn) SysData.MasterSoundOn = 1;
@@ -838,7 +838,7 @@ void DataCommunication::SaveSystemReply()
         }
         std::memcpy(&SysData, data, std::min(n, SysBlockReplyBytes));
         SentSysData = SysData;
-        KeepSourceRules(SysData); // after the shadow: the processor gets the correction
+        KeepSystemRules(SysData); // after the shadow: the processor gets the correction
         break;
     }
     case SysName: {

@@ -4,6 +4,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 
 #include <cstring>
 
@@ -104,15 +105,6 @@ void InitDefaultData()
         InLinkSet[i] = 0;
         OutLinkSet[i] = 0;
     }
-    for (int ch = 0; ch < InCHCount; ++ch) {
-        CurGroup.In[ch].LinkGroup = 0;
-        InLinkGroup[ch] = 0;
-    }
-    for (int ch = 0; ch < OutCHCount; ++ch) {
-        CurGroup.Out[ch].LinkGroup = 0;
-        OutLinkGroup[ch] = 0;
-    }
-
     SysData = SysDataDefault;
 
     // The protocol layer's fixed frame bytes are set here.
@@ -131,6 +123,6 @@ void InitDefaultData()
 
     DefGroup = CurGroup;
     SentGroup = CurGroup;
-    SwitchMemGroup = CurGroup;
-    BandMemGroup = CurGroup;
+    // The memories, the link tables, the lock and the playing source from the defaults.
+    FollowWholeTuning(WholeTuning::Defaults);
 }

@@ -568,7 +568,7 @@ bool JsonPresetFile::ReadCompleteDoc(const QJsonObject &root)
     for (int g = 0; g < GroupCount; ++g)
         if (!ReadGroup(data.at(g).toObject(), g, staged[g])) return false;
 
-    KeepSourceRules(stagedSys);
+    KeepSystemRules(stagedSys);
     SysData = stagedSys;
     SentSysData = stagedSys;
     CurGroup = staged[0];

@@ -218,6 +218,19 @@ bool KeepSourceRules(SYS_Data &s)
     return changed;
 }
 
+bool KeepAnalyzerInUse(SYS_Data &s)
+{
+    if (s.RTAChannel < OutCHNumRange.Clamp(s.OutCHNum)) return false;
+    s.RTAChannel = 0;
+    return true;
+}
+
+bool KeepSystemRules(SYS_Data &s)
+{
+    const bool sources = KeepSourceRules(s);
+    return KeepAnalyzerInUse(s) || sources;
+}
+
 bool ReplyInRange(int cls, int type, int item, const uint8_t *data, int len)
 {
     Q_UNUSED(item);
@@ -260,6 +273,10 @@ bool ModelInRange(QString *where)
         return Fail(where, QStringLiteral("system: main source %1 with mix source %2")
                                .arg(SysData.MainSource)
                                .arg(SysData.MixSource));
+    if (SysData.RTAChannel >= SysData.OutCHNum)
+        return Fail(where, QStringLiteral("system: analyzer on output %1 of %2 in use")
+                               .arg(SysData.RTAChannel)
+                               .arg(SysData.OutCHNum));
     if (!Prefixed(GroupInRange(CurGroup, where), where, QStringLiteral("live tuning: "))) return false;
     for (int p = 0; p < PresetCount; ++p)
         if (!Prefixed(GroupInRange(UserGroup[p], where), where, QStringLiteral("preset %1: ").arg(p + 1)))

@@ -53,6 +53,13 @@ inline constexpr FieldRange GenFreqRange{20, 20000};
 // writers, a stored reply, a file, the step after a whole tuning) keeps them
 // here. True when it changed the block.
 bool KeepSourceRules(SYS_Data &s);
+// The analyzer measures an output in use: one past the outputs in use goes
+// back to the first. The layout writers, a stored reply, a file and the step
+// after a whole tuning keep it. True when it changed the block.
+bool KeepAnalyzerInUse(SYS_Data &s);
+// Every rule between the system block's fields: the source rules and the
+// analyzer's output. True when it changed the block.
+bool KeepSystemRules(SYS_Data &s);
 // The pair the rule forbids: optical and coaxial as main and mix source.
 constexpr bool OpticalWithCoaxial(int main, int mix)
 {

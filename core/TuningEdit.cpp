@@ -94,7 +94,7 @@ void FollowWholeTuning(WholeTuning why)
     // Every source can be chosen; a block that says otherwise is an old one.
     for (uint8_t &on : SysData.SourceEnable)
         if (on == 0) on = 1;
-    KeepSourceRules(SysData);
+    KeepSystemRules(SysData);
     CurSourceID = SysData.MainSource;
 
     if (why == WholeTuning::FileLoad || why == WholeTuning::PresetRecall || why == WholeTuning::Cleared)

@@ -65,6 +65,7 @@ enum class WholeTuning
     FileLoad,     // a file loaded
     Cleared,      // a locked tuning cleared to the defaults
     Layout,       // a layout template applied
+    Defaults,     // the defaults put in at start-up
 };
 
 // DataLockFlg and LockPwdCopy from the tuning's lock marks (part of the step

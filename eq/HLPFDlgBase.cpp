@@ -232,8 +232,7 @@ void HLPFDlgBase::UpdateCtrls(int mType)
 {
     for (bool hp : {true, false}) {
         if (mType != bothItem && mType != Item(hp)) continue;
-        ShowFilter(hp);
-        RememberXoverFreq(kind, channel, hp);
+        ShowFilter(hp); // the switch-off path keeps the memory, not the opening
     }
     w.graph->SelectHandle(-1);
     RefreshSwitch(true);

@@ -144,13 +144,14 @@ void TestChannelOps::outputTemplates_data()
     QTest::addColumn<int>("countBefore");
     QTest::addColumn<int>("count");
     QTest::addColumn<QList<int>>("roles");
+    QTest::addColumn<int>("analyzer"); // the analyzer's output after, from output 8
     QTest::newRow("template 3") << 3 << 16 << 5
-                                << QList<int>{6, 12, 15, 18, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("template 22") << 22 << 2 << 16 << TemplateRoles[22];
-    QTest::newRow("custom keeps the count") << 0 << 9 << 9 << QList<int>(QVector<int>(16, 0).toList());
+                                << QList<int>{6, 12, 15, 18, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << 0;
+    QTest::newRow("template 22") << 22 << 2 << 16 << TemplateRoles[22] << 8;
+    QTest::newRow("custom keeps the count") << 0 << 9 << 9 << QList<int>(QVector<int>(16, 0).toList()) << 8;
     QTest::newRow("unknown code keeps roles in use")
-        << 40 << 4 << 4 << QList<int>{1, 7, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("unknown code, count above 16") << 40 << 99 << 99 << TemplateRoles[16];
+        << 40 << 4 << 4 << QList<int>{1, 7, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << 0;
+    QTest::newRow("unknown code, count above 16") << 40 << 99 << 99 << TemplateRoles[16] << 8;
 }
 
 void TestChannelOps::outputTemplates()
@@ -159,8 +160,10 @@ void TestChannelOps::outputTemplates()
     QFETCH(int, countBefore);
     QFETCH(int, count);
     QFETCH(QList<int>, roles);
+    QFETCH(int, analyzer);
     SysData.OutModeType = uint8_t(type);
     SysData.OutCHNum = uint8_t(countBefore);
+    SysData.RTAChannel = 8;
     for (int ch = 0; ch < OutCHCount; ++ch) {
         CurGroup.Out[ch].Gain = 100;
         CurGroup.Out[ch].Delay = 50;
@@ -169,6 +172,7 @@ void TestChannelOps::outputTemplates()
     Apply_OutModeType();
     QCOMPARE(int(SysData.OutCHNum), count);
     QCOMPARE(Roles(SysData.OutRole), roles);
+    QCOMPARE(int(SysData.RTAChannel), analyzer);
     for (int ch = 0; ch < OutCHCount; ++ch) {
         const OutCH_Data &o = CurGroup.Out[ch];
         QCOMPARE(int(o.Gain), 600);

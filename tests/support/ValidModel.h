@@ -71,6 +71,7 @@ inline void FitSystem(SYS_Data &s)
     s.AUXCHNum = uint8_t(Wrap(s.AUXCHNum, AnalogCountRange));
     s.OutCHNum = uint8_t(Wrap(s.OutCHNum, OutCHNumRange));
     s.RTAChannel = uint8_t(Wrap(s.RTAChannel, RTAChannelRange));
+    KeepAnalyzerInUse(s); // an output in use
     s.CloseGuideFlg = uint8_t(s.CloseGuideFlg & 1);
     for (uint8_t &r : s.InRole) r = uint8_t(Wrap(r, RoleRange));
     for (uint8_t &r : s.OutRole) r = uint8_t(Wrap(r, RoleRange));

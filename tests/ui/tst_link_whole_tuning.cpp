@@ -2,7 +2,7 @@
 // the simulated processor where the processor sends it): afterwards nothing
 // derived from the tuning before is left: the remembered band gains and
 // crossovers, the link tables, the lock and its password copy, the playing
-// source and the source rule, the load mark and the tuning's generation.
+// source and the source rule, the analyzer's output, the load mark and the tuning's generation.
 #include "UiTestHelpers.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
@@ -63,6 +63,8 @@ void LoadProcessor(SimProcessor &sim)
     s.MainSource = 1;
     s.MixSource = 0;
     s.MasterSoundOn = 1;
+    s.OutCHNum = 8;
+    s.RTAChannel = 12;   // measuring an output not in use
     s.CloseGuideFlg = 0; // a read-out starts the guide, a load skips it once
     sim.setSystem(s);
     sim.setFactoryState(ProcessorGroup(6), s);
@@ -100,6 +102,7 @@ void PlantStaleState()
     OutLinkGroup[2] = 3;
     for (int32_t &c : LockPwdCopy) c = 'z';
     CurSourceID = 2;
+    SysData.RTAChannel = 15; // the output layout page takes it out of use
     DataLoadedFlg = 0;
 }
 
@@ -190,6 +193,8 @@ void TestLinkWholeTuning::everyPathBringsTheDerivedStateInLine()
             CurGroup = ProcessorGroup(4);
             SysData.MainSource = 1;
             SysData.MixSource = 255;
+            SysData.OutCHNum = 8;
+            SysData.RTAChannel = 12;
         }
         JsonPresetFile saver;
         QVERIFY(saver.SaveFile(file, false));
@@ -274,6 +279,7 @@ void TestLinkWholeTuning::everyPathBringsTheDerivedStateInLine()
         QCOMPARE(CurSourceID, main);
         const bool pair = (main == 0 && SysData.MixSource == 1) || (main == 1 && SysData.MixSource == 0);
         QVERIFY2(!pair, "optical and coaxial as main and mix source");
+        QVERIFY2(SysData.RTAChannel < SysData.OutCHNum, "the analyzer on an output not in use");
     }
     if (!path.endsWith("layout") && path != "clear") QCOMPARE(main, 1);
     QCOMPARE(DataLoadedFlg != 0, loaded);
