@@ -38,7 +38,9 @@ void RecordRemainingSource(int hiCount, int auxCount)
 
 void ApplyInputTemplates()
 {
-    ModelLocker lock;
+    // The layout rewrites the tuning: a lock that came on since the page refuses it here.
+    TuningEdit edit;
+    if (!edit) return;
     SysData.HiLevelType =
         uint8_t(PendHiLevelType >= 0 && PendHiLevelType < TemplateCount ? PendHiLevelType : 0);
     SysData.AUXType = uint8_t(PendAUXType >= 0 && PendAUXType < AUXTemplateCount ? PendAUXType : 0);
@@ -61,7 +63,9 @@ void ApplyInputTemplates()
 
 void ApplyOutputTemplate()
 {
-    ModelLocker lock;
+    // The layout rewrites the tuning: a lock that came on since the page refuses it here.
+    TuningEdit edit;
+    if (!edit) return;
     if (PendOutMode > 0 && PendOutMode < TemplateCount) SysData.OutModeType = uint8_t(PendOutMode);
     Clear_OutLink();
     Apply_OutModeType();
@@ -88,7 +92,9 @@ PendingSourceResult ApplyPendingSourceModel()
         InModeChangedFlg = 0;
         result =
             SwitchMainSource(InputModeType) ? PendingSourceResult::Switched : PendingSourceResult::Applied;
-        Clear_InLink();
+        // The source may change while locked; the links are the tuning's.
+        TuningEdit edit;
+        if (edit) Clear_InLink();
     }
     KeepInputSetupFlg = 0;
     return result;

@@ -239,6 +239,27 @@ void TestSetupSequence::refusedWhileLocked()
         QCOMPARE(text, QString("数据已加密!"));
     }
     QVERIFY(run.visited.isEmpty());
+    // A layout that reaches the writers after the lock came on changes nothing.
+    const Group_Data live = CurGroup;
+    const SYS_Data sys = SysData;
+    PendHiLevelType = 1;
+    PendOutMode = 3;
+    ApplyInputTemplates();
+    ApplyOutputTemplate();
+    QVERIFY(std::memcmp(&CurGroup, &live, sizeof live) == 0);
+    QVERIFY(std::memcmp(&SysData, &sys, sizeof sys) == 0);
+    // The pending source still becomes the main source; the locked tuning keeps its links.
+    {
+        ModelLocker lock;
+        InLinkGroup[5] = InLinkGroup[6] = 2;
+        CurGroup.In[5].LinkGroup = CurGroup.In[6].LinkGroup = 2;
+    }
+    InputModeType = 2;
+    KeepInputSetupFlg = 0;
+    QCOMPARE(ApplyPendingSourceModel(), PendingSourceResult::Switched);
+    QCOMPARE(MainSourceNow(), 2);
+    QCOMPARE(InLinkGroup[6], 2);
+    QCOMPARE(int(CurGroup.In[6].LinkGroup), 2);
     // The guide's start stays silent while locked and drops a pending load mark.
     ShowGuideFlg = 1;
     DataLoadedFlg = 1;
