@@ -300,6 +300,21 @@ void TestRanges::modelAndLinkTables()
         SysData.GenVolume = 200;
     }
     QVERIFY(!ModelInRange());
+    init();
+    {
+        ModelLocker lock;
+        SysData.OutCHNum = 6;
+        SysData.RTAChannel = 6; // each field in its range, the pair not
+    }
+    QVERIFY(!ModelInRange(&where));
+    QCOMPARE(where, QString("system: analyzer on output 6 of 6 in use"));
+    {
+        ModelLocker lock;
+        QVERIFY(KeepSystemRules(SysData));
+        QCOMPARE(int(SysData.RTAChannel), 0);
+        QVERIFY(!KeepSystemRules(SysData));
+    }
+    QVERIFY(ModelInRange());
 }
 
 // The writers' clamps take their ends from the table: a linked paste at the
