@@ -5,6 +5,7 @@
 #include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/AskLoop.h"
 
 #include <QMenu>
@@ -204,7 +205,9 @@ void CH_Map_Button::CH_Map_Changed(QAction *mAct)
     const int role = mAct->data().toInt();
     if (role < 0 || role >= RoleCount) return;
     {
-        ModelLocker lock;
+        // A role brings its crossover and mixer rows: an edit of the tuning.
+        TuningEdit edit;
+        if (!edit) return;
         if (CHType == CHKindIn) {
             SysData.InRole[CHIndex] = uint8_t(role);
             SetInHLPF_ByRole(CHIndex);

@@ -214,7 +214,8 @@ void Apply_OutModeType()
 
 void ReapplyRolesForDownload()
 {
-    ModelLocker lock;
+    // Part of a recall arriving, as the read-out's own store.
+    TuningEdit edit(TuningEdit::WhileLocked);
     Req_Batch = 1;
     for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
     for (int ch = 0; ch < OutCHCount; ++ch) {
@@ -229,6 +230,7 @@ void SetInHLPF_ByRole(int32_t i)
 {
     if (i < 0 || i >= AnalogInCount) return;
     ModelLocker lock;
+    AssertTuningEdit("SetInHLPF_ByRole");
     RoleHLPF(SysData.InRole[i], CurGroup.In[FirstAnalogIn + i].HLPF);
 }
 
@@ -236,6 +238,7 @@ void SetOutHLPF_ByRole(int32_t ch)
 {
     if (ch < 0 || ch >= OutCHCount) return;
     ModelLocker lock;
+    AssertTuningEdit("SetOutHLPF_ByRole");
     RoleHLPF(SysData.OutRole[ch], CurGroup.Out[ch].HLPF);
 }
 
@@ -243,6 +246,7 @@ void SetOutMix_ByRole(int32_t ch)
 {
     if (ch < 0 || ch >= OutCHCount) return;
     ModelLocker lock;
+    AssertTuningEdit("SetOutMix_ByRole");
     OutCH_Data &out = CurGroup.Out[ch];
     for (auto &level : out.MixLevel) level = 0;
     const int r = SysData.OutRole[ch];
@@ -367,6 +371,7 @@ QList<int> Get_AUX_InCHList()
 void Clear_InLink()
 {
     ModelLocker lock;
+    AssertTuningEdit("Clear_InLink");
     for (int ch = 0; ch < InCHCount; ++ch) {
         CurGroup.In[ch].LinkGroup = 0;
         InLinkGroup[ch] = 0;
@@ -376,6 +381,7 @@ void Clear_InLink()
 void Clear_OutLink()
 {
     ModelLocker lock;
+    AssertTuningEdit("Clear_OutLink");
     for (int ch = 0; ch < OutCHCount; ++ch) {
         CurGroup.Out[ch].LinkGroup = 0;
         OutLinkGroup[ch] = 0;

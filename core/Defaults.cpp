@@ -88,7 +88,8 @@ constexpr SYS_Data SysDataDefault = MakeSysDefault();
 
 void InitDefaultData()
 {
-    ModelLocker lock;
+    // The defaults replace whatever was there, locked or not.
+    TuningEdit edit(TuningEdit::WhileLocked);
 
     for (auto &preset : UserGroup) {
         std::memset(preset.Head.Name, 0x20, sizeof preset.Head.Name - 1);

@@ -2,6 +2,7 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 
 #include <QtTest>
 #include <cstring>
@@ -161,6 +162,7 @@ void TestChannelOps::outputTemplates()
     QFETCH(int, count);
     QFETCH(QList<int>, roles);
     QFETCH(int, analyzer);
+    TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
     SysData.OutModeType = uint8_t(type);
     SysData.OutCHNum = uint8_t(countBefore);
     SysData.RTAChannel = 8;
@@ -211,6 +213,7 @@ void TestChannelOps::roleCrossovers()
 {
     QFETCH(QList<int>, roles);
     QFETCH(QList<int>, hlpf);
+    TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
     const HLPF_Data odd = {123, 1, 3, 4567, 1, 4};
     for (int role : roles) {
         CurGroup.In[9].HLPF = odd;
@@ -264,6 +267,7 @@ void TestChannelOps::roleMixerRows()
     SetInRoles(inRoles);
     SysData.OutRole[3] = uint8_t(outRole);
     for (auto &l : CurGroup.Out[3].MixLevel) l = 55;
+    TuningEdit edit(TuningEdit::WhileLocked);
     SetOutMix_ByRole(3);
     QCOMPARE(MixRows(3), rows);
     for (int r : rows) QCOMPARE(int(CurGroup.Out[3].MixLevel[r]), 100);
@@ -327,6 +331,7 @@ void TestChannelOps::channelLists()
 
 void TestChannelOps::clearLinks()
 {
+    TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
     for (int ch = 0; ch < InCHCount; ++ch) InLinkGroup[ch] = CurGroup.In[ch].LinkGroup = uint8_t(ch % 9);
     for (int ch = 0; ch < OutCHCount; ++ch) OutLinkGroup[ch] = CurGroup.Out[ch].LinkGroup = uint8_t(ch % 9);
     Clear_InLink();

@@ -11,6 +11,7 @@
 #include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 #include "widgets/NumSpin.h"
 
@@ -671,7 +672,10 @@ void TestDelayDlg::positionsPerTemplate()
             ModelLocker lock;
             SysData.OutModeType = uint8_t(t);
         }
-        Apply_OutModeType();
+        {
+            TuningEdit edit(TuningEdit::WhileLocked);
+            Apply_OutModeType();
+        }
         d.dlg->UpdateCtrls();
         QMap<int, QList<int>> byRole;
         for (int ch = 0; ch < OutCHCount; ++ch)
