@@ -4,9 +4,10 @@
 // write here, whatever path the edit took.
 //   TuningEdit edit;
 //   if (!edit) return;
-// Outside the worker, the write helpers (BandsOf, HLPFOf, the strips' fields)
-// and the edit's own writers refuse, in test builds, a write of the live
-// tuning that no allowed edit holds.
+// Outside the worker, the write helpers (BandsOf, HLPFOf, the strips' fields,
+// the role writers, the link clearing) and the edit's own writers refuse, in
+// test builds, a write of the live tuning that no allowed edit holds; a direct
+// write in a window with no edit fails the build (scripts/check-edits).
 #pragma once
 
 #include "core/ModelLock.h"
