@@ -204,6 +204,7 @@ void CH_Map_Button::CH_Map_Changed(QAction *mAct)
     const int role = mAct->data().toInt();
     if (role < 0 || role >= RoleCount) return;
     {
+        // A role brings its crossover and mixer rows: an edit of the tuning.
         TuningEdit edit;
         if (!edit) return;
         if (CHType == CHKindIn) {

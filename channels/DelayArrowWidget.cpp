@@ -35,21 +35,34 @@ void DelayArrowWidget::Retranslate()
 void DelayArrowWidget::SetRoute(int mRoute)
 {
     channel = mRoute;
-    ms = QString::number(GetCHDelay_ByUint(mRoute, DelayUnitMs), 'f', 3);
-    cm = QString::number(GetCHDelay_ByUint(mRoute, DelayUnitCm), 'g', 6);
-    inch = QString::number(GetCHDelay_ByUint(mRoute, DelayUnitInch), 'g', 6);
     update();
+}
+
+// A view of the stored delay: no copy that a paste or a read-out could leave behind.
+QString DelayArrowWidget::msText() const
+{
+    return QString::number(GetCHDelay_ByUint(channel, DelayUnitMs), 'f', 3);
+}
+
+QString DelayArrowWidget::cmText() const
+{
+    return QString::number(GetCHDelay_ByUint(channel, DelayUnitCm), 'g', 6);
+}
+
+QString DelayArrowWidget::inchText() const
+{
+    return QString::number(GetCHDelay_ByUint(channel, DelayUnitInch), 'g', 6);
 }
 
 QStringList DelayArrowWidget::lines() const
 {
     switch (DelayUnit) {
     case DelayUnitMs:
-        return {cm, cmName, inch, inchName};
+        return {cmText(), cmName, inchText(), inchName};
     case DelayUnitCm:
-        return {ms, msName, inch, inchName};
+        return {msText(), msName, inchText(), inchName};
     case DelayUnitInch:
-        return {ms, msName, cm, cmName};
+        return {msText(), msName, cmText(), cmName};
     default:
         return {};
     }

@@ -18,9 +18,10 @@ public:
 
     int route() const { return channel; }
     QString caption(int role) const { return role >= 0 && role < RoleCount ? captions[role] : QString(); }
-    QString msText() const { return ms; }
-    QString cmText() const { return cm; }
-    QString inchText() const { return inch; }
+    // The current output's stored delay, read when asked (painted from the model).
+    QString msText() const;
+    QString cmText() const;
+    QString inchText() const;
     // The two value lines as painted for the current unit: value and unit name
     // of each line; empty for a unit other than 4, 5 and 6.
     QStringList lines() const;
@@ -30,7 +31,6 @@ protected:
 
 private:
     int channel = 0;
-    QString ms, cm, inch;
     QString captions[RoleCount];
     QString msName, cmName, inchName;
 };

@@ -28,9 +28,11 @@ struct Fields
     uint8_t *phase;
 };
 
+// For writing: the caller holds an allowed TuningEdit (checked in test builds).
 Fields FieldsOf(int kind, int ch)
 {
     AssertModelLock("FieldsOf");
+    AssertTuningEdit("FieldsOf");
     if (kind == CHKindIn) {
         InCH_Data &c = CurGroup.In[ch];
         return {&c.Gain, &c.SoundOn, &c.Phase};
@@ -114,10 +116,17 @@ StripValues ReadStripValues(int kind, int ch)
     StripValues v;
     if (!ValidChannel(kind, ch)) return v;
     ModelLocker lock;
-    const Fields f = FieldsOf(kind, ch);
-    v.gain = *f.gain;
-    v.soundOn = *f.soundOn != 0;
-    v.phase = *f.phase != 0;
+    if (kind == CHKindIn) {
+        const InCH_Data &c = CurGroup.In[ch];
+        v.gain = c.Gain;
+        v.soundOn = c.SoundOn != 0;
+        v.phase = c.Phase != 0;
+    } else {
+        const OutCH_Data &c = CurGroup.Out[ch];
+        v.gain = c.Gain;
+        v.soundOn = c.SoundOn != 0;
+        v.phase = c.Phase != 0;
+    }
     if (kind == CHKindIn) {
         v.linkGroup = InLinkGroup[ch];
         if (ch >= FirstAnalogIn && ch < FirstAnalogIn + AnalogInCount)

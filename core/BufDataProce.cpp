@@ -168,6 +168,7 @@ void StoreHeldSystem(const uint8_t *data, int n)
     ModelLocker lock;
     std::memcpy(&SysData, data, n);
     SentSysData = SysData; // the rest is ours and never sent
+    KeepSystemRules(SysData); // after the copy: the processor gets the correction
 }
 
 void StoreHeldMainSource(int source)
@@ -176,6 +177,7 @@ void StoreHeldMainSource(int source)
     ModelLocker lock;
     SysData.MainSource = uint8_t(source);
     SentSysData.MainSource = uint8_t(source);
+    KeepSourceRules(SysData);
 }
 
 void StartSentCopy()

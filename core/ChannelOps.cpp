@@ -3,12 +3,14 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
 #include "core/TuningEdit.h"
 #include "core/Units.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -200,6 +202,7 @@ void Apply_OutModeType()
         for (int ch = std::min<int>(SysData.OutCHNum, OutCHCount); ch < OutCHCount; ++ch)
             SysData.OutRole[ch] = 0;
     }
+    KeepAnalyzerInUse(SysData); // an output taken out of use is measured no more
     for (auto &out : CurGroup.Out) out = OutCHDefault;
     for (int ch = 0; ch < OutCHCount; ++ch) {
         SetOutHLPF_ByRole(ch);
@@ -209,7 +212,8 @@ void Apply_OutModeType()
 
 void ReapplyRolesForDownload()
 {
-    ModelLocker lock;
+    // Part of a recall arriving, as the read-out's own store.
+    TuningEdit edit(TuningEdit::WhileLocked);
     Req_Batch = 1;
     for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
     for (int ch = 0; ch < OutCHCount; ++ch) {
@@ -223,6 +227,7 @@ void SetInHLPF_ByRole(int32_t i)
 {
     if (i < 0 || i >= AnalogInCount) return;
     ModelLocker lock;
+    AssertTuningEdit("SetInHLPF_ByRole");
     RoleHLPF(SysData.InRole[i], CurGroup.In[FirstAnalogIn + i].HLPF);
 }
 
@@ -230,6 +235,7 @@ void SetOutHLPF_ByRole(int32_t ch)
 {
     if (ch < 0 || ch >= OutCHCount) return;
     ModelLocker lock;
+    AssertTuningEdit("SetOutHLPF_ByRole");
     RoleHLPF(SysData.OutRole[ch], CurGroup.Out[ch].HLPF);
 }
 
@@ -237,6 +243,7 @@ void SetOutMix_ByRole(int32_t ch)
 {
     if (ch < 0 || ch >= OutCHCount) return;
     ModelLocker lock;
+    AssertTuningEdit("SetOutMix_ByRole");
     OutCH_Data &out = CurGroup.Out[ch];
     for (auto &level : out.MixLevel) level = 0;
     const int r = SysData.OutRole[ch];
@@ -298,6 +305,26 @@ void SetOutMix_ByRole(int32_t ch)
     }
 }
 
+bool SetMainSourceModel(int32_t source)
+{
+    if (!SourceRange.Holds(source)) return false;
+    ModelLocker lock;
+    if (SysData.MainSource == source) return false;
+    SysData.MainSource = uint8_t(source);
+    KeepSourceRules(SysData);
+    CurSourceID = source;
+    return true;
+}
+
+bool SetMixSourceModel(int32_t code)
+{
+    if (code != NoMixSourceCode && !SourceRange.Holds(code)) return false;
+    ModelLocker lock;
+    if (SysData.MixSource == code || OpticalWithCoaxial(SysData.MainSource, code)) return false;
+    SysData.MixSource = uint8_t(code);
+    return true;
+}
+
 bool Check_Role_Pair(int32_t roleA, int32_t roleB)
 {
     for (const QList<int> &group : RoleKindGroups) {
@@ -341,6 +368,7 @@ QList<int> Get_AUX_InCHList()
 void Clear_InLink()
 {
     ModelLocker lock;
+    AssertTuningEdit("Clear_InLink");
     for (int ch = 0; ch < InCHCount; ++ch) {
         CurGroup.In[ch].LinkGroup = 0;
         InLinkGroup[ch] = 0;
@@ -350,6 +378,7 @@ void Clear_InLink()
 void Clear_OutLink()
 {
     ModelLocker lock;
+    AssertTuningEdit("Clear_OutLink");
     for (int ch = 0; ch < OutCHCount; ++ch) {
         CurGroup.Out[ch].LinkGroup = 0;
         OutLinkGroup[ch] = 0;
@@ -411,7 +440,7 @@ static void AssertSharedLocked(const Group_Data &g, const char *where)
         AssertModelLock(where);
 }
 
-EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
+const EQ_Band *BandsOf(const Group_Data &g, int32_t kind, int32_t ch)
 {
     AssertSharedLocked(g, "BandsOf");
     if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return g.In[ch].EQ;
@@ -419,12 +448,24 @@ EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
     return nullptr;
 }
 
-HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch)
+const HLPF_Data *HLPFOf(const Group_Data &g, int32_t kind, int32_t ch)
 {
     AssertSharedLocked(g, "HLPFOf");
     if (kind == CHKindIn && ch >= 0 && ch < InCHCount) return &g.In[ch].HLPF;
     if (kind == CHKindOut && ch >= 0 && ch < OutCHCount) return &g.Out[ch].HLPF;
     return nullptr;
+}
+
+EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch)
+{
+    if (&g == &CurGroup) AssertTuningEdit("BandsOf");
+    return const_cast<EQ_Band *>(BandsOf(std::as_const(g), kind, ch));
+}
+
+HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch)
+{
+    if (&g == &CurGroup) AssertTuningEdit("HLPFOf");
+    return const_cast<HLPF_Data *>(HLPFOf(std::as_const(g), kind, ch));
 }
 
 QList<int> LinkGroupMembers(int32_t kind, int32_t ch)

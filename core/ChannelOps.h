@@ -23,6 +23,15 @@ void SetOutMix_ByRole(int32_t ch);
 // in one batch (Req_Batch, Req_DownSingle). Takes the model lock.
 void ReapplyRolesForDownload();
 
+// The source writers: the sources may change while the tuning is locked.
+// Makes source (0..4) the main source, CurSourceID with it, and keeps the
+// source rules (a mix source that would pair optical with coaxial goes off).
+// False when it already was or is out of range. Takes the model lock.
+bool SetMainSourceModel(int32_t source);
+// Makes code (0..4, NoMixSourceCode) the mix source; refused (false) when it
+// would pair optical with coaxial, out of range, or already so.
+bool SetMixSourceModel(int32_t code);
+
 bool Check_Role_Pair(int32_t roleA, int32_t roleB);
 bool Check_InCH_Pair(int32_t ch); // ch 3..18
 
@@ -34,9 +43,13 @@ struct HLPF_Data;
 struct Group_Data;
 // The bands and the crossover of channel ch of a kind (CHKindIn, CHKindOut) in
 // a tuning; null for a channel out of range. The caller holds the model lock
-// (checked in test builds) for the tunings shared with the worker.
+// (checked in test builds) for the tunings shared with the worker; to write
+// the live tuning it holds an allowed TuningEdit (checked too). Readers take
+// the const ones.
 EQ_Band *BandsOf(Group_Data &g, int32_t kind, int32_t ch);
 HLPF_Data *HLPFOf(Group_Data &g, int32_t kind, int32_t ch);
+const EQ_Band *BandsOf(const Group_Data &g, int32_t kind, int32_t ch);
+const HLPF_Data *HLPFOf(const Group_Data &g, int32_t kind, int32_t ch);
 
 // Link-set entries: what linked channels share.
 enum LinkParam : int32_t

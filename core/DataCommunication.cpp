@@ -707,6 +707,7 @@ void DataCommunication::ApplyStaged()
     for (int g = 0; g < PresetCount; ++g)
         if (s.names >> (g + 1) & 1u)
             std::memcpy(UserGroup[g].Head.Name, s.user[g].Head.Name, sizeof UserGroup[g].Head.Name);
+    RecallAppliedFlg = m_transfer == Transfer::Recall ? 1 : 0;
     if (s.sysRead) {
         StoreHeldSystem(reinterpret_cast<const uint8_t *>(&s.sys), SysBlockReplyBytes);
         // The link before ended inside a transfer that had muted this processor:

@@ -4,6 +4,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 
 #include <cstring>
 
@@ -87,7 +88,8 @@ constexpr SYS_Data SysDataDefault = MakeSysDefault();
 
 void InitDefaultData()
 {
-    ModelLocker lock;
+    // The defaults replace whatever was there, locked or not.
+    TuningEdit edit(TuningEdit::WhileLocked);
 
     for (auto &preset : UserGroup) {
         std::memset(preset.Head.Name, 0x20, sizeof preset.Head.Name - 1);
@@ -104,15 +106,6 @@ void InitDefaultData()
         InLinkSet[i] = 0;
         OutLinkSet[i] = 0;
     }
-    for (int ch = 0; ch < InCHCount; ++ch) {
-        CurGroup.In[ch].LinkGroup = 0;
-        InLinkGroup[ch] = 0;
-    }
-    for (int ch = 0; ch < OutCHCount; ++ch) {
-        CurGroup.Out[ch].LinkGroup = 0;
-        OutLinkGroup[ch] = 0;
-    }
-
     SysData = SysDataDefault;
 
     // The protocol layer's fixed frame bytes are set here.
@@ -131,6 +124,6 @@ void InitDefaultData()
 
     DefGroup = CurGroup;
     StartSentCopy();
-    SwitchMemGroup = CurGroup;
-    BandMemGroup = CurGroup;
+    // The memories, the link tables, the lock and the playing source from the defaults.
+    FollowWholeTuning(WholeTuning::Defaults);
 }

@@ -555,8 +555,6 @@ bool JsonPresetFile::ReadSingleDoc(const QJsonObject &root)
     staged = CurGroup;
     if (!ReadGroup(data, 0, staged)) return false;
     CurGroup = staged;
-    SwitchMemGroup = staged;
-    BandMemGroup = staged;
     CommitHead(head);
     return true;
 }
@@ -591,10 +589,9 @@ bool JsonPresetFile::ReadCompleteDoc(const QJsonObject &root)
     for (int g = 0; g < GroupCount; ++g)
         if (!ReadGroup(data.at(g).toObject(), g, staged[g])) return false;
 
+    KeepSystemRules(stagedSys);
     SysData = stagedSys;
     CurGroup = staged[0];
-    SwitchMemGroup = staged[0];
-    BandMemGroup = staged[0];
     for (int g = 1; g < GroupCount; ++g) UserGroup[g - 1] = staged[g];
     CommitHead(head);
     return true;

@@ -214,6 +214,34 @@ bool SystemInRange(const SYS_Data &s, QString *where)
     return true;
 }
 
+bool KeepSourceRules(SYS_Data &s)
+{
+    bool changed = false;
+    if (OpticalWithCoaxial(s.MainSource, s.MixSource)) {
+        s.MixSource = NoMixSourceCode;
+        changed = true;
+    }
+    if (std::find(std::begin(MainSourceAttenCodes), std::end(MainSourceAttenCodes), s.MainSourceAtten) ==
+        std::end(MainSourceAttenCodes)) {
+        s.MainSourceAtten = 0; // none of the dialog's five choices: none
+        changed = true;
+    }
+    return changed;
+}
+
+bool KeepAnalyzerInUse(SYS_Data &s)
+{
+    if (s.RTAChannel < OutCHNumRange.Clamp(s.OutCHNum)) return false;
+    s.RTAChannel = 0;
+    return true;
+}
+
+bool KeepSystemRules(SYS_Data &s)
+{
+    const bool sources = KeepSourceRules(s);
+    return KeepAnalyzerInUse(s) || sources;
+}
+
 bool ReplyInRange(int cls, int type, int item, int group, const uint8_t *data, int len)
 {
     if (!data && len > 0) return false;
@@ -255,6 +283,14 @@ bool ModelInRange(QString *where)
 {
     ModelLocker lock;
     if (!SystemInRange(SysData, where)) return false;
+    if (OpticalWithCoaxial(SysData.MainSource, SysData.MixSource))
+        return Fail(where, QStringLiteral("system: main source %1 with mix source %2")
+                               .arg(SysData.MainSource)
+                               .arg(SysData.MixSource));
+    if (SysData.RTAChannel >= SysData.OutCHNum)
+        return Fail(where, QStringLiteral("system: analyzer on output %1 of %2 in use")
+                               .arg(SysData.RTAChannel)
+                               .arg(SysData.OutCHNum));
     if (!Prefixed(GroupInRange(CurGroup, 0, where), where, QStringLiteral("live tuning: "))) return false;
     for (int p = 0; p < PresetCount; ++p)
         if (!Prefixed(GroupInRange(UserGroup[p], p + 1, where), where,

@@ -55,6 +55,24 @@ inline constexpr FieldRange GenFreqRange{20, 20000};
 // one, a preset the processor never filled, and passes in a preset only; in
 // the live tuning it would be a muted -60 dB channel with bands at 0 Hz.
 bool EmptyRecordAllowed(int group);
+// Optical and coaxial are never main and mix source at once: with the pair,
+// the mix source goes off; an attenuation that is none of the five codes
+// becomes 0. Every path that writes or brings in the sources (the source
+// writers, a stored reply, a file, the step after a whole tuning) keeps them
+// here. True when it changed the block.
+bool KeepSourceRules(SYS_Data &s);
+// The analyzer measures an output in use: one past the outputs in use goes
+// back to the first. The layout writers, a stored reply, a file and the step
+// after a whole tuning keep it. True when it changed the block.
+bool KeepAnalyzerInUse(SYS_Data &s);
+// Every rule between the system block's fields: the source rules and the
+// analyzer's output. True when it changed the block.
+bool KeepSystemRules(SYS_Data &s);
+// The pair the rule forbids: optical and coaxial as main and mix source.
+constexpr bool OpticalWithCoaxial(int main, int mix)
+{
+    return (main == 0 && mix == 1) || (main == 1 && mix == 0);
+}
 
 // A channel or system reply as the collector holds it (class, channel or
 // system type, item, group, its data): false when storing it would put a

@@ -46,7 +46,13 @@ extern Flag8 PresetTransferFlg;
 extern Flag8 USBConnected;
 extern Flag8 UpgradeBusyFlg;
 extern Flag8 DataLockFlg;
-extern Flag32 LangType; // 1 English, 2 Chinese
+// Data lock: the marker byte of input 0 and output 15 (LockedMark, UnlockedMark
+// in DataStruct.h) and the password copy, both derived from the tuning.
+constexpr int LockPwdLength = 6;
+extern int32_t LockPwdCopy[LockPwdLength]; // each a signed byte widened to int
+extern Flag32 LangType;                    // 1 English, 2 Chinese
 extern Flag8 ShowGuideFlg;
 extern Flag8 DataLoadedFlg;
+// The last whole tuning the worker applied was a recalled preset (not a read-out).
+extern Flag8 RecallAppliedFlg;
 extern Flag32 FileLoadBusy;

@@ -1,7 +1,103 @@
 #include "core/TuningEdit.h"
 
+#include "core/DataStruct.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cstring>
 
 Flag32 TuningGeneration{0};
 
-TuningEdit::TuningEdit() : allowed(DataLockFlg.load() == 0) {}
+namespace {
+
+int &EditDepth()
+{
+    thread_local int depth = 0;
+    return depth;
+}
+
+} // namespace
+
+TuningEdit::TuningEdit() : allowed(DataLockFlg.load() == 0)
+{
+    if (allowed) ++EditDepth();
+}
+
+TuningEdit::TuningEdit(WhileLockedTag) : allowed(true)
+{
+    ++EditDepth();
+}
+
+TuningEdit::~TuningEdit()
+{
+    if (allowed) --EditDepth();
+}
+
+bool TuningEdit::SetName(const char (&name)[16])
+{
+    if (!allowed) return false;
+    std::memcpy(CurGroup.Head.Name, name, sizeof CurGroup.Head.Name);
+    return true;
+}
+
+bool TuningEditHeldHere()
+{
+    return EditDepth() > 0;
+}
+
+#ifdef TRV_LOCK_CHECKS
+#ifndef __has_feature
+#define __has_feature(x) 0
+#endif
+#if defined(__has_include)
+#if __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define TRV_HAS_SANITIZER_STACK 1
+#endif
+#endif
+void AssertTuningEdit(const char *where)
+{
+    if (TuningEditHeldHere()) return;
+    const QCoreApplication *app = QCoreApplication::instance();
+    // The worker stores what the processor sent; only the windows edit.
+    if (!app || QThread::currentThread() != app->thread()) return;
+#if defined(TRV_HAS_SANITIZER_STACK) && (defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer))
+    __sanitizer_print_stack_trace(); // which writer it was
+#endif
+    qFatal("%s writes the tuning outside a guarded edit", where);
+}
+#endif
+
+bool DeriveDataLockFromTuning()
+{
+    ModelLocker lock;
+    const OutCH_Data &last = CurGroup.Out[OutCHCount - 1];
+    const bool locked = CurGroup.In[0].TextSlot[0] == LockedMark || last.TextSlot[0] == LockedMark;
+    for (int i = 0; i < LockPwdLength; ++i) LockPwdCopy[i] = int8_t(last.TextSlot[1 + i]);
+    DataLockFlg = locked ? 1 : 0;
+    return locked;
+}
+
+void FollowWholeTuning(WholeTuning why)
+{
+    ModelLocker lock;
+    // Nothing remembered from the tuning before may come back into this one.
+    BandMemGroup = CurGroup;
+    SwitchMemGroup = CurGroup;
+    for (int i = 0; i < InCHCount; ++i) InLinkGroup[i] = CurGroup.In[i].LinkGroup;
+    for (int i = 0; i < OutCHCount; ++i) OutLinkGroup[i] = CurGroup.Out[i].LinkGroup;
+
+    DeriveDataLockFromTuning();
+
+    // Every source can be chosen; a block that says otherwise is an old one.
+    for (uint8_t &on : SysData.SourceEnable)
+        if (on == 0) on = 1;
+    KeepSystemRules(SysData);
+    CurSourceID = SysData.MainSource;
+
+    if (why == WholeTuning::FileLoad || why == WholeTuning::PresetRecall || why == WholeTuning::Cleared)
+        DataLoadedFlg = 1;
+    ++TuningGeneration;
+}

@@ -3,6 +3,7 @@
 #include "core/ChannelOps.h"
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 #include "eq/DialogFrame.h"
 #include "widgets/NumLabel.h"
@@ -11,6 +12,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,7 +105,7 @@ void EQBandRow::UpdateCtrls()
     EQ_Band band{};
     {
         ModelLocker lock;
-        const EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);
+        const EQ_Band *bands = BandsOf(std::as_const(CurGroup), kind, channelIndex);
         if (!bands || bandIndex < 0 || bandIndex >= BandCountOf(kind)) return;
         band = bands[bandIndex];
     }
@@ -119,7 +121,7 @@ void EQBandRow::UpdateByPassBtn()
     bool active = false;
     {
         ModelLocker lock;
-        if (const EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex))
+        if (const EQ_Band *bands = BandsOf(std::as_const(CurGroup), kind, channelIndex))
             active = bands[bandIndex].Gain != BandGainFlat;
     }
     byPass->setSelected(active, true);
@@ -144,15 +146,16 @@ void EQBandRow::CommitCopied(NumSpin *spin, bool bandwidth)
     const int v = spin->value();
     int revert = -1;
     {
-        ModelLocker lock;
-        EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);
-        if (!bands) return;
-        int16_t &field = bandwidth ? bands[bandIndex].BW : bands[bandIndex].Freq;
+        TuningEdit edit;
+        const EQ_Band *stored = BandsOf(std::as_const(CurGroup), kind, channelIndex);
+        if (!stored) return;
+        const int field = bandwidth ? stored[bandIndex].BW : stored[bandIndex].Freq;
         if (field == v) return;
-        if (EditsLocked())
+        if (!edit)
             revert = field;
         else
-            field = int16_t(v);
+            (bandwidth ? BandsOf(CurGroup, kind, channelIndex)[bandIndex].BW
+                       : BandsOf(CurGroup, kind, channelIndex)[bandIndex].Freq) = int16_t(v);
         if (revert < 0)
             for (int k : LinkedChannels(kind, channelIndex, LinkEQ)) {
                 EQ_Band &o = BandsOf(CurGroup, kind, k)[bandIndex];
@@ -182,7 +185,7 @@ void EQBandRow::CommitGain()
     int old;
     {
         ModelLocker lock;
-        EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);
+        const EQ_Band *bands = BandsOf(std::as_const(CurGroup), kind, channelIndex);
         if (!bands) return;
         old = bands[bandIndex].Gain;
         if (v == old) return;
@@ -195,7 +198,8 @@ void EQBandRow::CommitGain()
     // follow the difference from there.
     old = BandGainRange.Clamp(old);
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);
         bands[bandIndex].Gain = int16_t(v);
         // Linked gains follow by the same difference until a limit cuts it.
@@ -215,9 +219,10 @@ void EQBandRow::ToggleByPass()
     const bool bypass = byPass->isSelected();
     int shown = BandGainFlat;
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);
-        if (!bands || EditsLocked()) return;
+        if (!bands) return;
         const auto apply = [&](int ch) {
             EQ_Band &live = BandsOf(CurGroup, kind, ch)[bandIndex];
             EQ_Band &mem = BandsOf(BandMemGroup, kind, ch)[bandIndex];

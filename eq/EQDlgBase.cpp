@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
+#include <utility>
 
 namespace {
 
@@ -218,8 +219,9 @@ void EQDlgBase::SLOT_UpdateEQData(int mEQ_Num)
     SLOT_CheckEQByPass();
     {
         // The graph moved the linked gains; frequency and Q are copied here.
-        ModelLocker lock;
-        const EQ_Band &src = BandsOf(CurGroup, kind, channel)[mEQ_Num];
+        TuningEdit edit;
+        if (!edit) return;
+        const EQ_Band &src = BandsOf(std::as_const(CurGroup), kind, channel)[mEQ_Num];
         for (int k : Linked()) {
             EQ_Band &o = BandsOf(CurGroup, kind, k)[mEQ_Num];
             o.Freq = src.Freq;

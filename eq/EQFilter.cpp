@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -254,6 +255,16 @@ HLPF_Data *EQFilter::LiveHLPF() const
     return HLPFOf(CurGroup, Kind, Channel);
 }
 
+const EQ_Band *EQFilter::StoredBands() const
+{
+    return BandsOf(std::as_const(CurGroup), Kind, Channel);
+}
+
+const HLPF_Data *EQFilter::StoredHLPF() const
+{
+    return HLPFOf(std::as_const(CurGroup), Kind, Channel);
+}
+
 void EQFilter::UpdateCurve(QRect plotRect, int channel, int kind)
 {
     PlotWidth = plotRect.right() - plotRect.left() + 1;
@@ -294,8 +305,8 @@ void EQFilter::ReadChannelData()
         return;
 
     ModelLocker lock;
-    const EQ_Band *bands = LiveBands();
-    const HLPF_Data *x = LiveHLPF();
+    const EQ_Band *bands = StoredBands();
+    const HLPF_Data *x = StoredHLPF();
     BandCount = count;
     HPFIndex = count;
     LPFIndex = count + 1;
@@ -660,7 +671,7 @@ QString EQFilter::HandleText(int handle) const
     }
     if (HPFIndex == LPFIndex || (handle != HPFIndex && handle != LPFIndex)) return QString();
     ModelLocker lock;
-    const HLPF_Data *x = LiveHLPF();
+    const HLPF_Data *x = StoredHLPF();
     if (!x) return QString();
     const bool hp = handle == HPFIndex;
     const int type = hp ? x->HiType : x->LoType;
@@ -674,7 +685,7 @@ void EQFilter::ResetEQ()
     TuningEdit edit;
     if (!edit) return;
     const auto reset = [this](int ch) { ResetChannelEQ(Kind, ch); };
-    if (!LiveBands()) return;
+    if (!StoredBands()) return;
     reset(Channel);
     const EQ_Band *def = BandsOf(DefGroup, Kind, Channel);
     for (int j = 0; j < BandCount; ++j) {

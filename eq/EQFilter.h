@@ -114,8 +114,10 @@ public:
 
 private:
     // The live record of the loaded channel; null for a kind or channel out of range.
-    EQ_Band *LiveBands() const;
+    EQ_Band *LiveBands() const; // to write: under an allowed TuningEdit
     HLPF_Data *LiveHLPF() const;
+    const EQ_Band *StoredBands() const;
+    const HLPF_Data *StoredHLPF() const;
     bool PlotUsable() const { return PlotWidth >= 3 && PlotHeight >= 1; }
     void CalcFilterRow(double *row, bool highPass, int freq, int type, int slope) const;
 };

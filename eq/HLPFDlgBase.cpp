@@ -4,6 +4,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 #include "eq/CCFStatic.h"
 #include "eq/DialogFrame.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -53,6 +55,21 @@ int16_t &FreqOf(HLPF_Data &x, bool hp)
     return hp ? x.HiFreq : x.LoFreq;
 }
 
+int FreqOf(const HLPF_Data &x, bool hp)
+{
+    return hp ? x.HiFreq : x.LoFreq;
+}
+
+int TypeOf(const HLPF_Data &x, bool hp)
+{
+    return hp ? x.HiType : x.LoType;
+}
+
+int SlopeOf(const HLPF_Data &x, bool hp)
+{
+    return hp ? x.HiOct : x.LoOct;
+}
+
 uint8_t &TypeOf(HLPF_Data &x, bool hp)
 {
     return hp ? x.HiType : x.LoType;
@@ -74,9 +91,9 @@ int LimitByOther(const HLPF_Data &x, bool hp, int f)
 void RememberXoverFreq(int kind, int ch, bool hp)
 {
     ModelLocker lock;
-    HLPF_Data *live = HLPFOf(CurGroup, kind, ch);
+    const HLPF_Data *live = HLPFOf(std::as_const(CurGroup), kind, ch);
     if (!live || FreqOf(*live, hp) == OffFreq(hp)) return;
-    FreqOf(*HLPFOf(SwitchMemGroup, kind, ch), hp) = FreqOf(*live, hp);
+    FreqOf(*HLPFOf(SwitchMemGroup, kind, ch), hp) = int16_t(FreqOf(*live, hp));
 }
 
 HLPFDlgBase::HLPFDlgBase(int k, QWidget *parent)
@@ -159,7 +176,7 @@ void HLPFDlgBase::ShowBoxes(bool hp)
     int type, slope;
     {
         ModelLocker lock;
-        HLPF_Data &x = *HLPFOf(CurGroup, kind, channel);
+        const HLPF_Data &x = *HLPFOf(std::as_const(CurGroup), kind, channel);
         type = TypeOf(x, hp);
         slope = SlopeOf(x, hp);
     }
@@ -192,7 +209,7 @@ void HLPFDlgBase::RefreshSwitch(bool hp)
     bool off;
     {
         ModelLocker lock;
-        HLPF_Data &x = *HLPFOf(CurGroup, kind, channel);
+        const HLPF_Data &x = *HLPFOf(std::as_const(CurGroup), kind, channel);
         // Off by its frequency, by the slope that switches it off, or by a type
         // outside the tables: the curve is flat then, and so is the switch.
         off = FreqOf(x, hp) == OffFreq(hp) || SlopeOf(x, hp) >= FilterSlopeOff || TypeOf(x, hp) > 2;
@@ -205,7 +222,7 @@ void HLPFDlgBase::ShowFilter(bool hp)
     int f;
     {
         ModelLocker lock;
-        f = FreqOf(*HLPFOf(CurGroup, kind, channel), hp);
+        f = FreqOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp);
     }
     ShowBoxes(hp);
     w.freq[hp]->setValue(f);
@@ -215,8 +232,7 @@ void HLPFDlgBase::UpdateCtrls(int mType)
 {
     for (bool hp : {true, false}) {
         if (mType != bothItem && mType != Item(hp)) continue;
-        ShowFilter(hp);
-        RememberXoverFreq(kind, channel, hp);
+        ShowFilter(hp); // the switch-off path keeps the memory, not the opening
     }
     w.graph->SelectHandle(-1);
     RefreshSwitch(true);
@@ -241,7 +257,7 @@ void HLPFDlgBase::SetSwitch(bool hp, bool off)
     int f;
     {
         ModelLocker lock;
-        f = FreqOf(*HLPFOf(CurGroup, kind, channel), hp);
+        f = FreqOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp);
     }
     w.freq[hp]->setValue(f);
     w.toggle[hp]->setSelected(off, true);
@@ -254,7 +270,7 @@ void HLPFDlgBase::FreqEntered(bool hp)
     bool limited = false;
     {
         ModelLocker lock;
-        HLPF_Data &x = *HLPFOf(CurGroup, kind, channel);
+        const HLPF_Data &x = *HLPFOf(std::as_const(CurGroup), kind, channel);
         old = FreqOf(x, hp);
         if (v == old) return;
         if (!EditsLocked()) {
@@ -275,13 +291,15 @@ void HLPFDlgBase::FreqEntered(bool hp)
     // The last frequency while on is the one a switch brings back.
     RememberXoverFreq(kind, channel, hp);
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         FreqOf(*HLPFOf(CurGroup, kind, channel), hp) = int16_t(v);
     }
     RememberXoverFreq(kind, channel, hp);
     w.graph->SelectHandle(Item(hp));
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         for (int k : LinkedChannels(kind, channel, LinkXover)) {
             RememberXoverFreq(kind, k, hp);
             HLPF_Data &o = *HLPFOf(CurGroup, kind, k);
@@ -298,13 +316,12 @@ void HLPFDlgBase::TypeChosen(bool hp, int index)
     // -1 comes from clearing a box; it is no type (it would go out as 255).
     if (refilling || index < 0 || index >= TypeCount) return;
     {
-        ModelLocker lock;
-        uint8_t &stored = TypeOf(*HLPFOf(CurGroup, kind, channel), hp);
-        if (index == stored) return;
-        if (!EditsLocked()) {
-            stored = uint8_t(index);
+        TuningEdit edit;
+        if (index == TypeOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp)) return;
+        if (edit) {
+            TypeOf(*HLPFOf(CurGroup, kind, channel), hp) = uint8_t(index);
             for (int k : LinkedChannels(kind, channel, LinkXover))
-                TypeOf(*HLPFOf(CurGroup, kind, k), hp) = stored;
+                TypeOf(*HLPFOf(CurGroup, kind, k), hp) = uint8_t(index);
         }
     }
     if (EditsLocked()) {
@@ -319,13 +336,12 @@ void HLPFDlgBase::SlopeChosen(bool hp, int index)
 {
     if (refilling || index < 0 || index >= SlopeCount) return;
     {
-        ModelLocker lock;
-        uint8_t &stored = SlopeOf(*HLPFOf(CurGroup, kind, channel), hp);
-        if (index == stored) return;
-        if (!EditsLocked()) {
-            stored = uint8_t(index);
+        TuningEdit edit;
+        if (index == SlopeOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp)) return;
+        if (edit) {
+            SlopeOf(*HLPFOf(CurGroup, kind, channel), hp) = uint8_t(index);
             for (int k : LinkedChannels(kind, channel, LinkXover))
-                SlopeOf(*HLPFOf(CurGroup, kind, k), hp) = stored;
+                SlopeOf(*HLPFOf(CurGroup, kind, k), hp) = uint8_t(index);
         }
     }
     ShowBoxes(hp);
@@ -340,7 +356,8 @@ void HLPFDlgBase::SwitchClicked(bool hp)
     const bool off = w.toggle[hp]->isSelected();
     const int offFreq = OffFreq(hp);
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         HLPF_Data &x = *HLPFOf(CurGroup, kind, channel);
         const int remembered =
             std::clamp(int(FreqOf(*HLPFOf(SwitchMemGroup, kind, channel), hp)), FreqMin, FreqMax);
@@ -355,7 +372,8 @@ void HLPFDlgBase::SwitchClicked(bool hp)
     SetSwitch(hp, !off);
     w.graph->SelectHandle(Item(hp));
     {
-        ModelLocker lock;
+        TuningEdit edit;
+        if (!edit) return;
         for (int k : LinkedChannels(kind, channel, LinkXover)) {
             HLPF_Data &o = *HLPFOf(CurGroup, kind, k);
             // A linked filter already in the new state keeps its frequency and its memory.
@@ -383,7 +401,7 @@ void HLPFDlgBase::SLOT_UpdateEQData(int eqIndex)
     int f;
     {
         ModelLocker lock;
-        f = FreqOf(*HLPFOf(CurGroup, kind, channel), hp);
+        f = FreqOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp);
     }
     w.freq[hp]->setFocus(Qt::OtherFocusReason);
     w.freq[hp]->setValue(f);

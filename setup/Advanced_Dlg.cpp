@@ -48,7 +48,7 @@ void Advanced_Dlg::On_MQSwitch_clicked(bool mFlag)
 void Advanced_Dlg::On_Spin_Changed(int nPos)
 {
     if (nPos < 0 || nPos > 255) return;
-    ModelLocker lock;
+    ModelLocker lock; // advanced settings may change while the tuning is locked: a system write
     if (SysData.ShutdownDelay != nPos) SysData.ShutdownDelay = uint8_t(nPos);
 }
 

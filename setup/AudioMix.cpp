@@ -1,5 +1,6 @@
 #include "setup/AudioMix.h"
 
+#include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "widgets/FramelessFrame.h"
@@ -86,9 +87,9 @@ void AudioMix::UpdateAttenuation()
     {
         ModelLocker lock;
         const int code = SysData.MainSourceAtten;
+        // Every path in checks the code; one the list does not hold shows as 0 dB.
         for (int e = 1; e < 5; ++e)
             if (AttenCodes[e] == code) entry = e;
-        if (entry == 0 && code != 0) SysData.MainSourceAtten = 0; // the tracker sends the correction
     }
     const bool old = blockFlag;
     blockFlag = true; // loading the combo writes nothing
@@ -106,17 +107,14 @@ void AudioMix::Retranslate()
 
 void AudioMix::Choose(int code)
 {
-    pending = code;
-    CheckRadio(code);
-    UpdateSourceStates();
-    bool changed = false;
+    // The writer keeps the source rules: a choice it refuses leaves the stored one shown.
+    const bool changed = SetMixSourceModel(code);
     {
         ModelLocker lock;
-        if (SysData.MixSource != code) {
-            SysData.MixSource = uint8_t(code);
-            changed = true;
-        }
+        pending = SysData.MixSource;
     }
+    CheckRadio(pending);
+    UpdateSourceStates();
     if (changed) emit mixChanged();
 }
 
@@ -124,7 +122,7 @@ void AudioMix::On_MainGainWeekenFunc(int mValue)
 {
     if (blockFlag) return;
     const int code = mValue >= 1 && mValue <= 4 ? AttenCodes[mValue] : 0;
-    ModelLocker lock;
+    ModelLocker lock; // the sources may change while the tuning is locked: a system write
     if (SysData.MainSourceAtten != code) SysData.MainSourceAtten = uint8_t(code);
 }
 

@@ -3,6 +3,7 @@
 #include "core/BufDataProce.h"
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 #include "setup/PageExit.h"
 #include "widgets/AskLoop.h"
@@ -71,11 +72,12 @@ void AudioSetDlg::UpdateCtrls()
     int current;
     {
         ModelLocker lock;
-        InputModeType = SysData.MainSource;
         shownMain = SysData.MainSource;
         current = CurSourceID;
     }
-    SelectSourceBtn(current);
+    // Showing writes nothing: the guide's page shows the pending choice, which
+    // its sequence keeps; the source window shows what plays.
+    SelectSourceBtn(guideMode ? InputModeType : current);
 }
 
 void AudioSetDlg::Retranslate(bool all)
@@ -165,6 +167,7 @@ void AudioSetDlg::On_Source_Clicked()
         if (!guideMode) {
             {
                 // The model follows what the processor plays, which holds it: nothing is sent.
+                // A source write, allowed while the tuning is locked.
                 ModelLocker lock;
                 if (SysData.MainSource != CurSourceID) StoreHeldMainSource(CurSourceID);
             }

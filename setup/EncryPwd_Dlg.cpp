@@ -4,6 +4,7 @@
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/LinkReady.h"
 #include "widgets/QMsgBox.h"
@@ -45,13 +46,7 @@ bool LockPasswordMatches(const QByteArray &pwd)
 
 bool DeriveDataLock()
 {
-    ModelLocker lock;
-    const bool locked =
-        CurGroup.In[0].TextSlot[0] == LockedMark || CurGroup.Out[OutCHCount - 1].TextSlot[0] == LockedMark;
-    for (int i = 0; i < LockPwdLength; ++i)
-        LockPwdCopy[i] = int8_t(CurGroup.Out[OutCHCount - 1].TextSlot[1 + i]);
-    DataLockFlg = locked ? 1 : 0;
-    return locked;
+    return DeriveDataLockFromTuning();
 }
 
 EncryPwd_Dlg::EncryPwd_Dlg(QWidget *parent) : QDialog(parent)
@@ -179,28 +174,26 @@ void EncryPwd_Dlg::Lock(const QByteArray &pwd)
 {
     if (pwd.size() != LockPwdLength) return;
     {
-        ModelLocker lock;
+        TuningEdit lock(TuningEdit::WhileLocked);
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
         CurGroup.In[0].TextSlot[0] = LockedMark;
         CurGroup.Out[OutCHCount - 1].TextSlot[0] = LockedMark;
-        for (int i = 0; i < LockPwdLength; ++i) {
+        for (int i = 0; i < LockPwdLength; ++i)
             CurGroup.Out[OutCHCount - 1].TextSlot[1 + i] = uint8_t(pwd.at(i));
-            LockPwdCopy[i] = int8_t(pwd.at(i));
-        }
         // The whole tuning goes down at once (the batch marks it sent).
         if (connected) {
             Req_PresetNum = 0;
             Req_DownMCUPreset = 1;
         }
-        DataLockFlg = 1;
+        DeriveDataLockFromTuning(); // the lock and its password copy follow the marks
     }
 }
 
 void EncryPwd_Dlg::Unlock()
 {
     {
-        ModelLocker lock;
+        TuningEdit lock(TuningEdit::WhileLocked);
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
         // The password bytes stay; the markers alone say unlocked.
@@ -210,7 +203,7 @@ void EncryPwd_Dlg::Unlock()
             Req_PresetNum = 0;
             Req_DownMCUPreset = 1;
         }
-        DataLockFlg = 0;
+        DeriveDataLockFromTuning();
     }
 }
 
@@ -230,7 +223,7 @@ void EncryPwd_Dlg::Clear()
 {
     // Every channel back to its defaults, unlocked, without the password.
     {
-        ModelLocker lock;
+        TuningEdit lock(TuningEdit::WhileLocked);
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
         CurGroup.In[0] = InCHDefault01;
@@ -242,8 +235,9 @@ void EncryPwd_Dlg::Clear()
             SetOutHLPF_ByRole(j);
             SetOutMix_ByRole(j);
         }
-        DataLoadedFlg = 1;
-        DataLockFlg = 0;
+        // Nothing of the locked tuning stays behind: its remembered gains, its
+        // links, its password.
+        FollowWholeTuning(WholeTuning::Cleared);
         if (connected) Req_DownSingle = 1;
     }
     dataCleared = true;

@@ -60,16 +60,10 @@ QString MainGain_Dlg::SourceName(int source)
     }
 }
 
+// The source rules and CurSourceID are the model's (its source writers and
+// the step after a whole tuning): showing writes nothing.
 void MainGain_Dlg::UpdateCtrls()
 {
-    {
-        ModelLocker lock;
-        CurSourceID = SysData.MainSource;
-        // Optical and coaxial never play together.
-        if ((SysData.MainSource == 0 && SysData.MixSource == 1) ||
-            (SysData.MainSource == 1 && SysData.MixSource == 0))
-            SysData.MixSource = NoMixSource;
-    }
     ShowModel();
 }
 
@@ -129,6 +123,7 @@ void MainGain_Dlg::UpdateGainToEdit(int mGain)
     bool unmuted = false;
     {
         ModelLocker lock;
+        // The master may change while the tuning is locked: a system write, no TuningEdit.
         if (mGain == SysData.MasterVolume) return;
         SysData.MasterVolume = int16_t(mGain);
         // Turning the volume up or down also ends a master mute.
@@ -149,6 +144,7 @@ void MainGain_Dlg::on_QButton_GainMute_clicked()
     const bool soundOn = !ui.QButton_GainMute->isSelected();
     {
         ModelLocker lock;
+        // The master may change while the tuning is locked: a system write, no TuningEdit.
         SysData.MasterSoundOn = soundOn ? 1 : 0;
     }
     ui.QButton_GainMute->setSelected(soundOn, false);

@@ -142,6 +142,7 @@ void MixInputDlg::InitMixData()
 {
     QList<int> activeIn, activeOut;
     uint8_t pairHi[AnalogPairCount];
+    uint8_t enable[5];
     int mainSource;
     {
         ModelLocker lock;
@@ -149,30 +150,36 @@ void MixInputDlg::InitMixData()
         activeOut = ActiveOutList;
         mainSource = SysData.MainSource;
         std::copy(std::begin(SysData.InPairHiLevel), std::end(SysData.InPairHiLevel), pairHi);
+        std::copy(std::begin(SysData.SourceEnable), std::end(SysData.SourceEnable), enable);
     }
+    // Every caption and icon from the model as it is now, both ways: a source
+    // that becomes possible is lit again.
     for (int j = 0; j < OutCHCount; ++j) {
         columns[j]->UpdateCtrls();
-        if (!activeOut.contains(j)) outCaptions[j]->setTextColor(DimColour);
+        outCaptions[j]->setTextColor(activeOut.contains(j) ? CaptionColour : DimColour);
     }
+    const bool optical = mainSource != 1; // optical and coaxial never play together
+    const bool coaxial = mainSource != 0;
     for (int i = 0; i <= 18; ++i) {
-        if (activeIn.contains(i)) continue;
+        bool lit = activeIn.contains(i);
+        if ((i == 0 && !optical) || (i == 1 && !coaxial)) lit = false;
+        const QString colour = lit ? CaptionColour : DimColour;
         if (i < 3) {
-            rowCaptions[2 * i]->setTextColor(DimColour);
-            rowCaptions[2 * i + 1]->setTextColor(DimColour);
+            rowCaptions[2 * i]->setTextColor(colour);
+            rowCaptions[2 * i + 1]->setTextColor(colour);
         } else {
-            rowCaptions[i + 5]->setTextColor(DimColour);
-            const int pair = (i - 3) / 2;
-            SetIcon(3 + pair, pairHi[pair] ? "Dis_Hi_ico" : "Dis_AUX_ico");
+            rowCaptions[i + 5]->setTextColor(colour);
         }
     }
-    if (mainSource == 0) {
-        rowCaptions[2]->setTextColor(DimColour);
-        rowCaptions[3]->setTextColor(DimColour);
-        SetIcon(1, "Dis_Coa_ico");
-    } else if (mainSource == 1) {
-        rowCaptions[0]->setTextColor(DimColour);
-        rowCaptions[1]->setTextColor(DimColour);
-        SetIcon(0, "Dis_Opt_ico");
+    SetIcon(0, enable[0] && optical ? "Opt_ico" : "Dis_Opt_ico");
+    SetIcon(1, enable[1] && coaxial ? "Coa_ico" : "Dis_Coa_ico");
+    SetIcon(2, enable[2] ? "BLE_ico" : "Dis_BLE_ico");
+    for (int k = 0; k < AnalogPairCount; ++k) {
+        const bool used = activeIn.contains(3 + 2 * k) && activeIn.contains(4 + 2 * k);
+        if (pairHi[k])
+            SetIcon(3 + k, enable[3] && used ? "Hi_ico" : "Dis_Hi_ico");
+        else
+            SetIcon(3 + k, enable[4] && used ? "AUX_ico" : "Dis_AUX_ico");
     }
 }
 

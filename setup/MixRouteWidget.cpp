@@ -45,26 +45,17 @@ void MixRouteWidget::UpdateCtrls()
         activeOut = ActiveOutList;
         mainSource = SysData.MainSource;
     }
-    const auto disable = [this](int r) { cells[r]->setEnabled(false); };
-    for (int i = 0; i <= 18; ++i) {
-        if (activeIn.contains(i)) continue;
-        if (i < 3) {
-            disable(2 * i);
-            disable(2 * i + 1);
-        } else {
-            disable(i + 5);
-        }
+    // Each cell from the model as it is now, both ways: what becomes possible
+    // is enabled again.
+    const bool outActive = activeOut.contains(outIndex);
+    for (int r = 0; r < cells.size(); ++r) {
+        if (r == 6 || r == 7) continue; // no rows of their own
+        const int input = r < 6 ? r / 2 : r - 5;
+        bool on = outActive && activeIn.contains(input);
+        // Optical and coaxial never play together.
+        if ((mainSource == 0 && input == 1) || (mainSource == 1 && input == 0)) on = false;
+        cells[r]->setEnabled(on);
     }
-    // Optical and coaxial never play together.
-    if (mainSource == 0) {
-        disable(2);
-        disable(3);
-    } else if (mainSource == 1) {
-        disable(0);
-        disable(1);
-    }
-    if (!activeOut.contains(outIndex))
-        for (MixControl *c : cells) c->setEnabled(false);
 }
 
 QList<int> MixRouteWidget::GetRowPosList() const

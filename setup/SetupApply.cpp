@@ -6,6 +6,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 
@@ -37,7 +38,9 @@ void RecordRemainingSource(int hiCount, int auxCount)
 
 void ApplyInputTemplates()
 {
-    ModelLocker lock;
+    // The layout rewrites the tuning: a lock that came on since the page refuses it here.
+    TuningEdit edit;
+    if (!edit) return;
     SysData.HiLevelType =
         uint8_t(PendHiLevelType >= 0 && PendHiLevelType < TemplateCount ? PendHiLevelType : 0);
     SysData.AUXType = uint8_t(PendAUXType >= 0 && PendAUXType < AUXTemplateCount ? PendAUXType : 0);
@@ -48,6 +51,7 @@ void ApplyInputTemplates()
         CurGroup.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
     for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
     for (int ch = 0; ch < OutCHCount; ++ch) SetOutMix_ByRole(ch);
+    FollowWholeTuning(WholeTuning::Layout);
     // The data are in place: now the whole input configuration goes in one batch,
     // which marks what it writes as sent; an output edit not sent yet stays pending.
     if (USBConnected) {
@@ -58,10 +62,13 @@ void ApplyInputTemplates()
 
 void ApplyOutputTemplate()
 {
-    ModelLocker lock;
+    // The layout rewrites the tuning: a lock that came on since the page refuses it here.
+    TuningEdit edit;
+    if (!edit) return;
     if (PendOutMode > 0 && PendOutMode < TemplateCount) SysData.OutModeType = uint8_t(PendOutMode);
     Clear_OutLink();
     Apply_OutModeType();
+    FollowWholeTuning(WholeTuning::Layout);
     // The batch carries the new layout and marks what it writes as sent; an
     // input edit not sent yet stays pending for the tracker.
     if (USBConnected) {
@@ -72,12 +79,7 @@ void ApplyOutputTemplate()
 
 bool SwitchMainSource(int source)
 {
-    if (source < 0 || source > 4) return false;
-    ModelLocker lock;
-    if (SysData.MainSource == source) return false;
-    SysData.MainSource = uint8_t(source);
-    CurSourceID = source;
-    return true;
+    return SetMainSourceModel(source);
 }
 
 PendingSourceResult ApplyPendingSourceModel()
@@ -87,7 +89,9 @@ PendingSourceResult ApplyPendingSourceModel()
         InModeChangedFlg = 0;
         result =
             SwitchMainSource(InputModeType) ? PendingSourceResult::Switched : PendingSourceResult::Applied;
-        Clear_InLink();
+        // The source may change while locked; the links are the tuning's.
+        TuningEdit edit;
+        if (edit) Clear_InLink();
     }
     KeepInputSetupFlg = 0;
     return result;

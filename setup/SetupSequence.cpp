@@ -88,7 +88,11 @@ void SetupSequence::ShowFirstGuide(bool back)
     // A guide page is up (a read-out while it runs): the guide goes on where
     // it is; the source page only shows the source that plays now.
     if (activePage) {
-        if (guideDlg) guideDlg->SelectSourceBtn(MainSourceNow());
+        if (guideDlg) {
+            // What it shows is what Next applies.
+            InputModeType = MainSourceNow();
+            guideDlg->SelectSourceBtn(InputModeType);
+        }
         return;
     }
     outputAfterSend = false;
@@ -100,7 +104,9 @@ void SetupSequence::ShowFirstGuide(bool back)
     AudioSetDlg page;
     guideDlg = &page;
     page.SetGuideMode(true);
-    page.SelectSourceBtn(back && pending >= 0 ? pending : MainSourceNow());
+    // The page only shows; the pending choice is the sequence's.
+    InputModeType = back && pending >= 0 ? pending : MainSourceNow();
+    page.SelectSourceBtn(InputModeType);
     AskLoop ask("guide source page", nullptr);
     const int r = run(ask, &page);
     guideDlg = nullptr;

@@ -148,7 +148,7 @@ void PresetFileBtn::LoadFile(const QString &path, bool single)
         // The file replaces the tuning only while it may be edited.
         TuningEdit edit;
         ok = edit && file.LoadFile(path, single);
-        if (ok) ++TuningGeneration;
+        if (ok) FollowWholeTuning(WholeTuning::FileLoad);
     }
     if (!ok) {
         {
@@ -167,7 +167,6 @@ void PresetFileBtn::LoadFile(const QString &path, bool single)
         FileLoadBusy = 1;
     }
     SetNameFromFile(path, !single);
-    DataLoadedFlg = 1;
     emit updateControls(false);
 }
 
@@ -244,7 +243,7 @@ void PresetFileBtn::SaveAllPresetFile()
 
 void PresetFileBtn::SetNameFromFile(const QString &path, bool allPresets)
 {
-    if (!USBConnected.load()) return;
+    if (!USBConnected.load() || DataLockFlg.load()) return;
     QString name = QFileInfo(path).fileName();
     const int ext = allPresets ? AllFileExt.size() : SingleFileExt.size();
     if (name.size() >= ext) name.chop(ext);
@@ -255,9 +254,12 @@ void PresetFileBtn::SetNameFromFile(const QString &path, bool allPresets)
         return;
     }
     name = CutQString_ByBytes(name, 13);
-    // The caption follows the name from the change signal.
-    ModelLocker lock;
-    QStringToBuf(CurGroup.Head.Name, 14, name);
+    char buf[sizeof CurGroup.Head.Name] = {};
+    QStringToBuf(buf, 14, name);
+    // The caption follows the name from the change signal. A locked tuning
+    // keeps its name: the file is written all the same.
+    TuningEdit edit;
+    if (!edit.SetName(buf)) return;
     Req_SendName = 1;
 }
 

@@ -117,7 +117,7 @@ void Zentor::InitWindow()
 
     QTimer::singleShot(50, this, &Zentor::SLOT_Build_RTA_Windows);
     QTimer::singleShot(800, this, &Zentor::SLOT_ResetInCtrl_Postion);
-    connect(ui.QB_File_Menu, &PresetFileBtn::updateControls, this, &Zentor::SLOT_ReDataOver);
+    connect(ui.QB_File_Menu, &PresetFileBtn::updateControls, this, &Zentor::ShowWholeTuning);
     setupSeq = new SetupSequence(this);
     // Each concern connects its own signals; everything they connect to exists by now.
     WireChannels();

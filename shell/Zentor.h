@@ -270,7 +270,11 @@ public slots:
 
     // --- guide, read-out refresh, configuration apply, data lock (ZentorGuide.cpp)
     // mGuide: the automatic call after a read-out or a load, which may start the guide.
+    // A read-out (or a recalled preset) has been applied: the one step that
+    // follows a whole tuning, then the window shows it.
     void SLOT_ReDataOver(bool mGuide = true);
+    // Shows a whole tuning that has come in and been followed (FollowWholeTuning).
+    void ShowWholeTuning(bool mGuide);
     void SLOT_PresetFile_Func(bool mFlag);
     void SLOT_Show_First_GuideDlg();
     void SLOT_Show_InputTypeSelect_Dlg();

@@ -122,7 +122,7 @@ void Zentor::SLOT_OutputAnimationFrame(int mRoute)
     if (RTABinding) {
         bool moved = false;
         {
-            ModelLocker lock;
+            ModelLocker lock; // the analyzer's channel may change while the tuning is locked
             if (SysData.RTAChannel != mRoute) {
                 SysData.RTAChannel = uint8_t(mRoute);
                 moved = true;

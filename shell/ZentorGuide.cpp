@@ -77,16 +77,17 @@ void Zentor::WireGuide()
 
 void Zentor::SLOT_ReDataOver(bool mGuide)
 {
-    // A whole tuning has come in: a question asked about the one before is void.
-    ++TuningGeneration;
+    // A recalled preset without a name: the roles decide again and the whole tuning goes down.
+    if (PresetTransferFlg) ReapplyRolesForDownload();
+    FollowWholeTuning(RecallAppliedFlg.load() ? WholeTuning::PresetRecall : WholeTuning::ReadOut);
+    ShowWholeTuning(mGuide);
+}
+
+void Zentor::ShowWholeTuning(bool mGuide)
+{
     uint8_t closeGuide;
     {
         ModelLocker lock;
-        // The remembered band gains and switched-off crossovers start again from what was read.
-        BandMemGroup = CurGroup;
-        SwitchMemGroup = CurGroup;
-        for (uint8_t &on : SysData.SourceEnable)
-            if (on == 0) on = 1;
         closeGuide = SysData.CloseGuideFlg;
     }
     WriteCloseGuideFlg(closeGuide != 0);
@@ -94,10 +95,6 @@ void Zentor::SLOT_ReDataOver(bool mGuide)
     if (closeGuide != 0)
         if (AudioSetDlg *page = setupSeq->guidePage()) page->close();
 
-    // A recalled preset without a name: the roles decide again and the whole tuning goes down.
-    if (PresetTransferFlg) ReapplyRolesForDownload();
-
-    DeriveDataLock();
     UpdateLockState();
     RefreshAllCtrls(mGuide);
     SLOT_Show_CurEffName();
@@ -108,11 +105,6 @@ void Zentor::RefreshAllCtrls(bool mGuide)
     // The automatic start after a read-out or a load: skipped once after a load.
     if (mGuide) setupSeq->ShowFirstGuide();
 
-    {
-        ModelLocker lock;
-        for (int i = 0; i < InCHCount; ++i) InLinkGroup[i] = CurGroup.In[i].LinkGroup;
-        for (int i = 0; i < OutCHCount; ++i) OutLinkGroup[i] = CurGroup.Out[i].LinkGroup;
-    }
     // Every open window follows the model's change signal; delivered now, so
     // that the layout below places strips that already show the model.
     ModelChanges::Flush();

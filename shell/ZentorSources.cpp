@@ -83,12 +83,7 @@ void Zentor::WireSources()
 
 void Zentor::SetMainSource(int mSourceID)
 {
-    {
-        ModelLocker lock;
-        SysData.MainSource = uint8_t(mSourceID);
-        CurSourceID = mSourceID;
-    }
-    OnMainSourceSwitched();
+    if (SetMainSourceModel(mSourceID)) OnMainSourceSwitched();
 }
 
 void Zentor::OnMainSourceSwitched()

@@ -108,12 +108,11 @@ void MCUPreset_Load_Save_Dlg::RecallPreset(int n)
     TuningEdit edit;
     if (!edit) return;
     Req_Batch = 1;
-    std::memcpy(CurGroup.Head.Name, UserGroup[n - 1].Head.Name, sizeof CurGroup.Head.Name);
+    edit.SetName(UserGroup[n - 1].Head.Name);
     Req_PresetNum = n;
     // A preset without a name was never stored from here: the speaker roles are
     // applied again and the whole tuning goes down once it has arrived.
     if (PresetNameText(UserGroup[n - 1].Head.Name).isEmpty()) PresetTransferFlg = 1;
-    DataLoadedFlg = 1;
     Req_UpMCUPreset = 1;
 }
 
@@ -134,11 +133,12 @@ void MCUPreset_Load_Save_Dlg::StorePreset(int n)
         }
         const QString name = dlg->acceptedName();
         {
-            ModelLocker lock;
+            // A locked tuning is stored under the name but keeps its own.
+            TuningEdit edit;
             Req_Batch = 1;
             char name16[sizeof CurGroup.Head.Name] = {};
             std::memcpy(name16, PresetNameBuf, PresetNameBufSize);
-            std::memcpy(CurGroup.Head.Name, name16, sizeof name16);
+            edit.SetName(name16);
             std::memcpy(UserGroup[n - 1].Head.Name, name16, sizeof name16);
             Req_PresetNum = n;
             // The preset takes what the processor holds; the flag goes last.

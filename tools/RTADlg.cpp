@@ -146,8 +146,7 @@ void RTADlg::RefillTexts()
         ModelLocker lock;
         const int n = std::min<int>(ActiveOutList.size(), OutCHCount);
         for (int i = 0; i < n; ++i) names << OutCHName[i];
-        // A channel no longer in use falls back to the first output.
-        if (n > 0 && !ActiveOutList.contains(SysData.RTAChannel)) SysData.RTAChannel = 0;
+        // Shown only: the writers that take an output out of use move the channel.
         channel = SysData.RTAChannel;
     }
     ui.QComboBox_CH->clear();
@@ -223,6 +222,7 @@ void RTADlg::On_ComboBox_CH_Changed(int mRoute)
     if (mIgnoreCombo || mRoute < 0) return;
     {
         ModelLocker lock;
+        // The analyzer's channel may change while the tuning is locked: a system write.
         if (mRoute == SysData.RTAChannel) return;
         SysData.RTAChannel = uint8_t(mRoute);
     }

@@ -3,7 +3,6 @@
 Flag8 LoadingFlg{0};
 Flag8 GuideInStepFlg{0};
 
-int32_t LockPwdCopy[LockPwdLength] = {};
 uint8_t KeyStatus = 1;
 
 uint8_t MarqueeOffFlg = 0;

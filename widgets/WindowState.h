@@ -12,11 +12,8 @@
 extern Flag8 LoadingFlg;     // the loading overlay shows a transfer; no running light meanwhile
 extern Flag8 GuideInStepFlg; // the guide's input step has just run; the overlay then opens the output step
 
-// Data lock: the marker byte of input 0 and output 15, and the password copy.
-// LockedMark and UnlockedMark are in DataStruct.h beside the records that carry them.
-constexpr int LockPwdLength = 6;
-extern int32_t LockPwdCopy[LockPwdLength]; // each a signed byte widened to int
-extern uint8_t KeyStatus;                  // 1: the main window's key filter works
+// The data lock's password copy is in core/SharedState.h, derived with the lock from the tuning.
+extern uint8_t KeyStatus; // 1: the main window's key filter works
 
 // Running light.
 extern uint8_t MarqueeOffFlg;   // the running lights are switched off ("Setting"/"MQ_Flag")

@@ -2,6 +2,7 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 
 #include <QtTest>
 #include <cstring>
@@ -144,13 +145,14 @@ void TestChannelOps::outputTemplates_data()
     QTest::addColumn<int>("countBefore");
     QTest::addColumn<int>("count");
     QTest::addColumn<QList<int>>("roles");
+    QTest::addColumn<int>("analyzer"); // the analyzer's output after, from output 8
     QTest::newRow("template 3") << 3 << 16 << 5
-                                << QList<int>{6, 12, 15, 18, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("template 22") << 22 << 2 << 16 << TemplateRoles[22];
-    QTest::newRow("custom keeps the count") << 0 << 9 << 9 << QList<int>(QVector<int>(16, 0).toList());
+                                << QList<int>{6, 12, 15, 18, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << 0;
+    QTest::newRow("template 22") << 22 << 2 << 16 << TemplateRoles[22] << 8;
+    QTest::newRow("custom keeps the count") << 0 << 9 << 9 << QList<int>(QVector<int>(16, 0).toList()) << 8;
     QTest::newRow("unknown code keeps roles in use")
-        << 40 << 4 << 4 << QList<int>{1, 7, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("unknown code, count above 16") << 40 << 99 << 99 << TemplateRoles[16];
+        << 40 << 4 << 4 << QList<int>{1, 7, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << 0;
+    QTest::newRow("unknown code, count above 16") << 40 << 99 << 99 << TemplateRoles[16] << 8;
 }
 
 void TestChannelOps::outputTemplates()
@@ -159,10 +161,13 @@ void TestChannelOps::outputTemplates()
     QFETCH(int, countBefore);
     QFETCH(int, count);
     QFETCH(QList<int>, roles);
+    QFETCH(int, analyzer);
+    TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
     SysData.OutModeType = uint8_t(type);
     SysData.OutCHNum = uint8_t(countBefore);
     const Group_Data sentBefore = SentGroup;
     const SYS_Data sentSysBefore = SentSysData;
+    SysData.RTAChannel = 8;
     for (int ch = 0; ch < OutCHCount; ++ch) {
         CurGroup.Out[ch].Gain = 100;
         CurGroup.Out[ch].Delay = 50;
@@ -171,6 +176,7 @@ void TestChannelOps::outputTemplates()
     Apply_OutModeType();
     QCOMPARE(int(SysData.OutCHNum), count);
     QCOMPARE(Roles(SysData.OutRole), roles);
+    QCOMPARE(int(SysData.RTAChannel), analyzer);
     for (int ch = 0; ch < OutCHCount; ++ch) {
         const OutCH_Data &o = CurGroup.Out[ch];
         QCOMPARE(int(o.Gain), 600);
@@ -209,6 +215,7 @@ void TestChannelOps::roleCrossovers()
 {
     QFETCH(QList<int>, roles);
     QFETCH(QList<int>, hlpf);
+    TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
     const HLPF_Data odd = {123, 1, 3, 4567, 1, 4};
     for (int role : roles) {
         CurGroup.In[9].HLPF = odd;
@@ -262,6 +269,7 @@ void TestChannelOps::roleMixerRows()
     SetInRoles(inRoles);
     SysData.OutRole[3] = uint8_t(outRole);
     for (auto &l : CurGroup.Out[3].MixLevel) l = 55;
+    TuningEdit edit(TuningEdit::WhileLocked);
     SetOutMix_ByRole(3);
     QCOMPARE(MixRows(3), rows);
     for (int r : rows) QCOMPARE(int(CurGroup.Out[3].MixLevel[r]), 100);
@@ -325,6 +333,7 @@ void TestChannelOps::channelLists()
 
 void TestChannelOps::clearLinks()
 {
+    TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
     for (int ch = 0; ch < InCHCount; ++ch) InLinkGroup[ch] = CurGroup.In[ch].LinkGroup = uint8_t(ch % 9);
     for (int ch = 0; ch < OutCHCount; ++ch) OutLinkGroup[ch] = CurGroup.Out[ch].LinkGroup = uint8_t(ch % 9);
     Clear_InLink();

@@ -340,9 +340,8 @@ void TestConfigFile::minimalSingleAccepted()
     QVERIFY(file.LoadData(JsonPresetFile::Scramble(Compact(doc)), true));
     QVERIFY(SameRecords(CurGroup, carried));
     QVERIFY(SameBytes(CurGroup.Head.Reserved, old.Head.Reserved, sizeof old.Head.Reserved));
-    for (const Group_Data *shadow : {&SwitchMemGroup, &BandMemGroup})
-        QVERIFY(SameBytes(shadow, &CurGroup, sizeof CurGroup));
-    // what the processor holds changes only with the download that follows
+    // The remembered gains follow in the step after every whole tuning, not here.
+    // What the processor holds changes only with the download that follows.
     QCOMPARE(ModelBytes().mid(int(sizeof(Group_Data)), int(sizeof(Group_Data))),
              before.mid(int(sizeof(Group_Data)), int(sizeof(Group_Data))));
     // presets and system block belong to the other kind of file
@@ -722,8 +721,7 @@ void TestConfigFile::roundTrip()
     QVERIFY(sameRecords(CurGroup, savedCur));
     QVERIFY(SameBytes(CurGroup.Head.Reserved, before.Head.Reserved, sizeof before.Head.Reserved));
     QVERIFY(IsGroupLocked(CurGroup));
-    for (const Group_Data *shadow : {&SwitchMemGroup, &BandMemGroup})
-        QVERIFY(SameBytes(shadow, &CurGroup, sizeof CurGroup));
+    // The remembered gains follow in the step after every whole tuning, not here.
     // A load sends nothing: what the processor holds stays as it was.
     QVERIFY(SameBytes(&SentGroup, &beforeSent, sizeof SentGroup));
     QVERIFY(SameBytes(&SentSysData, &beforeSentSys, sizeof SentSysData));

@@ -2,6 +2,7 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 
 #include <QtTest>
 #include <cstring>
@@ -158,7 +159,19 @@ void TestDefaults::reinitClearsLinksAndEdits()
     CurGroup.Out[7].EQ[3].Gain = 700;
     LampData[51] = 9;
     SysData.MasterVolume = 2;
+    // Derived from the tuning before: the defaults bring it into line as any whole tuning does.
+    SwitchMemGroup.Out[2].HLPF.HiFreq = 900;
+    DataLockFlg = 1;
+    for (int32_t &c : LockPwdCopy) c = 'z';
+    CurSourceID = 1;
+    const int generation = TuningGeneration.load();
     InitDefaultData();
+    QCOMPARE(std::memcmp(&SwitchMemGroup, &CurGroup, sizeof CurGroup), 0);
+    QVERIFY(!DataLockFlg);
+    for (int i = 0; i < LockPwdLength; ++i)
+        QCOMPARE(LockPwdCopy[i], int(int8_t(CurGroup.Out[OutCHCount - 1].TextSlot[1 + i])));
+    QCOMPARE(CurSourceID, int(SysData.MainSource));
+    QVERIFY(TuningGeneration.load() > generation);
     QCOMPARE(InLinkGroup[4], 0);
     QCOMPARE(int(CurGroup.In[4].LinkGroup), 0);
     QCOMPARE(int(OutLinkSet[2]), 0);

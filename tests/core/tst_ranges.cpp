@@ -36,6 +36,8 @@ private slots:
     void replies();
     void modelAndLinkTables();
     void linkedClampsStayInRange();
+    void sourceRules_data();
+    void sourceRules();
 };
 
 void TestRanges::defaultsAndEmptyRecordsPass()
@@ -349,6 +351,21 @@ void TestRanges::modelAndLinkTables()
         SysData.GenVolume = 200;
     }
     QVERIFY(!ModelInRange());
+    init();
+    {
+        ModelLocker lock;
+        SysData.OutCHNum = 6;
+        SysData.RTAChannel = 6; // each field in its range, the pair not
+    }
+    QVERIFY(!ModelInRange(&where));
+    QCOMPARE(where, QString("system: analyzer on output 6 of 6 in use"));
+    {
+        ModelLocker lock;
+        QVERIFY(KeepSystemRules(SysData));
+        QCOMPARE(int(SysData.RTAChannel), 0);
+        QVERIFY(!KeepSystemRules(SysData));
+    }
+    QVERIFY(ModelInRange());
 }
 
 // The writers' clamps take their ends from the table: a linked paste at the
@@ -377,6 +394,44 @@ void TestRanges::linkedClampsStayInRange()
     QCOMPARE(int(CurGroup.Out[1].Gain), CHGainRange.hi);
     QCOMPARE(int(CurGroup.Out[1].Delay), DelayRange.hi);
     QCOMPARE(int(CurGroup.Out[1].EQ[0].Gain), BandGainRange.hi);
+}
+
+void TestRanges::sourceRules_data()
+{
+    QTest::addColumn<int>("main");
+    QTest::addColumn<int>("mix");
+    QTest::addColumn<int>("atten");
+    QTest::addColumn<int>("mixAfter");
+    QTest::addColumn<int>("attenAfter");
+    QTest::newRow("optical with coaxial") << 0 << 1 << 12 << 255 << 12;
+    QTest::newRow("coaxial with optical") << 1 << 0 << 0 << 255 << 0;
+    QTest::newRow("coaxial with Bluetooth") << 1 << 2 << 36 << 2 << 36;
+    QTest::newRow("optical alone") << 0 << 255 << 120 << 255 << 120;
+    QTest::newRow("attenuation none of the five") << 2 << 3 << 50 << 3 << 0;
+}
+
+// The rules every writer and every path in keeps; the check after each test
+// refuses the pair.
+void TestRanges::sourceRules()
+{
+    QFETCH(int, main);
+    QFETCH(int, mix);
+    QFETCH(int, atten);
+    QFETCH(int, mixAfter);
+    QFETCH(int, attenAfter);
+    SYS_Data s = SysData;
+    s.MainSource = uint8_t(main);
+    s.MixSource = uint8_t(mix);
+    s.MainSourceAtten = uint8_t(atten);
+    QCOMPARE(KeepSourceRules(s), mixAfter != mix || attenAfter != atten);
+    QCOMPARE(int(s.MixSource), mixAfter);
+    QCOMPARE(int(s.MainSourceAtten), attenAfter);
+    ModelLocker lock;
+    SysData.MainSource = uint8_t(main);
+    SysData.MixSource = uint8_t(mix);
+    QString where;
+    QCOMPARE(ModelInRange(&where), !OpticalWithCoaxial(main, mix));
+    SysData = SysDataDefault;
 }
 
 QTEST_GUILESS_MAIN(TestRanges)

@@ -59,6 +59,7 @@ inline void FitSystem(SYS_Data &s)
 {
     s.MainSource = uint8_t(Wrap(s.MainSource, SourceRange));
     s.MixSource = s.MixSource % 6 == 5 ? NoMixSourceCode : uint8_t(Wrap(s.MixSource, SourceRange));
+    KeepSourceRules(s); // optical and coaxial never main and mix at once
     for (uint8_t &e : s.SourceEnable) e = uint8_t(e & 1);
     s.MasterVolume = int16_t(Wrap(s.MasterVolume, MasterVolumeRange));
     s.HiLevelType = uint8_t(Wrap(s.HiLevelType, LayoutTemplateRange));
@@ -71,6 +72,7 @@ inline void FitSystem(SYS_Data &s)
     s.AUXCHNum = uint8_t(Wrap(s.AUXCHNum, FieldRange{0, AnalogCountSumMax - s.HiLevelCHNum}));
     s.OutCHNum = uint8_t(Wrap(s.OutCHNum, OutCHNumRange));
     s.RTAChannel = uint8_t(Wrap(s.RTAChannel, RTAChannelRange));
+    KeepAnalyzerInUse(s); // an output in use
     s.CloseGuideFlg = uint8_t(s.CloseGuideFlg & 1);
     for (uint8_t &r : s.InRole) r = uint8_t(Wrap(r, RoleRange));
     for (uint8_t &r : s.OutRole) r = uint8_t(Wrap(r, RoleRange));

@@ -10,6 +10,7 @@
 #include "channels/StripEdits.h"
 #include "core/ChannelOps.h"
 #include "core/JsonPresetFile.h"
+#include "core/TuningEdit.h"
 #include "eq/EQDlgBase.h"
 #include "eq/InputEQDlg.h"
 #include "setup/Advanced_Dlg.h"
@@ -298,7 +299,7 @@ void TestDataLock::clearData()
         // The expected channels: defaults, then crossovers and mixer from the roles.
         Group_Data expect = CurGroup;
         {
-            ModelLocker lock;
+            TuningEdit lock(TuningEdit::WhileLocked);
             CurGroup.In[0] = CurGroup.In[1] = InCHDefault01;
             for (int i = 2; i < InCHCount; ++i) CurGroup.In[i] = InCHDefault;
             for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);

@@ -11,6 +11,7 @@
 #include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 #include "widgets/NumSpin.h"
 
@@ -143,6 +144,7 @@ private slots:
     void refusedEditShowsTheStoredDelay_data();
     void refusedEditShowsTheStoredDelay();
     void linkedOutputsFollow();
+    void popupFollowsTheStoredDelay();
     void steppingAtTheLimit();
 
     void muteByPosition();
@@ -563,6 +565,30 @@ void TestDelayDlg::linkedOutputsFollow()
     QCOMPARE((QList<int>{Delay(0), Delay(1), Delay(2)}), (QList<int>{96, 1760, 0}));
 }
 
+// The pop-up is a view too: a delay changed elsewhere (a paste, a read-out)
+// shows in it as in the box.
+void TestDelayDlg::popupFollowsTheStoredDelay()
+{
+    SetRoles({{0, 1}, {2, 2}});
+    Dialog d;
+    d.dlg->SetRoute(0);
+    QCOMPARE(d.dlg->popup()->cmText(), QString("0"));
+    for (int steps : {192, 288}) {
+        {
+            ModelLocker lock;
+            CurGroup.Out[0].Delay = int16_t(steps);
+        }
+        ModelChanges::Flush();
+        const QString ms = QString::number(DelaySteps_To_Unit(steps, DelayUnitMs), 'f', 3);
+        const QString cm = QString::number(DelaySteps_To_Unit(steps, DelayUnitCm), 'g', 6);
+        QCOMPARE(d.box("QSP_Delay_1")->text(), ms);
+        QCOMPARE(d.dlg->popup()->route(), 0);
+        QCOMPARE(d.dlg->popup()->cmText(), cm);
+        QVERIFY(cm != "0");
+        QCOMPARE(d.dlg->popup()->lines().value(0), cm); // shown in ms: cm is the first line
+    }
+}
+
 void TestDelayDlg::steppingAtTheLimit()
 {
     SetRoles({{0, 1}});
@@ -646,7 +672,10 @@ void TestDelayDlg::positionsPerTemplate()
             ModelLocker lock;
             SysData.OutModeType = uint8_t(t);
         }
-        Apply_OutModeType();
+        {
+            TuningEdit edit(TuningEdit::WhileLocked);
+            Apply_OutModeType();
+        }
         d.dlg->UpdateCtrls();
         QMap<int, QList<int>> byRole;
         for (int ch = 0; ch < OutCHCount; ++ch)

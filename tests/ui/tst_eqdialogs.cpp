@@ -7,6 +7,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "core/Units.h"
 #include "eq/EQBandRow.h"
 #include "eq/EQFilter.h"
@@ -24,6 +25,8 @@
 #include <QSignalSpy>
 #include <cstring>
 #include <memory>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -103,6 +106,10 @@ private slots:
     void resetClearsTheMemories();
     void flatLabelIsNeverStale();
     void damagedValueWarnsWithoutTheLock();
+    void tuningWritesOutsideTheGuardedEditAbort_data();
+    void tuningWritesOutsideTheGuardedEditAbort();
+    void graphCopiesToLinkedOnlyWhenEditable_data();
+    void graphCopiesToLinkedOnlyWhenEditable();
     void frameMovesResizesAndMaximises_data();
     void frameMovesResizesAndMaximises();
     void takenDownWithTypedText();
@@ -125,6 +132,71 @@ void TestEQDialogs::damagedValueWarnsWithoutTheLock()
     QVERIFY(!lockHeld);
     QCOMPARE(d->Row(2)->FreqSpin()->value(), int(FreqMax));
     QCOMPARE(int(CurGroup.Out[0].EQ[2].Freq), 25000); // kept until the box commits
+}
+
+void TestEQDialogs::tuningWritesOutsideTheGuardedEditAbort_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QString>("where"); // the helper named by the abort; empty: it goes on
+    QTest::newRow("bare model lock, bands") << "bare-bands"
+                                            << "BandsOf";
+    QTest::newRow("bare model lock, crossover") << "bare-crossover"
+                                                << "HLPFOf";
+    QTest::newRow("an edit the lock refused") << "refused-edit"
+                                              << "BandsOf";
+    QTest::newRow("guarded edit") << "guarded"
+                                  << "";
+    QTest::newRow("the worker's store") << "worker"
+                                        << "";
+}
+
+// A window that writes the live tuning under a bare model lock (or through an
+// edit the lock refused) aborts in a test build, naming the helper: the next
+// such writer cannot be forgotten. In a child process of the test.
+void TestEQDialogs::tuningWritesOutsideTheGuardedEditAbort()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QString, where);
+    const ChildResult r = RunChild(scenario);
+#ifdef TRV_LOCK_CHECKS
+    if (where.isEmpty()) {
+        QVERIFY2(!r.crashed && r.exitCode == 0, qPrintable(r.errors));
+    } else {
+        QVERIFY2(r.crashed, qPrintable(QString("did not abort (exit code %1)").arg(r.exitCode)));
+        QVERIFY2(r.errors.contains(where + " writes the tuning outside a guarded edit"),
+                 qPrintable(r.errors));
+    }
+#else
+    QVERIFY2(!r.crashed && r.exitCode == 0, qPrintable(r.errors));
+#endif
+}
+
+void TestEQDialogs::graphCopiesToLinkedOnlyWhenEditable_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("editable") << false;
+    QTest::newRow("locked") << true;
+}
+
+// A handle's move reports the band: its frequency and Q go to the linked
+// channels through the guarded edit, which a locked tuning refuses.
+void TestEQDialogs::graphCopiesToLinkedOnlyWhenEditable()
+{
+    QFETCH(bool, locked);
+    Link(CHKindOut, true);
+    auto d = Open(CHKindOut, 1);
+    QVERIFY(d);
+    {
+        TuningEdit edit;
+        Live(CHKindOut, 1, Band).Freq = 1234;
+        Live(CHKindOut, 1, Band).BW = 40;
+    }
+    const EQ_Band before = Live(CHKindOut, 2, Band);
+    DataLockFlg = locked ? 1 : 0;
+    emit d->Graph()->eqChanged(Band);
+    DataLockFlg = 0;
+    QCOMPARE(int(Live(CHKindOut, 2, Band).Freq), locked ? int(before.Freq) : 1234);
+    QCOMPARE(int(Live(CHKindOut, 2, Band).BW), locked ? int(before.BW) : 40);
 }
 
 void TestEQDialogs::rowAndHandleEditTheSameBand_data()
@@ -574,5 +646,41 @@ void TestEQDialogs::takenDownWithTypedText()
     }
 }
 
-QTEST_MAIN(TestEQDialogs)
+namespace {
+
+// Each writes band 2 of input 3 (or its crossover) as a window's edit would.
+int ChildScenario(const QString &name)
+{
+    FlatModel();
+    if (name == "bare-bands") {
+        ModelLocker lock;
+        BandsOf(CurGroup, CHKindIn, 3)[2].Gain = 700;
+    } else if (name == "bare-crossover") {
+        ModelLocker lock;
+        HLPFOf(CurGroup, CHKindIn, 3)->HiFreq = 500;
+    } else if (name == "refused-edit") {
+        DataLockFlg = 1;
+        TuningEdit edit;
+        BandsOf(CurGroup, CHKindIn, 3)[2].Gain = 700;
+    } else if (name == "guarded") {
+        TuningEdit edit;
+        BandsOf(CurGroup, CHKindIn, 3)[2].Gain = 700;
+        // Reading needs no edit.
+        ModelLocker lock;
+        return BandsOf(std::as_const(CurGroup), CHKindIn, 3)[2].Gain == 700 ? 0 : 3;
+    } else if (name == "worker") {
+        std::thread worker([] {
+            ModelLocker lock;
+            BandsOf(CurGroup, CHKindIn, 3)[2].Gain = 700;
+        });
+        worker.join();
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+TRV_QTEST_MAIN_WITH_CHILD(TestEQDialogs, ChildScenario)
 #include "tst_eqdialogs.moc"

@@ -105,6 +105,7 @@ private slots:
     void linkedFrequenciesShift();
     void switchRestoresTheRememberedFrequency_data();
     void switchRestoresTheRememberedFrequency();
+    void openingWritesNothing();
     void valuesOutsideTheListsShowAsOff();
     void languageChangeKeepsChoices();
     void handleDragFillsTheBox();
@@ -270,6 +271,25 @@ void TestHLPFDlg::switchRestoresTheRememberedFrequency()
     QVERIFY(sw->isSelected());
     QTest::mouseClick(sw, Qt::LeftButton);
     QCOMPARE(Freq(X(kind, 1), hp), hp ? 250 : 4000);
+}
+
+// The memory holds what the filter had when it was switched off, whatever
+// the live frequency is when the dialog opens.
+void TestHLPFDlg::openingWritesNothing()
+{
+    for (int kind : {int(CHKindIn), int(CHKindOut)}) {
+        X(kind, 1) = {300, 1, 1, 3000, 1, 1};
+        Mem(kind, 1) = {150, 1, 1, 5000, 1, 1};
+        const Group_Data live = CurGroup;
+        const Group_Data kept = SwitchMemGroup;
+        auto d = Open(kind, 1);
+        QVERIFY(d);
+        d->Retranslate();
+        QVERIFY(std::memcmp(&CurGroup, &live, sizeof live) == 0);
+        QVERIFY(std::memcmp(&SwitchMemGroup, &kept, sizeof kept) == 0);
+        QTest::mouseClick(Switch(d.get(), true), Qt::LeftButton); // off: now it remembers 300
+        QCOMPARE(int(Mem(kind, 1).HiFreq), 300);
+    }
 }
 
 void TestHLPFDlg::valuesOutsideTheListsShowAsOff()

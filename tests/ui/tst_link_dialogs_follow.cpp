@@ -22,6 +22,7 @@
 #include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "eq/EQBandRow.h"
 #include "eq/OutputEQDlg.h"
 #include "eq/Output_HLPFDlg.h"
@@ -484,7 +485,7 @@ void TestLinkDialogsFollow::linkedByPassRelay()
     QFETCH(QString, linkedView);
     // A layout of few outputs: the later strips are hidden from the start.
     {
-        ModelLocker lock;
+        TuningEdit edit(TuningEdit::WhileLocked);
         SysData.OutModeType = 2;
         Apply_OutModeType();
     }

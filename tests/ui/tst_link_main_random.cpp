@@ -482,7 +482,8 @@ private:
         const int n = kind == CHKindIn ? InEQBandCount : OutEQBandCount;
         {
             ModelLocker lock;
-            std::copy(BandsOf(CurGroup, kind, ch), BandsOf(CurGroup, kind, ch) + n, bands);
+            std::copy(BandsOf(std::as_const(CurGroup), kind, ch),
+                      BandsOf(std::as_const(CurGroup), kind, ch) + n, bands);
         }
         for (int b = 0; b < n; ++b) {
             EQBandRow *row = d->Row(b);
@@ -1082,7 +1083,7 @@ private:
         return out;
     }
 
-    static QVector<int> Gains(int kind, int ch, Group_Data &from = CurGroup)
+    static QVector<int> Gains(int kind, int ch, const Group_Data &from = CurGroup)
     {
         QVector<int> v;
         ModelLocker lock;

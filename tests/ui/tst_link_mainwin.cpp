@@ -375,6 +375,19 @@ void TestMainWindowLink::fileMenuRoundTrip()
         ModelLocker lock;
         QCOMPARE(QByteArray(CurGroup.Head.Name), QByteArray("abc"));
     }
+    // Locked: the file is written, the tuning keeps its name and none is sent.
+    DataLockFlg = 1;
+    answer = dir.filePath("locked");
+    menu->OnSaveSiglePreset();
+    QTRY_COMPARE(msgs.texts.size(), shown + 3);
+    QCOMPARE(msgs.texts.last(), QString("保存场景成功！"));
+    QVERIFY(QFile::exists(dir.filePath("locked.jssh")));
+    {
+        ModelLocker lock;
+        QCOMPARE(QByteArray(CurGroup.Head.Name), QByteArray("abc"));
+        QCOMPARE(int(Req_SendName), 0);
+    }
+    DataLockFlg = 0;
     // The remembered folder survives a new window.
     Zentor again;
     QCOMPARE(again.form().QB_File_Menu->lastDirectory(), dir.path());

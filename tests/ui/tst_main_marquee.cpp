@@ -203,13 +203,13 @@ void TestMainMarquee::lightsThePlayingSources_data()
     QTest::addColumn<QList<int>>("lit");
     QTest::newRow("optical") << 0 << 0 << 255 << 0 << QList<int>{0};
     QTest::newRow("bluetooth") << 2 << 2 << 255 << 0 << QList<int>{2};
-    QTest::newRow("optical with coaxial mixed") << 0 << 0 << 1 << 0 << QList<int>{0, 1};
+    QTest::newRow("optical with Bluetooth mixed") << 0 << 0 << 2 << 0 << QList<int>{0, 2};
     QTest::newRow("high level pairs 0 and 2") << 3 << 3 << 255 << 0b101 << QList<int>{3, 4, 7, 8};
     QTest::newRow("aux beside two high pairs") << 4 << 4 << 255 << 0b11111100 << QList<int>{3, 4, 5, 6};
     QTest::newRow("high level with bluetooth mixed") << 3 << 3 << 2 << 0b1 << QList<int>{2, 3, 4};
     // The processor plays Bluetooth: a mix equal to the main source adds nothing.
     QTest::newRow("mix equal to main") << 2 << 1 << 1 << 0 << QList<int>{2};
-    QTest::newRow("mix other than main") << 2 << 0 << 1 << 0 << QList<int>{1, 2};
+    QTest::newRow("mix other than main") << 0 << 2 << 1 << 0 << QList<int>{0, 1};
 }
 
 void TestMainMarquee::lightsThePlayingSources()
@@ -221,7 +221,7 @@ void TestMainMarquee::lightsThePlayingSources()
     QFETCH(QList<int>, lit);
     auto w = ShownWindow();
     QVERIFY(w);
-    // After the panel's refresh, which takes optical and coaxial as one pair.
+    // Optical and coaxial are never main and mix at once: the model keeps that rule.
     {
         ModelLocker lock;
         SysData.MainSource = uint8_t(mainSource);
@@ -265,7 +265,7 @@ void TestMainMarquee::runStartsOnlyWhenAllowed()
     {
         ModelLocker lock;
         if (change == "disabled" || change == "disabled+mix") SysData.SourceEnable[0] = 0;
-        if (change == "disabled+mix") SysData.MixSource = 1;
+        if (change == "disabled+mix") SysData.MixSource = 2;
         if (change.startsWith("hi")) {
             SysData.MainSource = 3;
             SysData.InPairHiLevel[1] = change == "hi-nopair" ? 0 : 1;

@@ -59,6 +59,8 @@ private slots:
     void init();
     void cleanup();
     void levelRepliesWaitForTheSwitch();
+    void doubleClickKeepsTheSourceRule_data();
+    void doubleClickKeepsTheSourceRule();
     void inputVisibility_data();
     void inputVisibility();
     void pairSwitches();
@@ -143,6 +145,39 @@ void TestMainSources::levelRepliesWaitForTheSwitch()
     }
     w.SLOT_ReLampDataOver();
     QCOMPARE(CurSourceID, 0);
+}
+
+void TestMainSources::doubleClickKeepsTheSourceRule_data()
+{
+    QTest::addColumn<int>("mix");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("mixAfter");
+    QTest::newRow("optical over a coaxial mix") << 1 << 0 << 255;
+    QTest::newRow("coaxial over an optical mix") << 0 << 1 << 255;
+    QTest::newRow("optical over a Bluetooth mix") << 2 << 0 << 2;
+}
+
+// Bluetooth plays with a mix source; a double click on another source's icon
+// makes it the main source, and the model never pairs optical with coaxial.
+void TestMainSources::doubleClickKeepsTheSourceRule()
+{
+    QFETCH(int, mix);
+    QFETCH(int, clicked);
+    QFETCH(int, mixAfter);
+    {
+        ModelLocker lock;
+        SysData.MainSource = 2;
+        SysData.MixSource = uint8_t(mix);
+        CurSourceID = 2;
+    }
+    Zentor w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseDClick(w.sourceIcon(clicked), Qt::LeftButton);
+    QCOMPARE(MainSource(), clicked);
+    QCOMPARE(CurSourceID, clicked);
+    ModelLocker lock;
+    QCOMPARE(int(SysData.MixSource), mixAfter);
 }
 
 void TestMainSources::inputVisibility_data()

@@ -1,6 +1,7 @@
 // The master-volume pane: source names, the optical/coaxial rule, volume and
 // mute edits in the system block, and its share of the running light.
 #include "PaneTestHelpers.h"
+#include "core/ChannelOps.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "setup/MainGain_Dlg.h"
@@ -9,6 +10,7 @@
 #include "widgets/myPushButton.h"
 
 #include <QSignalSpy>
+#include <cstring>
 
 namespace {
 
@@ -52,8 +54,8 @@ private slots:
     void init();
     void sourceNames_data();
     void sourceNames();
-    void refreshAppliesTheSourceRule_data();
-    void refreshAppliesTheSourceRule();
+    void mainSourceSwitchKeepsTheSourceRule_data();
+    void mainSourceSwitchKeepsTheSourceRule();
     void volumeEdits();
     void refreshKeepsAnUnshownVolume_data();
     void refreshKeepsAnUnshownVolume();
@@ -103,7 +105,9 @@ void TestMainGain::sourceNames()
     QCOMPARE(MainGain_Dlg::SourceName(code), name);
 }
 
-void TestMainGain::refreshAppliesTheSourceRule_data()
+// The source rule is the model's: the switch of the main source keeps it, and
+// the pane's refresh only shows what the model holds.
+void TestMainGain::mainSourceSwitchKeepsTheSourceRule_data()
 {
     QTest::addColumn<int>("main");
     QTest::addColumn<int>("mix");
@@ -116,21 +120,28 @@ void TestMainGain::refreshAppliesTheSourceRule_data()
     QTest::newRow("no mix source") << 2 << 255 << 255 << "color:#c0c9d1";
 }
 
-void TestMainGain::refreshAppliesTheSourceRule()
+void TestMainGain::mainSourceSwitchKeepsTheSourceRule()
 {
     QFETCH(int, main);
     QFETCH(int, mix);
     QFETCH(int, mixAfter);
     QFETCH(QString, mixColour);
     Pane p;
-    SetSources(main, mix);
+    SetSources(main == 2 ? 0 : 2, mix); // Bluetooth (or optical) plays beside the mix source
     CurSourceID = -1;
-    p.pane.UpdateCtrls();
+    QVERIFY(SetMainSourceModel(main));
+    SYS_Data stored;
     {
         ModelLocker lock;
         QCOMPARE(int(SysData.MixSource), mixAfter);
+        stored = SysData;
     }
     QCOMPARE(CurSourceID, main);
+    p.pane.UpdateCtrls();
+    {
+        ModelLocker lock;
+        QVERIFY(std::memcmp(&stored, &SysData, sizeof stored) == 0); // showing writes nothing
+    }
     QCOMPARE(p.text("QMain_Gain_Button"), MainGain_Dlg::SourceName(main));
     QCOMPARE(p.text("QAudioMix"), MainGain_Dlg::SourceName(mixAfter));
     QCOMPARE(p.pane.findChild<QPushButton *>("QAudioMix")->styleSheet(), mixColour);

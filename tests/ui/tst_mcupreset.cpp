@@ -80,6 +80,7 @@ private slots:
     void clickWithoutProcessor();
     void recall_data();
     void recall();
+    void store_data();
     void store();
     void storeRefusedWhenTheLinkWentDuringTheName();
     void storeCancelled();
@@ -120,6 +121,7 @@ void TestMCUPreset::init()
 void TestMCUPreset::cleanup()
 {
     USBConnected = 0;
+    DataLockFlg = 0;
     ClearRequests();
 }
 
@@ -193,20 +195,32 @@ void TestMCUPreset::recall()
     QCOMPARE(int(Req_UpMCUPreset), 1);
     QCOMPARE(int(Req_DownMCUPreset), 0);
     QCOMPARE(int(Req_PresetNum), preset);
-    QCOMPARE(int(DataLoadedFlg), 1);
+    QCOMPARE(int(DataLoadedFlg), 0); // the step after the arrived preset sets it
     QCOMPARE(bool(PresetTransferFlg), transfer);
     QCOMPARE(QByteArray(CurGroup.Head.Name, 16), liveName.leftJustified(16, '\0'));
     QVERIFY(p.win->isVisible()); // the window stays open
 }
 
+void TestMCUPreset::store_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("unlocked") << false;
+    // Stored all the same; the locked live tuning keeps its own name.
+    QTest::newRow("locked") << true;
+}
+
 void TestMCUPreset::store()
 {
+    QFETCH(bool, locked);
     Pane p(false);
     Group_Data before;
+    QByteArray liveName;
     {
         ModelLocker lock;
         before = UserGroup[2];
+        liveName = QByteArray(CurGroup.Head.Name, 16);
     }
+    DataLockFlg = locked ? 1 : 0;
     OnNextModal([](QWidget *w) {
         auto *dlg = qobject_cast<SaveDlg *>(w);
         QVERIFY(dlg);
@@ -220,7 +234,7 @@ void TestMCUPreset::store()
     ModelLocker lock;
     const QByteArray name = QByteArray("abc").leftJustified(16, '\0');
     QCOMPARE(QByteArray(UserGroup[2].Head.Name, 16), name);
-    QCOMPARE(QByteArray(CurGroup.Head.Name, 16), name);
+    QCOMPARE(QByteArray(CurGroup.Head.Name, 16), locked ? liveName : name);
     QCOMPARE(std::memcmp(UserGroup[2].In, SentGroup.In, sizeof SentGroup.In), 0);
     QCOMPARE(std::memcmp(UserGroup[2].Out, SentGroup.Out, sizeof SentGroup.Out), 0);
     QCOMPARE(std::memcmp(UserGroup[2].Head.Reserved, before.Head.Reserved, sizeof before.Head.Reserved), 0);

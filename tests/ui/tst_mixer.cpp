@@ -184,11 +184,23 @@ void TestMixer::enabling()
     }
     for (const QString &icon : icons)
         QCOMPARE(d.iconName(icon.section('=', 0, 0).toInt()), icon.section('=', 1));
-    // Disabling changes no level; a refresh never enables again.
+    // Disabling changes no level; a refresh shows the model both ways: what
+    // becomes possible is enabled and lit again.
     QVERIFY(std::memcmp(&before, &CurGroup, sizeof before) == 0);
     SetActive(Range(0, 18), Range(0, 15), 3);
     d.InitMixData();
-    for (int j : deadOutputs) QVERIFY(!d.column(j)->cell(0)->isEnabled());
+    for (int j = 0; j < OutCHCount; ++j) {
+        for (int r = 0; r < MixRowCount; ++r)
+            if (r != 6 && r != 7)
+                QVERIFY2(d.column(j)->cell(r)->isEnabled(),
+                         qPrintable(QString("out %1 row %2").arg(j).arg(r)));
+        QCOMPARE(d.columnCaption(j)->currentColour(), QString("#85a3c2"));
+    }
+    for (int r = 0; r < MixRowCount; ++r)
+        if (r != 6 && r != 7) QCOMPARE(d.rowCaption(r)->currentColour(), QString("#85a3c2"));
+    QCOMPARE(d.iconName(0), QString("Opt_ico"));
+    QCOMPARE(d.iconName(1), QString("Coa_ico"));
+    for (int k = 3; k < 11; ++k) QCOMPARE(d.iconName(k), QString("AUX_ico"));
 }
 
 void TestMixer::keyStepping()

@@ -83,8 +83,7 @@ private slots:
     void sensitivity();
     void channelBoxAndBinding();
     void retranslateKeepsSettings();
-    void channelOutOfUse_data();
-    void channelOutOfUse();
+    void refreshWritesNoChannel();
     void largeModeAndBack();
     void enlargeFromDocked();
     void largeWindowMouse();
@@ -248,28 +247,21 @@ void TestRtaDlg::retranslateKeepsSettings()
     QCOMPARE(int(SysData.RTAChannel), 7);
 }
 
-void TestRtaDlg::channelOutOfUse_data()
+// Opening and the language change only show the channel: taking an output
+// out of use is the layout writers' business.
+void TestRtaDlg::refreshWritesNoChannel()
 {
-    QTest::addColumn<int>("outputs");
-    QTest::addColumn<int>("channelAfter");
-    QTest::newRow("12 with 8 outputs in use") << 8 << 0;
-    QTest::newRow("no output in use: left as it is") << 0 << 12;
-}
-
-void TestRtaDlg::channelOutOfUse()
-{
-    QFETCH(int, outputs);
-    QFETCH(int, channelAfter);
     {
         ModelLocker lock;
         SysData.RTAChannel = 12;
     }
-    ActiveOutList.clear();
-    for (int i = 0; i < outputs; ++i) ActiveOutList << i;
+    ActiveOutList = {0, 1, 2, 3, 4, 5, 6, 7};
     Host h;
-    QCOMPARE(h.child<ComBoxBtn>("QComboBox_CH")->count(), outputs);
+    h.rta->Retranslate();
+    QCOMPARE(h.child<ComBoxBtn>("QComboBox_CH")->count(), 8);
+    QVERIFY(h.selected.isEmpty());
     ModelLocker lock;
-    QCOMPARE(int(SysData.RTAChannel), channelAfter);
+    QCOMPARE(int(SysData.RTAChannel), 12);
 }
 
 void TestRtaDlg::largeModeAndBack()

@@ -177,8 +177,9 @@ void TestSetupPages::mixAttenuation()
     AudioMix dlg;
     QCOMPARE(dlg.ui.QBox_MainGainWeeken->currentIndex(), 0);
     {
+        // Shown as 0 dB and left as it is: showing writes nothing.
         ModelLocker lock;
-        QCOMPARE(int(SysData.MainSourceAtten), 0);
+        QCOMPARE(int(SysData.MainSourceAtten), 50);
     }
     dlg.ui.QBox_MainGainWeeken->setCurrentIndex(3);
     {

@@ -239,6 +239,27 @@ void TestSetupSequence::refusedWhileLocked()
         QCOMPARE(text, QString("数据已加密!"));
     }
     QVERIFY(run.visited.isEmpty());
+    // A layout that reaches the writers after the lock came on changes nothing.
+    const Group_Data live = CurGroup;
+    const SYS_Data sys = SysData;
+    PendHiLevelType = 1;
+    PendOutMode = 3;
+    ApplyInputTemplates();
+    ApplyOutputTemplate();
+    QVERIFY(std::memcmp(&CurGroup, &live, sizeof live) == 0);
+    QVERIFY(std::memcmp(&SysData, &sys, sizeof sys) == 0);
+    // The pending source still becomes the main source; the locked tuning keeps its links.
+    {
+        ModelLocker lock;
+        InLinkGroup[5] = InLinkGroup[6] = 2;
+        CurGroup.In[5].LinkGroup = CurGroup.In[6].LinkGroup = 2;
+    }
+    InputModeType = 2;
+    KeepInputSetupFlg = 0;
+    QCOMPARE(ApplyPendingSourceModel(), PendingSourceResult::Switched);
+    QCOMPARE(MainSourceNow(), 2);
+    QCOMPARE(InLinkGroup[6], 2);
+    QCOMPARE(int(CurGroup.In[6].LinkGroup), 2);
     // The guide's start stays silent while locked and drops a pending load mark.
     ShowGuideFlg = 1;
     DataLoadedFlg = 1;
@@ -439,6 +460,8 @@ void TestSetupSequence::backKeepsSourceAndLayout()
 {
     // Back reopens the page on what was chosen before Next, not on what is
     // stored: source 2 over stored source 0, custom over stored layout 7.
+    // What it shows is what goes on: Next again, then Skip on the input page,
+    // applies source 2.
     QFETCH(bool, output);
     ShowGuideFlg = 1;
     {
@@ -448,7 +471,8 @@ void TestSetupSequence::backKeepsSourceAndLayout()
         CurSourceID = 0;
     }
     SetupSequence seq;
-    ScriptedPages run(seq, output ? QStringList{"out=0 next", "prev"} : QStringList{"src=2 next", "prev"});
+    ScriptedPages run(seq, output ? QStringList{"out=0 next", "prev"}
+                                  : QStringList{"src=2 next", "prev", "next", "skip"});
     auto script = seq.pageRunner;
     int shown = -1;
     seq.pageRunner = [&](QDialog *page) {
@@ -464,8 +488,12 @@ void TestSetupSequence::backKeepsSourceAndLayout()
         seq.ShowOutputModeSelect();
     else
         seq.ShowFirstGuide();
-    QCOMPARE(run.visited.join(""), QString(output ? "ONO" : "SIS"));
+    QCOMPARE(run.visited.join("").left(output ? 3 : 4), QString(output ? "ONO" : "SISI"));
     QCOMPARE(shown, output ? 0 : 2);
+    if (output) return;
+    ModelLocker lock;
+    QCOMPARE(int(SysData.MainSource), 2);
+    QCOMPARE(CurSourceID, 2);
 }
 
 void TestSetupSequence::readOutKeepsTheGuide_data()
