@@ -793,6 +793,8 @@ inline void Sweep::sweep()
     // What the answer queued (the next page of a yes, the presets a save asked for) comes up in this row.
     QCoreApplication::processEvents();
     QTRY_VERIFY_WITH_TIMEOUT(!r.w->form().QB_File_Menu->savePending(), 30000);
+    // So does what it sent: a factory reset's read-back may bring up the guide.
+    if (USBConnected.load()) QTRY_VERIFY2_WITH_TIMEOUT(TrackerIdle(), qPrintable(TrackerPending()), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!TopLoopWindow() && r.w->loadOverlay()->isHidden(), 30000);
     drain.stop();
     AskLoop::onOpen = nullptr;
