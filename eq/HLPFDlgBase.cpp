@@ -12,6 +12,7 @@
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
 #include "widgets/Teardown.h"
+#include "widgets/TypedTextRule.h"
 #include "widgets/myPushButton.h"
 
 #include <QCoreApplication>
@@ -131,6 +132,8 @@ void HLPFDlgBase::SetRoute(int mRoute)
 {
     const int count = kind == CHKindIn ? InCHCount : OutCHCount;
     if (mRoute < 0 || mRoute >= count) return;
+    // Text typed for the channel shown goes to that channel, not the next.
+    if (mRoute != channel) TypedTextRule::TakePending();
     channel = mRoute;
     SetTitle();
     if (layout()) layout()->activate();
