@@ -244,8 +244,20 @@ void TestRtaDlg::retranslateKeepsSettings()
     QCOMPARE(h.child<ComBoxBtn>("QCom_LMD")->currentIndex(), 1);
     QCOMPARE(h.child<ComBoxBtn>("QComboBox_CH")->currentIndex(), 7);
     QVERIFY(h.selected.isEmpty());
+    {
+        ModelLocker lock;
+        QCOMPARE(int(SysData.RTAChannel), 7);
+    }
+    // Right after the refill the installer's own picks take.
+    auto *lmd = h.child<ComBoxBtn>("QCom_LMD");
+    lmd->setFocus();
+    QTest::keyClick(lmd, Qt::Key_Down);
+    QCOMPARE(RTALMD, 2);
+    auto *channel = h.child<ComBoxBtn>("QComboBox_CH");
+    channel->setFocus();
+    QTest::keyClick(channel, Qt::Key_Up);
     ModelLocker lock;
-    QCOMPARE(int(SysData.RTAChannel), 7);
+    QCOMPARE(int(SysData.RTAChannel), 6);
 }
 
 void TestRtaDlg::channelOutOfUse_data()
