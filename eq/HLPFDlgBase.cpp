@@ -239,7 +239,9 @@ void HLPFDlgBase::UpdateMap()
     w.graph->SelectHandle(-1);
 }
 
-void HLPFDlgBase::SetSwitch(bool hp, bool off)
+// The switch shows what the record holds, not what a click meant: a filter
+// off by its slope stays off when its frequency comes back.
+void HLPFDlgBase::SetSwitch(bool hp)
 {
     int f;
     {
@@ -247,7 +249,7 @@ void HLPFDlgBase::SetSwitch(bool hp, bool off)
         f = FreqOf(*HLPFOf(CurGroup, kind, channel), hp);
     }
     w.freq[hp]->setValue(f);
-    w.toggle[hp]->setSelected(off, true);
+    RefreshSwitch(hp);
 }
 
 void HLPFDlgBase::FreqEntered(bool hp)
@@ -355,7 +357,7 @@ void HLPFDlgBase::SwitchClicked(bool hp)
             FreqOf(x, hp) = int16_t(offFreq);
         }
     }
-    SetSwitch(hp, !off);
+    SetSwitch(hp);
     w.graph->SelectHandle(Item(hp));
     {
         ModelLocker lock;
@@ -373,10 +375,11 @@ void HLPFDlgBase::SwitchClicked(bool hp)
             }
         }
     }
+    const bool nowOff = w.toggle[hp]->isSelected();
     if (hp)
-        emit HiFreqSwitchChanged(channel, !off);
+        emit HiFreqSwitchChanged(channel, nowOff);
     else
-        emit LoFreqSwitchChanged(channel, !off);
+        emit LoFreqSwitchChanged(channel, nowOff);
 }
 
 void HLPFDlgBase::SLOT_UpdateEQData(int eqIndex)
