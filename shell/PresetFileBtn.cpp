@@ -6,6 +6,7 @@
 #include "core/StartFolder.h"
 #include "core/TuningEdit.h"
 #include "widgets/AskLoop.h"
+#include "widgets/MenuButtonHover.h"
 #include "widgets/QMsgBox.h"
 
 #include <QAction>
@@ -29,6 +30,7 @@ PresetFileBtn::PresetFileBtn(QWidget *parent) : QPushButton(parent)
 void PresetFileBtn::InitMenu()
 {
     menu = new QMenu(this);
+    FollowPointerAfterMenu(this, menu);
     actSaveAs = new QAction(this);
     actSaveAll = new QAction(this);
     actLoad = new QAction(this);
