@@ -10,12 +10,12 @@
 #include "core/Units.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
+#include "widgets/RefillGuard.h"
 
 #include <QCloseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOption>
-#include <QTimer>
 #include <algorithm>
 
 QList<int> DelayFocusOrder;
@@ -45,8 +45,8 @@ DelayDlg::DelayDlg(QWidget *parent) : QDialog(parent), ModelView(this, "Delay")
 
     shownUnit = DelayUnit;
     ui.QCOMBOX_DelayUint->setCurrentIndex(UnitIndex(shownUnit));
-    connect(ui.QCOMBOX_DelayUint, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &DelayDlg::On_DelayUint_CurChanged);
+    unitGuard =
+        new RefillGuard(ui.QCOMBOX_DelayUint, UnitGuardMs, [this](int i) { On_DelayUint_CurChanged(i); });
 
     ctrls = BuildDelayPositions(this);
     for (int i = 0; i < DelayPairCount; ++i) {
@@ -265,13 +265,18 @@ void DelayDlg::UpdateMuteBtns()
         if (b->mRoute >= 0 && b->mRoute < OutCHCount) b->setMuted(soundOn[b->mRoute] == 0);
 }
 
+bool DelayDlg::unitGuarded() const
+{
+    return unitGuard->isRaised();
+}
+
 void DelayDlg::On_DelayUint_CurChanged(int index)
 {
-    if (unitGuard || index < 0 || index > 2) return;
+    if (index < 0 || index > 2) return;
     const int unit = DelayUnitMs + index;
     {
         ModelLocker lock;
-        DelayUnit = unit;
+        if (DelayUnit != unit) DelayUnit = unit;
     }
     ShowUnit(unit);
 }
@@ -289,9 +294,8 @@ void DelayDlg::ShowUnit(int unit)
 
 void DelayDlg::Retranslate()
 {
-    // Refilling the combo below must not count as a choice.
-    unitGuard = true;
-    QTimer::singleShot(UnitGuardMs, this, [this]() { unitGuard = false; });
+    // Refilling the combo below is no choice; the installer's own pick still is.
+    unitGuard->Raise();
     ui.retranslateUi(this);
     setWindowTitle(tr("延时设置"));
     ui.QWidget_Title_Label->setText(tr("延时设置"));

@@ -15,6 +15,7 @@
 
 class DelayArrowWidget;
 class FramelessFrame;
+class RefillGuard;
 
 // Box-order indices of the delay boxes visible after the last rebuild,
 // ascending; the main window's key handling moves the focus along it.
@@ -39,7 +40,7 @@ public:
     void Retranslate();
 
     int currentRoute() const { return current; }
-    bool unitGuarded() const { return unitGuard; }
+    bool unitGuarded() const;
     DelayArrowWidget *popup() const { return arrow; }
     const DelayControls &controls() const { return ctrls; }
     QList<int> setBOutputs() const { return placedInB; }
@@ -77,8 +78,8 @@ private:
     int shownRole[OutCHCount] = {}; // the roles the last rebuild placed the outputs by
     QList<int> placedInB;
     int current = -1;
-    int shownUnit = 0; // the delay unit the boxes show
-    bool unitGuard = false;
+    int shownUnit = 0;                // the delay unit the boxes show
+    RefillGuard *unitGuard = nullptr; // the unit list's refill after a language change
     bool rebuilding = false;
     bool closeReported = false;
 };

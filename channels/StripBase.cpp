@@ -17,6 +17,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOption>
 
 namespace {
 QString Pic(const char *name)
@@ -233,6 +234,10 @@ QList<int> StripBase::LitDots() const
 void StripBase::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    // What the theme gives the strip itself (its focus frame) goes under the dots.
+    QStyleOption opt;
+    opt.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
     const bool soundOn = ReadStripValues(m_kind, m_route).soundOn;
     StripPaint::DrawDots(p, event->rect(), Dots(), m_marqueeStep, Split(), soundOn);
     if (!firstStripFlg) StripPaint::DrawDot(p, TopEdgeDot(), false);

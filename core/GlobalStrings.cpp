@@ -2,7 +2,6 @@
 
 #include "core/ModelLock.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -143,8 +142,9 @@ void ReadHexFileSettings()
 {
     Store s(AppPCFile);
     HexFilePath = s.value("Hex_Name", QString()).toString();
+    // Nothing remembered stays empty: the firmware dialog then opens where every
+    // other dialog does, not in the folder the program happened to start from.
     HexDirPath = s.value("Hex_Path", QString()).toString();
-    if (HexDirPath.isEmpty()) HexDirPath = QDir::currentPath();
 }
 
 void WriteHexFileSettings(const QString &filePath, const QString &dirPath)

@@ -56,7 +56,7 @@ bool ReadCloseGuideFlg();
 void WriteCloseGuideFlg(bool closed);
 bool ReadMarqueeFlag();
 void WriteMarqueeFlag(bool on);
-// Sets HexFilePath and HexDirPath; an empty folder becomes the current working folder.
+// Sets HexFilePath and HexDirPath (empty when nothing is remembered).
 void ReadHexFileSettings();
 void WriteHexFileSettings(const QString &filePath, const QString &dirPath);
 QString ReadPresetPath(); // "/" when absent

@@ -14,6 +14,7 @@
 #include "widgets/FramelessFrame.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/Teardown.h"
+#include "widgets/TypedTextRule.h"
 #include "widgets/myPushButton.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,8 @@ void EQDlgBase::SetRoute(int mRoute)
 {
     const int count = kind == CHKindIn ? InCHCount : OutCHCount;
     if (mRoute < 0 || mRoute >= count) return;
+    // Text typed for the channel shown goes to that channel, not the next.
+    if (mRoute != channel) TypedTextRule::TakePending();
     channel = mRoute;
     SetTitle();
     for (EQBandRow *row : rows) row->SetRoute(channel);

@@ -13,6 +13,7 @@
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
 #include "widgets/Teardown.h"
+#include "widgets/TypedTextRule.h"
 #include "widgets/myPushButton.h"
 
 #include <QCoreApplication>
@@ -148,6 +149,8 @@ void HLPFDlgBase::SetRoute(int mRoute)
 {
     const int count = kind == CHKindIn ? InCHCount : OutCHCount;
     if (mRoute < 0 || mRoute >= count) return;
+    // Text typed for the channel shown goes to that channel, not the next.
+    if (mRoute != channel) TypedTextRule::TakePending();
     channel = mRoute;
     SetTitle();
     if (layout()) layout()->activate();
@@ -252,7 +255,9 @@ void HLPFDlgBase::UpdateMap()
     w.graph->SelectHandle(-1);
 }
 
-void HLPFDlgBase::SetSwitch(bool hp, bool off)
+// The switch shows what the record holds, not what a click meant: a filter
+// off by its slope stays off when its frequency comes back.
+void HLPFDlgBase::SetSwitch(bool hp)
 {
     int f;
     {
@@ -260,7 +265,7 @@ void HLPFDlgBase::SetSwitch(bool hp, bool off)
         f = FreqOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp);
     }
     w.freq[hp]->setValue(f);
-    w.toggle[hp]->setSelected(off, true);
+    RefreshSwitch(hp);
 }
 
 void HLPFDlgBase::FreqEntered(bool hp)
@@ -369,7 +374,7 @@ void HLPFDlgBase::SwitchClicked(bool hp)
             FreqOf(x, hp) = int16_t(offFreq);
         }
     }
-    SetSwitch(hp, !off);
+    SetSwitch(hp);
     w.graph->SelectHandle(Item(hp));
     {
         TuningEdit edit;
@@ -388,10 +393,11 @@ void HLPFDlgBase::SwitchClicked(bool hp)
             }
         }
     }
+    const bool nowOff = w.toggle[hp]->isSelected();
     if (hp)
-        emit HiFreqSwitchChanged(channel, !off);
+        emit HiFreqSwitchChanged(channel, nowOff);
     else
-        emit LoFreqSwitchChanged(channel, !off);
+        emit LoFreqSwitchChanged(channel, nowOff);
 }
 
 void HLPFDlgBase::SLOT_UpdateEQData(int eqIndex)

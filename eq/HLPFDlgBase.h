@@ -36,8 +36,9 @@ public:
     // frequencies.
     void FollowModel();
     void UpdateMap();
-    void SetHiFreqSwitch(bool mFlag) { SetSwitch(true, mFlag); }
-    void SetLoFreqSwitch(bool mFlag) { SetSwitch(false, mFlag); }
+    // A linked channel's switch flipped: the box and the switch show this channel's record.
+    void SetHiFreqSwitch(bool) { SetSwitch(true); }
+    void SetLoFreqSwitch(bool) { SetSwitch(false); }
     void Retranslate();
 
     int Channel() const { return channel; }
@@ -95,7 +96,7 @@ private:
     void ShowBoxes(bool hp);
     void ShowFilter(bool hp);
     void RefreshSwitch(bool hp);
-    void SetSwitch(bool hp, bool off);
+    void SetSwitch(bool hp);
     void FreqEntered(bool hp);
     void TypeChosen(bool hp, int index);
     void SlopeChosen(bool hp, int index);

@@ -4,9 +4,9 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/RefillGuard.h"
 
 #include <QButtonGroup>
-#include <QTimer>
 
 namespace {
 
@@ -32,8 +32,7 @@ AudioMix::AudioMix(QWidget *parent) : QDialog(parent), ModelView(this, "MixSourc
         radios->addButton(r);
     }
     UpdateCtrls();
-    connect(ui.QBox_MainGainWeeken, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &AudioMix::On_MainGainWeekenFunc);
+    attenGuard = new RefillGuard(ui.QBox_MainGainWeeken, 500, [this](int i) { On_MainGainWeekenFunc(i); });
 }
 
 void AudioMix::CheckRadio(int code)
@@ -91,16 +90,13 @@ void AudioMix::UpdateAttenuation()
         for (int e = 1; e < 5; ++e)
             if (AttenCodes[e] == code) entry = e;
     }
-    const bool old = blockFlag;
-    blockFlag = true; // loading the combo writes nothing
+    const QSignalBlocker quiet(ui.QBox_MainGainWeeken); // loading the combo writes nothing
     ui.QBox_MainGainWeeken->setCurrentIndex(entry);
-    blockFlag = old;
 }
 
 void AudioMix::Retranslate()
 {
-    blockFlag = true;
-    QTimer::singleShot(500, this, [this]() { blockFlag = false; });
+    if (attenGuard) attenGuard->Raise();
     ui.retranslateUi(this);
     UpdateAttenuation();
 }
@@ -118,9 +114,13 @@ void AudioMix::Choose(int code)
     if (changed) emit mixChanged();
 }
 
+bool AudioMix::isBlocked() const
+{
+    return attenGuard && attenGuard->isRaised();
+}
+
 void AudioMix::On_MainGainWeekenFunc(int mValue)
 {
-    if (blockFlag) return;
     const int code = mValue >= 1 && mValue <= 4 ? AttenCodes[mValue] : 0;
     ModelLocker lock; // the sources may change while the tuning is locked: a system write
     if (SysData.MainSourceAtten != code) SysData.MainSourceAtten = uint8_t(code);

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class RefillGuard;
 class FramelessFrame;
 class QButtonGroup;
 
@@ -22,7 +23,7 @@ public:
     void UpdateCtrls();
     void Retranslate();
     int pendingChoice() const { return pending; }
-    bool isBlocked() const { return blockFlag; }
+    bool isBlocked() const;
 
     Ui::AudioMix ui;
 
@@ -52,6 +53,6 @@ private:
     FramelessFrame *frame;
     QButtonGroup *radios; // non-exclusive: a stored code outside the list checks none
     int pending = 255;
-    bool blockFlag = false;
-    int shownMix = -1; // the stored mix source the window last loaded
+    RefillGuard *attenGuard = nullptr; // the list's refill after a language change is no choice
+    int shownMix = -1;                 // the stored mix source the window last loaded
 };

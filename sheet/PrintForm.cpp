@@ -6,7 +6,6 @@
 #include "sheet/CarForm.h"
 #include "sheet/SheetStore.h"
 #include "widgets/QMsgBox.h"
-#include "widgets/TypedNumber.h"
 #include "widgets/TypedTextRule.h"
 #include "widgets/myPushButton.h"
 
@@ -60,29 +59,6 @@ private:
     int limit;
 };
 
-// The text a typed quantity or price cell keeps: the number as typed, with
-// a point for the separator; nothing (false) for text that is no number by
-// the value boxes' grammar. An emptied cell stays empty; a negative number
-// counts nothing and is kept as 0.
-bool TypedCellText(const QString &typed, QString &kept)
-{
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) {
-        kept.clear();
-        return true;
-    }
-    double x = 0;
-    if (!ParseTypedNumber(t, QString(), x)) return false;
-    if (t.startsWith('-')) {
-        kept = QStringLiteral("0");
-        return true;
-    }
-    kept = t;
-    if (kept.startsWith('+')) kept.remove(0, 1);
-    kept.replace(',', '.');
-    return true;
-}
-
 class QuotationDelegate : public QStyledItemDelegate
 {
 public:
@@ -94,12 +70,11 @@ public:
             QStyledItemDelegate::setModelData(editor, model, index);
             return;
         }
-        QString kept;
-        if (TypedCellText(line->text(), kept)) {
-            if (kept != index.data(Qt::EditRole).toString()) model->setData(index, kept, Qt::EditRole);
-        } else {
-            line->setText(index.data(Qt::EditRole).toString()); // the stored text shows again
-        }
+        // A quantity or price cell keeps the text as typed ("1,299", "2件"):
+        // its number is read from the text, the same way for typed text, a
+        // value from the menu and a stored row, and the text is remembered as it stands.
+        const QString kept = line->text().trimmed();
+        if (kept != index.data(Qt::EditRole).toString()) model->setData(index, kept, Qt::EditRole);
     }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override

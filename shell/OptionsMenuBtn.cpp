@@ -7,6 +7,7 @@
 #include "shell/SetLanguage.h"
 #include "widgets/AskLoop.h"
 #include "widgets/LinkReady.h"
+#include "widgets/MenuButtonHover.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 
@@ -27,6 +28,7 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget *parent) : QPushButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
     menu = new QMenu(this);
+    FollowPointerAfterMenu(this, menu);
     auto add = [this](QAction *&a, const char *icon) {
         a = new QAction(this);
         if (icon) a->setIcon(MenuIcon(icon));

@@ -7,6 +7,7 @@
 #include "core/TuningEdit.h"
 #include "widgets/AskLoop.h"
 #include "widgets/LinkReady.h"
+#include "widgets/MenuButtonHover.h"
 #include "widgets/QMsgBox.h"
 
 #include <QAction>
@@ -30,6 +31,7 @@ PresetFileBtn::PresetFileBtn(QWidget *parent) : QPushButton(parent)
 void PresetFileBtn::InitMenu()
 {
     menu = new QMenu(this);
+    FollowPointerAfterMenu(this, menu);
     actSaveAs = new QAction(this);
     actSaveAll = new QAction(this);
     actLoad = new QAction(this);

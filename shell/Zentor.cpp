@@ -698,6 +698,8 @@ void Zentor::SLOT_Build_RTA_Windows()
     rta = dlg;
     connect(dlg, &RTADlg::Rebuild_RTA_Window, this, &Zentor::SLOT_Build_RTA_Windows, Qt::QueuedConnection);
     connect(dlg, &RTADlg::outCH_Changed, this, &Zentor::SLOT_OutputAnimationFrame);
+    // The large window opens over the main window, not at a corner of the screen.
+    if (RTALargeMode) FramelessFrame::PlaceOver(dlg, this);
     dlg->show();
     if (RTALargeMode) {
         if (RTAMaxFlg) dlg->MaxWindow_Switch();

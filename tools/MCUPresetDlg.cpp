@@ -17,6 +17,12 @@
 
 // ---------------------------------------------------------------- preset window
 
+namespace {
+
+constexpr int CaptionMargin = 4; // inside the border, each side
+
+} // namespace
+
 MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget *parent)
     : QDialog(parent), ModelView(this, "PresetWindow")
 {
@@ -27,8 +33,11 @@ MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget *parent)
     frame = new FramelessFrame(this, o);
     mPrefix = tr("预置");
     mButtons = {ui.QB_UserID1, ui.QB_UserID2, ui.QB_UserID3, ui.QB_UserID4, ui.QB_UserID5, ui.QB_UserID6};
-    for (myPushButton *b : mButtons)
+    for (myPushButton *b : mButtons) {
+        // Every button of a row gets the same width, whatever its caption.
+        b->setSizePolicy(QSizePolicy::Ignored, b->sizePolicy().verticalPolicy());
         connect(b, &QPushButton::clicked, this, &MCUPreset_Load_Save_Dlg::OnClickPresetBtn);
+    }
     UpdatePresetNames();
 }
 
@@ -53,8 +62,32 @@ void MCUPreset_Load_Save_Dlg::UpdatePresetNames()
         ModelLocker lock;
         for (int i = 0; i < PresetCount; ++i) names[i] = PresetNameText(UserGroup[i].Head.Name);
     }
+    mCaptions.clear();
     for (int i = 0; i < PresetCount; ++i)
-        mButtons[i]->setText(connected && !names[i].isEmpty() ? names[i] : DefaultCaption(i + 1));
+        mCaptions << (connected && !names[i].isEmpty() ? names[i] : DefaultCaption(i + 1));
+    ShowCaptions();
+}
+
+// A caption wider than its button ends in an ellipsis (the whole name in the
+// tool tip) rather than being cut at both ends.
+void MCUPreset_Load_Save_Dlg::ShowCaptions()
+{
+    ui.horizontalLayout->activate();
+    ui.horizontalLayout_2->activate();
+    for (int i = 0; i < mButtons.size() && i < mCaptions.size(); ++i) {
+        myPushButton *b = mButtons[i];
+        b->ensurePolished();
+        const int room = b->contentsRect().width() - 2 * CaptionMargin;
+        const QString shown = b->fontMetrics().elidedText(mCaptions[i], Qt::ElideRight, room);
+        b->setText(shown);
+        b->setToolTip(shown == mCaptions[i] ? QString() : mCaptions[i]);
+    }
+}
+
+void MCUPreset_Load_Save_Dlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ShowCaptions(); // the theme's font is known now
 }
 
 void MCUPreset_Load_Save_Dlg::Retranslate()
@@ -146,7 +179,8 @@ void MCUPreset_Load_Save_Dlg::StorePreset(int n)
             std::memcpy(UserGroup[n - 1].Out, SentGroup.Out, sizeof SentGroup.Out);
             Req_DownMCUPreset = 1;
         }
-        mButtons[n - 1]->setText(name);
+        mCaptions[n - 1] = name;
+        ShowCaptions();
     });
     delete dlg;
 }
@@ -167,7 +201,8 @@ void MCUPreset_Load_Save_Dlg::DeletePreset(int n)
             std::memset(UserGroup[n - 1].Head.Name, 0, sizeof UserGroup[n - 1].Head.Name);
             Req_DelPreset = n; // after the name is cleared
         }
-        mButtons[n - 1]->setText(DefaultCaption(n));
+        mCaptions[n - 1] = DefaultCaption(n);
+        ShowCaptions();
     });
 }
 

@@ -43,6 +43,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_QB_CloseDlg_clicked();
@@ -50,10 +51,12 @@ private slots:
 
 private:
     QString DefaultCaption(int n) const { return mPrefix + QString::number(n); }
+    void ShowCaptions();
 
     Ui::MCUPreset_Load_Save_Dlg ui;
     bool mLoad = true;
     QList<myPushButton *> mButtons; // QB_UserID1 .. QB_UserID6
+    QStringList mCaptions;          // their whole captions
     QString mPrefix;
     FramelessFrame *frame;
     QPointer<SaveDlg> mNameDlg;

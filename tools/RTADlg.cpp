@@ -6,6 +6,7 @@
 #include "tools/RTA_ProgressBar.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
+#include "widgets/RefillGuard.h"
 #include "widgets/WindowState.h"
 
 #include <QHBoxLayout>
@@ -57,8 +58,9 @@ RTADlg::RTADlg(QWidget *parent) : QWidget(parent), ModelView(this, "RTA"), mLarg
     setMouseTracking(true);
 
     RefillTexts();
-    connect(ui.QComboBox_CH, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &RTADlg::On_ComboBox_CH_Changed);
+    mChannelGuard =
+        new RefillGuard(ui.QComboBox_CH, ComboGuardMs, [this](int i) { On_ComboBox_CH_Changed(i); });
+    mLMDGuard = new RefillGuard(ui.QCom_LMD, ComboGuardMs, [this](int i) { On_LMD_Chosen(i); });
 
     PixmapSlider *slider = ui.QSlider_RTADB;
     slider->setRange(0, 60);
@@ -157,8 +159,8 @@ void RTADlg::RefillTexts()
 void RTADlg::Retranslate()
 {
     // Refilling the boxes emits index changes; they are not the user's.
-    mIgnoreCombo = true;
-    QTimer::singleShot(ComboGuardMs, this, [this]() { mIgnoreCombo = false; });
+    mChannelGuard->Raise();
+    mLMDGuard->Raise();
     ui.QB_Binding->setText(tr("绑定"));
     ui.label_RTADB->setText(tr("信号增益"));
     ui.label_LMD->setText(tr("灵敏度"));
@@ -219,7 +221,7 @@ void RTADlg::MaxWindow_Switch()
 
 void RTADlg::On_ComboBox_CH_Changed(int mRoute)
 {
-    if (mIgnoreCombo || mRoute < 0) return;
+    if (mRoute < 0) return;
     {
         ModelLocker lock;
         // The analyzer's channel may change while the tuning is locked: a system write.
@@ -238,9 +240,9 @@ void RTADlg::on_QB_Binding_clicked()
     RTABinding = fixed ? 1 : 0;
 }
 
-void RTADlg::on_QCom_LMD_currentIndexChanged(int index)
+void RTADlg::On_LMD_Chosen(int index)
 {
-    if (mIgnoreCombo || index < 0 || index == RTALMD) return;
+    if (index < 0 || index == RTALMD) return;
     RTALMD = index;
     UpdateLMD();
 }

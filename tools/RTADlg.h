@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class RefillGuard;
 class FramelessFrame;
 class NumLabel;
 class RTA_ProgressBar;
@@ -66,7 +67,7 @@ private slots:
     void on_QBtn_max_RTA_clicked();
     void UpdateFreqText_Postion();
     void On_ComboBox_CH_Changed(int mRoute);
-    void on_QCom_LMD_currentIndexChanged(int index);
+    void On_LMD_Chosen(int index);
     void SLOT_RTADB(int value);
 
 private:
@@ -74,7 +75,9 @@ private:
 
     Ui::RTADlg ui;
     bool mLarge = false;
-    bool mIgnoreCombo = false;
+    // The two lists' refills after a language change are no choice.
+    RefillGuard *mChannelGuard = nullptr;
+    RefillGuard *mLMDGuard = nullptr;
     FramelessFrame *mFrame = nullptr;
     QList<NumLabel *> mAxis;
     QList<RTA_ProgressBar *> mBars;

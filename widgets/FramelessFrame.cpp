@@ -275,3 +275,19 @@ void FramelessFrame::toggleMaximised()
     maximised = !maximised;
     if (maxButton) maxButton->setSelected(maximised, true);
 }
+
+void FramelessFrame::PlaceOver(QWidget *window, const QWidget *anchor)
+{
+    if (!window || !anchor) return;
+    const QWidget *main = anchor->window();
+    const QRect over = main->frameGeometry();
+    const QScreen *s = QGuiApplication::screenAt(over.center());
+    if (!s) s = main->screen();
+    const QRect room = s ? s->availableGeometry() : PrimaryAvailable();
+    QRect r(QPoint(), window->frameGeometry().size());
+    r.moveCenter(over.center());
+    // Inside the room, its top-left corner first when it is larger.
+    r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() + 1 - r.width())));
+    r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() + 1 - r.height())));
+    window->move(r.topLeft());
+}

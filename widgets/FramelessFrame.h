@@ -44,6 +44,9 @@ public:
 
     // Frameless top-level window with system menu, minimise and maximise hints.
     static void SetWindowFlags(QWidget *window);
+    // Puts a top-level window centred over anchor's window, within the
+    // available area of the screen that window is on.
+    static void PlaceOver(QWidget *window, const QWidget *anchor);
 
     // The button that shows the maximised state (selected while maximised) and
     // carries the tool tip "最大化" / "还原" once it has been used.

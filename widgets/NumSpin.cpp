@@ -49,8 +49,29 @@ NumSpin::NumSpin(QWidget *parent) : QSpinBox(parent)
     QSpinBox::setValue(0);
 }
 
+// A typed number is taken before anything else changes what the box shows or
+// means: the owner hears of it while its record and unit are still the ones
+// it was typed for. Not under the model lock: the owner's edit takes it.
+void NumSpin::takeBeforeChange()
+{
+    int32_t v = 0;
+    if (taking || ModelLockHeldHere() || !holdsTypedText() || !pendingValue(v)) return;
+    taking = true;
+    commitText();
+    taking = false;
+}
+
+// Text only the focused box can hold: an unfocused one has committed its
+// text, and its field may still show a value in a unit set without a refresh.
+bool NumSpin::holdsTypedText() const
+{
+    return hasFocus() && cleanText() != displayText(value());
+}
+
 void NumSpin::setValue(int32_t v)
 {
+    const int32_t shown = std::clamp(v, QSpinBox::minimum(), QSpinBox::maximum());
+    if (shown != value()) takeBeforeChange();
     current = v;
     // The warning is modal, and a refresh may call this under the model lock:
     // it opens from the event loop once the caller has returned. Further
@@ -59,6 +80,8 @@ void NumSpin::setValue(int32_t v)
         warningPending = true;
         QMetaObject::invokeMethod(this, &NumSpin::showRangeWarning, Qt::QueuedConnection);
     }
+    // The same value again (a refresh of the whole window) leaves what is being typed.
+    if (shown == value() && holdsTypedText()) return;
     QSpinBox::setValue(v);
 }
 
@@ -72,6 +95,7 @@ void NumSpin::showRangeWarning()
 
 void NumSpin::setRange(int32_t min, int32_t max)
 {
+    if (min != minimum || max != maximum) takeBeforeChange();
     minimum = min;
     maximum = max;
     QSpinBox::setRange(min, max);
@@ -89,6 +113,7 @@ void NumSpin::setMaximum(int32_t max)
 
 void NumSpin::setDisplayType(int32_t t, bool refresh)
 {
+    if (t != type) takeBeforeChange();
     type = t;
     if (refresh) {
         // Setting the same value again rebuilds the text.
@@ -98,12 +123,14 @@ void NumSpin::setDisplayType(int32_t t, bool refresh)
 
 void NumSpin::setScale(double s)
 {
+    if (s != scale) takeBeforeChange();
     scale = s;
     setSingleStep(TruncToInt(s));
 }
 
 void NumSpin::setOffset(double o)
 {
+    if (TruncToInt(o) != offset) takeBeforeChange();
     offset = TruncToInt(o);
 }
 
@@ -165,19 +192,12 @@ QString NumSpin::unitText() const
     return s.isEmpty() ? TypedBoxUnit(boxKind()) : s;
 }
 
-// The text in the field without the prefix (the suffix is the unit, which
-// the grammar reads).
-QString NumSpin::typedText() const
-{
-    QString t = lineEdit()->text();
-    if (!prefix().isEmpty() && t.startsWith(prefix())) t.remove(0, prefix().size());
-    return t;
-}
-
-bool NumSpin::valueFromTyped(const QString &text, int32_t &v) const
+// Reads the whole text of the field: the box's own prefix and suffix come
+// off first, then the grammar takes the number with the box's unit.
+bool NumSpin::valueFromTyped(const QString &field, int32_t &v) const
 {
     double x = 0;
-    if (!ParseTypedNumber(text, unitText(), x)) return false;
+    if (!ParseFieldNumber(field, prefix(), suffix(), unitText(), x)) return false;
     v = valueFromNumber(x);
     return true;
 }
@@ -207,7 +227,7 @@ bool NumSpin::pendingValue(int32_t &v) const
     // steps, and a focus in and out is no edit.
     if (cleanText() == displayText(value())) return false;
     int32_t typed = 0;
-    if (!valueFromTyped(typedText(), typed)) return false;
+    if (!valueFromTyped(lineEdit()->text(), typed)) return false;
     v = std::clamp(typed, QSpinBox::minimum(), QSpinBox::maximum());
     return true;
 }
@@ -230,6 +250,8 @@ int32_t NumSpin::stepBase() const
 
 void NumSpin::takeStep(int64_t next)
 {
+    // Also a step refused at an end of the range shows the stored value again
+    // over the text it was pressed on.
     QSpinBox::setValue(int32_t(std::clamp<int64_t>(next, QSpinBox::minimum(), QSpinBox::maximum())));
     emit spinValue_Changed();
 }
@@ -272,10 +294,12 @@ void NumSpin::stepBy(int steps)
 }
 
 // The spin box asks this before a key or wheel step: at the stored value's end
-// of the range a typed number may still leave room.
+// of the range a typed number may still leave room, and over any typed text
+// the step runs, so that even refused it leaves the stored value in sight.
 QAbstractSpinBox::StepEnabled NumSpin::stepEnabled() const
 {
     if (isReadOnly()) return StepNone;
+    if (holdsTypedText()) return StepUpEnabled | StepDownEnabled;
     const int32_t v = stepBase();
     StepEnabled e = StepNone;
     if (v < QSpinBox::maximum()) e |= StepUpEnabled;
@@ -330,10 +354,8 @@ QValidator::State NumSpin::validate(QString &input, int &) const
     // Any text short enough may stand while it is typed: the whole of it is
     // judged when it is taken, so that a stray character is seen there
     // rather than dropped between two digits.
-    QString text = input;
-    if (!prefix().isEmpty() && text.startsWith(prefix())) text.remove(0, prefix().size());
-    if (text.size() > TypedTextLimit + suffix().size()) return QValidator::Invalid;
-    return TypedNumberState(text, unitText());
+    if (input.size() > TypedTextLimit + prefix().size() + suffix().size()) return QValidator::Invalid;
+    return FieldNumberState(input, prefix(), suffix(), unitText());
 }
 
 QString NumSpin::textFromValue(int value) const

@@ -53,8 +53,9 @@ public:
 
     // Text shown for v, and the value a typed text stands for, by the display type.
     QString displayText(int32_t v) const;
-    // False when the text is no number by the value boxes' grammar.
-    bool valueFromTyped(const QString &text, int32_t &v) const;
+    // The value the whole text of the field stands for (the box's own prefix
+    // and suffix may be in it); false when it is no number by the grammar.
+    bool valueFromTyped(const QString &field, int32_t &v) const;
     // The kind of box the display type makes this one (its unit and grammar row).
     TypedBox boxKind() const;
     // The value the text now in the box would commit (within the range); false
@@ -85,12 +86,13 @@ protected:
 private:
     int32_t valueFromNumber(double x) const;
     QString unitText() const;
-    QString typedText() const;
     void step(bool up);
     int32_t stepBase() const;
     int32_t takeTypedForStep();
     void takeStep(int64_t next);
     void showRangeWarning();
+    void takeBeforeChange();
+    bool holdsTypedText() const;
 
     int32_t current = 0;
     int32_t type = 0;
@@ -100,4 +102,5 @@ private:
     int32_t offset = 0;
     bool stepUp = false;
     bool warningPending = false;
+    bool taking = false;
 };

@@ -24,27 +24,18 @@ void PlainNumSpin::commitText()
     interpretText();
 }
 
-// The text without the prefix; the suffix is the unit the grammar reads.
-QString PlainNumSpin::number(const QString &text) const
-{
-    QString t = text;
-    if (!prefix().isEmpty() && t.startsWith(prefix())) t.remove(0, prefix().size());
-    return t;
-}
-
 QValidator::State PlainNumSpin::validate(QString &input, int &) const
 {
     if (!specialValueText().isEmpty() && input == specialValueText()) return QValidator::Acceptable;
-    const QString t = number(input);
-    if (t.size() > TypedTextLimit + suffix().size()) return QValidator::Invalid;
-    return TypedNumberState(t, suffix().trimmed());
+    if (input.size() > TypedTextLimit + prefix().size() + suffix().size()) return QValidator::Invalid;
+    return FieldNumberState(input, prefix(), suffix(), suffix().trimmed());
 }
 
 int PlainNumSpin::valueFromText(const QString &text) const
 {
     if (!specialValueText().isEmpty() && text == specialValueText()) return minimum();
     double x = 0;
-    if (!ParseTypedNumber(number(text), suffix().trimmed(), x)) return value();
+    if (!ParseFieldNumber(text, prefix(), suffix(), suffix().trimmed(), x)) return value();
     return int(std::clamp(std::trunc(x), double(minimum()), double(maximum())));
 }
 
@@ -52,4 +43,14 @@ void PlainNumSpin::fixup(QString &input) const
 {
     // Text that is no number gives way to the value shown before.
     input = textFromValue(value());
+}
+
+// Over typed text a key step runs also at an end of the range: the text is
+// taken or refused first, and the box shows its value again either way.
+QAbstractSpinBox::StepEnabled PlainNumSpin::stepEnabled() const
+{
+    if (!isReadOnly() && hasFocus() && lineEdit()->text() != prefix() + textFromValue(value()) + suffix() &&
+        !(value() == minimum() && !specialValueText().isEmpty() && lineEdit()->text() == specialValueText()))
+        return StepUpEnabled | StepDownEnabled;
+    return QSpinBox::stepEnabled();
 }

@@ -19,7 +19,5 @@ protected:
     QValidator::State validate(QString &input, int &pos) const override;
     int valueFromText(const QString &text) const override;
     void fixup(QString &input) const override;
-
-private:
-    QString number(const QString &text) const;
+    StepEnabled stepEnabled() const override;
 };

@@ -111,3 +111,25 @@ QValidator::State TypedNumberState(const QString &text, const QString &unit)
     double x;
     return ParseTypedNumber(text, unit, x) ? QValidator::Acceptable : QValidator::Intermediate;
 }
+
+bool ParseFieldNumber(const QString &field, const QString &prefix, const QString &suffix, const QString &unit,
+                      double &x)
+{
+    QString t = field;
+    if (!prefix.isEmpty() && t.startsWith(prefix)) t.remove(0, prefix.size());
+    const QString own = suffix.trimmed();
+    if (!own.isEmpty()) {
+        const QString rest = t.trimmed();
+        // Only a suffix behind something else: the unit alone is no number.
+        if (rest.size() > own.size() && rest.endsWith(own)) t = rest.left(rest.size() - own.size());
+    }
+    return ParseTypedNumber(t, unit, x);
+}
+
+QValidator::State FieldNumberState(const QString &field, const QString &prefix, const QString &suffix,
+                                   const QString &unit)
+{
+    double x;
+    return ParseFieldNumber(field, prefix, suffix, unit, x) ? QValidator::Acceptable
+                                                            : QValidator::Intermediate;
+}

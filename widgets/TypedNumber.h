@@ -24,8 +24,8 @@ enum class TypedBox : int
     MixLevel,      // mixer cell
     ChannelGain,   // strip gain knob, dB
     ShutdownDelay, // advanced settings: shutdown delay (its own suffix)
-    SheetQuantity, // installation sheet: quantity cell
-    SheetPrice,    // installation sheet: price cell
+    SheetQuantity, // installation sheet: quantity cell (kept as typed, read by the sheet)
+    SheetPrice,    // installation sheet: price cell (the same)
     Count
 };
 
@@ -41,3 +41,11 @@ bool ParseTypedNumber(const QString &text, const QString &unit, double &x);
 // Intermediate (the whole text is judged on commit, so a stray character
 // must stay visible rather than vanish and join two numbers).
 QValidator::State TypedNumberState(const QString &text, const QString &unit);
+
+// The same for the whole text of a box's field: the prefix and suffix the
+// box adds itself come off first, so that a unit typed before the box's own
+// suffix ("234 Hz" + "Hz") still reads as the number.
+bool ParseFieldNumber(const QString &field, const QString &prefix, const QString &suffix, const QString &unit,
+                      double &x);
+QValidator::State FieldNumberState(const QString &field, const QString &prefix, const QString &suffix,
+                                   const QString &unit);

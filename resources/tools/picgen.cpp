@@ -469,7 +469,8 @@ void drawThumb(QPainter &p, const Picture &pic)
 }
 
 // Slider groove with its scale: a track in the middle, ticks below it and the
-// caption's "left|right" words at both ends.
+// caption's "left|right" words at both ends, under the ticks and clear of the
+// first and last one.
 void drawGroove(QPainter &p, const Picture &pic)
 {
     const qreal yc = pic.h * 0.3;
@@ -483,10 +484,11 @@ void drawGroove(QPainter &p, const Picture &pic)
     }
     const QStringList words = pic.caption.split('|');
     p.setPen(pic.stroke);
-    p.setFont(captionFont(10));
-    const QRectF band(2, yc + 4, pic.w - 4, pic.h - yc - 5);
-    if (!words.isEmpty()) p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, words.first());
-    if (words.size() > 1) p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, words.last());
+    p.setFont(captionFont(9));
+    const qreal top = yc + 8; // a free row under the longest ticks
+    const QRectF band(2, top, pic.w - 4, pic.h - top);
+    if (!words.isEmpty()) p.drawText(band, Qt::AlignLeft | Qt::AlignTop, words.first());
+    if (words.size() > 1) p.drawText(band, Qt::AlignRight | Qt::AlignTop, words.last());
 }
 
 // Car seen from above, front at the top: body, glass, wheels and mirrors.

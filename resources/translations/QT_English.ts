@@ -1042,7 +1042,7 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
     </message>
     <message>
         <source>直通</source>
-        <translation>Reset</translation>
+        <translation>Bypass</translation>
     </message>
     <message>
         <source>图示均衡</source>
@@ -1439,7 +1439,7 @@ Choose how:</translation>
     </message>
     <message>
         <source>直通</source>
-        <translation>Reset</translation>
+        <translation>Bypass</translation>
     </message>
     <message>
         <source>图示均衡</source>

@@ -377,7 +377,7 @@ void TestStrings::settingsDefaultsAndRoundTrip()
     QCOMPARE(ReadPresetPath(), QStringLiteral("/"));
     ReadHexFileSettings();
     QCOMPARE(HexFilePath, QString());
-    QCOMPARE(HexDirPath, QDir::currentPath());
+    QCOMPARE(HexDirPath, QString());
 
     WriteLangSetting(2);
     WriteCloseGuideFlg(true);

@@ -740,6 +740,7 @@ void TestDelayDlg::marksFollowTheCurrentOutput()
 
 void TestDelayDlg::unitGuardAfterLanguageChange()
 {
+    SetRoles({{4, 3}});
     Dialog d;
     auto *combo = d.dlg->findChild<QComboBox *>("QCOMBOX_DelayUint");
     ModelChanges::Flush();
@@ -755,7 +756,24 @@ void TestDelayDlg::unitGuardAfterLanguageChange()
     QCOMPARE(DelayUnit, DelayUnitMs);
     ModelChanges::Flush();
     QCOMPARE(UnitChanges(changed), 0);
+    // The installer's own pick takes, guard or not: "100" is then 100 cm.
+    combo->setCurrentIndex(0);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QVERIFY(d.dlg->unitGuarded());
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(DelayUnit, DelayUnitCm);
+    NumSpin *box = d.box("QSP_Delay_3"); // output 4
+    QCOMPARE(box->displayType(), int(NumSpin::TypeDelayCm));
+    box->setFocus();
+    box->textEditor()->setText("100");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(Delay(4), DelayUnit_To_Steps(100, DelayUnitCm));
+    combo->setCurrentIndex(0);
     QTRY_VERIFY_WITH_TIMEOUT(!d.dlg->unitGuarded(), 20000);
+    QCOMPARE(DelayUnit, DelayUnitCm);
+    ModelChanges::Flush();
+    changed.clear();
     combo->setCurrentIndex(2);
     QCOMPARE(DelayUnit, DelayUnitInch);
     ModelChanges::Flush();

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -306,6 +307,45 @@ int RunXChild(int argc, char **argv)
             main->loadOverlay()->hide();
             return true;
         }};
+    // A menu button opened with the pointer, its menu closed by a click
+    // elsewhere: the button lets go of its highlight.
+    for (const char *name : {"QB_File_Menu", "QB_Option_Menu"}) {
+        const QString key = QString::fromLatin1(name);
+        steps << Script::Step{key + " open", [&, name] {
+                                  auto *b = main->findChild<QPushButton *>(name);
+                                  const QPoint g = XPosition(main) + b->mapTo(main, b->rect().center());
+                                  Pointer({"mousemove", QString::number(g.x()), QString::number(g.y())});
+                                  Pointer({"click", "1"});
+                                  return true;
+                              }};
+        steps << Script::Step{key + " menu", [&] {
+                                  auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                                  if (!m || !m->isVisible()) return false;
+                                  // Down into the menu, then away to close it with a click.
+                                  const QPoint g = XPosition(m) + QPoint(m->width() / 2, m->height() - 8);
+                                  Pointer({"mousemove", QString::number(g.x()), QString::number(g.y())});
+                                  return true;
+                              }};
+        steps << Script::Step{key + " in menu", pause(300)};
+        steps << Script::Step{key + " away", [&] {
+                                  const QPoint g =
+                                      XPosition(main) + QPoint(main->width() / 2, main->height() / 2);
+                                  Pointer({"mousemove", QString::number(g.x()), QString::number(g.y())});
+                                  Pointer({"click", "1"});
+                                  return true;
+                              }};
+        steps << Script::Step{key + " closed", [&] {
+                                  if (QApplication::activePopupWidget()) return false;
+                                  return pause(400)();
+                              }};
+        steps << Script::Step{key + " look", [&, name, key] {
+                                  auto *b = main->findChild<QPushButton *>(name);
+                                  Script::Report(key + "Hover", b->underMouse() ? 1 : 0);
+                                  Script::Report(key + "Lit",
+                                                 CountColour(b->grab().toImage(), QColor("#232f3a"), 2));
+                                  return true;
+                              }};
+    }
     Script script(steps);
     return app.exec();
 }
@@ -437,6 +477,10 @@ void TestDesktopX11::underWindowManager()
     const double dims = seen.value("overlayDims").toDouble();
     QVERIFY2(dims > 0.25 && dims < 0.6, qPrintable(seen.value("overlayDims")));
     QCOMPARE(seen.value("ringShown"), QString("1"));
+    for (const char *name : {"QB_File_Menu", "QB_Option_Menu"}) {
+        QCOMPARE(seen.value(QString(name) + "Hover"), QString("0"));
+        QCOMPARE(seen.value(QString(name) + "Lit"), QString("0"));
+    }
 
     const QImage onX = QImage(seen.value("grab")).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!onX.isNull());

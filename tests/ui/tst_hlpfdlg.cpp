@@ -107,6 +107,7 @@ private slots:
     void switchRestoresTheRememberedFrequency();
     void openingWritesNothing();
     void valuesOutsideTheListsShowAsOff();
+    void switchShowsAFilterOffByItsSlope();
     void languageChangeKeepsChoices();
     void handleDragFillsTheBox();
     void handlePressTakesTheTypedText_data();
@@ -319,6 +320,37 @@ void TestHLPFDlg::valuesOutsideTheListsShowAsOff()
     QCOMPARE(hiType->currentText(), QString("巴特沃斯"));
     Box(d.get(), "QCOM_#Type", false)->setCurrentIndex(0);
     QCOMPARE(int(X(CHKindOut, 0).LoType), 0);
+}
+
+// High-pass at 100 Hz switched off by its slope: a click brings back the
+// frequency, but the switch, the signal and a linked dialog still show it off.
+void TestHLPFDlg::switchShowsAFilterOffByItsSlope()
+{
+    Link(CHKindOut, true);
+    X(CHKindOut, 1) = {100, 1, FilterSlopeOff, 5000, 1, 1};
+    X(CHKindOut, 2) = {20, 1, FilterSlopeOff, 5000, 1, 1};
+    Mem(CHKindOut, 2) = {150, 1, 1, 5000, 1, 1};
+    auto d = Open(CHKindOut, 1);
+    QVERIFY(d);
+    auto linked = Open(CHKindOut, 2);
+    QVERIFY(linked);
+    QSignalSpy relay(d.get(), &HLPFDlgBase::HiFreqSwitchChanged);
+    myPushButton *sw = Switch(d.get(), true);
+    QVERIFY(sw->isSelected());
+    QTest::mouseClick(sw, Qt::LeftButton);
+    QCOMPARE(int(X(CHKindOut, 1).HiFreq), 100);
+    QCOMPARE(int(X(CHKindOut, 1).HiOct), int(FilterSlopeOff));
+    QVERIFY(sw->isSelected());
+    QCOMPARE(relay.count(), 1);
+    QCOMPARE(relay.last().at(1).toBool(), true);
+    // What the main window does with the signal: the linked dialog shows its own record.
+    QCOMPARE(int(X(CHKindOut, 2).HiFreq), 150);
+    linked->SetHiFreqSwitch(false);
+    QCOMPARE(FreqBox(linked.get(), true)->value(), 150);
+    QVERIFY(Switch(linked.get(), true)->isSelected());
+    // A slope chosen switches it on.
+    Box(d.get(), "QCOM_#Oct", true)->setCurrentIndex(3);
+    QTRY_VERIFY(!sw->isSelected());
 }
 
 void TestHLPFDlg::languageChangeKeepsChoices()

@@ -416,10 +416,27 @@ void TestMCUPreset::firstRightPressNamesThePreset()
 
 void TestMCUPreset::looks()
 {
+    {
+        ModelLocker lock;
+        SetName(UserGroup[2].Head.Name, "WWWWWWWWWWWWW"); // 13 wide characters
+    }
     for (int lang : {2, 1}) {
         UseLanguage(lang);
         Pane p(false);
         p.pane.Retranslate();
+        // Both rows: six buttons of one width; a caption too wide for it ends
+        // in an ellipsis, with the whole name in the tool tip.
+        const int width = PresetButton(p.win, 4)->width();
+        for (int n = 1; n <= 6; ++n) {
+            myPushButton *b = PresetButton(p.win, n);
+            QVERIFY2(qAbs(b->width() - width) <= 1,
+                     qPrintable(QString::number(b->width()))); // a pixel of rounding
+            QVERIFY2(b->fontMetrics().horizontalAdvance(Caption(p.win, n)) < b->contentsRect().width(),
+                     qPrintable(Caption(p.win, n)));
+        }
+        QVERIFY(Caption(p.win, 3).endsWith(QChar(0x2026)));
+        QCOMPARE(PresetButton(p.win, 3)->toolTip(), QString("WWWWWWWWWWWWW"));
+        QCOMPARE(PresetButton(p.win, 1)->toolTip(), QString());
         QCOMPARE(Caption(p.win, 2), lang == 2 ? QString("预置2") : QString("Preset2"));
         QCOMPARE(p.pane.findChild<QPushButton *>("QB_Write_MCUPreset")->text(),
                  lang == 2 ? QString("存储") : QString("Store"));

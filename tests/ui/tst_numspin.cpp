@@ -1,5 +1,6 @@
 #include "ui/UiTestHelpers.h"
 #include "widgets/NumSpin.h"
+#include "widgets/TypedNumber.h"
 
 #include "core/ModelLock.h"
 #include "core/Units.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -111,6 +111,9 @@ private slots:
     void untouchedFocusIsNoEdit();
     void stepStartsFromTheTypedValue_data();
     void stepStartsFromTheTypedValue();
+    void unitTypedBeforeTheBoxSuffix();
+    void typedTextGoesBeforeAChange_data();
+    void typedTextGoesBeforeAChange();
     void outOfRangeWarnsAfterTheSetter();
     void warningRefusedUnderTheModelLock();
     void formRangeIsKept();
@@ -397,6 +400,17 @@ void TestNumSpin::stepStartsFromTheTypedValue_data()
                                                 << "key up, stored at the top" << 51;
     QTest::newRow("frequency wheel down from the bottom") << 1 << "500"
                                                           << "wheel down, stored at the bottom" << 499;
+    // A step refused at an end of the range still shows the stored value, not the text.
+    QTest::newRow("mixer key down over a stray minus at the bottom")
+        << 8 << "96-"
+        << "key down, stored at the bottom, refused" << 0;
+    QTest::newRow("mixer step down over a stray minus at the bottom")
+        << 8 << "96-"
+        << "down, stored at the bottom, refused" << 0;
+    QTest::newRow("mixer key up over a number beyond the top") << 8 << "294"
+                                                               << "key up, stored at the top, refused" << 100;
+    QTest::newRow("volume wheel up over letters at the top") << 7 << "x"
+                                                             << "wheel up, stored at the top, refused" << 60;
 }
 
 void TestNumSpin::stepStartsFromTheTypedValue()
@@ -406,14 +420,14 @@ void TestNumSpin::stepStartsFromTheTypedValue()
     QFETCH(QString, step);
     QFETCH(int, result);
     Shown s(kind);
-    if (step.endsWith("at the bottom")) s.box->setValue(s.kind.min);
-    if (step.endsWith("at the top")) s.box->setValue(s.kind.max);
+    if (step.contains("at the bottom")) s.box->setValue(s.kind.min);
+    if (step.contains("at the top")) s.box->setValue(s.kind.max);
     s.clickIn();
     s.box->textEditor()->setText(typed);
     QSignalSpy changed(s.box, &NumSpin::spinValue_Changed);
-    if (step == "up")
+    if (step.startsWith("up"))
         s.box->stepValueUp();
-    else if (step == "down")
+    else if (step.startsWith("down"))
         s.box->stepValueDown();
     else if (step.startsWith("key"))
         QTest::keyClick(s.box, step.startsWith("key up") ? Qt::Key_Up : Qt::Key_Down);
@@ -422,8 +436,8 @@ void TestNumSpin::stepStartsFromTheTypedValue()
     QCOMPARE(s.box->value(), result);
     // A typed number (other than the one shown) is taken first, as Return takes
     // it, then the step: two edits.
-    const bool taken =
-        typed.contains(QRegularExpression("[0-9]")) && typed != s.box->displayText(s.kind.stored);
+    double x = 0;
+    const bool taken = ParseTypedNumber(typed, QString(), x) && typed != s.box->displayText(s.kind.stored);
     QCOMPARE(changed.count(), taken ? 2 : 1);
     QCOMPARE(s.box->text(), s.box->displayText(result) + s.kind.suffix);
 }
@@ -467,6 +481,65 @@ void TestNumSpin::stepsOnGrid()
     else
         box.stepDownValue();
     QCOMPARE(box.value(), result);
+}
+
+// The box's own selection leaves its suffix in place: "234 Hz" typed there
+// stands as "234 HzHz" and is still 234 Hz.
+void TestNumSpin::unitTypedBeforeTheBoxSuffix()
+{
+    Shown s(6); // crossover, suffix "Hz"
+    s.clickIn();
+    s.box->selectAll();
+    QTest::keyClicks(s.box, "234 Hz");
+    QCOMPARE(s.box->textEditor()->text(), QString("234 HzHz"));
+    QSignalSpy changed(s.box, &NumSpin::spinValue_Changed);
+    QTest::keyClick(s.box, Qt::Key_Return);
+    QCOMPARE(s.box->value(), 234);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(s.box->text(), QString("234Hz"));
+}
+
+void TestNumSpin::typedTextGoesBeforeAChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the same value again keeps the text") << "same value" << false;
+    QTest::newRow("another value") << "other value" << true;
+    QTest::newRow("another unit") << "unit" << true;
+    QTest::newRow("another range") << "range" << true;
+}
+
+// "1" typed in a ms box (1 ms is 96 steps) while the window changes the box.
+void TestNumSpin::typedTextGoesBeforeAChange()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, taken);
+    Shown s(3); // delay ms, 96 stored
+    s.clickIn();
+    s.box->setValue(500);
+    s.box->textEditor()->setText("1");
+    QList<int> edits; // the value and unit the owner sees, as it hears of an edit
+    QList<int> units;
+    connect(s.box, &NumSpin::spinValue_Changed, s.box, [&] {
+        edits << s.box->value();
+        units << s.box->displayType();
+    });
+    if (change == "same value")
+        s.box->setValue(500);
+    else if (change == "other value")
+        s.box->setValue(200);
+    else if (change == "unit")
+        s.box->setDisplayType(NumSpin::TypeDelayCm, true);
+    else
+        s.box->setRange(0, 960);
+    if (!taken) {
+        QVERIFY(edits.isEmpty());
+        QCOMPARE(s.box->textEditor()->text(), QString("1"));
+        QTest::keyClick(s.box, Qt::Key_Return);
+    }
+    QCOMPARE(edits, QList<int>{96});
+    QCOMPARE(units, QList<int>{NumSpin::TypeDelayMs});
+    if (change == "other value") QCOMPARE(s.box->value(), 200);
 }
 
 void TestNumSpin::outOfRangeWarnsAfterTheSetter()

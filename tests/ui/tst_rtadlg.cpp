@@ -243,8 +243,20 @@ void TestRtaDlg::retranslateKeepsSettings()
     QCOMPARE(h.child<ComBoxBtn>("QCom_LMD")->currentIndex(), 1);
     QCOMPARE(h.child<ComBoxBtn>("QComboBox_CH")->currentIndex(), 7);
     QVERIFY(h.selected.isEmpty());
+    {
+        ModelLocker lock;
+        QCOMPARE(int(SysData.RTAChannel), 7);
+    }
+    // Right after the refill the installer's own picks take.
+    auto *lmd = h.child<ComBoxBtn>("QCom_LMD");
+    lmd->setFocus();
+    QTest::keyClick(lmd, Qt::Key_Down);
+    QCOMPARE(RTALMD, 2);
+    auto *channel = h.child<ComBoxBtn>("QComboBox_CH");
+    channel->setFocus();
+    QTest::keyClick(channel, Qt::Key_Up);
     ModelLocker lock;
-    QCOMPARE(int(SysData.RTAChannel), 7);
+    QCOMPARE(int(SysData.RTAChannel), 6);
 }
 
 // Opening and the language change only show the channel: taking an output
@@ -338,8 +350,43 @@ void TestRtaDlg::largeWindowMouse()
     QVERIFY(!h.rta->isMaximised());
 }
 
+// Rows of the groove picture near one end that hold the scale's tick (the
+// darker stroke) or the word's ink (the caption colour).
+void ScaleRows(const QImage &img, int x0, int x1, int &tickBottom, int &wordTop)
+{
+    tickBottom = -1;
+    wordTop = img.height();
+    const QColor word("#8b969d");
+    const QColor tick = word.darker(170);
+    auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+    };
+    for (int y = img.height() / 3; y < img.height(); ++y)
+        for (int x = x0; x < x1; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() < 40) continue;
+            if (near(c, tick)) tickBottom = std::max(tickBottom, y);
+            if (near(c, word)) wordTop = std::min(wordTop, y);
+        }
+}
+
 void TestRtaDlg::looks()
 {
+    // The first and last ticks of the signal gain's scale stand clear of its words.
+    for (const char *groove : {"RTA/CH_Slider_SL", "RTA/EN_Slider_SL"}) {
+        const QImage img = QPixmap(ThemePath + groove).toImage();
+        QVERIFY(!img.isNull());
+        for (const bool left : {true, false}) {
+            int tickBottom = 0, wordTop = 0;
+            ScaleRows(img, left ? 0 : img.width() - 16, left ? 16 : img.width(), tickBottom, wordTop);
+            QVERIFY2(tickBottom >= 0 && wordTop < img.height(), groove);
+            QVERIFY2(wordTop > tickBottom + 1, // a free row between them
+                     qPrintable(QString("%1 %2: tick to row %3, word from row %4")
+                                    .arg(groove, left ? "left" : "right")
+                                    .arg(tickBottom)
+                                    .arg(wordTop)));
+        }
+    }
     QVector<int> l(LampDataCount, 0);
     for (int i = 0; i < 31; ++i) l[i] = 90 + (i * 37) % 50;
     for (int lang : {2, 1}) {

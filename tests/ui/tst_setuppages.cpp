@@ -195,6 +195,14 @@ void TestSetupPages::mixAttenuation()
         ModelLocker lock;
         QCOMPARE(int(SysData.MainSourceAtten), 36);
     }
+    // The installer's own pick takes all the same.
+    dlg.ui.QBox_MainGainWeeken->setFocus();
+    QTest::keyClick(dlg.ui.QBox_MainGainWeeken, Qt::Key_Down);
+    QVERIFY(dlg.isBlocked());
+    {
+        ModelLocker lock;
+        QCOMPARE(int(SysData.MainSourceAtten), 24);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!dlg.isBlocked(), 20000);
 }
 

@@ -85,6 +85,8 @@ private slots:
     void subtotals_data();
     void subtotals();
     void totalOfRows();
+    void typedAndChosenCountTheSame_data();
+    void typedAndChosenCountTheSame();
     void cellsRefuseTooManyDigits();
     void largestTotalIsExactAndFits();
     void connectionLabelsFitTheirNames();
@@ -153,6 +155,17 @@ void TestSheetForm::subtotals_data()
                                       << "200.00";
     QTest::newRow("measure word and currency")
         << QString::fromUtf8("2个") << QString::fromUtf8("1,299.5元") << "2599.00";
+    QTest::newRow("thousands mark") << "2"
+                                    << "1,299"
+                                    << "2598.00";
+    QTest::newRow("thousands mark and a decimal") << "1"
+                                                  << "1,299.5"
+                                                  << "1299.50";
+    QTest::newRow("two thousands marks' worth") << "1"
+                                                << "12,000"
+                                                << "12000.00";
+    QTest::newRow("measure word without a blank") << QString::fromUtf8("2件") << "5"
+                                                  << "10.00";
     QTest::newRow("two points count nothing") << "1.2.3"
                                               << "5"
                                               << "0.00";
@@ -209,6 +222,54 @@ void TestSheetForm::totalOfRows()
     SetCell(*f, 5, 4, "n/a");
     SetCell(*f, 0, 3, "2000");
     QCOMPARE(f->form().QlineEdit_TotalPice->text(), "4201.00 " + f->unitText());
+}
+
+void TestSheetForm::typedAndChosenCountTheSame_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("subtotal");
+    QTest::newRow("thousands") << "2"
+                               << "1,299"
+                               << "2598.00";
+    QTest::newRow("thousands and a decimal") << "2"
+                                             << "1,299.5"
+                                             << "2599.00";
+    QTest::newRow("measure word and currency")
+        << QString::fromUtf8("2件") << QString::fromUtf8("12,000元") << "24000.00";
+    QTest::newRow("minus and blanks") << " -3 "
+                                      << "10"
+                                      << "30.00";
+}
+
+// Typed into the cells (row 1) or chosen from the value menu (row 2): the
+// same text, the same number, and the text remembered as it was typed.
+void TestSheetForm::typedAndChosenCountTheSame()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, subtotal);
+    auto f = NewSheet();
+    QTableView *view = f->form().CFP_tableView;
+    for (const int column : {2, 3}) {
+        const QModelIndex at = f->priceModel()->index(1, column);
+        view->setCurrentIndex(at); // opens the cell's editor
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(at));
+        QVERIFY(editor);
+        editor->selectAll();
+        editor->insert(column == 2 ? quantity : price); // as typed: the validator has its say
+        QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
+        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget *, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SetCell(*f, 2, 2, quantity.trimmed());
+    SetCell(*f, 2, 3, price);
+    QCOMPARE(Text(*f, 1, 3), price);
+    QCOMPARE(Text(*f, 1, 4), subtotal);
+    QCOMPARE(Text(*f, 2, 4), subtotal);
+    f->Save_ConfigTable(false);
+    QVERIFY(f->Read_ItemValues(Text(*f, 1, 0), f->columnName(3)).contains(price));
 }
 
 void TestSheetForm::cellsRefuseTooManyDigits()

@@ -120,7 +120,8 @@ void TestStartFolder::everyDialogStartsThere()
     };
     // Fresh: the settings hold nothing (the preset path reads as the root).
     WritePresetPath("/");
-    HexDirPath = "/";
+    WriteHexFileSettings(QString(), QString());
+    ReadHexFileSettings();
     SheetStore::WriteText(SheetStore::KeyPdfPath, QString());
     QCOMPARE(ask(), home.path());
     // A documents folder is taken before home.

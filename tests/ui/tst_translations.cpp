@@ -327,7 +327,7 @@ const Given GivenEnglish[] = {
     {"InputEQDlg", "频率", "Freq."},
     {"InputEQDlg", "Q值", "Q"},
     {"InputEQDlg", "增益", "Gain"},
-    {"InputEQDlg", "直通", "Reset"},
+    {"InputEQDlg", "直通", "Bypass"}, // the column of the band bypass buttons, beside "Reset EQ"
     {"InputEQDlg", "图示均衡", "G.EQ Mode"},
     {"InputEQDlg", "参量均衡", "P.EQ Mode"},
     {"InputEQDlg", "直通均衡", "Disable EQ"},
@@ -416,7 +416,7 @@ const Given GivenEnglish[] = {
     {"OutputEQDlg", "频率", "Freq."},
     {"OutputEQDlg", "Q值", "Q"},
     {"OutputEQDlg", "增益", "Gain"},
-    {"OutputEQDlg", "直通", "Reset"},
+    {"OutputEQDlg", "直通", "Bypass"},
     {"OutputEQDlg", "图示均衡", "G.EQ Mode"},
     {"OutputEQDlg", "参量均衡", "P.EQ Mode"},
     {"OutputEQDlg", "直通均衡", "Disable EQ"},

@@ -77,9 +77,10 @@ const QList<Row> &Rows()
         {TypedBox::MixLevel, 77, {1, K, K, K, 0, K, K, K, K, K, K}},
         {TypedBox::ChannelGain, 600, {615, K, K, K, 300, 300, K, K, K, K, K}},
         {TypedBox::ShutdownDelay, 10, {1, K, K, K, 0, K, K, K, K, K, K}},
-        // The sheet keeps the text: 1.5 as typed with a point, a negative number as 0.
-        {TypedBox::SheetQuantity, 20, {15, K, K, K, 0, K, K, K, K, K, K}},
-        {TypedBox::SheetPrice, 1000, {15, K, K, K, 0, K, K, K, K, K, K}},
+        // The sheet is no value box: a cell keeps its text and counts its digits
+        // and point, so a comma is a thousands mark and a sign no digit.
+        {TypedBox::SheetQuantity, 20, {150, 250, 130, 100, 300, 300, 300, 50, 50, 0, 0}},
+        {TypedBox::SheetPrice, 1000, {150, 250, 130, 100, 300, 300, 300, 50, 50, 0, 0}},
     };
     return rows;
 }
@@ -117,13 +118,11 @@ Box NumSpinBox(int type, int offset, double scale, int min, int max, const char 
     return b;
 }
 
-// Sheet cells store text; the table compares the number it stands for in
-// tenths, so that 1.5 shows (and a kept comma reads as no number).
-int SheetNumber(const QString &text)
+// Sheet cells store text; the table compares the number the sheet counts
+// for it (the subtotal, the other cell of the row holding 1) in tenths.
+int SheetNumber(const QString &subtotal)
 {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok ? qRound(v * 10) : Kept;
+    return qRound(subtotal.toDouble() * 10);
 }
 
 Box Make(TypedBox kind, int stored)
@@ -179,6 +178,7 @@ Box Make(TypedBox kind, int stored)
         const int column = kind == TypedBox::SheetQuantity ? 2 : 3;
         QStandardItemModel *model = form->priceModel();
         const QModelIndex at = model->index(0, column);
+        model->setData(model->index(0, kind == TypedBox::SheetQuantity ? 3 : 2), "1", Qt::EditRole);
         model->setData(at, QString::number(stored / 10.0), Qt::EditRole);
         QTableView *view = form->form().CFP_tableView;
         b.type = [view, at](const QString &t) {
@@ -195,7 +195,7 @@ Box Make(TypedBox kind, int stored)
                 Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         };
-        b.stored = [model, at] { return SheetNumber(model->data(at).toString()); };
+        b.stored = [model] { return SheetNumber(model->index(0, 4).data().toString()); };
         return b;
     }
     case TypedBox::Count:
@@ -227,6 +227,8 @@ private slots:
     void pressTakesTheTypedValueFirst_data();
     void pressTakesTheTypedValueFirst();
     void windowLosingFocusTakesIt();
+    void refusedStepInAPlainBox_data();
+    void refusedStepInAPlainBox();
     void linkedEQStepFromOutOfRange();
     void returnInAnOpenListStaysThere();
 };
@@ -235,71 +237,98 @@ void TestTypedInput::grammar_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("suffix"); // the box's own, as it adds it to the field
     QTest::addColumn<bool>("number");
     QTest::addColumn<double>("x");
     QTest::newRow("comma") << "1,5"
-                           << "" << true << 1.5;
+                           << "" << QString() << true << 1.5;
     QTest::newRow("point") << "1.5"
-                           << "" << true << 1.5;
+                           << "" << QString() << true << 1.5;
     QTest::newRow("blanks around") << "  -30 "
-                                   << "" << true << -30.0;
+                                   << "" << QString() << true << -30.0;
     QTest::newRow("plus") << "+4"
-                          << "" << true << 4.0;
+                          << "" << QString() << true << 4.0;
     QTest::newRow("unit after a blank") << "-30 dB"
-                                        << "dB" << true << -30.0;
+                                        << "dB" << QString() << true << -30.0;
     QTest::newRow("unit joined") << "150Hz"
-                                 << "Hz" << true << 150.0;
+                                 << "Hz" << QString() << true << 150.0;
     QTest::newRow("unit in other case") << "12 MS"
-                                        << "ms" << true << 12.0;
+                                        << "ms" << QString() << true << 12.0;
     QTest::newRow("inch") << "7.5 inch"
-                          << "inch" << true << 7.5;
+                          << "inch" << QString() << true << 7.5;
     QTest::newRow("separator first") << ".5"
-                                     << "" << true << 0.5;
+                                     << "" << QString() << true << 0.5;
     QTest::newRow("separator last") << "5."
-                                    << "" << true << 5.0;
+                                    << "" << QString() << true << 5.0;
     QTest::newRow("another unit") << "5 Hz"
-                                  << "dB" << false << 0.0;
+                                  << "dB" << QString() << false << 0.0;
     QTest::newRow("unit alone") << "dB"
-                                << "dB" << false << 0.0;
+                                << "dB" << QString() << false << 0.0;
     QTest::newRow("unit first") << "dB 5"
-                                << "dB" << false << 0.0;
+                                << "dB" << QString() << false << 0.0;
     QTest::newRow("empty") << ""
-                           << "" << false << 0.0;
+                           << "" << QString() << false << 0.0;
     QTest::newRow("sign alone") << "-"
-                                << "" << false << 0.0;
+                                << "" << QString() << false << 0.0;
     QTest::newRow("separator alone") << ","
-                                     << "" << false << 0.0;
+                                     << "" << QString() << false << 0.0;
     QTest::newRow("two separators") << "1,2.3"
-                                    << "" << false << 0.0;
+                                    << "" << QString() << false << 0.0;
     QTest::newRow("exponent") << "1e3"
-                              << "" << false << 0.0;
+                              << "" << QString() << false << 0.0;
     QTest::newRow("hex") << "0x10"
-                         << "" << false << 0.0;
+                         << "" << QString() << false << 0.0;
     QTest::newRow("blank inside") << "1 2"
-                                  << "" << false << 0.0;
+                                  << "" << QString() << false << 0.0;
     QTest::newRow("sign apart") << "- 30"
-                                << "" << false << 0.0;
+                                << "" << QString() << false << 0.0;
     QTest::newRow("two signs") << "--5"
-                               << "" << false << 0.0;
+                               << "" << QString() << false << 0.0;
     QTest::newRow("sign after") << "5-"
-                                << "" << false << 0.0;
-    QTest::newRow("full-width digits") << QString::fromUtf8("１２") << "" << false << 0.0;
-    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٣") << "" << false << 0.0;
+                                << "" << QString() << false << 0.0;
+    QTest::newRow("full-width digits") << QString::fromUtf8("１２") << "" << QString() << false << 0.0;
+    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٣") << "" << QString() << false << 0.0;
     QTest::newRow("infinity") << "inf"
-                              << "" << false << 0.0;
-    QTest::newRow("too many digits") << QString(16, '9') << "" << false << 0.0;
+                              << "" << QString() << false << 0.0;
+    QTest::newRow("too many digits") << QString(16, '9') << "" << QString() << false << 0.0;
+
+    // The whole field of a box with its own suffix: the suffix the box adds
+    // comes off first, then the unit typed before it.
+    const struct
+    {
+        const char *box, *suffix;
+    } suffixes[] = {{"crossover and generator frequency", "Hz"}, {"shutdown delay", "秒"}};
+    for (const auto &b : suffixes) {
+        const QString u = QString::fromUtf8(b.suffix);
+        QTest::addRow("%s: number and suffix", b.box) << "234" + u << u << u << true << 234.0;
+        QTest::addRow("%s: unit typed before the suffix", b.box) << "234 " + u + u << u << u << true << 234.0;
+        QTest::addRow("%s: unit joined before the suffix", b.box) << "234" + u + u << u << u << true << 234.0;
+        QTest::addRow("%s: suffix typed over", b.box) << "234 " + u << u << u << true << 234.0;
+        QTest::addRow("%s: suffix alone", b.box) << u << u << u << false << 0.0;
+        QTest::addRow("%s: unit twice before the suffix", b.box)
+            << "234" + u + u + u << u << u << false << 0.0;
+        QTest::addRow("%s: another unit before the suffix", b.box) << "234 dB" + u << u << u << false << 0.0;
+    }
 }
 
 void TestTypedInput::grammar()
 {
     QFETCH(QString, text);
     QFETCH(QString, unit);
+    QFETCH(QString, suffix);
     QFETCH(bool, number);
     QFETCH(double, x);
     double got = -1;
-    QCOMPARE(ParseTypedNumber(text, unit, got), number);
+    if (suffix.isEmpty()) {
+        QCOMPARE(ParseTypedNumber(text, unit, got), number);
+        if (number) QCOMPARE(got, x);
+        QCOMPARE(TypedNumberState(text, unit), number ? QValidator::Acceptable : QValidator::Intermediate);
+    }
+    got = -1;
+    QCOMPARE(ParseFieldNumber(text, QString(), suffix, unit, got), number);
     if (number) QCOMPARE(got, x);
-    QCOMPARE(TypedNumberState(text, unit), number ? QValidator::Acceptable : QValidator::Intermediate);
+    QCOMPARE(FieldNumberState(text, QString(), suffix, unit),
+             number ? QValidator::Acceptable : QValidator::Intermediate);
 }
 
 void TestTypedInput::everyKindStores_data()
@@ -436,6 +465,42 @@ void TestTypedInput::pressTakesTheTypedValueFirst()
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(field(), want);
     QCOMPARE(spin->value(), want);
+}
+
+void TestTypedInput::refusedStepInAPlainBox_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("beyond the top, up")
+        << 255 << "294" << int(Qt::Key_Up) << 255 << QString::fromUtf8("255秒");
+    QTest::newRow("stray minus at the bottom, down") << 0 << "96-" << int(Qt::Key_Down) << 0 << "off";
+    QTest::newRow("letters at the top, up")
+        << 255 << "x" << int(Qt::Key_Up) << 255 << QString::fromUtf8("255秒");
+}
+
+// The shutdown delay's box: a key step refused at an end of the range takes
+// or refuses the typed text and shows the stored value.
+void TestTypedInput::refusedStepInAPlainBox()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, value);
+    QFETCH(QString, shown);
+    Box b = Make(TypedBox::ShutdownDelay, stored);
+    auto *box = qobject_cast<PlainNumSpin *>(b.holder.get());
+    box->show();
+    QApplication::setActiveWindow(box);
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    box->findChild<QLineEdit *>()->setText(typed);
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->value(), value);
+    QCOMPARE(box->findChild<QLineEdit *>()->text(), shown);
 }
 
 void TestTypedInput::windowLosingFocusTakesIt()
