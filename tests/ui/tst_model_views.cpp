@@ -46,6 +46,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
