@@ -1,9 +1,9 @@
 // Every window that shows stored values follows the model's change signal,
 // whatever path changed the model: with every kind of window open at once,
 // each change path leaves every window showing what the model holds (for the
-// strips, the EQ dialogs and the delay window, field by field) and what a
-// fresh refresh shows,
-// and an edit in it then changes its own field only. The window kinds come
+// strips, the EQ and crossover dialogs, the generator and the delay window,
+// field by field) and what a fresh refresh shows, and an edit in it then
+// changes its own field only. The window kinds come
 // from the views that register, so a new kind without a row here fails.
 // Also: keys start from the stored value, a filter off by its slope shows its
 // switch off, and the header rows stand over their strips after each re-layout.
@@ -152,6 +152,16 @@ QStringList UnlikeModel(ModelView *v)
             expect(row->QSpin()->value() == bands[b].BW, band + "width");
             expect(row->GainSpin()->value() == bands[b].Gain, band + "gain");
         }
+    } else if (auto *d = dynamic_cast<HLPFDlgBase *>(view)) {
+        const HLPF_Data &x = qstrcmp(v->viewKind(), "InputCrossover") == 0 ? CurGroup.In[d->Channel()].HLPF
+                                                                           : CurGroup.Out[d->Channel()].HLPF;
+        expect(d->findChild<NumSpin *>("QSP_HiFreq")->value() == x.HiFreq, "high-pass frequency");
+        expect(d->findChild<NumSpin *>("QSP_LoFreq")->value() == x.LoFreq, "low-pass frequency");
+    } else if (auto *d = dynamic_cast<SignalGenDlg *>(view)) {
+        for (int ch = 0; ch < OutCHCount; ++ch)
+            if (d->row(ch)->isVisible())
+                expect(d->row(ch)->muteButton()->isSelected() == (CurGroup.Out[ch].SoundOn == 0),
+                       QString("output %1 mute").arg(ch));
     } else if (auto *d = dynamic_cast<DelayDlg *>(view)) {
         for (const MuteButton *b : d->controls().buttons)
             if (b->isVisible() && b->mRoute >= 0 && b->mRoute < OutCHCount)
