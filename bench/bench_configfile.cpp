@@ -1,12 +1,13 @@
 // Save and load of a complete all-presets file (7 groups and the system block,
 // 49,024 values). Prints figures; the goal is under 20 ms for each.
+#include "BenchRuns.h"
 #include "core/DataStruct.h"
 #include "core/JsonPresetFile.h"
+#include "support/ValidModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -15,11 +16,13 @@
 
 namespace {
 
-void FillRandom(void *dst, size_t size, quint32 seed)
+// The largest file a valid tuning gives: every byte the ranges leave free
+// takes three digits, and every ranged field is fitted into its range, so the
+// reader takes the file (random bytes it rightly refuses).
+void FillLargestValid(void *dst, size_t size, int seed)
 {
-    QRandomGenerator rng(seed);
     auto *p = static_cast<uint8_t *>(dst);
-    for (size_t k = 0; k < size; ++k) p[k] = uint8_t(rng.generate());
+    for (size_t k = 0; k < size; ++k) p[k] = uint8_t(100 + (k * 31 + size_t(seed)) % 156);
 }
 
 struct Figures
@@ -50,13 +53,17 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.jsah");
 
-    // Random bytes: every value takes up to three digits, the largest text.
-    FillRandom(&CurGroup, sizeof CurGroup, 1);
-    FillRandom(UserGroup, sizeof UserGroup, 2);
-    FillRandom(&SysData, sizeof SysData, 3);
+    FillLargestValid(&CurGroup, sizeof CurGroup, 1);
+    validmodel::FitGroup(CurGroup);
+    for (int g = 0; g < PresetCount; ++g) {
+        FillLargestValid(&UserGroup[g], sizeof UserGroup[g], 2 + g);
+        validmodel::FitGroup(UserGroup[g]);
+    }
+    FillLargestValid(&SysData, sizeof SysData, 9);
+    validmodel::FitSystem(SysData);
 
     JsonPresetFile file;
-    const int runs = 30;
+    const int runs = BenchRuns(30);
     bool ok = true;
     const Figures save = Measure(
         runs, [&] { return file.SaveFile(path, false); }, ok);

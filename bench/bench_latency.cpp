@@ -8,6 +8,7 @@
 //    16 ms, as a window full of strips, the running light and the analyzer
 //    will). The edits are made between turns, as a window's handler would.
 // Prints figures only.
+#include "BenchRuns.h"
 #include "core/DataCommunication.h"
 #include "core/Defaults.h"
 #include "core/LinkState.h"
@@ -118,7 +119,7 @@ int main(int argc, char **argv)
             });
             blocker.start(0);
         }
-        const int rounds = 400;
+        const int rounds = BenchRuns(400);
         std::vector<double> latencies;
         latencies.reserve(rounds);
         for (int i = 0; i < rounds; ++i) {

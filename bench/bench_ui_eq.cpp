@@ -1,6 +1,7 @@
 // Figures of the response engine and the response graph; prints, never asserts.
 //   UpdateCurve: a 31-band output with both filters at 48 dB/Oct (goal < 100 us per call)
 //   paint: the 570 x 339 graph with every handle shown and one selected (goal < 4 ms per frame)
+#include "BenchRuns.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
@@ -30,9 +31,10 @@ constexpr int Rounds = 60;
 // neighbours' load (a short round is more often one without a preemption).
 template <typename F> double MicrosPerCall(int calls, F f)
 {
+    calls = BenchRuns(calls);
     for (int i = 0; i < calls / 10 + 1; ++i) f(); // warm up
     double best = 1e300;
-    for (int round = 0; round < Rounds; ++round) {
+    for (int round = 0; round < BenchRuns(Rounds); ++round) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < calls; ++i) f();

@@ -2,6 +2,7 @@
 // to the model, the graph and the band row updated (goal < 2 ms); prints, never asserts.
 //   handler: the move event through the graph, CurGroup (and a linked output), the row
 //   and the bypass state; + paint: the same and the graph repainted at once.
+#include "BenchRuns.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
@@ -30,9 +31,10 @@ void Send(QWidget *w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons,
 
 template <typename F> double MicrosPerCall(int calls, F f)
 {
+    calls = BenchRuns(calls);
     for (int i = 0; i < calls / 10 + 1; ++i) f();
     double best = 1e300;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < BenchRuns(9); ++round) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < calls; ++i) f();

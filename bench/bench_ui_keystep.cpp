@@ -3,6 +3,7 @@
 // the changed gain (real worker, default USB time per report); then the cost
 // of the filter itself for every key and wheel event with every EQ and
 // crossover dialog open. Prints figures only.
+#include "BenchRuns.h"
 #include "channels/CHGainSpin.h"
 #include "channels/OutputDlg.h"
 #include "core/ChannelOps.h"
@@ -102,7 +103,7 @@ int main(int argc, char *argv[])
 
     std::vector<double> latency;
     int lost = 0;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < BenchRuns(600); ++i) {
         const bool up = (i / 25) % 2 == 0; // 25 up, 25 down: stays inside the range
         int16_t before;
         {
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
 
     auto timeEach = [](int n, auto &&f) {
         std::vector<double> us;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < BenchRuns(n); ++i) {
             QElapsedTimer t;
             t.start();
             f();

@@ -1,6 +1,7 @@
 // The main window: constructing it with every strip and pane (no splash),
 // refreshing every control after a read-out, and the memory the program holds
 // once it has started and read a processor out. Prints figures only.
+#include "BenchRuns.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
 #include "core/SharedState.h"
@@ -58,14 +59,14 @@ int main(int argc, char *argv[])
     SetHidTransportFactory([&sim] { return sim.makeTransport(); });
 
     std::vector<double> build, refresh;
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < BenchRuns(7); ++round) {
         QElapsedTimer t;
         t.start();
         auto w = std::make_unique<Zentor>();
         w->show();
         QCoreApplication::processEvents();
         build.push_back(t.nsecsElapsed() / 1e6);
-        for (int r = 0; r < 5; ++r) {
+        for (int r = 0; r < BenchRuns(5); ++r) {
             t.restart();
             w->SLOT_ReDataOver(false);
             QCoreApplication::processEvents(); // the repaint the refresh asks for

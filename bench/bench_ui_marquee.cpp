@@ -2,6 +2,7 @@
 // the simulated processor through the real worker, otherwise idle, with the
 // light on and then switched off. Prints the process's CPU time per wall
 // second as % of one core. Prints figures only.
+#include "BenchRuns.h"
 #include "channels/OutputDlg.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
@@ -109,9 +110,9 @@ int main(int argc, char *argv[])
 
     // On and off in turns, so that the worker's own load, which varies, weighs
     // on both alike. A window is shorter than one run of the light.
-    const double seconds = 4;
+    const double seconds = BenchShort() ? 0.2 : 4;
     Share on, off;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < BenchRuns(3); ++round) {
         MarqueeOffFlg = 0;
         w.SLOT_ResetMQ();
         w.SLOT_CheckMQ_Switch();

@@ -2,6 +2,7 @@
 //   open:    constructing the 16 x 24 mixer, showing it and painting it once (goal < 100 ms)
 //   refresh: InitMixData after the levels changed, with the repaint (goal < 10 ms)
 // Wall-clock milliseconds, offscreen; the median and best of several runs.
+#include "BenchRuns.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
@@ -57,7 +58,7 @@ int main(int argc, char *argv[])
     FillLevels(0);
 
     std::vector<double> open, refresh;
-    for (int run = 0; run < 12; ++run) {
+    for (int run = 0; run < BenchRuns(12); ++run) {
         QElapsedTimer t;
         t.start();
         auto *d = new MixInputDlg;
@@ -65,7 +66,7 @@ int main(int argc, char *argv[])
         Flush();
         d->repaint();
         open.push_back(t.nsecsElapsed() / 1e6);
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < BenchRuns(10); ++k) {
             FillLevels(run * 10 + k + 1);
             QElapsedTimer r;
             r.start();

@@ -4,6 +4,7 @@
 //   marquee:     one running-light step of the master pane repainted (for comparison)
 // Each is measured with the pixmap cache at the program's limit and at 1 KB
 // (where nothing stays decoded), for comparison.
+#include "BenchRuns.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
@@ -42,8 +43,9 @@ void Flush()
 // unmeasured prepare(): the figure of an idle machine.
 double BestMicros(int calls, const std::function<void()> &prepare, const std::function<void()> &measured)
 {
+    calls = BenchRuns(calls);
     double best = 1e300;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < BenchRuns(9); ++round) {
         double total = 0;
         for (int i = 0; i < calls; ++i) {
             prepare();

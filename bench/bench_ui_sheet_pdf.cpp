@@ -1,6 +1,7 @@
 // Figures of the installation sheet's PDF export; prints, never asserts.
 //   export: both page pictures taken from the sheet and written as a two-page
 //   A4 PDF (goal < 500 ms), and the two steps apart.
+#include "BenchRuns.h"
 #include "core/DataStruct.h"
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
@@ -56,7 +57,7 @@ int main(int argc, char *argv[])
     const QString file = home.filePath("sheet.pdf");
 
     std::vector<double> whole, pictures, writing;
-    for (int round = 0; round < 9; ++round) {
+    for (int round = 0; round < BenchRuns(9); ++round) {
         QElapsedTimer t;
         t.start();
         const QPixmap p1 = form.Page_Picture(1, false);

@@ -2,6 +2,7 @@
 //   refresh: UpdateAllCtrls of all 19 input and 16 output strips with every
 //            thumbnail computed afresh, as after a read-out (goal < 16 ms in all)
 //   step:    one running-light step across every strip (goal < 0.3 ms)
+#include "BenchRuns.h"
 #include "channels/EQButton.h"
 #include "channels/InputDlg.h"
 #include "channels/OutputDlg.h"
@@ -21,9 +22,10 @@ namespace {
 
 template <typename F> double MicrosPerCall(int calls, F f)
 {
+    calls = BenchRuns(calls);
     for (int i = 0; i < calls / 10 + 1; ++i) f(); // warm up
     double best = 1e300;
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < BenchRuns(7); ++round) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < calls; ++i) f();

@@ -20,13 +20,42 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+// Root passes every permission check of the file system: for as long as it
+// lives, the calling thread leaves the capabilities that let it out of its
+// effective set (they stay permitted, so it takes them back after). Nothing
+// changes for any other user.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        if (syscall(SYS_capget, &head, saved) != 0) return;
+        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped = syscall(SYS_capset, &head, reduced) == 0;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (dropped) syscall(SYS_capset, &head, saved);
+    }
+
+private:
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[2]{};
+    bool dropped = false;
+};
 
 void FillRandom(void *dst, size_t size, quint32 seed)
 {
@@ -1090,15 +1119,15 @@ void TestConfigFile::saveFailures()
             if (active) setrlimit(RLIMIT_FSIZE, &saved);
         }
     } limit;
+    std::optional<WithoutPermissionOverride> noOverride;
 
     if (kind == "parent-file") {
         target = existing + "/new.jsah";
     } else if (kind == "read-only-folder") {
         QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0555) == 0);
-        if (::access(QFile::encodeName(dir).constData(), W_OK) == 0) {
-            ::chmod(QFile::encodeName(dir).constData(), 0755);
-            QSKIP("the folder stays writable for this user (root)");
-        }
+        noOverride.emplace();
+        QVERIFY2(::faccessat(AT_FDCWD, QFile::encodeName(dir).constData(), W_OK, AT_EACCESS) != 0,
+                 "the folder stays writable for this user");
     } else if (kind == "fsize-limit") {
         // A file size limit makes writes fail as on a full disk, without one.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -1123,6 +1152,7 @@ void TestConfigFile::saveFailures()
         setrlimit(RLIMIT_FSIZE, &limit.saved);
         limit.active = false;
     }
+    noOverride.reset();
     ::chmod(QFile::encodeName(dir).constData(), 0755);
 
     QFile old(existing);

@@ -47,9 +47,13 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
     sim.setSilentForType(type);
     std::mutex m;
     Clock::time_point sentAt{};
+    int readsAtSend = 0;
     sim.setFrameObserver([&](const SimFrame &f) {
         std::lock_guard<std::mutex> lock(m);
-        if (f.cls == 9 && f.type == type && sentAt == Clock::time_point{}) sentAt = f.begun;
+        if (f.cls == 9 && f.type == type && sentAt == Clock::time_point{}) {
+            sentAt = f.begun;
+            readsAtSend = sim.readCalls(); // the wait for its reply reads from now on
+        }
     });
     if (dsp)
         LoadDsp(Pattern(200, 3));
@@ -59,19 +63,28 @@ void TestLinkUpgradeLimits::silenceEndsTheUpgrade()
     QVERIFY(up.closed->wait(Limits.ConnectPatternMs + Limits.EnterLoaderMs + Limits.LoaderRestartMs +
                             limitMs + 3000));
     const auto closedAt = Clock::now();
+    const int readsAtClose = sim.readCalls();
     Clock::time_point sent;
+    int readsBefore;
     {
         std::lock_guard<std::mutex> lock(m);
         sent = sentAt;
+        readsBefore = readsAtSend;
     }
     QVERIFY(sent != Clock::time_point{});
     // The step clock starts just before the command's report is written, and
     // the simulated processor stamps the moment that write began: "not before
-    // the limit" holds to a few ms however busy the machine. Lateness is what
-    // a busy machine adds, so "at the limit" gets room: ended, not hung on.
+    // the limit" holds to a few ms however busy the machine.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(closedAt - sent).count();
-    QVERIFY2(ms >= limitMs - 25 && ms <= limitMs + std::max(400, limitMs / 2),
-             qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= limitMs - 25, qPrintable(QString::number(ms)));
+    // Not much after: a busy machine makes the end late by any time, but the
+    // wait reads in slices until its limit is used up and no further. A read
+    // of silence lasts at least its slice and the clock ran from before the
+    // write, so no more reads than slices fit in the limit.
+    const int reads = readsAtClose - readsBefore;
+    const int slices = (limitMs + Limits.UpgradeReadSliceMs - 1) / Limits.UpgradeReadSliceMs;
+    QVERIFY2(reads >= 1 && reads <= slices,
+             qPrintable(QString("%1 reads in a wait of %2 slices").arg(reads).arg(slices)));
     QCOMPARE(up.done->count(), 0);
     if (type == FwEnterLoader) {
         // A loader command without reply has failed: no restart wait, no re-open.

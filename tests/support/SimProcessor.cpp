@@ -124,6 +124,7 @@ struct SimProcessor::Impl
     QList<SimFrame> frames;
     int reportsWritten = 0;
     int reportsRead = 0;
+    int readCalls = 0;
     int connectReports = 0;
     int badFrames = 0;
 
@@ -682,6 +683,7 @@ public:
         auto &dev = *cur;
         const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
         std::unique_lock<std::mutex> lk(dev.m);
+        ++dev.readCalls;
         for (;;) {
             if (cancelled) return HidIoResult::Cancelled;
             if (!dev.aliveFor(gen)) return HidIoResult::Error;
@@ -985,7 +987,7 @@ void SimProcessor::clearFrames()
 {
     SIM_LOCK;
     d->frames.clear();
-    d->reportsWritten = d->reportsRead = d->connectReports = d->badFrames = 0;
+    d->reportsWritten = d->reportsRead = d->readCalls = d->connectReports = d->badFrames = 0;
 }
 
 int SimProcessor::reportsWritten() const
@@ -998,6 +1000,12 @@ int SimProcessor::reportsRead() const
 {
     SIM_LOCK;
     return d->reportsRead;
+}
+
+int SimProcessor::readCalls() const
+{
+    SIM_LOCK;
+    return d->readCalls;
 }
 
 int SimProcessor::connectPatternReports() const

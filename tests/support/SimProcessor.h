@@ -158,6 +158,7 @@ public:
     void clearFrames();
     int reportsWritten() const; // by the program, connect pattern included
     int reportsRead() const;    // by the program
+    int readCalls() const;      // reads the program asked for, time-outs included
     int connectPatternReports() const;
     int badFrames() const; // frames with a bad sync, checksum, end byte or length
 

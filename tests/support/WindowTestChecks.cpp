@@ -7,13 +7,24 @@
 // Qt Test has no hook of its own after a test's cleanup(); a logger is told
 // of each passed row right after it, before the next row's init() resets the
 // model. The failure is reported on that row.
+//
+// Also: a message box that nobody answers waits for ever, and a test that met
+// one it did not expect stood still until CTest's limit. A box of the program
+// still open UnansweredBoxMs after it showed fails the running test with its
+// text and is closed, so the test goes on to its end. Every way the tests
+// answer boxes (MsgCatcher, the modal sweep, a next-modal handler) does so
+// within milliseconds; a box that closes by itself is gone by then.
 #include "support/WindowTestChecks.h"
 
 #include "core/Defaults.h"
 #include "core/ModelRanges.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QtTest/private/qabstracttestlogger_p.h>
 #include <QtTest/private/qtestlog_p.h>
 #include <QtTest/private/qtestresult_p.h>
@@ -54,6 +65,33 @@ public:
     void addMessage(MessageTypes, const QString &, const char *, int) override {}
 };
 
+constexpr int UnansweredBoxMs = 5000;
+
+class UnansweredBoxCheck : public QObject
+{
+public:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Show || !o->isWidgetType() || o->objectName() != QLatin1String("QMsgBox"))
+            return false;
+        auto *box = static_cast<QWidget *>(o);
+        if (!box->isWindow()) return false;
+        QTimer::singleShot(UnansweredBoxMs, this, [box = QPointer<QWidget>(box)] {
+            if (!box || !box->isVisible()) return;
+            const QLabel *content = box->findChild<QLabel *>(QStringLiteral("QMSG_content"));
+            const QByteArray text = "an unexpected message box stayed open " +
+                                    QByteArray::number(UnansweredBoxMs / 1000) + " s unanswered: \"" +
+                                    (content ? content->text().toUtf8() : QByteArray()) + '"';
+            QTestResult::addFailure(text.constData(), __FILE__, __LINE__);
+            if (auto *close = box->findChild<QAbstractButton *>(QStringLiteral("QB_CloseDlg")))
+                close->click();
+            else
+                box->close();
+        });
+        return false;
+    }
+};
+
 // Runs when the test's application object is made, before Qt Test starts.
 // The model starts as the program's does, from its defaults: a test that
 // never loads it is checked against a model the program could have.
@@ -61,6 +99,9 @@ void InstallModelRangeCheck()
 {
     InitDefaultData();
     QTestLog::addLogger(new ModelRangeCheck); // Qt Test deletes its loggers
+    auto *boxes = new UnansweredBoxCheck;
+    boxes->setParent(qApp);
+    qApp->installEventFilter(boxes);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "widgets/CustomSlider.h"
 #include "widgets/myPushButton.h"
 
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -133,13 +135,23 @@ void TestButtons::sizeFromPicture()
 }
 
 // Every strip sets the same pictures on its buttons: each is decoded once and
-// shared, not read and decoded again for every button, state and style polish.
+// kept, not read and decoded again for every button, state and style polish,
+// also once every picture of the themes has been shown (far more than Qt's
+// own cache holds).
 void TestButtons::picturesStayDecoded()
 {
-    myPushButton a, b;
+    QPixmapCache::clear();
+    QPixmapCache::setCacheLimit(10240); // Qt's default, as the program starts
+    myPushButton a;
     SetStandardPictures(a, true, true);
+    const qint64 first = QPixmap(Pic("Btn_Sel")).cacheKey();
+    int shown = 0;
+    for (QDirIterator it(":/Theme", QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        shown += QPixmap(it.next()).isNull() ? 0 : 1;
+    QVERIFY(shown > 100);
+    myPushButton b;
     SetStandardPictures(b, true, true);
-    QCOMPARE(QPixmap(Pic("Btn_Sel")).cacheKey(), QPixmap(Pic("Btn_Sel")).cacheKey());
+    QCOMPARE(QPixmap(Pic("Btn_Sel")).cacheKey(), first);
 }
 
 void TestButtons::missingPictures()

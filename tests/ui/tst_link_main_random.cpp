@@ -1267,7 +1267,7 @@ private:
             const QSize min = w.minimumSize();
             const QSize to(std::max(min.width(), 1100) + Pick(700), std::max(min.height(), 700) + Pick(400));
             w.resize(to);
-            QTest::qWait(70); // the panes lay out 50 ms after a resize
+            WaitLaidOut("resize"); // the panes lay out 50 ms after a resize
             return QString("resize to %1x%2").arg(to.width()).arg(to.height());
         }
         if (DataLockFlg) return QString();
@@ -1324,7 +1324,7 @@ private:
         if (button) QTest::mouseClick(button, Qt::LeftButton);
         seq->pageRunner = saved;
         WaitTransfer();
-        QTest::qWait(600); // the input pane checks its height 500 ms later
+        WaitLaidOut("layout"); // the input pane checks its height 500 ms later
         current = QString("%1%2%3").arg(copied ? "select and Ctrl+C, " : "",
                                         which == 0 ? "input type" : "output layout",
                                         chose.isEmpty() ? " (nothing)" : chose);
@@ -1400,9 +1400,42 @@ private:
     // The user waits for a whole-device transfer and its overlay.
     void WaitTransfer()
     {
-        QDeadlineTimer deadline(5000);
-        QTest::qWait(20);
-        while (!LinkIdle() && !deadline.hasExpired()) QTest::qWait(10);
+        for (WaitTurns turns(TestWaitMs); !LinkIdle();)
+            if (!turns.More()) {
+                Fail("transfer", QString("the transfer did not end within %1 s").arg(TestWaitMs / 1000));
+                return;
+            }
+    }
+
+    // Every shown strip stands where its pane places it for the pane's
+    // present size (the panes do so on a timer after a resize or a new layout).
+    bool PanesLaidOut() const
+    {
+        auto placed = [](QWidget *pane, const QList<QWidget *> &strips, int pitch, int height) {
+            int k = 0;
+            for (QWidget *s : strips)
+                if (!s->isHidden() && s->geometry() != QRect(0, pitch * k++, pane->width(), height))
+                    return false;
+            return true;
+        };
+        QList<QWidget *> in, out;
+        for (int n = 0; n < InCHCount - 1; ++n) in << w.inputStrip(n);
+        for (int n = 0; n < OutCHCount; ++n) out << w.outputStrip(n);
+        return placed(w.form().InputWidgetContents, in, 50, 40) &&
+               placed(w.form().OutputWidgetContents, out, 59, 50);
+    }
+
+    void WaitLaidOut(const char *after)
+    {
+        // The layouts first give the panes their size, then the panes place the strips.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (WaitTurns turns(TestWaitMs); !PanesLaidOut();)
+            if (!turns.More()) {
+                Fail("layout", QString("the strips were not placed within %1 s of the %2")
+                                   .arg(TestWaitMs / 1000)
+                                   .arg(after));
+                return;
+            }
     }
 
     static void Wheel(QWidget *k, bool up)

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -100,41 +101,57 @@ QString Write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
 }
 
 // Feeds the processor's restarts to the main window as hot-plug events.
-// linkAtArrival, when given, gets the link state the window had when an
-// arrival reached it after the upgrade. The simulated processor reports from
-// its own thread; the events wait in a queue under a plain mutex for the GUI
-// thread, so that nothing of Qt's crosses the threads unseen.
+// linkAtArrival, when given, gets the link state the window had when the
+// processor's arrival in normal mode (back from its last restart) reached it.
+// The simulated processor reports from its own thread: each report waits in
+// a queue under a plain mutex and wakes the GUI thread with a queued call,
+// which hands the window what the queue holds, in order.
 void Watch(SimProcessor &sim, Zentor &w, QList<bool> *linkAtArrival = nullptr)
 {
     struct Queue
     {
         std::mutex m;
-        std::vector<std::pair<std::string, bool>> events;
+        struct Event
+        {
+            std::string path;
+            bool arrived;
+            bool normal; // the processor came back in normal mode
+        };
+        std::vector<Event> events;
+        QPointer<Zentor> window; // GUI thread only
+        QList<bool> *linkAtArrival = nullptr;
     };
     auto queue = std::make_shared<Queue>();
-    sim.setPresenceObserver([queue](const QString &path, bool arrived) {
-        std::lock_guard<std::mutex> lock(queue->m);
-        queue->events.emplace_back(path.toStdString(), arrived);
-    });
-    auto *poll = new QTimer(&w);
-    QObject::connect(poll, &QTimer::timeout, &w, [queue, &w, linkAtArrival] {
-        std::vector<std::pair<std::string, bool>> events;
+    queue->window = &w;
+    queue->linkAtArrival = linkAtArrival;
+    sim.setPresenceObserver([queue, &sim](const QString &path, bool arrived) {
+        const bool normal = arrived && sim.mode() == SimProcessor::Mode::Normal;
         {
             std::lock_guard<std::mutex> lock(queue->m);
-            events.swap(queue->events);
+            queue->events.push_back({path.toStdString(), arrived, normal});
         }
-        for (const auto &[path, arrived] : events) {
-            if (arrived && linkAtArrival && !UpgradeModeFlg.load())
-                *linkAtArrival << bool(USBConnected.load());
-            DeviceWatcher::Event e;
-            e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-            e.node = QString::fromStdString(path);
-            e.idsKnown = true;
-            e.isProcessor = true;
-            w.deviceWatcher()->deliver(e);
-        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [queue] {
+                std::vector<Queue::Event> events;
+                {
+                    std::lock_guard<std::mutex> lock(queue->m);
+                    events.swap(queue->events);
+                }
+                Zentor *w = queue->window;
+                if (!w) return;
+                for (const Queue::Event &ev : events) {
+                    if (ev.normal && queue->linkAtArrival) *queue->linkAtArrival << bool(USBConnected.load());
+                    DeviceWatcher::Event e;
+                    e.kind = ev.arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
+                    e.node = QString::fromStdString(ev.path);
+                    e.idsKnown = true;
+                    e.isProcessor = true;
+                    w->deviceWatcher()->deliver(e);
+                }
+            },
+            Qt::QueuedConnection);
     });
-    poll->start(5);
 }
 
 // Runs the upgrade dialog from the main window and presses its Upgrade button

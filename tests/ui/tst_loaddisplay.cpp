@@ -34,6 +34,7 @@ private slots:
 
     void closesAfterLastStep();
     void lockedWaitsBeforeClosing();
+    void watchdogEndsTransfer_data();
     void watchdogEndsTransfer();
     void everyHidePathEndsTransfer();
     void stepWhileHiddenShowsAgain();
@@ -100,15 +101,24 @@ void TestLoadDisplay::lockedWaitsBeforeClosing()
     QTRY_COMPARE(ring.value(), 0);
 }
 
+void TestLoadDisplay::watchdogEndsTransfer_data()
+{
+    QTest::addColumn<bool>("scaled");
+    // The production watchdog scaled down to 2/5 of it (2 s): the quiet
+    // quarter of it below leaves a busy machine 1.5 s.
+    QTest::newRow("scaled") << true;
+    // The overlay as the program makes it, with no limits given: the
+    // production watchdog itself (5 s), which tst_timelimits holds as a figure.
+    QTest::newRow("as the program runs it") << false;
+}
+
 void TestLoadDisplay::watchdogEndsTransfer()
 {
-    // The production watchdog scaled down to 2/5 of it (2 s): the quiet quarter
-    // of it below leaves a busy machine 1.5 s. tst_timelimits holds the
-    // production figure.
-    const TimeLimits limits = ProductionLimits.Scaled(0.4);
+    QFETCH(bool, scaled);
+    const TimeLimits limits = scaled ? ProductionLimits.Scaled(0.4) : ProductionLimits;
     const int watchdogMs = limits.OverlayWatchdogMs;
     LoadDisplayDlg dlg;
-    dlg.setTimeLimits(limits);
+    if (scaled) dlg.setTimeLimits(limits);
     QSignalSpy reset(&dlg, &LoadDisplayDlg::resetMQ);
     dlg.setMaxRange(45);
     FileLoadBusy = 1;

@@ -287,7 +287,7 @@ void TestMainGuide::leftPressClosesLinkSettings()
     link.setData(QString("2_4_0"));
     w.SLOT_CopyPaste_Triggered(&link);
     panel = w.outputTitle()->linkDialog();
-    if (!panel) QSKIP("the channel menu's link entry is not connected in this build");
+    QVERIFY2(panel, "the channel menu's link entry opened no link settings");
     QTest::mouseClick(&w, Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
     QuietFor(10);
     QVERIFY(panel);

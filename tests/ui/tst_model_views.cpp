@@ -1,7 +1,9 @@
 // Every window that shows stored values follows the model's change signal,
 // whatever path changed the model: with every kind of window open at once,
-// each change path leaves every window showing what a fresh refresh shows,
-// and an edit in it then changes its own field only. The window kinds come
+// each change path leaves every window showing what the model holds (for the
+// strips, the EQ and crossover dialogs, the generator and the delay window,
+// field by field) and what a fresh refresh shows, and an edit in it then
+// changes its own field only. The window kinds come
 // from the views that register, so a new kind without a row here fails.
 // Also: keys start from the stored value, a filter off by its slope shows its
 // switch off, and the header rows stand over their strips after each re-layout.
@@ -9,10 +11,13 @@
 #include "UiTestHelpers.h"
 #include "channels/CHGainSpin.h"
 #include "channels/CustomButton.h"
+#include "channels/DelayDlg.h"
 #include "channels/InputDlg.h"
 #include "channels/InputTitleDlg.h"
+#include "channels/MuteButton.h"
 #include "channels/OutputDlg.h"
 #include "channels/OutputTitleDlg.h"
+#include "channels/StripBase.h"
 #include "channels/StripEdits.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
@@ -46,6 +51,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +114,61 @@ QStringList Stale(ModelView *v)
         if (before.value(i) != after.value(i))
             diff << QString("%1 -> %2").arg(before.value(i), after.value(i));
     return diff;
+}
+
+// The controls of view v that show something else than the model holds, for
+// the fields of the kinds below: what is expected comes from the model, not
+// from the view's own refresh, so a follow and a refresh that forget the same
+// field fail here (none for a view not on screen).
+QStringList UnlikeModel(ModelView *v)
+{
+    QWidget *view = v->viewWidget();
+    if (!view->isVisible()) return {};
+    QStringList out;
+    auto expect = [&out](bool same, const QString &what) {
+        if (!same) out << what;
+    };
+    ModelLocker lock; // reads the widgets only: no loop runs
+    auto strip = [&](StripBase *s, const char *kind, int gain, int soundOn, int phase) {
+        const QString ch = QString("%1 %2").arg(kind).arg(s->Route());
+        expect(s->Knob()->value() == gain, ch + " gain");
+        expect(s->MuteButton()->isSelected() == (soundOn != 0), ch + " mute");
+        expect(s->PhaseButton()->isSelected() == (phase != 0), ch + " phase");
+    };
+    if (auto *s = dynamic_cast<InputDlg *>(view)) {
+        const InCH_Data &c = CurGroup.In[s->Route()];
+        strip(s, "input", c.Gain, c.SoundOn, c.Phase);
+    } else if (auto *s = dynamic_cast<OutputDlg *>(view)) {
+        const OutCH_Data &c = CurGroup.Out[s->Route()];
+        strip(s, "output", c.Gain, c.SoundOn, c.Phase);
+    } else if (auto *d = dynamic_cast<EQDlgBase *>(view)) {
+        const bool in = d->Kind() == CHKindIn;
+        const EQ_Band *bands = in ? CurGroup.In[d->Channel()].EQ : CurGroup.Out[d->Channel()].EQ;
+        for (int b = 0; b < (in ? InEQBandCount : OutEQBandCount); ++b) {
+            const EQBandRow *row = d->Row(b);
+            if (!row) continue;
+            const QString band = QString("band %1 ").arg(b);
+            expect(row->FreqSpin()->value() == bands[b].Freq, band + "frequency");
+            expect(row->QSpin()->value() == bands[b].BW, band + "width");
+            expect(row->GainSpin()->value() == bands[b].Gain, band + "gain");
+        }
+    } else if (auto *d = dynamic_cast<HLPFDlgBase *>(view)) {
+        const HLPF_Data &x = qstrcmp(v->viewKind(), "InputCrossover") == 0 ? CurGroup.In[d->Channel()].HLPF
+                                                                           : CurGroup.Out[d->Channel()].HLPF;
+        expect(d->findChild<NumSpin *>("QSP_HiFreq")->value() == x.HiFreq, "high-pass frequency");
+        expect(d->findChild<NumSpin *>("QSP_LoFreq")->value() == x.LoFreq, "low-pass frequency");
+    } else if (auto *d = dynamic_cast<SignalGenDlg *>(view)) {
+        for (int ch = 0; ch < OutCHCount; ++ch)
+            if (d->row(ch)->isVisible())
+                expect(d->row(ch)->muteButton()->isSelected() == (CurGroup.Out[ch].SoundOn == 0),
+                       QString("output %1 mute").arg(ch));
+    } else if (auto *d = dynamic_cast<DelayDlg *>(view)) {
+        for (const MuteButton *b : d->controls().buttons)
+            if (b->isVisible() && b->mRoute >= 0 && b->mRoute < OutCHCount)
+                expect(b->isMuted() == (CurGroup.Out[b->mRoute].SoundOn == 0),
+                       QString("output %1 mute").arg(b->mRoute));
+    }
+    return out;
 }
 
 // The change signal as the event loop delivers it: the queued delivery runs now.
@@ -366,6 +427,9 @@ void TestModelViews::everyWindowFollows()
     }
     for (const QString &k : known) QVERIFY2(open.contains(k), qPrintable(k + " did not open"));
     for (ModelView *v : ModelView::Views()) {
+        const QStringList unlike = UnlikeModel(v);
+        QVERIFY2(unlike.isEmpty(),
+                 qPrintable(QString("%1 before shows another %2").arg(v->viewKind(), unlike.join(", "))));
         const QStringList stale = Stale(v);
         QVERIFY2(stale.isEmpty(), qPrintable(QString("%1 before: %2").arg(v->viewKind(), stale.join("; "))));
     }
@@ -459,6 +523,10 @@ void TestModelViews::everyWindowFollows()
 
     // Every open window shows the model.
     for (ModelView *v : ModelView::Views()) {
+        const QStringList unlike = UnlikeModel(v);
+        QVERIFY2(
+            unlike.isEmpty(),
+            qPrintable(QString("%1 after %2 shows another %3").arg(v->viewKind(), path, unlike.join(", "))));
         const QStringList stale = Stale(v);
         QVERIFY2(stale.isEmpty(),
                  qPrintable(QString("%1 after %2: %3").arg(v->viewKind(), path, stale.join("; "))));

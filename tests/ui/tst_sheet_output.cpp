@@ -1,5 +1,5 @@
-// The sheet leaves the program: a two-page A4 PDF (checked in the file and,
-// when pdftoppm is there, as pictures), a failed export that says so and
+// The sheet leaves the program: a two-page A4 PDF (checked in the file and
+// as pictures), a failed export that says so and
 // stores nothing, the file dialog's default suffix, the printout's pages, and
 // the sheet window's buttons, Return key and saved notice.
 #include "SheetTestModel.h"
@@ -128,7 +128,7 @@ void TestSheetOutput::exportWritesTwoA4Pages()
 
     // Rasterised, page 1 carries the title band and the tables, page 2 the processor.
     const QString ppm = QStandardPaths::findExecutable("pdftoppm");
-    if (ppm.isEmpty()) QSKIP("pdftoppm is not installed");
+    QVERIFY2(!ppm.isEmpty(), "pdftoppm is missing (scripts/setup installs poppler-utils)");
     const QString stem = dir.filePath("page");
     QCOMPARE(QProcess::execute(ppm, {"-r", "40", "-png", chooser.answer, stem}), 0);
     const QImage p1(stem + "-1.png");
@@ -137,10 +137,6 @@ void TestSheetOutput::exportWritesTwoA4Pages()
     QVERIFY(!QFile::exists(stem + "-3.png"));
     QCOMPARE(CountColour(p1, Qt::black, 200) > 0 || CountColour(p1, QColor("#717171"), 40) > 0, true);
     QVERIFY(CountColour(p2, QColor("#06101c"), 30) > 100); // the processor's body
-    QDir().mkpath("/tmp/grabs-sheet");
-    QFile::remove("/tmp/grabs-sheet/pdf-1.png");
-    QFile::remove("/tmp/grabs-sheet/pdf-2.png");
-    QProcess::execute(ppm, {"-r", "60", "-png", chooser.answer, "/tmp/grabs-sheet/pdf"});
 }
 
 void TestSheetOutput::exportProposesTheLastFolder()

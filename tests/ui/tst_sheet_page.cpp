@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -84,10 +85,12 @@ bool IsWhite(const QImage &img, const QRect &r)
     return true;
 }
 
+// Into a folder of this run's own: two runs side by side write the same names.
 void SaveGrab(QWidget *w, const QString &name, const QRect &r = QRect())
 {
-    QDir().mkpath("/tmp/grabs-sheet");
-    (r.isNull() ? w->grab() : w->grab(r)).save("/tmp/grabs-sheet/" + name + ".png");
+    static QTemporaryDir grabs;
+    QVERIFY(grabs.isValid());
+    QVERIFY((r.isNull() ? w->grab() : w->grab(r)).save(grabs.filePath(name + ".png")));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <cstring>
 
 Q_DECLARE_METATYPE(LinkParam)
@@ -468,8 +469,10 @@ void TestStrips::languageChangeRebuildsMenus()
 
 void TestStrips::grabs()
 {
-    const QString dir = "/tmp/grabs-strips";
-    QDir().mkpath(dir);
+    // A folder of this run's own: two runs side by side write the same names.
+    QTemporaryDir grabs;
+    QVERIFY(grabs.isValid());
+    const QString dir = grabs.path();
     {
         ModelLocker lock;
         InLinkGroup[5] = InLinkGroup[6] = 1;
