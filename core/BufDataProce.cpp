@@ -167,7 +167,7 @@ void StoreHeldSystem(const uint8_t *data, int n)
     n = std::clamp(n, 0, SysBlockReplyBytes);
     ModelLocker lock;
     std::memcpy(&SysData, data, n);
-    SentSysData = SysData; // the rest is ours and never sent
+    SentSysData = SysData;    // the rest is ours and never sent
     KeepSystemRules(SysData); // after the copy: the processor gets the correction
 }
 
