@@ -96,13 +96,16 @@ void PrintForm::Export_PDF()
         QPointer<QFileDialog> dialog = new QFileDialog(this, caption, proposal, filter);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix("pdf");
+        AskLoop::NoReplaceQuestion(dialog);
         // The pages were drawn before the dialog: only the sheet's life counts.
         AskLoop ask("pdf file dialog", this);
         ask.ownerOnly();
+        QString chosen;
         ask.run(dialog, [&] {
-            if (dialog) fileName = dialog->selectedFiles().value(0);
+            if (dialog) chosen = dialog->selectedFiles().value(0);
         });
         delete dialog;
+        AskLoop::SaveOverExisting(this, chosen, true, [&] { fileName = chosen; });
     }
     if (fileName.isEmpty()) return;
 

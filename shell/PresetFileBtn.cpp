@@ -111,12 +111,17 @@ void PresetFileBtn::AskPath(AskLoop &ask, bool open, const QString &caption, con
     dlg->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg->setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg->setDefaultSuffix(suffix.mid(1)); // without the dot
+    if (!open) AskLoop::NoReplaceQuestion(dlg);
     QString path;
     ask.run(dlg, [&] {
         if (dlg && !dlg->selectedFiles().isEmpty()) path = dlg->selectedFiles().first();
     });
     delete dlg;
-    if (!path.isEmpty()) apply(path);
+    if (path.isEmpty()) return;
+    if (open)
+        apply(path);
+    else
+        AskLoop::SaveOverExisting(this, path, false, [&] { apply(path); });
 }
 
 void PresetFileBtn::OpenFile(bool single)

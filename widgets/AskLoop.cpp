@@ -7,7 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMap>
 #include <QMenu>
 #include <utility>
@@ -120,6 +123,23 @@ void AskLoop::tellCancelled()
         return;
     }
     ShowMsgBox(QCoreApplication::translate("AskLoop", "设备或场景已改变，操作已取消！"), 1, 0, 2200, to);
+}
+
+void AskLoop::NoReplaceQuestion(QDialog *saveDialog)
+{
+    if (auto *f = qobject_cast<QFileDialog *>(saveDialog)) f->setOption(QFileDialog::DontConfirmOverwrite);
+}
+
+void AskLoop::SaveOverExisting(QWidget *owner, const QString &path, bool ownerOnly, const Apply &apply)
+{
+    if (path.isEmpty()) return;
+    if (!QFileInfo::exists(path)) {
+        apply();
+        return;
+    }
+    AskLoop ask("file replace question", owner);
+    if (ownerOnly) ask.ownerOnly();
+    ask.message(tr("文件已存在，是否替换？") + "\n" + QDir::toNativeSeparators(path), 1, 4, 0, apply);
 }
 
 void AskLoop::message(const QString &text, int kind, int buttons, int msec, Apply apply)

@@ -84,6 +84,13 @@ public:
     // The one message of an answer that is not applied: the lock's refusal
     // when the lock came on meanwhile, else that the world changed.
     void tellCancelled();
+    // A save dialog's own question over an existing file would be a loop of
+    // Qt's that no helper sees: the dialog is told not to ask, and this asks
+    // after it, through the helper. apply runs for a new file, or once the
+    // installer agrees to replace the one there, while the world of the save
+    // still holds (only the owner's life with ownerOnly).
+    static void SaveOverExisting(QWidget *owner, const QString &path, bool ownerOnly, const Apply &apply);
+    static void NoReplaceQuestion(QDialog *saveDialog);
 
     // Registry: every site that has run a loop, and the loops open now (innermost last).
     static QStringList sitesRun();

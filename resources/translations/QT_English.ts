@@ -72,6 +72,10 @@
         <source>设备或场景已改变，操作已取消！</source>
         <translation>The device or the tuning changed; the action was canceled.</translation>
     </message>
+    <message>
+        <source>文件已存在，是否替换？</source>
+        <translation>The file already exists. Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>AudioMix</name>

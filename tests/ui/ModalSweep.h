@@ -404,6 +404,8 @@ inline QMap<QString, QString> NotSwept()
         {"upgrade processor menu", "drops down only with two processors present (tst_link_upgradedlg)"},
         {"pdf file dialog", "inside the sheet, which the sweep opens; tst_sheet_page drives it"},
         {"print dialog", "inside the sheet, which the sweep opens; tst_sheet_page drives it"},
+        {"file replace question",
+         "asked only over an existing file, after its save dialog; tst_link_answers drives it"},
         {"sheet value menu", "inside the sheet, which the sweep opens; tst_sheet_form drives it"},
     };
 }

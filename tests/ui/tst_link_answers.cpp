@@ -117,6 +117,8 @@ private slots:
     void menuChoiceAfterReadOut();
     void answerAfterReadOut_data();
     void answerAfterReadOut();
+    void saveOverAnExistingFile_data();
+    void saveOverAnExistingFile();
 
 private:
     void StartMainWindow(const SYS_Data &system, const Group_Data &group);
@@ -428,6 +430,60 @@ void TestLinkAnswers::answerAfterReadOut()
     QCOMPARE(int(Req_FactoryReset), 0);
     QVERIFY(!DataLockFlg.load());
     QVERIFY(CurGroup.In[0].TextSlot[0] != LockedMark);
+}
+
+// A save over an existing file asks through the helper, after the save
+// dialog: the file dialog's own question would be a loop of Qt's.
+void TestLinkAnswers::saveOverAnExistingFile_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("kept") << false;
+    QTest::newRow("replaced") << true;
+}
+
+void TestLinkAnswers::saveOverAnExistingFile()
+{
+    QFETCH(bool, replace);
+    SYS_Data system = SysData;
+    system.CloseGuideFlg = 1;
+    StartMainWindow(system, CurGroup);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("there.jssh");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("an older file");
+    }
+    QStringList sites;
+    Messages msgs;
+    AskLoop::onOpen = [&](const QString &s, QWidget *window) {
+        sites << s;
+        QPointer<QWidget> m(window);
+        if (s == "file save dialog") {
+            QTimer::singleShot(0, [m, file] {
+                if (!m) return;
+                m->findChild<QLineEdit *>("fileNameEdit")->setText(file);
+                static_cast<QDialog *>(m.data())->accept();
+            });
+        } else if (s == "file replace question") {
+            QTimer::singleShot(0, [m, replace] {
+                if (m) m->findChild<QPushButton *>(replace ? "QB_next" : "QB_cancel")->click();
+            });
+        } else {
+            msgs.take(s, window);
+        }
+    };
+    w->form().QB_File_Menu->OnSaveSiglePreset();
+    QTRY_VERIFY(!AskLoop::openSites().isEmpty() || sites.contains("file replace question"));
+    QTRY_VERIFY(AskLoop::openSites().isEmpty());
+    QCOMPARE(sites.mid(0, 2), (QStringList{"file save dialog", "file replace question"}));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray now = f.readAll();
+    if (replace)
+        QVERIFY(now != "an older file");
+    else
+        QCOMPARE(now, QByteArray("an older file"));
 }
 
 QTEST_MAIN(TestLinkAnswers)
