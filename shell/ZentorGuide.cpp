@@ -247,9 +247,15 @@ void Zentor::UpdateLockState()
     }
     // A control under the covers keeps no focus: keys and the wheel would still step it. The
     // window's own focus child counts too: it gets the focus back when the window is active again.
+    bool covered = false;
     for (QWidget *f : {QApplication::focusWidget(), focusWidget()})
-        if (f && (ui.InputWidgetContents->isAncestorOf(f) || ui.OutputWidgetContents->isAncestorOf(f)))
+        if (f && (ui.InputWidgetContents->isAncestorOf(f) || ui.OutputWidgetContents->isAncestorOf(f))) {
             f->clearFocus();
+            covered = true;
+        }
+    // The window keeps it: given back on activation, it would go to the next
+    // control that takes focus, the panes themselves.
+    if (covered) setFocus(Qt::OtherFocusReason);
     inLockLabel->setGeometry(0, 0, ui.InputWidgetContents->width(), inLockHeight);
     outLockLabel->setGeometry(0, 0, ui.OutputWidgetContents->width(), outLockHeight);
     for (QLabel *l : {inLockLabel, outLockLabel}) {

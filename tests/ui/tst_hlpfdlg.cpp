@@ -329,6 +329,7 @@ void TestHLPFDlg::switchShowsAFilterOffByItsSlope()
     Link(CHKindOut, true);
     X(CHKindOut, 1) = {100, 1, FilterSlopeOff, 5000, 1, 1};
     X(CHKindOut, 2) = {20, 1, FilterSlopeOff, 5000, 1, 1};
+    Mem(CHKindOut, 1) = X(CHKindOut, 1); // as the step after a whole tuning leaves it
     Mem(CHKindOut, 2) = {150, 1, 1, 5000, 1, 1};
     auto d = Open(CHKindOut, 1);
     QVERIFY(d);
