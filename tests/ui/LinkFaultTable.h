@@ -8,6 +8,7 @@
 // processor's, and the processor holds what the installer last saw.
 #pragma once
 
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
@@ -79,16 +80,6 @@ void LoadProcessor(SimProcessor &sim, int seed)
     sim.setFactoryState(DefGroup, SysData);
     sim.setReportTimeUs(0);
     InitDefaultData();
-}
-
-void Deliver(Zentor &w, const QString &path, bool arrived)
-{
-    DeviceWatcher::Event e;
-    e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-    e.node = path;
-    e.idsKnown = true;
-    e.isProcessor = true;
-    w.deviceWatcher()->deliver(e);
 }
 
 // The frame of the operation at which the fault strikes.

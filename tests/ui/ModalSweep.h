@@ -15,6 +15,7 @@
 // the events in turn.
 #pragma once
 
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
@@ -66,16 +67,6 @@ namespace sweep {
 // they only put a slow read-out at risk of being given up, as on a loaded
 // machine under ThreadSanitizer.
 constexpr TimeLimits LinkLimits = ProductionLimits;
-
-inline void Deliver(Zentor &w, const QString &path, bool arrived)
-{
-    DeviceWatcher::Event e;
-    e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-    e.node = path;
-    e.idsKnown = true;
-    e.isProcessor = true;
-    w.deviceWatcher()->deliver(e);
-}
 
 inline bool Is(QWidget *w, const char *className)
 {

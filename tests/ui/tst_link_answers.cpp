@@ -3,6 +3,7 @@
 // opened the loop has returned; a question, a menu or a file dialog answered
 // after the tuning or the processor changed applies nothing and says so once.
 // Against the real main window and the simulated processor.
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "channels/CH_Map_Button.h"
 #include "channels/CustomButton.h"
@@ -42,16 +43,6 @@
 namespace {
 
 const QString Cancelled = QStringLiteral("设备或场景已改变，操作已取消！");
-
-void Deliver(Zentor &w, const QString &path, bool arrived)
-{
-    DeviceWatcher::Event e;
-    e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-    e.node = path;
-    e.idsKnown = true;
-    e.isProcessor = true;
-    w.deviceWatcher()->deliver(e);
-}
 
 // A dialog whose handler asks a question and goes on using itself afterwards.
 class Asker : public QDialog

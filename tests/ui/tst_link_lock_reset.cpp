@@ -2,6 +2,7 @@
 // simulated processor: the lock's write, whole and cut by an unplug, and a
 // factory reset, after which the window shows what the processor holds. A
 // processor whose tuning cannot be taken ends the link, saying so.
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "channels/CHGainSpin.h"
 #include "channels/InputDlg.h"
@@ -52,16 +53,6 @@ void LoadProcessor(SimProcessor &sim, int seed)
     sim.setSystem(SysData);
     sim.setReportTimeUs(0);
     InitDefaultData();
-}
-
-void Deliver(Zentor &w, const QString &path, bool arrived)
-{
-    DeviceWatcher::Event e;
-    e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-    e.node = path;
-    e.idsKnown = true;
-    e.isProcessor = true;
-    w.deviceWatcher()->deliver(e);
 }
 
 // Linked, read out, and nothing left to send.

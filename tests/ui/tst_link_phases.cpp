@@ -2,6 +2,7 @@
 // is ready they reach the processor; while a link is still reading one (the
 // first link, or another processor plugged in after the first went) they are
 // refused with the overlay's text and nothing reaches any processor.
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
@@ -62,16 +63,6 @@ void LoadProcessor(SimProcessor &sim, int seed)
     sim.setSystem(SysData);
     sim.setReportTimeUs(0);
     InitDefaultData();
-}
-
-void Deliver(Zentor &w, const QString &path, bool arrived)
-{
-    DeviceWatcher::Event e;
-    e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-    e.node = path;
-    e.idsKnown = true;
-    e.isProcessor = true;
-    w.deviceWatcher()->deliver(e);
 }
 
 bool SameChannels(const Group_Data &a, const Group_Data &b)

@@ -1,6 +1,7 @@
 // The firmware file check, the progress window's reports, and whole upgrades
 // from the dialog through the main window against the simulated processor and
 // its loader.
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
@@ -192,16 +193,6 @@ void WithUpgradeDialog(Zentor &w, std::function<void(UpgradeDlg &)> act)
         });
     });
     w.SLOT_Show_Upgrade_Dlg();
-}
-
-void Deliver(Zentor &w, const QString &path, bool arrived)
-{
-    DeviceWatcher::Event e;
-    e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-    e.node = path;
-    e.idsKnown = true;
-    e.isProcessor = true;
-    w.deviceWatcher()->deliver(e);
 }
 
 } // namespace
