@@ -40,12 +40,17 @@ void AssertNoModelLock(const char *where)
 #define TRV_HAS_SANITIZER_STACK 1
 #endif
 #endif
-void AssertModelLock(const char *where)
+void FailWriteCheck(const char *where, const char *what)
 {
-    if (ModelLockHeldHere()) return;
 #if defined(TRV_HAS_SANITIZER_STACK) && (defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer))
     __sanitizer_print_stack_trace(); // which writer it was
 #endif
-    qFatal("%s writes the model without holding the model lock", where);
+    qFatal("%s %s", where, what);
+}
+
+void AssertModelLock(const char *where)
+{
+    if (ModelLockHeldHere()) return;
+    FailWriteCheck(where, "writes the model without holding the model lock");
 }
 #endif

@@ -65,6 +65,9 @@ void AssertNoModelLock(const char *where);
 // aborts with the place named; otherwise nothing is checked.
 #ifdef TRV_LOCK_CHECKS
 void AssertModelLock(const char *where);
+// A write check failed: prints the writer's stack where the sanitizers can,
+// then aborts with "<where> <what>".
+[[noreturn]] void FailWriteCheck(const char *where, const char *what);
 #else
 inline void AssertModelLock(const char *) {}
 #endif

@@ -48,25 +48,13 @@ bool TuningEditHeldHere()
 }
 
 #ifdef TRV_LOCK_CHECKS
-#ifndef __has_feature
-#define __has_feature(x) 0
-#endif
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
-#define TRV_HAS_SANITIZER_STACK 1
-#endif
-#endif
 void AssertTuningEdit(const char *where)
 {
     if (TuningEditHeldHere()) return;
     const QCoreApplication *app = QCoreApplication::instance();
     // The worker stores what the processor sent; only the windows edit.
     if (!app || QThread::currentThread() != app->thread()) return;
-#if defined(TRV_HAS_SANITIZER_STACK) && (defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer))
-    __sanitizer_print_stack_trace(); // which writer it was
-#endif
-    qFatal("%s writes the tuning outside a guarded edit", where);
+    FailWriteCheck(where, "writes the tuning outside a guarded edit");
 }
 #endif
 
