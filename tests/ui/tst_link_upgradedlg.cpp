@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -604,29 +605,46 @@ void TestUpgradeDialogs::failedUpgrades()
     HexFilePath = Write(dir, "fw.bin", file);
     Watch(sim, w);
     MsgCatcher msgs;
-    QTimer pull; // strikes once the chunks are being counted
-    QElapsedTimer sinceStrike;
+    // Strikes once a fifth of the chunks has arrived, from the processor's own
+    // side: a poll of the progress bar missed the transfer under load.
+    using Clock = std::chrono::steady_clock;
+    struct Strike
+    {
+        std::atomic<bool> struck{false};
+        std::atomic<Clock::rep> at{0};
+    };
+    // Shared: the worker may still report after a failed check has returned.
+    const auto strike = std::make_shared<Strike>();
+    std::atomic<bool> &struck = strike->struck;
+    std::atomic<Clock::rep> &strikeAt = strike->at;
     if (kind == 0 || kind >= 3) {
         sim.setReportTimeUs(2000); // slow enough to strike half-way
-        QObject::connect(&pull, &QTimer::timeout, [&] {
-            UpgradeProcessDlg *p = w.upgradeProgressDlg();
-            if (!p || p->bar()->value() < 20 || sinceStrike.isValid()) return;
-            sinceStrike.start();
-            if (kind == 0) sim.unplug();
-            if (kind == 3) sim.setReplyFault(SimReplyFault::Silence);
-            if (kind == 4) sim.setReplyFault(SimReplyFault::Garbage);
-            if (kind == 5) sim.setReplyFault(SimReplyFault::WrongStatus);
+        SimProcessor *processor = &sim;
+        sim.setReportObserver([strike, processor, kind](bool) {
+            if (strike->struck.load() || processor->mcuImage().size() < 4 + 48 * 40 ||
+                strike->struck.exchange(true))
+                return;
+            strike->at = Clock::now().time_since_epoch().count();
+            if (kind == 0) processor->unplug();
+            if (kind == 3) processor->setReplyFault(SimReplyFault::Silence);
+            if (kind == 4) processor->setReplyFault(SimReplyFault::Garbage);
+            if (kind == 5) processor->setReplyFault(SimReplyFault::WrongStatus);
         });
-        pull.start(5);
     }
     RunUpgradeDialog(w, kind == 2 ? 0 : -1);
     QTRY_VERIFY2_WITH_TIMEOUT(msgs.texts.contains("固件更新失败"), qPrintable(msgs.texts.join('|')), 60000);
-    if (sinceStrike.isValid()) {
+    if (struck.load()) {
         // Within the bound of a chunk's resends, and the worker is done.
-        QVERIFY2(sinceStrike.elapsed() < 4 * (MaxResends + 1) * TestLimits.McuChunkMs + 5000,
-                 qPrintable(QString::number(sinceStrike.elapsed())));
+        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               Clock::now() - Clock::time_point(Clock::duration(strikeAt.load())))
+                               .count();
+        QVERIFY2(since < 4 * (MaxResends + 1) * TestLimits.McuChunkMs + 5000,
+                 qPrintable(QString::number(since)));
         QTRY_VERIFY_WITH_TIMEOUT(!w.worker() || w.worker()->isFinished(), 10000);
+    } else {
+        QVERIFY2(kind == 1 || kind == 2, "the transfer ended before a fifth of its chunks");
     }
+    sim.setReportObserver(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
