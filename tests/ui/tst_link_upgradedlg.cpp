@@ -30,6 +30,7 @@
 #include <QtTest>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
@@ -809,11 +810,37 @@ void TestUpgradeDialogs::closeDuringTransfer()
     Watch(sim, w);
     QSignalSpy ending(&w, &Zentor::programEnding);
     MsgCatcher msgs;
+    // The processor holds the transfer a fifth of the way in until the close
+    // has been tried: a poll of the progress bar alone missed it under load.
+    struct Hold
+    {
+        std::mutex m;
+        std::condition_variable tried;
+        bool reached = false, done = false;
+    };
+    const auto hold = std::make_shared<Hold>();
+    SimProcessor *processor = &sim;
+    sim.setReportObserver([hold, processor](bool) {
+        std::unique_lock<std::mutex> lk(hold->m);
+        if (hold->reached || processor->mcuImage().size() < 4 + 48 * 12) return;
+        hold->reached = true;
+        hold->tried.wait_for(lk, std::chrono::seconds(10), [&] { return hold->done; });
+    });
+    const auto release = [hold] {
+        {
+            std::lock_guard<std::mutex> lk(hold->m);
+            hold->done = true;
+        }
+        hold->tried.notify_all();
+    };
     QTimer strike;
     bool struck = false, transferring = false, stillShown = false;
     QObject::connect(&strike, &QTimer::timeout, [&] {
         UpgradeProcessDlg *p = w.upgradeProgressDlg();
-        if (!p || p->bar()->value() < 20 || struck) return;
+        {
+            std::lock_guard<std::mutex> lk(hold->m);
+            if (!p || !hold->reached || struck) return;
+        }
         struck = true;
         if (path == "escape") {
             QTest::keyClick(p, Qt::Key_Escape);
@@ -830,6 +857,7 @@ void TestUpgradeDialogs::closeDuringTransfer()
         }
         transferring = UpgradeModeFlg.load() && !sim.firmwareComplete();
         stillShown = p->isVisible();
+        release();
     });
     strike.start(5);
     RunUpgradeDialog(w);
@@ -845,6 +873,8 @@ void TestUpgradeDialogs::closeDuringTransfer()
                                     : QStringList{"固件更新完成！"};
     QCOMPARE(msgs.texts, expect);
     QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
+    release();
+    sim.setReportObserver(nullptr);
 }
 
 // From the press of Upgrade until the upgrade's own link is up, a processor
