@@ -55,17 +55,6 @@ void LoadProcessor(SimProcessor &sim, int seed)
     InitDefaultData();
 }
 
-// Linked, read out, and nothing left to send.
-bool Link(Zentor &w)
-{
-    QSignalSpy refreshed(&w, &Zentor::refreshed);
-    w.SLOT_LinkUSB_Func(true);
-    if (!USBConnected.load()) return false;
-    if (!QTest::qWaitFor([&] { return refreshed.count() >= 1; }, 30000)) return false;
-    const int mark = w.linkController()->IdleMark();
-    return QTest::qWaitFor([&] { return w.linkController()->TrackerDrained(mark); }, 30000);
-}
-
 // What the lock's box does on its OK: the markers and the password into the
 // live tuning, and the whole tuning stored on the processor.
 void Lock()

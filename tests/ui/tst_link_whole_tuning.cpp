@@ -3,6 +3,7 @@
 // derived from the tuning before is left: the remembered band gains and
 // crossovers, the link tables, the lock and its password copy, the playing
 // source and the source rule, the analyzer's output, the load mark and the tuning's generation.
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
@@ -73,22 +74,6 @@ void LoadProcessor(SimProcessor &sim)
     sim.setLevels(levels);
     sim.setReportTimeUs(0);
     InitDefaultData();
-}
-
-bool Link(Zentor &w)
-{
-    QSignalSpy refreshed(&w, &Zentor::refreshed);
-    w.SLOT_LinkUSB_Func(true);
-    if (!USBConnected.load()) return false;
-    if (!QTest::qWaitFor([&] { return refreshed.count() >= 1; }, 30000)) return false;
-    const int mark = w.linkController()->IdleMark();
-    return QTest::qWaitFor([&] { return w.linkController()->TrackerDrained(mark); }, 30000);
-}
-
-bool Drained(Zentor &w)
-{
-    const int mark = w.linkController()->IdleMark();
-    return QTest::qWaitFor([&] { return w.linkController()->TrackerDrained(mark); }, 30000);
 }
 
 // What the tuning before leaves behind unless the step follows the change.
