@@ -152,7 +152,6 @@ void OptionsMenuBtn::ResetFactoryFunc()
     AskLoop ask("factory reset question", this);
     // Only the processor the question was asked of is reset.
     ask.message(tr("是否恢复出厂设置？"), 1, 4, 0, [this] {
-        if (RefusedWhileReading(this)) return;
         if (USBConnected.load()) {
             ModelLocker lock;
             Req_FactoryReset = 1;

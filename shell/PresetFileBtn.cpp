@@ -143,7 +143,6 @@ void PresetFileBtn::OpenFile(bool single)
 
 void PresetFileBtn::LoadFile(const QString &path, bool single)
 {
-    if (RefusedWhileReading(this)) return;
     const bool connected = USBConnected.load() != 0;
     if (connected) {
         // The tracker stops comparing while the model is replaced.
@@ -213,7 +212,6 @@ void PresetFileBtn::OnSaveAllPreset()
     AskLoop ask("all presets save dialog", this);
     // The presets are asked of the processor the question was asked of.
     AskPath(ask, false, tr("保存整机场景"), AllFileFilter, AllFileExt, [this](const QString &path) {
-        if (RefusedWhileReading(this)) return;
         pending = path;
         {
             ModelLocker lock;

@@ -159,7 +159,6 @@ void MCUPreset_Load_Save_Dlg::StorePreset(int n)
     // Stored on the processor the name was asked for only; a link that went
     // or changed meanwhile stores nothing, not even the names.
     ask.run(dlg, [this, n, dlg] {
-        if (RefusedWhileReading(this)) return;
         if (!USBConnected) {
             ShowMsgBox(tr("未连接设备！"), 1, 0, 2200, this);
             return;
@@ -191,7 +190,6 @@ void MCUPreset_Load_Save_Dlg::DeletePreset(int n)
     AskLoop ask("preset delete question", this);
     // Deleted on the processor the question was asked of only.
     ask.message(tr("是否删除第") + QString::number(n) + tr("组预置场景？"), 1, 1, 0, [this, n] {
-        if (RefusedWhileReading(this)) return;
         if (!USBConnected) {
             ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
             return;
