@@ -589,6 +589,11 @@ void TestUpgradeDialogs::failedUpgrades()
     const QByteArray file = File("WMCU", 4 + 4 + 48 * 200);
     SimProcessor sim("/dev/hidraw-simA", "1-1");
     SimProcessor other("/dev/hidraw-simB", "1-2");
+    for (SimProcessor *s : {&sim, &other}) {
+        SYS_Data guideDone = s->system();
+        guideDone.CloseGuideFlg = 1; // a read-out does not start the guide
+        s->setSystem(guideDone);
+    }
     sim.setReportTimeUs(0);
     other.setReportTimeUs(0);
     sim.setRestartMs(100);
@@ -799,6 +804,9 @@ void TestUpgradeDialogs::closeDuringTransfer()
     QTemporaryDir dir;
     const QByteArray file = File("WMCU", 4 + 4 + 48 * 60 + 5);
     SimProcessor sim;
+    SYS_Data guideDone = sim.system();
+    guideDone.CloseGuideFlg = 1; // the read-out after the restart does not start the guide
+    sim.setSystem(guideDone);
     sim.setReportTimeUs(300); // slow enough to close half-way
     sim.setRestartMs(100);
     SetHidTransportFactory([&] { return sim.makeTransport(); });
