@@ -136,7 +136,10 @@ void NumSpin::setOffset(double o)
 
 void NumSpin::setTextColor(const QString &colour)
 {
-    setStyleSheet("color:" + colour);
+    // A style sheet set again repolishes the box all the same: refreshes set
+    // the colour they already show many times over.
+    const QString sheet = "color:" + colour;
+    if (styleSheet() != sheet) setStyleSheet(sheet);
 }
 
 QString NumSpin::displayText(int32_t v) const
