@@ -7,6 +7,7 @@
 #include "channels/OutputDlg.h"
 #include "channels/OutputTitleDlg.h"
 #include "channels/StripEdits.h"
+#include "core/BufDataProce.h"
 #include "core/ChannelOps.h"
 #include "core/DataCommunication.h"
 #include "core/GlobalStrings.h"
@@ -49,6 +50,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 Zentor *MainDlgPtr = nullptr;
 
@@ -491,6 +493,11 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
 void Zentor::OnDeviceArrived(const QString &node, bool isProcessor)
 {
     Q_UNUSED(isProcessor); // the enumeration decides, with the release too
+    // Back from the restart after the upgrade's last command, the processor
+    // can arrive before the worker's report of the completion: it is linked
+    // then. Earlier arrivals (its loader) are not kept.
+    const int cmd = UpgradeCurCmd.load();
+    if (link->UpgradeRunning() && (cmd == FwEnd || cmd == 0)) backDuringUpgrade = node;
     if (USBConnected.load() || UpgradeBusyFlg.load()) return;
     OpenUSBPath(node);
 }
@@ -498,6 +505,7 @@ void Zentor::OnDeviceArrived(const QString &node, bool isProcessor)
 void Zentor::OnDeviceRemoved(const QString &node, bool isProcessor)
 {
     Q_UNUSED(isProcessor);
+    if (node == backDuringUpgrade) backDuringUpgrade.clear();
     if (link->RemovalOf(node) == RemovalAction::DropLink) SLOT_USB_UnLink(true);
 }
 
@@ -788,6 +796,7 @@ void Zentor::OpenUpdateHex_Usb_Connect()
         return;
     }
     lossShown = false;
+    backDuringUpgrade.clear();
     DataCommunication *w = link->StartLink(true);
     link->Bind(w, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
     link->Bind(w, &DataCommunication::submitPersent, this, [this](int v) { SLOT_SetHexPersent(v); });
@@ -826,6 +835,8 @@ void Zentor::SLOT_Close_UpdateHex_Func()
     SLOT_ResetMQ();
     ui.QB_File_Menu->setAllPresetActionsDisabled(true);
     emit usbLinkChanged(false);
+    const QString back = std::exchange(backDuringUpgrade, QString());
+    if (!back.isEmpty()) QTimer::singleShot(0, this, [this, back] { OnDeviceArrived(back, true); });
     if (upgradeProgress) upgradeProgress->Finish();
     ShowMsgBox(tr("固件更新完成！"), 5, 0, 0);
 }

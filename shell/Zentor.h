@@ -448,6 +448,9 @@ private:
     bool programEnded = false;
     bool quitOnEnd = true;
     QTimer *closeWait = nullptr; // closing waits for the tracker to have sent everything
+    // The processor back from its last restart before the upgrade's link
+    // had ended: linked once the upgrade has completed.
+    QString backDuringUpgrade;
     int closeMark = 0;
     QElapsedTimer closeClock;
     QPointer<UpgradeProcessDlg> upgradeProgress;

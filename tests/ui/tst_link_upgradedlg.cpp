@@ -3,6 +3,7 @@
 // its loader.
 #include "PlugEvents.h"
 #include "UiTestHelpers.h"
+#include "core/BufDataProce.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
 #include "core/LinkState.h"
@@ -103,13 +104,26 @@ QString Write(const QTemporaryDir &dir, const QString &name, const QByteArray &b
     return f.fileName();
 }
 
+// Told, from the simulated processor's thread, when it is back in normal mode.
+struct Comeback
+{
+    std::mutex m;
+    std::condition_variable cv;
+    bool normal = false;
+    bool wait(int ms)
+    {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return normal; });
+    }
+};
+
 // Feeds the processor's restarts to the main window as hot-plug events.
-// linkAtArrival, when given, gets the link state the window had when the
-// processor's arrival in normal mode (back from its last restart) reached it.
 // The simulated processor reports from its own thread: each report waits in
 // a queue under a plain mutex and wakes the GUI thread with a queued call,
-// which hands the window what the queue holds, in order.
-void Watch(SimProcessor &sim, Zentor &w, QList<bool> *linkAtArrival = nullptr)
+// which hands the window what the queue holds, in order. The returned call
+// does the same at once, on the GUI thread; `back`, when given, is told of
+// each return in normal mode.
+std::function<void()> Watch(SimProcessor &sim, Zentor &w, Comeback *back = nullptr)
 {
     struct Queue
     {
@@ -118,43 +132,42 @@ void Watch(SimProcessor &sim, Zentor &w, QList<bool> *linkAtArrival = nullptr)
         {
             std::string path;
             bool arrived;
-            bool normal; // the processor came back in normal mode
         };
         std::vector<Event> events;
         QPointer<Zentor> window; // GUI thread only
-        QList<bool> *linkAtArrival = nullptr;
     };
     auto queue = std::make_shared<Queue>();
     queue->window = &w;
-    queue->linkAtArrival = linkAtArrival;
-    sim.setPresenceObserver([queue, &sim](const QString &path, bool arrived) {
-        const bool normal = arrived && sim.mode() == SimProcessor::Mode::Normal;
+    auto deliver = [queue] {
+        std::vector<Queue::Event> events;
         {
             std::lock_guard<std::mutex> lock(queue->m);
-            queue->events.push_back({path.toStdString(), arrived, normal});
+            events.swap(queue->events);
         }
-        QMetaObject::invokeMethod(
-            qApp,
-            [queue] {
-                std::vector<Queue::Event> events;
-                {
-                    std::lock_guard<std::mutex> lock(queue->m);
-                    events.swap(queue->events);
-                }
-                Zentor *w = queue->window;
-                if (!w) return;
-                for (const Queue::Event &ev : events) {
-                    if (ev.normal && queue->linkAtArrival) *queue->linkAtArrival << bool(USBConnected.load());
-                    DeviceWatcher::Event e;
-                    e.kind = ev.arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-                    e.node = QString::fromStdString(ev.path);
-                    e.idsKnown = true;
-                    e.isProcessor = true;
-                    w->deviceWatcher()->deliver(e);
-                }
-            },
-            Qt::QueuedConnection);
+        Zentor *w = queue->window;
+        if (!w) return;
+        for (const Queue::Event &ev : events) {
+            DeviceWatcher::Event e;
+            e.kind = ev.arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
+            e.node = QString::fromStdString(ev.path);
+            e.idsKnown = true;
+            e.isProcessor = true;
+            w->deviceWatcher()->deliver(e);
+        }
+    };
+    sim.setPresenceObserver([queue, deliver, back, &sim](const QString &path, bool arrived) {
+        {
+            std::lock_guard<std::mutex> lock(queue->m);
+            queue->events.push_back({path.toStdString(), arrived});
+        }
+        if (back && arrived && sim.mode() == SimProcessor::Mode::Normal) {
+            std::lock_guard<std::mutex> lock(back->m);
+            back->normal = true;
+            back->cv.notify_all();
+        }
+        QMetaObject::invokeMethod(qApp, deliver, Qt::QueuedConnection);
     });
+    return deliver;
 }
 
 // Runs the upgrade dialog from the main window and presses its Upgrade button
@@ -520,9 +533,13 @@ void TestUpgradeDialogs::wholeUpgrade_data()
 {
     QTest::addColumn<bool>("dsp");
     QTest::addColumn<bool>("controller");
-    QTest::newRow("controller") << false << true;
-    QTest::newRow("DSP") << true << false;
-    QTest::newRow("DSP with a controller part") << true << true;
+    // The restarted processor's arrival reaches the window before the
+    // worker's report of the completed upgrade.
+    QTest::addColumn<bool>("backFirst");
+    QTest::newRow("controller") << false << true << false;
+    QTest::newRow("DSP") << true << false << false;
+    QTest::newRow("DSP with a controller part") << true << true << false;
+    QTest::newRow("controller, back before the upgrade has ended") << false << true << true;
 }
 
 // "固件更新完成！" comes only once every part of the file went through.
@@ -530,6 +547,7 @@ void TestUpgradeDialogs::wholeUpgrade()
 {
     QFETCH(bool, dsp);
     QFETCH(bool, controller);
+    QFETCH(bool, backFirst);
     QTemporaryDir dir;
     const QByteArray mcuPart = File("WMCU", 4 + 4 + 48 * 20 + 17);
     const QByteArray file = dsp ? File("WDSP", 262148) + (controller ? mcuPart : QByteArray()) : mcuPart;
@@ -543,8 +561,23 @@ void TestUpgradeDialogs::wholeUpgrade()
     Zentor w; // reads the remembered firmware file: choose it afterwards
     w.linkController()->SetTimeLimits(WholeLimits);
     HexFilePath = Write(dir, "fw.bin", file);
-    QList<bool> linkAtArrival;
-    Watch(sim, w, &linkAtArrival);
+    Comeback back;
+    const std::function<void()> deliver = Watch(sim, w, &back);
+    if (backFirst) {
+        // The end command holds the GUI thread until the processor is back,
+        // then hands the window its removal and arrival: the report of the
+        // completed upgrade, sent meanwhile, waits behind them.
+        sim.setFrameObserver([&back, deliver](const SimFrame &f) {
+            if (f.cls != 9 || f.type != FwEnd) return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [&back, deliver] {
+                    back.wait(10000); // if it never comes, the wait for it below fails
+                    deliver();
+                },
+                Qt::QueuedConnection);
+        });
+    }
     MsgCatcher msgs;
     QSignalSpy done(&w, &Zentor::refreshed);
     RunUpgradeDialog(w);
@@ -559,13 +592,11 @@ void TestUpgradeDialogs::wholeUpgrade()
     QTRY_VERIFY_WITH_TIMEOUT(!w.upgradeProgressDlg(), 30000);
     QVERIFY(!UpgradeModeFlg.load());
     QVERIFY(!UpgradeBusyFlg.load());
-    // Usable again: it connects to the processor in normal mode. The upgrade
-    // has dropped the link by the time the restarted processor comes back.
-    QTRY_COMPARE_WITH_TIMEOUT(int(sim.mode()), int(SimProcessor::Mode::Normal), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!linkAtArrival.isEmpty(), 30000);
-    QCOMPARE(linkAtArrival.first(), false);
-    w.SLOT_AutoConnectUSB();
-    QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && done.count() >= 1, 30000);
+    // Usable again: it links to the processor back in normal mode by itself,
+    // whichever came first, the processor or the report of the completion.
+    QVERIFY(back.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(USBConnected.load() && !UpgradeModeFlg.load() && done.count() >= 1, 30000);
+    QCOMPARE(int(sim.mode()), int(SimProcessor::Mode::Normal));
 }
 
 void TestUpgradeDialogs::failedUpgrades_data()
