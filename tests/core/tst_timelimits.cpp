@@ -119,7 +119,7 @@ void TestTimeLimits::everyLimitIsPromised()
 {
     constexpr int Count = int(sizeof(TimeLimits) / sizeof(int));
     TimeLimits marked;
-    std::memset(&marked, 0, sizeof marked);
+    std::memset(static_cast<void *>(&marked), 0, sizeof marked); // every limit an int: all of them 0
     for (const Promise &p : Promised) {
         QVERIFY2(marked.*p.field == 0, p.what); // each limit once
         marked.*p.field = 1;
