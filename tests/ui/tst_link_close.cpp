@@ -1,6 +1,7 @@
 // Closing the main window, by its close button or by the window system, with
 // edits not yet sent: they reach the processor first (bounded), then the link
 // ends and no window of the program stays.
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "channels/InputDlg.h"
 #include "core/ChannelOps.h"
@@ -12,7 +13,6 @@
 #include "eq/EQDlgBase.h"
 #include "link/LinkController.h"
 #include "platform/DeviceClaim.h"
-#include "platform/DeviceWatcher.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
 
@@ -113,14 +113,7 @@ void TestLinkClose::replugWhileLossIsShown()
         QSignalSpy refreshed(&w, &Zentor::refreshed);
         w.SLOT_AutoConnectUSB();
         QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
-        auto event = [&](bool arrived) {
-            DeviceWatcher::Event e;
-            e.kind = arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-            e.node = sim.path();
-            e.idsKnown = true;
-            e.isProcessor = true;
-            w.deviceWatcher()->deliver(e);
-        };
+        auto event = [&](bool arrived) { Deliver(w, sim.path(), arrived); };
         bool shown = false;
         OnNextModal([&](QWidget *box) {
             shown = true;

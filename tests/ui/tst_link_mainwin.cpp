@@ -2,6 +2,7 @@
 // worker: connecting, read-out, edits reaching the processor, hot-plug, the
 // claim of a second running copy, closing during a read-out, and the File and
 // Options menus.
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "channels/InputDlg.h"
 #include "channels/OutputDlg.h"
@@ -14,7 +15,6 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "platform/DeviceClaim.h"
-#include "platform/DeviceWatcher.h"
 #include "shell/OptionsMenuBtn.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
@@ -48,26 +48,6 @@ void LoadProcessor(SimProcessor &sim, int seed)
     sim.setGroup(0, g);
     sim.setSystem(SysData);
     sim.setReportTimeUs(0);
-}
-
-void Arrive(Zentor &w, const QString &path)
-{
-    DeviceWatcher::Event e;
-    e.kind = DeviceWatcher::Event::Arrived;
-    e.node = path;
-    e.idsKnown = true;
-    e.isProcessor = true;
-    w.deviceWatcher()->deliver(e);
-}
-
-void Remove(Zentor &w, const QString &path)
-{
-    DeviceWatcher::Event e;
-    e.kind = DeviceWatcher::Event::Removed;
-    e.node = path;
-    e.idsKnown = true;
-    e.isProcessor = true;
-    w.deviceWatcher()->deliver(e);
 }
 
 int16_t OutGain(int ch)
@@ -218,7 +198,7 @@ void TestMainWindowLink::unplugTellsOnceAndReconnects()
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
     // The removal and the worker's own failure both report this loss.
     sim.unplug();
-    Remove(w, sim.path());
+    Deliver(w, sim.path(), false);
     QTRY_VERIFY(!USBConnected.load());
     QTRY_COMPARE(msgs.texts.size(), 1);
     QuietFor(300); // the worker's own report of the loss comes too, and is not told again
@@ -230,7 +210,7 @@ void TestMainWindowLink::unplugTellsOnceAndReconnects()
     // Plugged in again: the arrival reconnects and reads out.
     sim.plugIn();
     refreshed.clear();
-    Arrive(w, sim.path());
+    Deliver(w, sim.path(), true);
     QVERIFY(USBConnected.load());
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
     QCOMPARE(told.count(), 1);
@@ -264,11 +244,11 @@ void TestMainWindowLink::foreignDeviceNotOpened()
     foreign.setIds(ProcessorVendorId, ProcessorProductId, 0x0100); // another release
     SetHidTransportFactory([&] { return foreign.makeTransport(); });
     Zentor w;
-    Arrive(w, foreign.path());
+    Deliver(w, foreign.path(), true);
     QVERIFY(!USBConnected.load());
     QCOMPARE(foreign.openHandles(), 0);
     foreign.setIds(0x1234, 0x0001, ProcessorRelease);
-    Arrive(w, foreign.path());
+    Deliver(w, foreign.path(), true);
     QVERIFY(!USBConnected.load());
     QCOMPARE(foreign.openHandles(), 0);
 }

@@ -10,7 +10,6 @@
 #include "core/SharedState.h"
 #include "core/UpgradeData.h"
 #include "link/LinkController.h"
-#include "platform/DeviceWatcher.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
@@ -146,14 +145,7 @@ std::function<void()> Watch(SimProcessor &sim, Zentor &w, Comeback *back = nullp
         }
         Zentor *w = queue->window;
         if (!w) return;
-        for (const Queue::Event &ev : events) {
-            DeviceWatcher::Event e;
-            e.kind = ev.arrived ? DeviceWatcher::Event::Arrived : DeviceWatcher::Event::Removed;
-            e.node = QString::fromStdString(ev.path);
-            e.idsKnown = true;
-            e.isProcessor = true;
-            w->deviceWatcher()->deliver(e);
-        }
+        for (const Queue::Event &ev : events) Deliver(*w, QString::fromStdString(ev.path), ev.arrived);
     };
     sim.setPresenceObserver([queue, deliver, back, &sim](const QString &path, bool arrived) {
         {

@@ -1,6 +1,7 @@
 // The main window's running light: which strips and which part of the master
 // panel it lights tick by tick, where it stops on a muted signal, when a run
 // may start, and that a lost link ends it.
+#include "PlugEvents.h"
 #include "UiTestHelpers.h"
 #include "channels/CH_Map_Button.h"
 #include "channels/InputDlg.h"
@@ -12,7 +13,6 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
-#include "platform/DeviceWatcher.h"
 #include "setup/MainGain_Dlg.h"
 #include "shell/LoadDisplayDlg.h"
 #include "shell/Zentor.h"
@@ -356,14 +356,9 @@ void TestMainMarquee::linkLossEndsRun()
     QVERIFY(w.inputStrip(0)->MarqueeStep() >= 0);
 
     sim.unplug();
-    DeviceWatcher::Event e;
-    e.kind = DeviceWatcher::Event::Removed;
-    e.node = sim.path();
-    e.idsKnown = true;
-    e.isProcessor = true;
     MsgCatcher msgs;
     QSignalSpy rechecked(w.marqueeRecheckTimer(), &QTimer::timeout);
-    w.deviceWatcher()->deliver(e);
+    Deliver(w, sim.path(), false);
     QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), 30000);
     QVERIFY(!w.marqueeTicker()->isActive());
     QCOMPARE(w.marqueeStepNow(), -1);
