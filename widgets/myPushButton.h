@@ -22,7 +22,7 @@ public:
     void setTextTopOffset(int offset);
     void setTextLeft(int left);
     void setTextBottom(int bottom);
-    void setFontPointSize(int size);
+    void setFontPointSize(int size); // as at 96 dpi: painted in pixels, whatever the desktop's dpi
     void setNoEnterSignalWhenDisabled(bool on);
     void setSelected(bool selected, bool notify);
     bool isSelected() const { return selected; }

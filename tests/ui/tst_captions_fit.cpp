@@ -13,6 +13,8 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
+#include "core/Units.h"
 #include "eq/EQDlgBase.h"
 #include "setup/AudioSetDlg.h"
 #include "setup/SetOutputModeDlg.h"
@@ -229,6 +231,10 @@ void TestCaptionsFit::everyWindow()
         SysData.CloseGuideFlg = 1;
         for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
     }
+    {
+        TuningEdit edit;
+        BandsOf(CurGroup, CHKindOut, 0)[4].Gain = BandGainFlat + 60; // so that the EQ can be bypassed
+    }
     ShowGuideFlg = 0;
     Choose(lang);
     Zentor w;
@@ -316,7 +322,21 @@ void TestCaptionsFit::everyWindow()
             }
     });
     run([&w] { w.SLOT_Show_CFP_Dlg(); });
-    for (const char *button : {"QButton_AllBYPASS", "QButton_ResetEQ"})
+    run([&w] {
+        for (QWidget *c : w.findChildren<QWidget *>())
+            if (c->inherits("CustomButton") && c->isVisibleTo(&w)) {
+                QMetaObject::invokeMethod(c, "slotTimerTimeOut");
+                return;
+            }
+    });
+    run([&w] {
+        QTest::mouseClick(w.presetPane()->findChild<QPushButton *>("QB_Read_MCUPreset"), Qt::LeftButton);
+        QPointer<MCUPreset_Load_Save_Dlg> p = w.presetPane()->presetWindow();
+        QVERIFY(p);
+        p->DeletePreset(2);
+        if (p) p->close();
+    });
+    for (const char *button : {"QButton_AllBYPASS", "QButton_ResetEQ", "QRB_GEQ"})
         run([&w, button] {
             w.SLOT_ShowOutputEQDlg(0);
             QPointer<EQDlgBase> d = w.eqDialog(CHKindOut, 0);
@@ -325,9 +345,10 @@ void TestCaptionsFit::everyWindow()
         });
     AskLoop::onOpen = nullptr;
 
-    for (const char *site :
-         {"input type page", "input count page", "output layout page", "output count page", "lock dialog",
-          "sheet", "about dialog", "options menu", "role menu", "factory reset question"})
+    for (const char *site : {"input type page", "input count page", "output layout page", "output count page",
+                             "lock dialog", "sheet", "about dialog", "options menu", "role menu", "link menu",
+                             "factory reset question", "preset delete question", "eq bypass all", "eq reset",
+                             "eq mode", "mixer", "advanced dialog", "upgrade dialog"})
         QVERIFY2(looked.contains(site), site);
     QVERIFY2(cut.isEmpty(), qPrintable("\n" + cut.join('\n')));
 }
