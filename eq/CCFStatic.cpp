@@ -4,6 +4,7 @@
 #include "core/ModelLock.h"
 #include "eq/Circlewidget.h"
 #include "eq/SmoothPath.h"
+#include "widgets/PixelFont.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,7 +39,7 @@ constexpr FreqLabel FreqLabels[] = {{30, "30"},   {100, "100"}, {200, "200"},   
 
 CCFStatic::CCFStatic(QWidget *parent)
     : QLabel(parent), engine(new EQFilter), bandRing(new Circlewidget(this)), hpfRing(new Circlewidget(this)),
-      lpfRing(new Circlewidget(this)), font("Arial", 9)
+      lpfRing(new Circlewidget(this)), font(PixelFont(QFont("Arial"), 9))
 {
     // 20, 30 .. 100, 200 .. 1000, 2000 .. 10000 Hz
     int k = 0;

@@ -1,6 +1,7 @@
 #include "widgets/NumLabel.h"
 
 #include "core/GlobalStrings.h"
+#include "widgets/PixelFont.h"
 #include "widgets/WindowState.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ void NumLabel::setTextColor(const QString &colour)
 void NumLabel::setFontPointSize(int32_t size)
 {
     if (size <= 0) return; // QFont rejects it with a warning
-    labelFont.setPointSize(size);
+    labelFont.setPixelSize(PixelsForPoints(size));
     setFont(labelFont);
 }
 

@@ -12,7 +12,7 @@ public:
     explicit NumLabel(QWidget *parent = nullptr);
 
     void setTextColor(const QString &colour);
-    void setFontPointSize(int32_t size);
+    void setFontPointSize(int32_t size); // as at 96 dpi: set in pixels, whatever the desktop's dpi
     void setClickable(bool on);
     bool isClickable() const { return clickable; }
     void setCHType(int32_t type);

@@ -2,6 +2,7 @@
 
 #include "core/GlobalStrings.h"
 #include "core/SharedState.h"
+#include "widgets/PixelFont.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -54,7 +55,7 @@ void QCustomProgressbar::paintEvent(QPaintEvent *)
     painter.setBrush(QBrush(front));
     painter.drawPie(outer, (90 - mAngle) * 16, mAngle * 16);
 
-    painter.setFont(QFont("Microsoft YaHei", 11));
+    painter.setFont(PixelFont(QFont("Microsoft YaHei"), 11));
     painter.setPen(QColor("#DDDDDD"));
     painter.drawText(inner, Qt::AlignCenter, tr("数据处理中"));
 }

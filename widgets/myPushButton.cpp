@@ -1,5 +1,7 @@
 #include "widgets/myPushButton.h"
+
 #include "widgets/PictureCache.h"
+#include "widgets/PixelFont.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,6 +79,11 @@ void myPushButton::setTextBottom(int bottom)
 void myPushButton::setFontPointSize(int size)
 {
     fontPointSize = size;
+}
+
+QFont myPushButton::captionFont() const
+{
+    return PixelFont(font(), fontPointSize > 0 ? fontPointSize : 9);
 }
 
 void myPushButton::setNoEnterSignalWhenDisabled(bool on)
@@ -160,9 +167,7 @@ void myPushButton::paintEvent(QPaintEvent *event)
         painter.drawPixmap(picX, picY, selected ? pmDisabledSelected : pmDisabled);
         return;
     }
-    QFont f = painter.font();
-    f.setPointSize(fontPointSize > 0 ? fontPointSize : 9);
-    painter.setFont(f);
+    painter.setFont(captionFont());
     const QPixmap *pm;
     const QString *caption;
     QColor colour;

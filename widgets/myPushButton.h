@@ -22,7 +22,7 @@ public:
     void setTextTopOffset(int offset);
     void setTextLeft(int left);
     void setTextBottom(int bottom);
-    void setFontPointSize(int size);
+    void setFontPointSize(int size); // as at 96 dpi: painted in pixels, whatever the desktop's dpi
     void setNoEnterSignalWhenDisabled(bool on);
     void setSelected(bool selected, bool notify);
     bool isSelected() const { return selected; }
@@ -30,6 +30,10 @@ public:
     bool wasDoubleClicked() const { return doubleClickedFlag; }
     // Where the last paint put the caption (for owners that align to it).
     QRect textRect() const { return textRectangle; }
+    // What the caption is painted in and with: its size is in pixels.
+    QFont captionFont() const;
+    const QString &captionText() const { return text; }
+    const QString &selectedCaptionText() const { return selectedText; }
 
     QWidget *focusPartner = nullptr; // takes the keyboard focus on a left press
     int mRoute = -1;                 // channel number, for owners that need one
