@@ -3,6 +3,7 @@
 #include "BenchRuns.h"
 #include "core/DataStruct.h"
 #include "core/JsonPresetFile.h"
+#include "support/TestTuning.h"
 #include "support/ValidModel.h"
 
 #include <QCoreApplication>
@@ -53,8 +54,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.jsah");
 
-    FillLargestValid(&CurGroup, sizeof CurGroup, 1);
-    validmodel::FitGroup(CurGroup);
+    FillLargestValid(&TestCurGroup(), sizeof TestCurGroup(), 1);
+    validmodel::FitGroup(TestCurGroup());
     for (int g = 0; g < PresetCount; ++g) {
         FillLargestValid(&UserGroup[g], sizeof UserGroup[g], 2 + g);
         validmodel::FitGroup(UserGroup[g]);

@@ -15,6 +15,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -133,7 +134,7 @@ int main(int argc, char **argv)
             Clock::time_point t0;
             {
                 ModelLocker lock;
-                CurGroup.Out[ch].Gain = int16_t((CurGroup.Out[ch].Gain + 1) % 660);
+                TestCurGroup().Out[ch].Gain = int16_t((TestCurGroup().Out[ch].Gain + 1) % 660);
                 t0 = Clock::now();
             }
             if (!SpinUntil(

@@ -7,6 +7,7 @@
 #include "core/Defaults.h"
 #include "eq/CCFStatic.h"
 #include "eq/EQFilter.h"
+#include "support/TestTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ namespace {
 void SetUpChannel()
 {
     InitDefaultData();
-    OutCH_Data &o = CurGroup.Out[0];
+    OutCH_Data &o = TestCurGroup().Out[0];
     for (int j = 0; j < OutEQBandCount; ++j) o.EQ[j].Gain = int16_t(600 + ((j * 37) % 200) - 100);
     o.HLPF = {80, 0, 7, 12000, 2, 7};
 }
@@ -61,7 +62,7 @@ int main(int argc, char **argv)
     // A drag step: one band's gain changes between two refreshes.
     int step = 0;
     const double dragged = MicrosPerCall(100, [&] {
-        EQ_Band &b = CurGroup.Out[0].EQ[(step / 2) % OutEQBandCount];
+        EQ_Band &b = TestCurGroup().Out[0].EQ[(step / 2) % OutEQBandCount];
         b.Gain = int16_t(b.Gain + ((step & 1) ? -10 : 10));
         ++step;
         engine->UpdateCurve(plot, 0, CHKindOut);
@@ -73,10 +74,10 @@ int main(int argc, char **argv)
     const double button = MicrosPerCall(100, [&] { engine->UpdateCurve(QRect(0, 0, 59, 23), 0, CHKindOut); });
     // A strip button of a typical output: three bands in use, the rest flat.
     const OutCH_Data saved = CurGroup.Out[0];
-    for (int j = 3; j < OutEQBandCount; ++j) CurGroup.Out[0].EQ[j].Gain = 600;
+    for (int j = 3; j < OutEQBandCount; ++j) TestCurGroup().Out[0].EQ[j].Gain = 600;
     const double typical =
         MicrosPerCall(100, [&] { engine->UpdateCurve(QRect(0, 0, 59, 23), 0, CHKindOut); });
-    CurGroup.Out[0] = saved;
+    TestCurGroup().Out[0] = saved;
     delete engine;
 
     CCFStatic graph;

@@ -12,6 +12,7 @@
 #include "eq/OutputEQDlg.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
+#include "support/TestTuning.h"
 #include "widgets/NumSpin.h"
 
 #include <QApplication>
@@ -54,8 +55,8 @@ int main(int argc, char **argv)
     applyThemeStyle(theme);
     InitDefaultData();
     for (int j = 0; j < OutEQBandCount; ++j)
-        CurGroup.Out[0].EQ[j].Gain = int16_t(600 + ((j * 37) % 200) - 100);
-    CurGroup.Out[0].HLPF = {80, 0, 7, 12000, 2, 7};
+        TestCurGroup().Out[0].EQ[j].Gain = int16_t(600 + ((j * 37) % 200) - 100);
+    TestCurGroup().Out[0].HLPF = {80, 0, 7, 12000, 2, 7};
     OutLinkGroup[0] = OutLinkGroup[1] = 1;
     OutLinkSet[LinkEQ] = 1;
 

@@ -14,6 +14,7 @@
 #include "shell/UiInit.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "widgets/WindowState.h"
 
 #include <QApplication>
@@ -87,8 +88,8 @@ int main(int argc, char *argv[])
         SysData.MasterSoundOn = 1;
         for (auto &e : SysData.SourceEnable) e = 1;
         for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
-        for (auto &c : CurGroup.In) c.SoundOn = 1;
-        for (auto &c : CurGroup.Out) c.SoundOn = 1;
+        for (auto &c : TestCurGroup().In) c.SoundOn = 1;
+        for (auto &c : TestCurGroup().Out) c.SoundOn = 1;
     }
     // A path of its own, so that no other run holds the claim on it.
     SimProcessor sim(QStringLiteral("/dev/hidraw-marquee-%1").arg(QCoreApplication::applicationPid()));

@@ -9,6 +9,7 @@
 #include "setup/MixInputDlg.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
+#include "support/TestTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,7 +37,7 @@ void FillLevels(int seed)
     ModelLocker lock;
     for (int j = 0; j < OutCHCount; ++j)
         for (int r = 0; r < MixRowCount; ++r)
-            CurGroup.Out[j].MixLevel[r] = uint8_t((j * 13 + r * 7 + seed) % 101);
+            TestCurGroup().Out[j].MixLevel[r] = uint8_t((j * 13 + r * 7 + seed) % 101);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "eq/EQFilter.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
+#include "support/TestTuning.h"
 #include "widgets/WindowState.h"
 
 #include <QApplication>
@@ -41,11 +42,11 @@ void SetUpModel()
     for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(1 + i % 12);
     for (int c = 0; c < InCHCount; ++c)
         for (int j = 0; j < InEQBandCount; ++j)
-            CurGroup.In[c].EQ[j].Gain = int16_t(600 + ((c + j * 37) % 200) - 100);
+            TestCurGroup().In[c].EQ[j].Gain = int16_t(600 + ((c + j * 37) % 200) - 100);
     for (int c = 0; c < OutCHCount; ++c) {
         for (int j = 0; j < OutEQBandCount; ++j)
-            CurGroup.Out[c].EQ[j].Gain = int16_t(600 + ((c + j * 37) % 200) - 100);
-        CurGroup.Out[c].HLPF = {80, 0, 7, 12000, 2, 7};
+            TestCurGroup().Out[c].EQ[j].Gain = int16_t(600 + ((c + j * 37) % 200) - 100);
+        TestCurGroup().Out[c].HLPF = {80, 0, 7, 12000, 2, 7};
     }
 }
 

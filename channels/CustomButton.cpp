@@ -88,11 +88,11 @@ void CustomButton::SLOT_Link_Changed(QAction *mAct)
         if (mType == CHKindOut) {
             if (mRoute < 0 || mRoute >= OutCHCount) return;
             OutLinkGroup[mRoute] = g;
-            CurGroup.Out[mRoute].LinkGroup = uint8_t(g);
+            edit.Out(mRoute).LinkGroup = uint8_t(g);
         } else {
             if (mRoute < 0 || mRoute >= InCHCount) return;
             InLinkGroup[mRoute] = g;
-            CurGroup.In[mRoute].LinkGroup = uint8_t(g);
+            edit.In(mRoute).LinkGroup = uint8_t(g);
         }
     }
     UpdateLinkText();

@@ -20,11 +20,11 @@ StripEditResult EditCHDelay(int ch, int steps)
     // move by the difference from what was shown.
     const int old = DelayRange.Clamp(CurGroup.Out[ch].Delay);
     if (steps == CurGroup.Out[ch].Delay) return r;
-    CurGroup.Out[ch].Delay = int16_t(steps);
+    edit.Out(ch).Delay = int16_t(steps);
     r.changed = true;
     // Linked outputs keep their distance to this one until a limit is reached.
     for (int j : LinkedChannels(CHKindOut, ch, LinkDelay)) {
-        int16_t &d = CurGroup.Out[j].Delay;
+        int16_t &d = edit.Out(j).Delay;
         d = int16_t(DelayRange.Clamp(d + (steps - old)));
         r.linked << j;
     }

@@ -28,16 +28,14 @@ struct Fields
     uint8_t *phase;
 };
 
-// For writing: the caller holds an allowed TuningEdit (checked in test builds).
-Fields FieldsOf(int kind, int ch)
+// For writing, through the caller's edit.
+Fields FieldsOf(TuningEdit &edit, int kind, int ch)
 {
-    AssertModelLock("FieldsOf");
-    AssertTuningEdit("FieldsOf");
     if (kind == CHKindIn) {
-        InCH_Data &c = CurGroup.In[ch];
+        InCH_Data &c = edit.In(ch);
         return {&c.Gain, &c.SoundOn, &c.Phase};
     }
-    OutCH_Data &c = CurGroup.Out[ch];
+    OutCH_Data &c = edit.Out(ch);
     return {&c.Gain, &c.SoundOn, &c.Phase};
 }
 
@@ -50,7 +48,7 @@ StripEditResult EditCHGain(int kind, int ch, int value)
     value = CHGainRange.Clamp(value);
     TuningEdit edit;
     if (!edit) return r;
-    Fields f = FieldsOf(kind, ch);
+    Fields f = FieldsOf(edit, kind, ch);
     // A stored gain beyond the range is shown at its end: the step the
     // installer saw starts there, and the linked channels move by that step.
     const int old = CHGainRange.Clamp(*f.gain);
@@ -59,7 +57,7 @@ StripEditResult EditCHGain(int kind, int ch, int value)
     r.changed = true;
     // The difference is mirrored: linked channels keep their offsets until one reaches a limit.
     for (int i : LinkedChannels(kind, ch, LinkGain)) {
-        Fields g = FieldsOf(kind, i);
+        Fields g = FieldsOf(edit, kind, i);
         *g.gain = int16_t(CHGainRange.Clamp(*g.gain + (value - old)));
         r.linked << i;
     }
@@ -72,11 +70,11 @@ StripEditResult EditCHMute(int kind, int ch, bool soundOn, bool mirror)
     if (!ValidChannel(kind, ch)) return r;
     TuningEdit edit;
     if (!edit) return r;
-    *FieldsOf(kind, ch).soundOn = soundOn ? 1 : 0;
+    *FieldsOf(edit, kind, ch).soundOn = soundOn ? 1 : 0;
     r.changed = true;
     if (!mirror) return r;
     for (int i : LinkedChannels(kind, ch, LinkMute)) {
-        *FieldsOf(kind, i).soundOn = soundOn ? 1 : 0; // the same state, not a toggle
+        *FieldsOf(edit, kind, i).soundOn = soundOn ? 1 : 0; // the same state, not a toggle
         r.linked << i;
     }
     return r;
@@ -88,10 +86,10 @@ StripEditResult EditCHPhase(int kind, int ch, bool inverted)
     if (!ValidChannel(kind, ch)) return r;
     TuningEdit edit;
     if (!edit) return r;
-    *FieldsOf(kind, ch).phase = inverted ? 1 : 0;
+    *FieldsOf(edit, kind, ch).phase = inverted ? 1 : 0;
     r.changed = true;
     for (int i : LinkedChannels(kind, ch, LinkPhase)) {
-        *FieldsOf(kind, i).phase = inverted ? 1 : 0;
+        *FieldsOf(edit, kind, i).phase = inverted ? 1 : 0;
         r.linked << i;
     }
     return r;
@@ -105,7 +103,7 @@ QList<int> MirrorOutputMute(int ch)
     if (!edit) return out;
     const uint8_t s = CurGroup.Out[ch].SoundOn;
     for (int i : LinkedChannels(CHKindOut, ch, LinkMute)) {
-        CurGroup.Out[i].SoundOn = s;
+        edit.Out(i).SoundOn = s;
         out << i;
     }
     return out;

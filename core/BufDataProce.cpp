@@ -37,7 +37,7 @@ bool ValidGroup(int group)
     return group >= 0 && group < GroupCount;
 }
 
-Group_Data &PresetOrLive(int group)
+const Group_Data &PresetOrLive(int group)
 {
     return group == 0 ? CurGroup : UserGroup[group - 1];
 }
@@ -96,12 +96,12 @@ struct SentSpan
     int size = 0;
 };
 
-SentSpan SpanOf(const FrameHeader &h)
+SentSpan SpanOf(const FrameHeader &h, Group_Data &sent, SYS_Data &sentSys)
 {
     SentSpan s;
     if (h.command != CmdWrite || h.group != 0) return s;
     if (h.cls == ClassInput && h.type < InCHCount) {
-        s.sent = reinterpret_cast<uint8_t *>(&SentGroup.In[h.type]);
+        s.sent = reinterpret_cast<uint8_t *>(&sent.In[h.type]);
         s.live = reinterpret_cast<const uint8_t *>(&CurGroup.In[h.type]);
         if (h.length == int(sizeof(InCH_Data))) {
             s.size = h.length;
@@ -110,7 +110,7 @@ SentSpan SpanOf(const FrameHeader &h)
             s.size = h.length;
         }
     } else if (h.cls == ClassOutput && h.type < OutCHCount) {
-        s.sent = reinterpret_cast<uint8_t *>(&SentGroup.Out[h.type]);
+        s.sent = reinterpret_cast<uint8_t *>(&sent.Out[h.type]);
         s.live = reinterpret_cast<const uint8_t *>(&CurGroup.Out[h.type]);
         if (h.length == int(sizeof(OutCH_Data))) {
             s.size = h.length;
@@ -120,7 +120,7 @@ SentSpan SpanOf(const FrameHeader &h)
         }
     } else if (h.cls == ClassSystem) {
         if (const SysItemRange *r = FindSysItem(h.type)) {
-            s.sent = reinterpret_cast<uint8_t *>(&SentSysData);
+            s.sent = reinterpret_cast<uint8_t *>(&sentSys);
             s.live = reinterpret_cast<const uint8_t *>(&SysData);
             s.from = r->from;
             s.size = std::min(int(h.length), r->size);
@@ -140,7 +140,7 @@ bool WholeRecord(const FrameHeader &h)
 void TakeSent(const FrameHeader &head)
 {
     ModelLocker lock;
-    const SentSpan s = SpanOf(head);
+    const SentSpan s = SpanOf(head, SentCopy::group, SentCopy::system);
     if (s.size > 0) std::memcpy(s.sent + s.from, s.live + s.from, s.size);
 }
 
@@ -149,8 +149,8 @@ void StoreHeldInput(int ch, const uint8_t *data, int n)
     if (ch < 0 || ch >= InCHCount) return;
     n = std::clamp(n, 0, int(sizeof(InCH_Data)));
     ModelLocker lock;
-    std::memcpy(&CurGroup.In[ch], data, n);
-    std::memcpy(&SentGroup.In[ch], data, n);
+    std::memcpy(&LiveTuning::group.In[ch], data, n);
+    std::memcpy(&SentCopy::group.In[ch], data, n);
 }
 
 void StoreHeldOutput(int ch, const uint8_t *data, int n)
@@ -158,8 +158,8 @@ void StoreHeldOutput(int ch, const uint8_t *data, int n)
     if (ch < 0 || ch >= OutCHCount) return;
     n = std::clamp(n, 0, int(sizeof(OutCH_Data)));
     ModelLocker lock;
-    std::memcpy(&CurGroup.Out[ch], data, n);
-    std::memcpy(&SentGroup.Out[ch], data, n);
+    std::memcpy(&LiveTuning::group.Out[ch], data, n);
+    std::memcpy(&SentCopy::group.Out[ch], data, n);
 }
 
 void StoreHeldSystem(const uint8_t *data, int n)
@@ -167,8 +167,8 @@ void StoreHeldSystem(const uint8_t *data, int n)
     n = std::clamp(n, 0, SysBlockReplyBytes);
     ModelLocker lock;
     std::memcpy(&SysData, data, n);
-    SentSysData = SysData;    // the rest is ours and never sent
-    KeepSystemRules(SysData); // after the copy: the processor gets the correction
+    SentCopy::system = SysData; // the rest is ours and never sent
+    KeepSystemRules(SysData);   // after the copy: the processor gets the correction
 }
 
 void StoreHeldMainSource(int source)
@@ -176,14 +176,20 @@ void StoreHeldMainSource(int source)
     if (!SourceRange.Holds(source)) return;
     ModelLocker lock;
     SysData.MainSource = uint8_t(source);
-    SentSysData.MainSource = uint8_t(source);
+    SentCopy::system.MainSource = uint8_t(source);
     KeepSourceRules(SysData);
 }
 
 void StartSentCopy()
 {
     ModelLocker lock;
-    SentGroup = CurGroup;
+    SentCopy::group = CurGroup;
+}
+
+void TakeSentMasterSoundOn(int on)
+{
+    ModelLocker lock;
+    SentCopy::system.MasterSoundOn = uint8_t(on);
 }
 
 BufDataProce::BufDataProce(QObject *parent) : QObject(parent) {}

@@ -118,7 +118,7 @@ struct FrameHeader
 };
 
 // The last-sent copy (SentGroup, SentSysData) says what the processor holds,
-// and changes only here and in the change tracker, which copies each
+// and changes only here (SentCopy) and in the change tracker, which copies each
 // difference into it as it sends it:
 // - a write of the live tuning marked live (every whole record) takes the
 //   live bytes it writes into the copy as its frame is built, and the frame
@@ -132,6 +132,10 @@ void StoreHeldOutput(int ch, const uint8_t *data, int n);
 void StoreHeldSystem(const uint8_t *data, int n);
 // The source the processor reports it plays is its main source.
 void StoreHeldMainSource(int source);
+// The master's sound-on state a write of the system volume is to carry in
+// place of the tuning's (a transfer's mute): the copy holds it from now on, so
+// the tracker sends the tuning's state back once it differs.
+void TakeSentMasterSoundOn(int on);
 // Before any processor is read there is nothing to send: the copy of the
 // tuning is the start-up tuning (the system block's stays empty until a
 // processor fills it).

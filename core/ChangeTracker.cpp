@@ -16,6 +16,11 @@ uint8_t *Bytes(void *p)
     return static_cast<uint8_t *>(p);
 }
 
+const uint8_t *Bytes(const void *p)
+{
+    return static_cast<const uint8_t *>(p);
+}
+
 // Copies the differing bytes of [from, from + size) into the shadow; true
 // when any differed.
 bool SyncBytes(const uint8_t *live, uint8_t *shadow, int from, int size)
@@ -128,7 +133,7 @@ bool BufDataProce::ServeRequest()
 bool BufDataProce::SendSystemDiff()
 {
     const auto *live = Bytes(&SysData);
-    auto *shadow = Bytes(&SentSysData);
+    auto *shadow = Bytes(&SentCopy::system);
     for (const SysItemRange &r : SysItemRanges) {
         if (SyncBytes(live, shadow, r.from, r.size)) {
             emit sendSYSData(r.type);
@@ -142,7 +147,7 @@ bool BufDataProce::SendInputDiff()
 {
     for (int ch = 0; ch < InCHCount; ++ch) {
         const auto *live = Bytes(&CurGroup.In[ch]);
-        auto *shadow = Bytes(&SentGroup.In[ch]);
+        auto *shadow = Bytes(&SentCopy::group.In[ch]);
         for (int band = 0; band < InEQBandCount; ++band) {
             if (SyncBlock(live, shadow, offsetof(InCH_Data, EQ) + sizeof(EQ_Band) * band)) {
                 MarkEdited();
@@ -153,7 +158,7 @@ bool BufDataProce::SendInputDiff()
     }
     for (int ch = 0; ch < InCHCount; ++ch) {
         const auto *live = Bytes(&CurGroup.In[ch]);
-        auto *shadow = Bytes(&SentGroup.In[ch]);
+        auto *shadow = Bytes(&SentCopy::group.In[ch]);
         constexpr std::size_t levels = offsetof(InCH_Data, SoundOn);
         constexpr std::size_t xover = offsetof(InCH_Data, HLPF);
         constexpr std::size_t reserved = offsetof(InCH_Data, Reserved96);
@@ -184,7 +189,7 @@ bool BufDataProce::SendOutputDiff()
 {
     for (int ch = 0; ch < OutCHCount; ++ch) {
         const auto *live = Bytes(&CurGroup.Out[ch]);
-        auto *shadow = Bytes(&SentGroup.Out[ch]);
+        auto *shadow = Bytes(&SentCopy::group.Out[ch]);
         for (int band = 0; band < OutEQBandCount; ++band) {
             if (SyncBlock(live, shadow, offsetof(OutCH_Data, EQ) + sizeof(EQ_Band) * band)) {
                 MarkEdited();
@@ -195,7 +200,7 @@ bool BufDataProce::SendOutputDiff()
     }
     for (int ch = 0; ch < OutCHCount; ++ch) {
         const auto *live = Bytes(&CurGroup.Out[ch]);
-        auto *shadow = Bytes(&SentGroup.Out[ch]);
+        auto *shadow = Bytes(&SentCopy::group.Out[ch]);
         constexpr std::size_t levels = offsetof(OutCH_Data, SoundOn);
         constexpr std::size_t xover = offsetof(OutCH_Data, HLPF);
         constexpr std::size_t mix = offsetof(OutCH_Data, MixLevel);

@@ -189,7 +189,8 @@ bool Check_InPair_Template(int32_t pair)
 
 void Apply_OutModeType()
 {
-    ModelLocker lock;
+    TuningEdit edit;
+    if (!edit) return;
     const int t = SysData.OutModeType;
     if (t >= 1 && t <= MaxTemplate) {
         const QList<int> &roles = TemplateRoles[t];
@@ -203,7 +204,7 @@ void Apply_OutModeType()
             SysData.OutRole[ch] = 0;
     }
     KeepAnalyzerInUse(SysData); // an output taken out of use is measured no more
-    for (auto &out : CurGroup.Out) out = OutCHDefault;
+    for (auto &out : edit.Group().Out) out = OutCHDefault;
     for (int ch = 0; ch < OutCHCount; ++ch) {
         SetOutHLPF_ByRole(ch);
         SetOutMix_ByRole(ch);
@@ -226,25 +227,25 @@ void ReapplyRolesForDownload()
 void SetInHLPF_ByRole(int32_t i)
 {
     if (i < 0 || i >= AnalogInCount) return;
-    ModelLocker lock;
-    AssertTuningEdit("SetInHLPF_ByRole");
-    RoleHLPF(SysData.InRole[i], CurGroup.In[FirstAnalogIn + i].HLPF);
+    TuningEdit edit;
+    if (!edit) return;
+    RoleHLPF(SysData.InRole[i], edit.In(FirstAnalogIn + i).HLPF);
 }
 
 void SetOutHLPF_ByRole(int32_t ch)
 {
     if (ch < 0 || ch >= OutCHCount) return;
-    ModelLocker lock;
-    AssertTuningEdit("SetOutHLPF_ByRole");
-    RoleHLPF(SysData.OutRole[ch], CurGroup.Out[ch].HLPF);
+    TuningEdit edit;
+    if (!edit) return;
+    RoleHLPF(SysData.OutRole[ch], edit.Out(ch).HLPF);
 }
 
 void SetOutMix_ByRole(int32_t ch)
 {
     if (ch < 0 || ch >= OutCHCount) return;
-    ModelLocker lock;
-    AssertTuningEdit("SetOutMix_ByRole");
-    OutCH_Data &out = CurGroup.Out[ch];
+    TuningEdit edit;
+    if (!edit) return;
+    OutCH_Data &out = edit.Out(ch);
     for (auto &level : out.MixLevel) level = 0;
     const int r = SysData.OutRole[ch];
     if (r == 0) return;
@@ -367,20 +368,20 @@ QList<int> Get_AUX_InCHList()
 
 void Clear_InLink()
 {
-    ModelLocker lock;
-    AssertTuningEdit("Clear_InLink");
+    TuningEdit edit;
+    if (!edit) return;
     for (int ch = 0; ch < InCHCount; ++ch) {
-        CurGroup.In[ch].LinkGroup = 0;
+        edit.In(ch).LinkGroup = 0;
         InLinkGroup[ch] = 0;
     }
 }
 
 void Clear_OutLink()
 {
-    ModelLocker lock;
-    AssertTuningEdit("Clear_OutLink");
+    TuningEdit edit;
+    if (!edit) return;
     for (int ch = 0; ch < OutCHCount; ++ch) {
-        CurGroup.Out[ch].LinkGroup = 0;
+        edit.Out(ch).LinkGroup = 0;
         OutLinkGroup[ch] = 0;
     }
 }
@@ -405,18 +406,18 @@ bool Paste_CHData(int32_t type, int32_t ch)
     int dHi = 0, dLo = 0, dGain = 0;
     if (type == CHKindIn) {
         if (ch < 0 || ch >= InCHCount || IsEmptyClip(InCHClip)) return false;
-        InCH_Data &target = CurGroup.In[ch];
+        InCH_Data &target = edit.In(ch);
         int dG[InEQBandCount];
         PasteInto(target, InCHClip, dG, dHi, dLo, dGain);
         const int group = InLinkGroup[ch];
         if (group == 0) return true;
         for (int c = 0; c < LinkedInCount; ++c) {
             if (c == ch || InLinkGroup[c] != group) continue;
-            ApplyLinkedPaste(CurGroup.In[c], target, dG, dHi, dLo, dGain, InLinkSet);
+            ApplyLinkedPaste(edit.In(c), target, dG, dHi, dLo, dGain, InLinkSet);
         }
     } else {
         if (ch < 0 || ch >= OutCHCount || IsEmptyClip(OutCHClip)) return false;
-        OutCH_Data &target = CurGroup.Out[ch];
+        OutCH_Data &target = edit.Out(ch);
         const int dDelay = OutCHClip.Delay - target.Delay;
         int dG[OutEQBandCount];
         PasteInto(target, OutCHClip, dG, dHi, dLo, dGain);
@@ -424,7 +425,7 @@ bool Paste_CHData(int32_t type, int32_t ch)
         if (group == 0) return true;
         for (int c = 0; c < OutCHCount; ++c) {
             if (c == ch || OutLinkGroup[c] != group) continue;
-            OutCH_Data &o = CurGroup.Out[c];
+            OutCH_Data &o = edit.Out(c);
             ApplyLinkedPaste(o, target, dG, dHi, dLo, dGain, OutLinkSet);
             if (OutLinkSet[5]) o.Delay = int16_t(DelayRange.Clamp(o.Delay + dDelay));
         }
@@ -516,7 +517,9 @@ bool Check_ByPassEQ_NotFlat(int32_t ch, int32_t type)
 
 bool SetChannelEQByPass(int32_t kind, int32_t ch, bool on)
 {
-    EQ_Band *live = BandsOf(CurGroup, kind, ch);
+    TuningEdit edit;
+    if (!edit) return false;
+    EQ_Band *live = BandsOf(edit.Group(), kind, ch);
     if (!live || Check_EQ_NotFlat(ch, kind) == on) return false;
     EQ_Band *mem = BandsOf(SwitchMemGroup, kind, ch);
     const EQ_Band *def = BandsOf(DefGroup, kind, ch);
@@ -543,7 +546,9 @@ bool SetEQByPassLinked(int32_t kind, int32_t ch, bool on)
 
 void ResetChannelEQ(int32_t kind, int32_t ch)
 {
-    EQ_Band *live = BandsOf(CurGroup, kind, ch);
+    TuningEdit edit;
+    if (!edit) return;
+    EQ_Band *live = BandsOf(edit.Group(), kind, ch);
     if (!live) return;
     const EQ_Band *def = BandsOf(DefGroup, kind, ch);
     EQ_Band *bypassMem = BandsOf(SwitchMemGroup, kind, ch);
@@ -562,7 +567,7 @@ bool SetEQModeLinked(int32_t kind, int32_t ch, bool geq)
     if (!edit || !BandsOf(CurGroup, kind, ch)) return false;
     const int count = kind == CHKindIn ? InEQBandCount : OutEQBandCount;
     const auto apply = [&](int k) {
-        (kind == CHKindIn ? CurGroup.In[k].EQMode : CurGroup.Out[k].EQMode) = geq ? 1 : 0;
+        (kind == CHKindIn ? edit.In(k).EQMode : edit.Out(k).EQMode) = geq ? 1 : 0;
         ResetChannelEQ(kind, k);
         EQ_Band *mem = BandsOf(BandMemGroup, kind, k);
         for (int j = 0; j < count; ++j) mem[j].Gain = BandGainFlat;

@@ -13,6 +13,8 @@ constexpr int32_t CHKindOut = 4; // the processor's output class
 void Apply_HiLevelType();
 void Apply_AUXType();
 bool Check_InPair_Template(int32_t pair);
+// The writers of the tuning below take the guarded edit (TuningEdit) and do
+// nothing while the tuning is locked, unless their caller holds an allowed edit.
 void Apply_OutModeType();
 
 void SetInHLPF_ByRole(int32_t i); // crossover of analogue input 3 + i from InRole[i]
@@ -85,14 +87,14 @@ bool Check_ByPassEQ_NotFlat(int32_t ch, int32_t type);
 
 // Bypass all EQ bands of a channel (on false: flat, the gains remembered) or
 // restore them (on true). A channel already in that state is left alone: it
-// keeps the gains it remembers. The caller holds the model lock. True when it
-// changed something.
+// keeps the gains it remembers. True when it changed something; false too
+// while the tuning is locked.
 bool SetChannelEQByPass(int32_t kind, int32_t ch, bool on);
 // The same for ch and its EQ-linked channels, in one edit. False when the
 // tuning is locked or nothing changed.
 bool SetEQByPassLinked(int32_t kind, int32_t ch, bool on);
-// A channel's bands back to its defaults, the bypass memory with them. The
-// caller holds the model lock.
+// A channel's bands back to its defaults, the bypass memory with them.
+// Nothing while the tuning is locked.
 void ResetChannelEQ(int32_t kind, int32_t ch);
 // Switches ch and its EQ-linked channels to GEQ (or PEQ) mode in one edit:
 // each starts again from its default bands, with nothing remembered. False

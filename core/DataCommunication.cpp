@@ -190,8 +190,8 @@ void DataCommunication::MarkCustomName()
     {
         ModelLocker lock;
         if (m_tracker->TakeEdited()) {
-            std::memset(CurGroup.Head.Name, 0, 14);
-            QStringToBuf(CurGroup.Head.Name, 14, CustomName);
+            std::memset(LiveTuning::group.Head.Name, 0, 14);
+            QStringToBuf(LiveTuning::group.Head.Name, 14, CustomName);
             Req_SendName = 1;
             renamed = true;
         }
@@ -203,7 +203,7 @@ void DataCommunication::SendMasterSoundOn(int on)
 {
     ModelLocker lock;
     const int seq = NextSeq();
-    SentSysData.MasterSoundOn = uint8_t(on);
+    TakeSentMasterSoundOn(on);
     QueueWritePacket(ClassSystem, SysVolume, 0, 0, false, seq);
 }
 
@@ -703,7 +703,7 @@ void DataCommunication::ApplyStaged()
         for (int g = 0; g < PresetCount; ++g)
             if (s.userOut[g] >> ch & 1u) UserGroup[g].Out[ch] = s.user[g].Out[ch];
     }
-    if (s.names & 1u) std::memcpy(CurGroup.Head.Name, s.cur.Head.Name, sizeof CurGroup.Head.Name);
+    if (s.names & 1u) std::memcpy(LiveTuning::group.Head.Name, s.cur.Head.Name, sizeof CurGroup.Head.Name);
     for (int g = 0; g < PresetCount; ++g)
         if (s.names >> (g + 1) & 1u)
             std::memcpy(UserGroup[g].Head.Name, s.user[g].Head.Name, sizeof UserGroup[g].Head.Name);
@@ -850,7 +850,7 @@ void DataCommunication::SaveSystemReply()
         const int g = m_collector.Group();
         if (g >= GroupCount) break;
         ModelLocker lock;
-        char *name = (g == 0 ? CurGroup : UserGroup[g - 1]).Head.Name;
+        char *name = (g == 0 ? LiveTuning::group : UserGroup[g - 1]).Head.Name;
         if (m_stage) {
             name = (g == 0 ? m_stage->cur : m_stage->user[g - 1]).Head.Name;
             m_stage->names |= 1u << g;

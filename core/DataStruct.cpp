@@ -1,13 +1,22 @@
 #include "core/DataStruct.h"
 
-Group_Data CurGroup;
-Group_Data SentGroup;
+namespace {
+Group_Data liveGroup;
+Group_Data sentGroup;
+SYS_Data sentSystem;
+} // namespace
+
+Group_Data &LiveTuning::group = liveGroup;
+Group_Data &SentCopy::group = sentGroup;
+SYS_Data &SentCopy::system = sentSystem;
+const Group_Data &CurGroup = liveGroup;
+const Group_Data &SentGroup = sentGroup;
 Group_Data UserGroup[PresetCount];
 Group_Data DefGroup;
 Group_Data BandMemGroup;
 Group_Data SwitchMemGroup;
 SYS_Data SysData;
-SYS_Data SentSysData;
+const SYS_Data &SentSysData = sentSystem;
 InCH_Data InCHClip;
 OutCH_Data OutCHClip;
 

@@ -154,15 +154,52 @@ static_assert(offsetof(SYS_Data, MasterSoundOn) == 14 && offsetof(SYS_Data, AUXC
 static_assert(offsetof(SYS_Data, OutCHNum) == 18 && offsetof(SYS_Data, RTAChannel) == 19);
 static_assert(offsetof(SYS_Data, CloseGuideFlg) == 22 && offsetof(SYS_Data, GenVolume) == 65);
 
+class TuningEdit;
+class BufDataProce;
+class DataCommunication;
+struct FrameHeader;
+struct TestTuning;
+
+// The live tuning's record. Everyone reads it as CurGroup, which is const: a
+// window or a core writer gets it to write only from a TuningEdit (which
+// refuses while the tuning is locked), the worker only in its stores of what
+// the processor holds.
+class LiveTuning
+{
+    static Group_Data &group;
+    friend class TuningEdit;
+    friend class DataCommunication;
+    friend void StoreHeldInput(int, const uint8_t *, int);
+    friend void StoreHeldOutput(int, const uint8_t *, int);
+    friend struct TestTuning; // tests set up the model
+};
+
+// The last-sent copy's records, written only by the frame builder and its
+// change tracker, for exactly what a batch carries or the processor told.
+class SentCopy
+{
+    static Group_Data &group;
+    static SYS_Data &system;
+    friend class BufDataProce;
+    friend void StoreHeldInput(int, const uint8_t *, int);
+    friend void StoreHeldOutput(int, const uint8_t *, int);
+    friend void StoreHeldSystem(const uint8_t *, int);
+    friend void StoreHeldMainSource(int);
+    friend void StartSentCopy();
+    friend void TakeSent(const FrameHeader &);
+    friend void TakeSentMasterSoundOn(int);
+    friend struct TestTuning;
+};
+
 // Global tuning instances (zero at start, filled by InitDefaultData).
-extern Group_Data CurGroup;               // live tuning; the only one the UI edits
-extern Group_Data SentGroup;              // what the processor holds, as far as we know
+extern const Group_Data &CurGroup;        // live tuning; the only one the UI edits
+extern const Group_Data &SentGroup;       // what the processor holds, as far as we know
 extern Group_Data UserGroup[PresetCount]; // UserGroup[g - 1] is device preset g
 extern Group_Data DefGroup;
 extern Group_Data BandMemGroup;
 extern Group_Data SwitchMemGroup;
 extern SYS_Data SysData;
-extern SYS_Data SentSysData;
+extern const SYS_Data &SentSysData;
 extern InCH_Data InCHClip;
 extern OutCH_Data OutCHClip;
 

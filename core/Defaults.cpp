@@ -95,7 +95,7 @@ void InitDefaultData()
         std::memset(preset.Head.Name, 0x20, sizeof preset.Head.Name - 1);
         preset.Head.Name[sizeof preset.Head.Name - 1] = 0;
     }
-    std::memset(CurGroup.Head.Name, 0, sizeof CurGroup.Head.Name);
+    std::memset(edit.Group().Head.Name, 0, sizeof CurGroup.Head.Name);
 
     for (auto &lamp : LampData) lamp = 0;
 
@@ -111,10 +111,10 @@ void InitDefaultData()
     // The protocol layer's fixed frame bytes are set here.
     InitFrameHead();
 
-    CurGroup.In[0] = InCHDefault01;
-    CurGroup.In[1] = InCHDefault01;
-    for (int ch = 2; ch < InCHCount; ++ch) CurGroup.In[ch] = InCHDefault;
-    for (int ch = 0; ch < OutCHCount; ++ch) CurGroup.Out[ch] = OutCHDefault;
+    edit.In(0) = InCHDefault01;
+    edit.In(1) = InCHDefault01;
+    for (int ch = 2; ch < InCHCount; ++ch) edit.In(ch) = InCHDefault;
+    for (int ch = 0; ch < OutCHCount; ++ch) edit.Out(ch) = OutCHDefault;
 
     for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
     for (int ch = 0; ch < OutCHCount; ++ch) {

@@ -1,4 +1,5 @@
 #include "core/JsonPresetFile.h"
+#include "core/TuningEdit.h"
 
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
@@ -551,10 +552,11 @@ bool JsonPresetFile::ReadSingleDoc(const QJsonObject &root)
 
     std::vector<Group_Data> buffer(1);
     Group_Data &staged = buffer[0];
-    ModelLocker lock;
+    // The caller refuses a file over a locked tuning (its loop checks the lock).
+    TuningEdit edit(TuningEdit::WhileLocked);
     staged = CurGroup;
     if (!ReadGroup(data, 0, staged)) return false;
-    CurGroup = staged;
+    edit.Group() = staged;
     CommitHead(head);
     return true;
 }
@@ -576,7 +578,7 @@ bool JsonPresetFile::ReadCompleteDoc(const QJsonObject &root)
 
     std::vector<Group_Data> staged(GroupCount);
     SYS_Data stagedSys;
-    ModelLocker lock;
+    TuningEdit edit(TuningEdit::WhileLocked); // as for a single tuning
     stagedSys = SysData;
     StoreBytes(system, &stagedSys, SystemValueCount);
     QString where;
@@ -591,7 +593,7 @@ bool JsonPresetFile::ReadCompleteDoc(const QJsonObject &root)
 
     KeepSystemRules(stagedSys);
     SysData = stagedSys;
-    CurGroup = staged[0];
+    edit.Group() = staged[0];
     for (int g = 1; g < GroupCount; ++g) UserGroup[g - 1] = staged[g];
     CommitHead(head);
     return true;

@@ -20,7 +20,7 @@ int &EditDepth()
 
 } // namespace
 
-TuningEdit::TuningEdit() : allowed(DataLockFlg.load() == 0)
+TuningEdit::TuningEdit() : allowed(EditDepth() > 0 || DataLockFlg.load() == 0)
 {
     if (allowed) ++EditDepth();
 }
@@ -38,8 +38,15 @@ TuningEdit::~TuningEdit()
 bool TuningEdit::SetName(const char (&name)[16])
 {
     if (!allowed) return false;
-    std::memcpy(CurGroup.Head.Name, name, sizeof CurGroup.Head.Name);
+    std::memcpy(Group().Head.Name, name, sizeof CurGroup.Head.Name);
     return true;
+}
+
+Group_Data &TuningEdit::Group()
+{
+    if (allowed) return LiveTuning::group;
+    if (!scratch) scratch = std::make_unique<Group_Data>(CurGroup);
+    return *scratch;
 }
 
 bool TuningEditHeldHere()

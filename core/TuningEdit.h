@@ -4,16 +4,20 @@
 // write here, whatever path the edit took.
 //   TuningEdit edit;
 //   if (!edit) return;
-// Outside the worker, the write helpers (BandsOf, HLPFOf, the strips' fields,
-// the role writers, the link clearing) and the edit's own writers refuse, in
-// test builds, a write of the live tuning that no allowed edit holds; a direct
-// write in a window with no edit fails the build (scripts/check-edits).
+//   edit.Out(ch).Delay = steps;
+// CurGroup is const: the edit is the only way to a writable record of the
+// live tuning outside the worker's stores, so a write without one does not
+// build. A refused edit hands out a scratch copy: a writer that goes on
+// anyway changes nothing. An edit taken while this thread holds an allowed
+// one is allowed too: the outer edit has decided.
 #pragma once
 
+#include "core/DataStruct.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 
 #include <QString>
+#include <memory>
 
 // Which tuning is on the screen: a new number each time a whole tuning comes
 // in (a read-out, a file load). A question asked about one tuning is not
@@ -40,9 +44,16 @@ public:
     // False, the name kept, when the edit is refused.
     bool SetName(const char (&name)[16]);
 
+    // The live tuning to write (a scratch copy when refused). In and Out take
+    // a channel in range.
+    Group_Data &Group();
+    InCH_Data &In(int ch) { return Group().In[ch]; }
+    OutCH_Data &Out(int ch) { return Group().Out[ch]; }
+
 private:
     ModelLocker lock;
     bool allowed;
+    std::unique_ptr<Group_Data> scratch;
 };
 
 // True while the calling thread holds an allowed TuningEdit.

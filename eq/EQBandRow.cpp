@@ -154,11 +154,11 @@ void EQBandRow::CommitCopied(NumSpin *spin, bool bandwidth)
         if (!edit)
             revert = field;
         else
-            (bandwidth ? BandsOf(CurGroup, kind, channelIndex)[bandIndex].BW
-                       : BandsOf(CurGroup, kind, channelIndex)[bandIndex].Freq) = int16_t(v);
+            (bandwidth ? BandsOf(edit.Group(), kind, channelIndex)[bandIndex].BW
+                       : BandsOf(edit.Group(), kind, channelIndex)[bandIndex].Freq) = int16_t(v);
         if (revert < 0)
             for (int k : LinkedChannels(kind, channelIndex, LinkEQ)) {
-                EQ_Band &o = BandsOf(CurGroup, kind, k)[bandIndex];
+                EQ_Band &o = BandsOf(edit.Group(), kind, k)[bandIndex];
                 (bandwidth ? o.BW : o.Freq) = int16_t(v);
             }
     }
@@ -200,11 +200,11 @@ void EQBandRow::CommitGain()
     {
         TuningEdit edit;
         if (!edit) return;
-        EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);
+        EQ_Band *bands = BandsOf(edit.Group(), kind, channelIndex);
         bands[bandIndex].Gain = int16_t(v);
         // Linked gains follow by the same difference until a limit cuts it.
         for (int k : LinkedChannels(kind, channelIndex, LinkEQ)) {
-            EQ_Band &o = BandsOf(CurGroup, kind, k)[bandIndex];
+            EQ_Band &o = BandsOf(edit.Group(), kind, k)[bandIndex];
             o.Gain = int16_t(BandGainRange.Clamp(o.Gain + (v - old)));
         }
     }
@@ -221,10 +221,10 @@ void EQBandRow::ToggleByPass()
     {
         TuningEdit edit;
         if (!edit) return;
-        EQ_Band *bands = BandsOf(CurGroup, kind, channelIndex);
+        EQ_Band *bands = BandsOf(edit.Group(), kind, channelIndex);
         if (!bands) return;
         const auto apply = [&](int ch) {
-            EQ_Band &live = BandsOf(CurGroup, kind, ch)[bandIndex];
+            EQ_Band &live = BandsOf(edit.Group(), kind, ch)[bandIndex];
             EQ_Band &mem = BandsOf(BandMemGroup, kind, ch)[bandIndex];
             if (bypass) {
                 mem.Gain = live.Gain;

@@ -226,7 +226,7 @@ void EQDlgBase::SLOT_UpdateEQData(int mEQ_Num)
         if (!edit) return;
         const EQ_Band &src = BandsOf(std::as_const(CurGroup), kind, channel)[mEQ_Num];
         for (int k : Linked()) {
-            EQ_Band &o = BandsOf(CurGroup, kind, k)[mEQ_Num];
+            EQ_Band &o = BandsOf(edit.Group(), kind, k)[mEQ_Num];
             o.Freq = src.Freq;
             o.BW = src.BW;
         }

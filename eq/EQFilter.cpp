@@ -245,14 +245,14 @@ EQFilter::EQFilter(QObject *parent) : QObject(parent), OffText(tr("关闭"))
     std::fill(std::begin(BandGain), std::end(BandGain), 0);
 }
 
-EQ_Band *EQFilter::LiveBands() const
+EQ_Band *EQFilter::LiveBands(TuningEdit &edit) const
 {
-    return BandsOf(CurGroup, Kind, Channel);
+    return BandsOf(edit.Group(), Kind, Channel);
 }
 
-HLPF_Data *EQFilter::LiveHLPF() const
+HLPF_Data *EQFilter::LiveHLPF(TuningEdit &edit) const
 {
-    return HLPFOf(CurGroup, Kind, Channel);
+    return HLPFOf(edit.Group(), Kind, Channel);
 }
 
 const EQ_Band *EQFilter::StoredBands() const
@@ -564,7 +564,7 @@ bool EQFilter::DragBand(int x, int y, int band)
     if (moved || int(GainCode_To_dB(BandGain[band])) != g || yp <= 0) {
         BandGain[band] = BandGainFlat + 10 * g;
         TuningEdit edit;
-        if (EQ_Band *live = edit ? LiveBands() : nullptr) {
+        if (EQ_Band *live = edit ? LiveBands(edit) : nullptr) {
             // Only what the drag moved is written: a field the drag left alone
             // keeps what the model holds, even if this copy is older.
             // From the shown gain: a stored one beyond the range is drawn at its end.
@@ -572,7 +572,7 @@ bool EQFilter::DragBand(int x, int y, int band)
             if (moved) live[band].Freq = int16_t(BandFreq[band]);
             live[band].Gain = int16_t(BandGain[band]);
             ForEachLinked(Kind, Channel, LinkEQ, [&](int ch) {
-                EQ_Band &o = BandsOf(CurGroup, Kind, ch)[band];
+                EQ_Band &o = BandsOf(edit.Group(), Kind, ch)[band];
                 o.Gain = int16_t(ClampInt(o.Gain + delta, BandGainMin, BandGainMax));
             });
         }
@@ -611,7 +611,7 @@ void EQFilter::SetBandBW(int band, double octaves)
     BandBW[band] = index;
     {
         TuningEdit edit;
-        EQ_Band *live = edit ? LiveBands() : nullptr;
+        EQ_Band *live = edit ? LiveBands(edit) : nullptr;
         if (live) live[band].BW = int16_t(index);
     }
     CalcBWHandles(band);
@@ -640,13 +640,13 @@ void EQFilter::WriteHLPFFreq(int handle)
     const bool hp = handle == HPFIndex;
     if (HPFIndex == LPFIndex || (!hp && handle != LPFIndex)) return;
     TuningEdit edit;
-    HLPF_Data *live = edit ? LiveHLPF() : nullptr;
+    HLPF_Data *live = edit ? LiveHLPF(edit) : nullptr;
     if (!live) return;
     if (hp) {
         const int delta = HiFreq - ClampInt(live->HiFreq, FreqMin, FreqMax);
         live->HiFreq = int16_t(HiFreq);
         ForEachLinked(Kind, Channel, LinkXover, [&](int ch) {
-            HLPF_Data &o = *HLPFOf(CurGroup, Kind, ch);
+            HLPF_Data &o = *HLPFOf(edit.Group(), Kind, ch);
             const int v = std::min(ClampInt(o.HiFreq + delta, FreqMin, FreqMax), int(o.LoFreq));
             o.HiFreq = int16_t(std::max(v, FreqMin));
         });
@@ -654,7 +654,7 @@ void EQFilter::WriteHLPFFreq(int handle)
         const int delta = LoFreq - ClampInt(live->LoFreq, FreqMin, FreqMax);
         live->LoFreq = int16_t(LoFreq);
         ForEachLinked(Kind, Channel, LinkXover, [&](int ch) {
-            HLPF_Data &o = *HLPFOf(CurGroup, Kind, ch);
+            HLPF_Data &o = *HLPFOf(edit.Group(), Kind, ch);
             const int v = std::max(ClampInt(o.LoFreq + delta, FreqMin, FreqMax), int(o.HiFreq));
             o.LoFreq = int16_t(std::min(v, FreqMax));
         });
@@ -700,7 +700,7 @@ bool EQFilter::SetEQByPass(bool on)
 {
     TuningEdit edit;
     if (!edit || !SetChannelEQByPass(Kind, Channel, on)) return false;
-    const EQ_Band *live = LiveBands();
+    const EQ_Band *live = StoredBands();
     for (int j = 0; j < BandCount; ++j) BandGain[j] = ClampInt(live[j].Gain, BandGainMin, BandGainMax);
     FlatFlag = !on;
     return true;

@@ -114,8 +114,8 @@ public:
 
 private:
     // The live record of the loaded channel; null for a kind or channel out of range.
-    EQ_Band *LiveBands() const; // to write: under an allowed TuningEdit
-    HLPF_Data *LiveHLPF() const;
+    EQ_Band *LiveBands(TuningEdit &edit) const; // to write, through the edit
+    HLPF_Data *LiveHLPF(TuningEdit &edit) const;
     const EQ_Band *StoredBands() const;
     const HLPF_Data *StoredHLPF() const;
     bool PlotUsable() const { return PlotWidth >= 3 && PlotHeight >= 1; }

@@ -298,7 +298,7 @@ void HLPFDlgBase::FreqEntered(bool hp)
     {
         TuningEdit edit;
         if (!edit) return;
-        FreqOf(*HLPFOf(CurGroup, kind, channel), hp) = int16_t(v);
+        FreqOf(*HLPFOf(edit.Group(), kind, channel), hp) = int16_t(v);
     }
     RememberXoverFreq(kind, channel, hp);
     w.graph->SelectHandle(Item(hp));
@@ -307,7 +307,7 @@ void HLPFDlgBase::FreqEntered(bool hp)
         if (!edit) return;
         for (int k : LinkedChannels(kind, channel, LinkXover)) {
             RememberXoverFreq(kind, k, hp);
-            HLPF_Data &o = *HLPFOf(CurGroup, kind, k);
+            HLPF_Data &o = *HLPFOf(edit.Group(), kind, k);
             const int n = XoverFreqRange.Clamp(FreqOf(o, hp) + d);
             FreqOf(o, hp) = int16_t(LimitByOther(o, hp, n));
         }
@@ -324,9 +324,9 @@ void HLPFDlgBase::TypeChosen(bool hp, int index)
         TuningEdit edit;
         if (index == TypeOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp)) return;
         if (edit) {
-            TypeOf(*HLPFOf(CurGroup, kind, channel), hp) = uint8_t(index);
+            TypeOf(*HLPFOf(edit.Group(), kind, channel), hp) = uint8_t(index);
             for (int k : LinkedChannels(kind, channel, LinkXover))
-                TypeOf(*HLPFOf(CurGroup, kind, k), hp) = uint8_t(index);
+                TypeOf(*HLPFOf(edit.Group(), kind, k), hp) = uint8_t(index);
         }
     }
     if (EditsLocked()) {
@@ -344,9 +344,9 @@ void HLPFDlgBase::SlopeChosen(bool hp, int index)
         TuningEdit edit;
         if (index == SlopeOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp)) return;
         if (edit) {
-            SlopeOf(*HLPFOf(CurGroup, kind, channel), hp) = uint8_t(index);
+            SlopeOf(*HLPFOf(edit.Group(), kind, channel), hp) = uint8_t(index);
             for (int k : LinkedChannels(kind, channel, LinkXover))
-                SlopeOf(*HLPFOf(CurGroup, kind, k), hp) = uint8_t(index);
+                SlopeOf(*HLPFOf(edit.Group(), kind, k), hp) = uint8_t(index);
         }
     }
     ShowBoxes(hp);
@@ -363,7 +363,7 @@ void HLPFDlgBase::SwitchClicked(bool hp)
     {
         TuningEdit edit;
         if (!edit) return;
-        HLPF_Data &x = *HLPFOf(CurGroup, kind, channel);
+        HLPF_Data &x = *HLPFOf(edit.Group(), kind, channel);
         const int remembered =
             std::clamp(int(FreqOf(*HLPFOf(SwitchMemGroup, kind, channel), hp)), FreqMin, FreqMax);
         if (off && remembered == offFreq) return; // nothing to bring back
@@ -380,7 +380,7 @@ void HLPFDlgBase::SwitchClicked(bool hp)
         TuningEdit edit;
         if (!edit) return;
         for (int k : LinkedChannels(kind, channel, LinkXover)) {
-            HLPF_Data &o = *HLPFOf(CurGroup, kind, k);
+            HLPF_Data &o = *HLPFOf(edit.Group(), kind, k);
             // A linked filter already in the new state keeps its frequency and its memory.
             const bool kOff = FreqOf(o, hp) == offFreq;
             if (kOff == !off) continue;

@@ -9,6 +9,7 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/JsonPresetFile.h"
+#include "tests/support/TestTuning.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -29,11 +30,11 @@ struct Record
 };
 
 const Record Records[] = {
-    {&CurGroup, sizeof CurGroup},
-    {&SentGroup, sizeof SentGroup},
+    {&TestCurGroup(), sizeof CurGroup},
+    {&TestSentGroup(), sizeof SentGroup},
     {UserGroup, sizeof UserGroup},
     {&SysData, sizeof SysData},
-    {&SentSysData, sizeof SentSysData},
+    {&TestSentSysData(), sizeof SentSysData},
     {&BandMemGroup, sizeof BandMemGroup},
     {&SwitchMemGroup, sizeof SwitchMemGroup},
 };

@@ -9,6 +9,7 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/JsonPresetFile.h"
+#include "tests/support/TestTuning.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -213,9 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     // The model every input starts from.
-    CurGroup = SentGroup = BandMemGroup = SwitchMemGroup = startCur;
+    TestCurGroup() = TestSentGroup() = BandMemGroup = SwitchMemGroup = startCur;
     std::memset(UserGroup, 0, sizeof UserGroup);
-    SysData = SentSysData = startSys;
+    SysData = TestSentSysData() = startSys;
     const bool taken = file->LoadData(Document(single, groups, sys, cut), single);
     if (taken != (whole && inRange))
         Fail(taken ? "took a file it must refuse" : "refused a whole file in range");

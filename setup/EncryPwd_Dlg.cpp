@@ -177,10 +177,9 @@ void EncryPwd_Dlg::Lock(const QByteArray &pwd)
         TuningEdit lock(TuningEdit::WhileLocked);
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
-        CurGroup.In[0].TextSlot[0] = LockedMark;
-        CurGroup.Out[OutCHCount - 1].TextSlot[0] = LockedMark;
-        for (int i = 0; i < LockPwdLength; ++i)
-            CurGroup.Out[OutCHCount - 1].TextSlot[1 + i] = uint8_t(pwd.at(i));
+        lock.In(0).TextSlot[0] = LockedMark;
+        lock.Out(OutCHCount - 1).TextSlot[0] = LockedMark;
+        for (int i = 0; i < LockPwdLength; ++i) lock.Out(OutCHCount - 1).TextSlot[1 + i] = uint8_t(pwd.at(i));
         // The whole tuning goes down at once (the batch marks it sent).
         if (connected) {
             Req_PresetNum = 0;
@@ -197,8 +196,8 @@ void EncryPwd_Dlg::Unlock()
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
         // The password bytes stay; the markers alone say unlocked.
-        CurGroup.In[0].TextSlot[0] = UnlockedMark;
-        CurGroup.Out[OutCHCount - 1].TextSlot[0] = UnlockedMark;
+        lock.In(0).TextSlot[0] = UnlockedMark;
+        lock.Out(OutCHCount - 1).TextSlot[0] = UnlockedMark;
         if (connected) {
             Req_PresetNum = 0;
             Req_DownMCUPreset = 1;
@@ -226,11 +225,11 @@ void EncryPwd_Dlg::Clear()
         TuningEdit lock(TuningEdit::WhileLocked);
         const bool connected = USBConnected != 0;
         if (connected) Req_Batch = 1;
-        CurGroup.In[0] = InCHDefault01;
-        CurGroup.In[1] = InCHDefault01;
-        for (int i = 2; i < InCHCount; ++i) CurGroup.In[i] = InCHDefault;
+        lock.In(0) = InCHDefault01;
+        lock.In(1) = InCHDefault01;
+        for (int i = 2; i < InCHCount; ++i) lock.In(i) = InCHDefault;
         for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
-        for (int j = 0; j < OutCHCount; ++j) CurGroup.Out[j] = OutCHDefault;
+        for (int j = 0; j < OutCHCount; ++j) lock.Out(j) = OutCHDefault;
         for (int j = 0; j < OutCHCount; ++j) {
             SetOutHLPF_ByRole(j);
             SetOutMix_ByRole(j);

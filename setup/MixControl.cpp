@@ -54,7 +54,7 @@ bool MixControl::Store(int v)
     // The lock refuses edits here too, although the mixer does not open while locked.
     TuningEdit edit;
     if (!edit) return false;
-    uint8_t &level = CurGroup.Out[outIndex].MixLevel[rowIndex];
+    uint8_t &level = edit.Out(outIndex).MixLevel[rowIndex];
     if (level == v) return false;
     level = uint8_t(v);
     return true;

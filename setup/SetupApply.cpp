@@ -48,7 +48,7 @@ void ApplyInputTemplates()
     Apply_HiLevelType();
     Apply_AUXType();
     for (int ch = ShowGuideFlg ? 0 : 3; ch < InCHCount; ++ch)
-        CurGroup.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
+        edit.In(ch) = ch < 2 ? InCHDefault01 : InCHDefault;
     for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
     for (int ch = 0; ch < OutCHCount; ++ch) SetOutMix_ByRole(ch);
     FollowWholeTuning(WholeTuning::Layout);

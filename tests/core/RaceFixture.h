@@ -15,6 +15,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -45,9 +46,9 @@ inline void RunGainEdits(bool locked)
         const int before = sent.load(std::memory_order_relaxed);
         if (locked) {
             ModelLocker lock;
-            CurGroup.Out[i].Gain = int16_t(100 + i);
+            TestCurGroup().Out[i].Gain = int16_t(100 + i);
         } else {
-            CurGroup.Out[i].Gain = int16_t(100 + i); // the fault the check must see
+            TestCurGroup().Out[i].Gain = int16_t(100 + i); // the fault the check must see
         }
         QElapsedTimer t;
         t.start();

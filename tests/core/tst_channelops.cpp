@@ -3,6 +3,7 @@
 #include "core/Defaults.h"
 #include "core/SpeakerRoles.h"
 #include "core/TuningEdit.h"
+#include "support/TestTuning.h"
 
 #include <QtTest>
 #include <cstring>
@@ -169,9 +170,9 @@ void TestChannelOps::outputTemplates()
     const SYS_Data sentSysBefore = SentSysData;
     SysData.RTAChannel = 8;
     for (int ch = 0; ch < OutCHCount; ++ch) {
-        CurGroup.Out[ch].Gain = 100;
-        CurGroup.Out[ch].Delay = 50;
-        CurGroup.Out[ch].EQ[4].Gain = 700;
+        TestCurGroup().Out[ch].Gain = 100;
+        TestCurGroup().Out[ch].Delay = 50;
+        TestCurGroup().Out[ch].EQ[4].Gain = 700;
     }
     Apply_OutModeType();
     QCOMPARE(int(SysData.OutCHNum), count);
@@ -218,8 +219,8 @@ void TestChannelOps::roleCrossovers()
     TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
     const HLPF_Data odd = {123, 1, 3, 4567, 1, 4};
     for (int role : roles) {
-        CurGroup.In[9].HLPF = odd;
-        CurGroup.Out[2].HLPF = odd;
+        TestCurGroup().In[9].HLPF = odd;
+        TestCurGroup().Out[2].HLPF = odd;
         SysData.InRole[6] = uint8_t(role);
         SysData.OutRole[2] = uint8_t(role);
         SetInHLPF_ByRole(6);
@@ -268,7 +269,7 @@ void TestChannelOps::roleMixerRows()
     QFETCH(QList<int>, rows);
     SetInRoles(inRoles);
     SysData.OutRole[3] = uint8_t(outRole);
-    for (auto &l : CurGroup.Out[3].MixLevel) l = 55;
+    for (auto &l : TestCurGroup().Out[3].MixLevel) l = 55;
     TuningEdit edit(TuningEdit::WhileLocked);
     SetOutMix_ByRole(3);
     QCOMPARE(MixRows(3), rows);
@@ -334,8 +335,10 @@ void TestChannelOps::channelLists()
 void TestChannelOps::clearLinks()
 {
     TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
-    for (int ch = 0; ch < InCHCount; ++ch) InLinkGroup[ch] = CurGroup.In[ch].LinkGroup = uint8_t(ch % 9);
-    for (int ch = 0; ch < OutCHCount; ++ch) OutLinkGroup[ch] = CurGroup.Out[ch].LinkGroup = uint8_t(ch % 9);
+    for (int ch = 0; ch < InCHCount; ++ch)
+        InLinkGroup[ch] = TestCurGroup().In[ch].LinkGroup = uint8_t(ch % 9);
+    for (int ch = 0; ch < OutCHCount; ++ch)
+        OutLinkGroup[ch] = TestCurGroup().Out[ch].LinkGroup = uint8_t(ch % 9);
     Clear_InLink();
     for (int ch = 0; ch < InCHCount; ++ch) QVERIFY(InLinkGroup[ch] == 0 && CurGroup.In[ch].LinkGroup == 0);
     QCOMPARE(OutLinkGroup[5], 5);
@@ -381,8 +384,8 @@ void TestChannelOps::linkedChannels()
 void TestChannelOps::pasteFollowsLinks()
 {
     // Inputs 3, 4 and 19 share group 1; input 5 is in group 2.
-    for (int ch : {3, 4, 19}) InLinkGroup[ch] = CurGroup.In[ch].LinkGroup = 1;
-    InLinkGroup[5] = CurGroup.In[5].LinkGroup = 2;
+    for (int ch : {3, 4, 19}) InLinkGroup[ch] = TestCurGroup().In[ch].LinkGroup = 1;
+    InLinkGroup[5] = TestCurGroup().In[5].LinkGroup = 2;
     for (auto &s : InLinkSet) s = 1;
 
     InCH_Data src = CurGroup.In[6];
@@ -394,10 +397,10 @@ void TestChannelOps::pasteFollowsLinks()
     src.Gain = 660;
     src.SoundOn = 0;
     src.Phase = 1;
-    CurGroup.In[6] = src;
+    TestCurGroup().In[6] = src;
     QVERIFY(Copy_CHData(CHKindIn, 6));
 
-    InCH_Data &partner = CurGroup.In[4];
+    InCH_Data &partner = TestCurGroup().In[4];
     partner.EQ[0].Gain = 715;
     partner.EQ[1].Gain = 500;
     partner.HLPF = {300, 0, 0, 900, 0, 0};
@@ -431,17 +434,17 @@ void TestChannelOps::pasteFollowsLinks()
 void TestChannelOps::pasteKeepsLinkGroupAndLock()
 {
     // Copy the locked input 0 of group 3 onto unlocked input 7 of group 5, and back.
-    CurGroup.In[0].TextSlot[0] = LockedMark;
-    InLinkGroup[0] = CurGroup.In[0].LinkGroup = 3;
-    InLinkGroup[7] = CurGroup.In[7].LinkGroup = 5;
-    CurGroup.In[0].Gain = 123;
+    TestCurGroup().In[0].TextSlot[0] = LockedMark;
+    InLinkGroup[0] = TestCurGroup().In[0].LinkGroup = 3;
+    InLinkGroup[7] = TestCurGroup().In[7].LinkGroup = 5;
+    TestCurGroup().In[0].Gain = 123;
     QVERIFY(Copy_CHData(CHKindIn, 0));
     QVERIFY(Paste_CHData(CHKindIn, 7));
     QCOMPARE(int(CurGroup.In[7].Gain), 123);
     QCOMPARE(int(CurGroup.In[7].LinkGroup), 5);
     QCOMPARE(int(CurGroup.In[7].TextSlot[0]), int(UnlockedMark));
 
-    CurGroup.In[7].Gain = 321;
+    TestCurGroup().In[7].Gain = 321;
     QVERIFY(Copy_CHData(CHKindIn, 7));
     QVERIFY(Paste_CHData(CHKindIn, 0));
     QCOMPARE(int(CurGroup.In[0].Gain), 321);
@@ -450,8 +453,8 @@ void TestChannelOps::pasteKeepsLinkGroupAndLock()
 
     // Output 15 keeps its lock marker and password.
     const uint8_t slot[8] = {LockedMark, '1', '2', '3', '4', '5', '6', 0};
-    std::memcpy(CurGroup.Out[15].TextSlot, slot, 8);
-    CurGroup.Out[2].Delay = 77;
+    std::memcpy(TestCurGroup().Out[15].TextSlot, slot, 8);
+    TestCurGroup().Out[2].Delay = 77;
     QVERIFY(Copy_CHData(CHKindOut, 2));
     QVERIFY(Paste_CHData(CHKindOut, 15));
     QCOMPARE(int(CurGroup.Out[15].Delay), 77);
@@ -461,19 +464,19 @@ void TestChannelOps::pasteKeepsLinkGroupAndLock()
 
 void TestChannelOps::pasteOutputDelayAndClamps()
 {
-    for (int ch : {0, 1, 2}) OutLinkGroup[ch] = CurGroup.Out[ch].LinkGroup = 4;
+    for (int ch : {0, 1, 2}) OutLinkGroup[ch] = TestCurGroup().Out[ch].LinkGroup = 4;
     OutLinkSet[4] = 1;
     OutLinkSet[5] = 1;
     OutLinkSet[1] = 1;
-    CurGroup.Out[0].Delay = 100;
-    CurGroup.Out[0].Gain = 600;
-    CurGroup.Out[0].HLPF = {100, 0, 1, 1000, 0, 1};
-    CurGroup.Out[1].Delay = 1900;
-    CurGroup.Out[1].Gain = 650;
-    CurGroup.Out[1].HLPF = {400, 0, 1, 500, 0, 1};
-    CurGroup.Out[2].Delay = 10;
-    CurGroup.Out[2].Gain = 30;
-    CurGroup.Out[2].HLPF = {20, 0, 1, 19900, 0, 1};
+    TestCurGroup().Out[0].Delay = 100;
+    TestCurGroup().Out[0].Gain = 600;
+    TestCurGroup().Out[0].HLPF = {100, 0, 1, 1000, 0, 1};
+    TestCurGroup().Out[1].Delay = 1900;
+    TestCurGroup().Out[1].Gain = 650;
+    TestCurGroup().Out[1].HLPF = {400, 0, 1, 500, 0, 1};
+    TestCurGroup().Out[2].Delay = 10;
+    TestCurGroup().Out[2].Gain = 30;
+    TestCurGroup().Out[2].HLPF = {20, 0, 1, 19900, 0, 1};
     const int eqGain = CurGroup.Out[1].EQ[3].Gain;
 
     OutCHClip = CurGroup.Out[0];
@@ -497,7 +500,7 @@ void TestChannelOps::pasteOutputDelayAndClamps()
 
     // A delay below 0 is kept at 0.
     OutCHClip.Delay = 0;
-    CurGroup.Out[0].Delay = 500;
+    TestCurGroup().Out[0].Delay = 500;
     QVERIFY(Paste_CHData(CHKindOut, 0));
     QCOMPARE(int(CurGroup.Out[2].Delay), 0);
 }
@@ -526,8 +529,8 @@ void TestChannelOps::eqFlatTests()
 {
     QVERIFY(!Check_EQ_NotFlat(3, CHKindIn));
     QVERIFY(!Check_EQ_NotFlat(15, CHKindOut));
-    CurGroup.In[3].EQ[9].Gain = 601;
-    CurGroup.Out[15].EQ[30].Gain = 480;
+    TestCurGroup().In[3].EQ[9].Gain = 601;
+    TestCurGroup().Out[15].EQ[30].Gain = 480;
     QVERIFY(Check_EQ_NotFlat(3, CHKindIn));
     QVERIFY(Check_EQ_NotFlat(15, CHKindOut));
     QVERIFY(!Check_EQ_NotFlat(15, CHKindIn)); // input 15 is flat

@@ -2,6 +2,7 @@
 #include "core/GlobalStrings.h"
 #include "core/JsonPresetFile.h"
 #include "core/ModelRanges.h"
+#include "support/TestTuning.h"
 #include "support/ValidModel.h"
 
 #include <QDir>
@@ -84,14 +85,14 @@ QByteArray ModelBytes()
 // file with a value out of range is refused).
 void RandomModel(quint32 seed)
 {
-    FillRandom(&CurGroup, sizeof CurGroup, seed);
-    validmodel::FitGroup(CurGroup);
-    FillRandom(&SentGroup, sizeof SentGroup, seed + 1);
+    FillRandom(&TestCurGroup(), sizeof TestCurGroup(), seed);
+    validmodel::FitGroup(TestCurGroup());
+    FillRandom(&TestSentGroup(), sizeof TestSentGroup(), seed + 1);
     FillRandom(UserGroup, sizeof UserGroup, seed + 2);
     for (Group_Data &g : UserGroup) validmodel::FitGroup(g);
     FillRandom(&SysData, sizeof SysData, seed + 3);
     validmodel::FitSystem(SysData);
-    FillRandom(&SentSysData, sizeof SentSysData, seed + 4);
+    FillRandom(&TestSentSysData(), sizeof TestSentSysData(), seed + 4);
     FillRandom(&BandMemGroup, sizeof BandMemGroup, seed + 5);
     FillRandom(&SwitchMemGroup, sizeof SwitchMemGroup, seed + 6);
 }
@@ -298,7 +299,7 @@ void TestConfigFile::defaultFileLayout()
     JsonPresetFile file;
     QCOMPARE(QTextCodec::codecForLocale(), before);
 
-    std::memset(&CurGroup, 0, sizeof CurGroup);
+    std::memset(&TestCurGroup(), 0, sizeof TestCurGroup());
     std::memset(UserGroup, 0, sizeof UserGroup);
     std::memset(&SysData, 0, sizeof SysData);
     const QString single = tmp.filePath("default.jssh");
@@ -719,8 +720,8 @@ void TestConfigFile::roundTrip()
     const QString path =
         tmp.filePath(single ? QString::fromUtf8("场景 一.jssh") : QString::fromUtf8("整机.jsah"));
     RandomModel(60);
-    CurGroup.In[0].TextSlot[0] = LockedMark;
-    std::memcpy(CurGroup.Head.Name, "\xb2\xe2\xca\xd4 \x00\x01\xff", 8); // GBK bytes and odd padding
+    TestCurGroup().In[0].TextSlot[0] = LockedMark;
+    std::memcpy(TestCurGroup().Head.Name, "\xb2\xe2\xca\xd4 \x00\x01\xff", 8); // GBK bytes and odd padding
     const Group_Data savedCur = CurGroup;
     std::vector<Group_Data> savedUser(UserGroup, UserGroup + PresetCount);
     const SYS_Data savedSys = SysData;
@@ -892,7 +893,7 @@ void TestConfigFile::largestFileReadsBack()
         xover(c.HLPF);
     };
     const QString longestName = QString::fromUtf8("前左高频中音A"); // 13 GBK bytes
-    for (Group_Data *g : {&CurGroup, &UserGroup[0], &UserGroup[1], &UserGroup[2], &UserGroup[3],
+    for (Group_Data *g : {&TestCurGroup(), &UserGroup[0], &UserGroup[1], &UserGroup[2], &UserGroup[3],
                           &UserGroup[4], &UserGroup[5]}) {
         for (InCH_Data &c : g->In) channel(c);
         for (OutCH_Data &c : g->Out) {

@@ -3,6 +3,7 @@
 #include "core/Defaults.h"
 #include "core/SharedState.h"
 #include "core/TuningEdit.h"
+#include "support/TestTuning.h"
 
 #include <QtTest>
 #include <cstring>
@@ -154,9 +155,9 @@ void TestDefaults::roleMixerRows()
 void TestDefaults::reinitClearsLinksAndEdits()
 {
     InLinkGroup[4] = 3;
-    CurGroup.In[4].LinkGroup = 3;
+    TestCurGroup().In[4].LinkGroup = 3;
     OutLinkSet[2] = 1;
-    CurGroup.Out[7].EQ[3].Gain = 700;
+    TestCurGroup().Out[7].EQ[3].Gain = 700;
     LampData[51] = 9;
     SysData.MasterVolume = 2;
     // Derived from the tuning before: the defaults bring it into line as any whole tuning does.

@@ -10,6 +10,7 @@
 #include "core/ModelRanges.h"
 #include "core/SharedState.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "support/ValidModel.h"
 #include "support/Waits.h"
 
@@ -250,10 +251,10 @@ void TestLinkWorker::editsReachTheProcessor()
     sim.clearFrames();
     {
         ModelLocker lock;
-        CurGroup.Out[3].EQ[7].Gain = 700; // renames the tuning
-        CurGroup.Out[3].MixLevel[9] = 42;
-        CurGroup.In[5].Gain = 321;
-        CurGroup.In[5].TextSlot[0] = LockedMark;
+        TestCurGroup().Out[3].EQ[7].Gain = 700; // renames the tuning
+        TestCurGroup().Out[3].MixLevel[9] = 42;
+        TestCurGroup().In[5].Gain = 321;
+        TestCurGroup().In[5].TextSlot[0] = LockedMark;
     }
     // Each renaming edit is followed by the name, the second one too.
     auto writes = [&sim] {
@@ -280,8 +281,8 @@ void TestLinkWorker::editsNeedNoTurnOfTheGuiThread()
     sim.clearFrames();
     {
         ModelLocker lock;
-        CurGroup.Out[6].Gain = 77;
-        CurGroup.In[2].EQ[1].Gain = 650; // renames the tuning
+        TestCurGroup().Out[6].Gain = 77;
+        TestCurGroup().In[2].EQ[1].Gain = 650; // renames the tuning
     }
     // This thread runs no event loop from here on: framing and the rename
     // must happen in the worker all the same.
@@ -477,7 +478,7 @@ void TestLinkWorker::notTakenIsWaitedOut()
     sim.setNotTaken(3, 300);
     {
         ModelLocker lock;
-        CurGroup.Out[0].Gain = 55;
+        TestCurGroup().Out[0].Gain = 55;
     }
     QTRY_VERIFY_WITH_TIMEOUT(LiveMatches(sim), 30000);
     QuietFor(100);

@@ -6,6 +6,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "support/TestTuning.h"
 #include "support/ValidModel.h"
 
 #include <QSignalSpy>
@@ -111,11 +112,11 @@ QByteArray QueuedData(int index)
 void ResetModel()
 {
     ModelLocker lock;
-    std::memset(&CurGroup, 0, sizeof CurGroup);
-    std::memset(&SentGroup, 0, sizeof SentGroup);
+    std::memset(&TestCurGroup(), 0, sizeof TestCurGroup());
+    std::memset(&TestSentGroup(), 0, sizeof TestSentGroup());
     std::memset(UserGroup, 0, sizeof UserGroup);
     std::memset(&SysData, 0, sizeof SysData);
-    std::memset(&SentSysData, 0, sizeof SentSysData);
+    std::memset(&TestSentSysData(), 0, sizeof TestSentSysData());
     for (auto *f :
          {&Req_Batch, &Req_DownSingle, &Req_DownAll, &Req_InConfig, &Req_OutConfig, &Req_DownMCUPreset,
           &Req_UpMCUPreset, &Req_GetAllPreset, &Req_FactoryReset, &Req_SendName, &PresetTransferFlg})
@@ -214,8 +215,8 @@ void TestProtocol::handshakeFrameAndReport()
 void TestProtocol::bandWriteFrame()
 {
     // Item writes of the live tuning carry the shadow, not the live record.
-    SentGroup.Out[2].EQ[5] = EQ_Band{1000, 650, 133, 0, 0};
-    CurGroup.Out[2].EQ[5] = EQ_Band{2000, 600, 10, 0, 0};
+    TestSentGroup().Out[2].EQ[5] = EQ_Band{1000, 650, 133, 0, 0};
+    TestCurGroup().Out[2].EQ[5] = EQ_Band{2000, 600, 10, 0, 0};
     QVERIFY(DataCommunication(nullptr).QueueWritePacket(ClassOutput, 2, 5, 0, false, 0));
     QCOMPARE(Queue(), QList<Pkt>{W(4, 2, 5, 0, 8, 0)});
     QueueLocker lock;
@@ -225,7 +226,7 @@ void TestProtocol::bandWriteFrame()
 void TestProtocol::wholeRecordsCutIntoReports()
 {
     for (int i = 0; i < int(sizeof(InCH_Data)); ++i)
-        reinterpret_cast<uint8_t *>(&CurGroup.In[7])[i] = uint8_t(i + 1);
+        reinterpret_cast<uint8_t *>(&TestCurGroup().In[7])[i] = uint8_t(i + 1);
     for (int i = 0; i < int(sizeof(OutCH_Data)); ++i)
         reinterpret_cast<uint8_t *>(&UserGroup[2].Out[15])[i] = uint8_t(255 - i);
     DataCommunication w(nullptr);
@@ -264,7 +265,7 @@ void TestProtocol::wholeRecordsCutIntoReports()
 
 void TestProtocol::systemItemData()
 {
-    auto *sys = reinterpret_cast<uint8_t *>(&SentSysData);
+    auto *sys = reinterpret_cast<uint8_t *>(&TestSentSysData());
     for (int i = 0; i < int(sizeof(SYS_Data)); ++i) sys[i] = uint8_t(i);
     std::memcpy(UserGroup[4].Head.Name, "ABCDEFGHIJKLMNOP", 16);
     DataCommunication w(nullptr);
@@ -328,10 +329,10 @@ void TestProtocol::writesMarkWhatTheyCarry()
     };
     {
         ModelLocker lock;
-        std::memset(&CurGroup, 0x11, sizeof CurGroup);
+        std::memset(&TestCurGroup(), 0x11, sizeof TestCurGroup());
         std::memset(&SysData, 0x22, sizeof SysData);
-        std::memset(&SentGroup, 0x33, sizeof SentGroup);
-        std::memset(&SentSysData, 0x44, sizeof SentSysData);
+        std::memset(&TestSentGroup(), 0x33, sizeof TestSentGroup());
+        std::memset(&TestSentSysData(), 0x44, sizeof TestSentSysData());
         for (Group_Data &g : UserGroup) std::memset(&g, 0x55, sizeof g);
     }
     const QByteArray before = shadows();
@@ -866,7 +867,7 @@ void TestProtocol::singleItemSlots()
 {
     DataCommunication w(nullptr);
     QSignalSpy name(&w, &DataCommunication::updateEffName);
-    std::memcpy(CurGroup.Head.Name, "Rock\0\0\0\0\0\0\0\0\0\0\0", 16);
+    std::memcpy(TestCurGroup().Head.Name, "Rock\0\0\0\0\0\0\0\0\0\0\0", 16);
 
     w.SendMusicDataID(4, 10); // a gain: the tuning keeps its name
     QCOMPARE(name.count(), 0);

@@ -6,6 +6,7 @@
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/ModelRanges.h"
+#include "support/TestTuning.h"
 #include "support/ValidModel.h"
 
 #include <QtTest>
@@ -321,14 +322,14 @@ void TestRanges::modelAndLinkTables()
     init();
     {
         ModelLocker lock;
-        CurGroup.In[0].EQ[0].Gain = 721;
+        TestCurGroup().In[0].EQ[0].Gain = 721;
     }
     QVERIFY(!ModelInRange(&where));
     QVERIFY(where.startsWith("live tuning: input 0"));
     init();
     {
         ModelLocker lock;
-        std::memset(&CurGroup.Out[2], 0, sizeof CurGroup.Out[2]);
+        std::memset(&TestCurGroup().Out[2], 0, sizeof TestCurGroup().Out[2]);
     }
     QVERIFY(!ModelInRange(&where));
     QVERIFY(where.startsWith("live tuning: output 2"));
@@ -375,17 +376,17 @@ void TestRanges::linkedClampsStayInRange()
     {
         ModelLocker lock;
         OutLinkGroup[0] = OutLinkGroup[1] = 1;
-        CurGroup.Out[0].LinkGroup = CurGroup.Out[1].LinkGroup = 1;
+        TestCurGroup().Out[0].LinkGroup = TestCurGroup().Out[1].LinkGroup = 1;
         for (int i = 0; i < LinkSetCount; ++i) OutLinkSet[i] = 1;
-        CurGroup.Out[1].Gain = 650;
-        CurGroup.Out[1].Delay = 1900;
-        CurGroup.Out[1].EQ[0].Gain = 715;
-        CurGroup.Out[1].HLPF.LoFreq = 19990;
-        CurGroup.Out[3] = CurGroup.Out[0];
-        CurGroup.Out[3].Gain = CHGainRange.hi;
-        CurGroup.Out[3].Delay = int16_t(DelayRange.hi);
-        CurGroup.Out[3].EQ[0].Gain = int16_t(BandGainRange.hi);
-        CurGroup.Out[3].HLPF.LoFreq = int16_t(XoverFreqRange.hi);
+        TestCurGroup().Out[1].Gain = 650;
+        TestCurGroup().Out[1].Delay = 1900;
+        TestCurGroup().Out[1].EQ[0].Gain = 715;
+        TestCurGroup().Out[1].HLPF.LoFreq = 19990;
+        TestCurGroup().Out[3] = TestCurGroup().Out[0];
+        TestCurGroup().Out[3].Gain = CHGainRange.hi;
+        TestCurGroup().Out[3].Delay = int16_t(DelayRange.hi);
+        TestCurGroup().Out[3].EQ[0].Gain = int16_t(BandGainRange.hi);
+        TestCurGroup().Out[3].HLPF.LoFreq = int16_t(XoverFreqRange.hi);
     }
     QVERIFY(Copy_CHData(CHKindOut, 3));
     QVERIFY(Paste_CHData(CHKindOut, 0));

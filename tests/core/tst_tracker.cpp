@@ -3,6 +3,7 @@
 #include "core/BufDataProce.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "support/TestTuning.h"
 
 #include <QtTest>
 #include <cstring>
@@ -27,7 +28,7 @@ int Sys(int byte)
 uint8_t &ModelByte(int offset)
 {
     if (offset < 0) return reinterpret_cast<uint8_t *>(&SysData)[-1 - offset];
-    return reinterpret_cast<uint8_t *>(&CurGroup)[offset];
+    return reinterpret_cast<uint8_t *>(&TestCurGroup())[offset];
 }
 
 const std::map<QString, Flag8 *> &Flags()
@@ -68,13 +69,13 @@ public:
 void ResetModel()
 {
     ModelLocker lock;
-    std::memset(&CurGroup, 0, sizeof CurGroup);
+    std::memset(&TestCurGroup(), 0, sizeof TestCurGroup());
     std::memset(&SysData, 0, sizeof SysData);
     for (int i = 0; i < int(sizeof CurGroup); ++i)
-        reinterpret_cast<uint8_t *>(&CurGroup)[i] = uint8_t(i * 13);
+        reinterpret_cast<uint8_t *>(&TestCurGroup())[i] = uint8_t(i * 13);
     for (int i = 0; i < int(sizeof SysData); ++i) reinterpret_cast<uint8_t *>(&SysData)[i] = uint8_t(i * 7);
-    SentGroup = CurGroup;
-    SentSysData = SysData;
+    TestSentGroup() = TestCurGroup();
+    TestSentSysData() = SysData;
     for (auto &f : Flags()) *f.second = 0;
     Req_DelPreset = 0;
     Req_PresetNum = 0;
@@ -157,8 +158,8 @@ void TestTracker::blockThirteenOneByteAtATime()
 {
     BufDataProce tracker;
     Recorder rec(tracker);
-    CurGroup.In[4].TextSlot[2] ^= 1;
-    CurGroup.In[4].TextSlot[6] ^= 1;
+    TestCurGroup().In[4].TextSlot[2] ^= 1;
+    TestCurGroup().In[4].TextSlot[6] ^= 1;
     tracker.NextChange();
     QCOMPARE(rec.events, QStringList{"in 4 13"});
     QCOMPARE(SentGroup.In[4].TextSlot[2], CurGroup.In[4].TextSlot[2]);
@@ -240,7 +241,7 @@ void TestTracker::requests()
     QFETCH(int, delPreset);
     QFETCH(QStringList, emitted);
     QFETCH(QStringList, stillSet);
-    CurGroup.In[0].EQ[0].Gain ^= 1; // a pending difference that requests go before
+    TestCurGroup().In[0].EQ[0].Gain ^= 1; // a pending difference that requests go before
     for (const QString &name : set) *Flags().at(name) = 1;
     Req_DelPreset = delPreset;
     BufDataProce tracker;
@@ -262,7 +263,7 @@ void TestTracker::batchGateHoldsDifferences()
     BufDataProce tracker;
     Recorder rec(tracker);
     Req_Batch = 1;
-    CurGroup.Out[4].Gain ^= 3;
+    TestCurGroup().Out[4].Gain ^= 3;
     for (int i = 0; i < 3; ++i) tracker.NextChange();
     QCOMPARE(rec.events, (QStringList{"sys 3", "sys 3", "sys 3"}));
     QVERIFY(!ShadowsEqual());

@@ -1,6 +1,7 @@
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/Units.h"
+#include "support/TestTuning.h"
 
 #include <QtTest>
 #include <cmath>
@@ -306,7 +307,7 @@ void TestUnits::delayInUnits()
     QFETCH(double, cm);
     QFETCH(double, inch);
     InitDefaultData();
-    CurGroup.Out[5].Delay = int16_t(steps);
+    TestCurGroup().Out[5].Delay = int16_t(steps);
     QCOMPARE(GetCHDelay_ByUint(5, DelayUnitMs), ms);
     QCOMPARE(GetCHDelay_ByUint(5, DelayUnitCm), cm);
     QCOMPARE(GetCHDelay_ByUint(5, DelayUnitInch), inch);

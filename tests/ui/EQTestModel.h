@@ -2,6 +2,7 @@
 
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
+#include "support/TestTuning.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,12 +12,12 @@ inline void FlatModel()
 {
     InitDefaultData();
     for (int ch = 0; ch < InCHCount; ++ch) {
-        CurGroup.In[ch].HLPF = {20, 1, 1, 20000, 1, 1};
-        for (EQ_Band &b : CurGroup.In[ch].EQ) b.Gain = 600;
+        TestCurGroup().In[ch].HLPF = {20, 1, 1, 20000, 1, 1};
+        for (EQ_Band &b : TestCurGroup().In[ch].EQ) b.Gain = 600;
     }
     for (int ch = 0; ch < OutCHCount; ++ch) {
-        CurGroup.Out[ch].HLPF = {20, 1, 1, 20000, 1, 1};
-        for (EQ_Band &b : CurGroup.Out[ch].EQ) b.Gain = 600;
+        TestCurGroup().Out[ch].HLPF = {20, 1, 1, 20000, 1, 1};
+        for (EQ_Band &b : TestCurGroup().Out[ch].EQ) b.Gain = 600;
     }
     DefGroup = CurGroup;
     SwitchMemGroup = CurGroup;

@@ -21,6 +21,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 
 #include <QSettings>
@@ -344,7 +345,7 @@ inline void FaultTable::Row()
                 break;
             case Op::Download:
                 Req_Batch = 1;
-                for (int c = 0; c < OutCHCount; ++c) CurGroup.Out[c].Gain = int16_t(400 + c);
+                for (int c = 0; c < OutCHCount; ++c) TestCurGroup().Out[c].Gain = int16_t(400 + c);
                 Req_DownSingle = 1;
                 FileLoadBusy = 1;
                 break;
@@ -353,11 +354,11 @@ inline void FaultTable::Row()
                 Req_OutConfig = 1;
                 break;
             case Op::Name:
-                QStringToBuf(CurGroup.Head.Name, 14, QStringLiteral("Stage"));
+                QStringToBuf(TestCurGroup().Head.Name, 14, QStringLiteral("Stage"));
                 Req_SendName = 1;
                 break;
             case Op::Edits:
-                for (int c = 0; c < OutCHCount - 1; ++c) CurGroup.Out[c].Gain = int16_t(300 + c);
+                for (int c = 0; c < OutCHCount - 1; ++c) TestCurGroup().Out[c].Gain = int16_t(300 + c);
                 break;
             default:
                 break;

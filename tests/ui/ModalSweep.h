@@ -39,6 +39,7 @@
 #include "shell/Zentor.h"
 #include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/AskLoop.h"
 #include "widgets/WindowState.h"
@@ -454,11 +455,11 @@ inline QMap<QString, Event> Events()
     const auto readOut = [](Rig &r, bool locked, bool guided) {
         {
             ModelLocker lock;
-            CurGroup.Out[3].Gain = 111;
-            if (locked) LockMarks(CurGroup);
-            SentGroup = CurGroup;
+            TestCurGroup().Out[3].Gain = 111;
+            if (locked) LockMarks(TestCurGroup());
+            TestSentGroup() = TestCurGroup();
             SysData.CloseGuideFlg = guided ? 1 : 0;
-            SentSysData = SysData;
+            TestSentSysData() = SysData;
             // The processor's own tuning: it holds what was "read".
             r.sim.setGroup(0, CurGroup);
             r.sim.setSystem(SysData);
@@ -472,8 +473,8 @@ inline QMap<QString, Event> Events()
     e["lock change"] = [](Rig &r) {
         {
             ModelLocker lock;
-            LockMarks(CurGroup);
-            SentGroup = CurGroup;
+            LockMarks(TestCurGroup());
+            TestSentGroup() = TestCurGroup();
             r.sim.setGroup(0, CurGroup); // as the lock's download would leave it
         }
         DeriveDataLock();
@@ -506,7 +507,7 @@ inline QMap<QString, Event> Events()
         {
             ModelLocker lock;
             Req_Batch = 1;
-            std::memcpy(CurGroup.Head.Name, UserGroup[1].Head.Name, sizeof CurGroup.Head.Name);
+            std::memcpy(TestCurGroup().Head.Name, UserGroup[1].Head.Name, sizeof TestCurGroup().Head.Name);
             Req_PresetNum = 2;
             DataLoadedFlg = 1;
             Req_UpMCUPreset = 1;
@@ -664,10 +665,10 @@ inline void Sweep::Baseline(bool plugged)
     {
         ModelLocker lock;
         same = std::memcmp(&CurGroup, &group0, sizeof CurGroup) == 0 && SysData.CloseGuideFlg == 1;
-        CurGroup = group0;
-        SentGroup = CurGroup;
+        TestCurGroup() = group0;
+        TestSentGroup() = TestCurGroup();
         SysData.CloseGuideFlg = 1;
-        SentSysData = SysData;
+        TestSentSysData() = SysData;
     }
     if (!same || DataLockFlg.load()) r.w->SLOT_ReDataOver(false);
     ShowGuideFlg = 0;

@@ -11,6 +11,7 @@
 #include "setup/HiAUX_SelectDlg.h"
 #include "setup/SetOutputModeDlg.h"
 #include "setup/SetupSequence.h"
+#include "support/TestTuning.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
@@ -25,8 +26,8 @@ inline void ResetSetupState()
     InitDefaultData();
     {
         ModelLocker lock;
-        SentSysData = SysData;
-        SentGroup = CurGroup;
+        TestSentSysData() = SysData;
+        TestSentGroup() = TestCurGroup();
         CurSourceID = SysData.MainSource;
         Req_Batch = 0;
         Req_InConfig = 0;

@@ -12,6 +12,7 @@
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
 #include "core/SharedState.h"
+#include "support/TestTuning.h"
 #include "ui/UiTestHelpers.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
@@ -54,11 +55,11 @@ inline void ResetModel()
     SysData.AUXType = 0;
     for (int i = 0; i < InCHCount; ++i) {
         InLinkGroup[i] = 0;
-        CurGroup.In[i].LinkGroup = 0;
+        TestCurGroup().In[i].LinkGroup = 0;
     }
     for (int i = 0; i < OutCHCount; ++i) {
         OutLinkGroup[i] = 0;
-        CurGroup.Out[i].LinkGroup = 0;
+        TestCurGroup().Out[i].LinkGroup = 0;
     }
     for (int p = 0; p < LinkSetCount; ++p) InLinkSet[p] = OutLinkSet[p] = 0;
     DelayUnit = DelayUnitMs;

@@ -20,6 +20,7 @@
 #include "setup/MixRouteWidget.h"
 #include "setup/SetLinkDlg.h"
 #include "shell/SetLanguage.h"
+#include "support/TestTuning.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/myPushButton.h"
 
@@ -180,7 +181,7 @@ void TestDataLock::lockAndUnlock()
     USBConnected = connected;
     {
         ModelLocker lock;
-        CurGroup.Out[2].Gain = 123; // an edit the tracker has not sent yet
+        TestCurGroup().Out[2].Gain = 123; // an edit the tracker has not sent yet
     }
     static Group_Data sentBefore;
     sentBefore = SentGroup;
@@ -287,11 +288,11 @@ void TestDataLock::clearData()
             for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(1 + i % 8);
             for (int j = 0; j < OutCHCount; ++j) SysData.OutRole[j] = uint8_t(1 + (j * 3) % 12);
             for (int j = 0; j < OutCHCount; ++j) {
-                CurGroup.Out[j].Gain = 77;
-                CurGroup.Out[j].MixLevel[9] = 42;
+                TestCurGroup().Out[j].Gain = 77;
+                TestCurGroup().Out[j].MixLevel[9] = 42;
             }
-            CurGroup.In[7].HLPF.HiFreq = 999;
-            std::memcpy(CurGroup.Head.Name, "Mine", 5);
+            TestCurGroup().In[7].HLPF.HiFreq = 999;
+            std::memcpy(TestCurGroup().Head.Name, "Mine", 5);
         }
         LockWith("Secret");
         const SYS_Data sys = SysData;
@@ -300,15 +301,15 @@ void TestDataLock::clearData()
         Group_Data expect = CurGroup;
         {
             TuningEdit lock(TuningEdit::WhileLocked);
-            CurGroup.In[0] = CurGroup.In[1] = InCHDefault01;
-            for (int i = 2; i < InCHCount; ++i) CurGroup.In[i] = InCHDefault;
+            TestCurGroup().In[0] = TestCurGroup().In[1] = InCHDefault01;
+            for (int i = 2; i < InCHCount; ++i) TestCurGroup().In[i] = InCHDefault;
             for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
-            for (int j = 0; j < OutCHCount; ++j) CurGroup.Out[j] = OutCHDefault;
+            for (int j = 0; j < OutCHCount; ++j) TestCurGroup().Out[j] = OutCHDefault;
             for (int j = 0; j < OutCHCount; ++j) {
                 SetOutHLPF_ByRole(j);
                 SetOutMix_ByRole(j);
             }
-            std::swap(expect, CurGroup);
+            std::swap(expect, TestCurGroup());
         }
         EncryPwd_Dlg d;
         d.show();
@@ -378,11 +379,11 @@ void TestDataLock::staleDialogChangesNothing()
     {
         ModelLocker lock;
         const uint8_t mark = openLocked ? UnlockedMark : LockedMark;
-        CurGroup.In[0].TextSlot[0] = mark;
-        CurGroup.Out[OutCHCount - 1].TextSlot[0] = mark;
-        std::memcpy(&CurGroup.Out[OutCHCount - 1].TextSlot[1], "Other1", LockPwdLength);
-        CurGroup.Out[3].Gain = 123;
-        SentGroup = CurGroup;
+        TestCurGroup().In[0].TextSlot[0] = mark;
+        TestCurGroup().Out[OutCHCount - 1].TextSlot[0] = mark;
+        std::memcpy(&TestCurGroup().Out[OutCHCount - 1].TextSlot[1], "Other1", LockPwdLength);
+        TestCurGroup().Out[3].Gain = 123;
+        TestSentGroup() = TestCurGroup();
     }
     QCOMPARE(DeriveDataLock(), !openLocked);
     const Group_Data arrived = CurGroup;
@@ -436,7 +437,7 @@ void TestDataLock::lockedRefusals()
         ActiveOutList.clear();
         for (int i = 0; i <= 18; ++i) ActiveInList << i;
         for (int j = 0; j < OutCHCount; ++j) ActiveOutList << j;
-        CurGroup.In[5].EQ[0].Gain = 650; // something for the EQ reset to undo
+        TestCurGroup().In[5].EQ[0].Gain = 650; // something for the EQ reset to undo
     }
     LockWith("L0cked");
     QVERIFY(DataLockFlg);
@@ -533,13 +534,13 @@ void TestDataLock::fileRoundTrip()
     // One marker alone is enough to count as locked.
     {
         ModelLocker lock;
-        CurGroup.In[0].TextSlot[0] = UnlockedMark;
+        TestCurGroup().In[0].TextSlot[0] = UnlockedMark;
     }
     QVERIFY(DeriveDataLock());
     {
         ModelLocker lock;
-        CurGroup.In[0].TextSlot[0] = LockedMark;
-        CurGroup.Out[15].TextSlot[0] = UnlockedMark;
+        TestCurGroup().In[0].TextSlot[0] = LockedMark;
+        TestCurGroup().Out[15].TextSlot[0] = UnlockedMark;
     }
     QVERIFY(DeriveDataLock());
     EncryPwd_Dlg d;

@@ -13,6 +13,7 @@
 #include "core/SpeakerRoles.h"
 #include "core/TuningEdit.h"
 #include "core/Units.h"
+#include "support/TestTuning.h"
 #include "widgets/NumSpin.h"
 
 #include <QComboBox>
@@ -34,9 +35,9 @@ void ResetModel()
     for (int i = 0; i < OutCHCount; ++i) {
         SysData.OutRole[i] = 0;
         OutLinkGroup[i] = 0;
-        CurGroup.Out[i].LinkGroup = 0;
-        CurGroup.Out[i].Delay = 0;
-        CurGroup.Out[i].SoundOn = 1;
+        TestCurGroup().Out[i].LinkGroup = 0;
+        TestCurGroup().Out[i].Delay = 0;
+        TestCurGroup().Out[i].SoundOn = 1;
     }
     for (int i = 0; i < LinkSetCount; ++i) OutLinkSet[i] = 0;
 }
@@ -265,7 +266,7 @@ void TestDelayDlg::popupCaptionsAndLines()
     SetRoles({{0, 0}, {1, 4}});
     {
         ModelLocker lock;
-        CurGroup.Out[1].Delay = 96;
+        TestCurGroup().Out[1].Delay = 96;
     }
     DelayArrowWidget w;
     QCOMPARE(w.size(), QSize(80, 86));
@@ -383,7 +384,7 @@ void TestDelayDlg::entryInUnits()
     SetRoles({{4, 3}});
     {
         ModelLocker lock;
-        CurGroup.Out[4].Delay = 100;
+        TestCurGroup().Out[4].Delay = 100;
     }
     Dialog d;
     ModelChanges::Flush();
@@ -405,8 +406,8 @@ void TestDelayDlg::unitSwitchKeepsSteps()
     SetRoles({{0, 1}, {1, 7}});
     {
         ModelLocker lock;
-        CurGroup.Out[0].Delay = 1919;
-        CurGroup.Out[1].Delay = 1920;
+        TestCurGroup().Out[0].Delay = 1919;
+        TestCurGroup().Out[1].Delay = 1920;
     }
     Dialog d;
     ModelChanges::Flush();
@@ -478,8 +479,8 @@ void TestDelayDlg::refusedEditShowsTheStoredDelay()
     SetRoles({{0, 1}, {1, 7}, {2, 2}});
     {
         ModelLocker lock;
-        CurGroup.Out[0].Delay = 140;
-        CurGroup.Out[1].Delay = 300;
+        TestCurGroup().Out[0].Delay = 140;
+        TestCurGroup().Out[1].Delay = 300;
         if (how == "linked") {
             OutLinkGroup[0] = OutLinkGroup[1] = 1;
             OutLinkSet[LinkDelay] = 1;
@@ -529,10 +530,10 @@ void TestDelayDlg::linkedOutputsFollow()
         ModelLocker lock;
         for (int ch : {0, 1, 2}) OutLinkGroup[ch] = 1;
         OutLinkSet[LinkDelay] = 1;
-        CurGroup.Out[0].Delay = 100;
-        CurGroup.Out[1].Delay = 1900;
-        CurGroup.Out[2].Delay = 0;
-        CurGroup.Out[3].Delay = 50;
+        TestCurGroup().Out[0].Delay = 100;
+        TestCurGroup().Out[1].Delay = 1900;
+        TestCurGroup().Out[2].Delay = 0;
+        TestCurGroup().Out[3].Delay = 50;
     }
     Dialog d;
     ModelChanges::Flush();
@@ -576,7 +577,7 @@ void TestDelayDlg::popupFollowsTheStoredDelay()
     for (int steps : {192, 288}) {
         {
             ModelLocker lock;
-            CurGroup.Out[0].Delay = int16_t(steps);
+            TestCurGroup().Out[0].Delay = int16_t(steps);
         }
         ModelChanges::Flush();
         const QString ms = QString::number(DelaySteps_To_Unit(steps, DelayUnitMs), 'f', 3);
@@ -594,7 +595,7 @@ void TestDelayDlg::steppingAtTheLimit()
     SetRoles({{0, 1}});
     {
         ModelLocker lock;
-        CurGroup.Out[0].Delay = 1920;
+        TestCurGroup().Out[0].Delay = 1920;
     }
     Dialog d;
     ModelChanges::Flush();
@@ -841,9 +842,9 @@ void TestDelayDlg::grabs()
                 ModelLocker lock;
                 for (int ch = 0; ch < OutCHCount; ++ch) {
                     SysData.OutRole[ch] = uint8_t(layout.second.value(ch));
-                    CurGroup.Out[ch].Delay = int16_t(ch * 127 % 1921);
+                    TestCurGroup().Out[ch].Delay = int16_t(ch * 127 % 1921);
                 }
-                CurGroup.Out[2].SoundOn = 0;
+                TestCurGroup().Out[2].SoundOn = 0;
                 OutLinkGroup[0] = OutLinkGroup[1] = 1;
                 OutLinkSet[LinkDelay] = 1;
             }

@@ -13,6 +13,7 @@
 #include "eq/EQFilter.h"
 #include "eq/InputEQDlg.h"
 #include "eq/OutputEQDlg.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "support/WindowTestChecks.h"
 #include "widgets/FramelessFrame.h"
@@ -47,7 +48,7 @@ std::unique_ptr<EQDlgBase> Open(int kind, int ch)
 
 EQ_Band &Live(int kind, int ch, int b)
 {
-    return kind == CHKindIn ? CurGroup.In[ch].EQ[b] : CurGroup.Out[ch].EQ[b];
+    return kind == CHKindIn ? TestCurGroup().In[ch].EQ[b] : TestCurGroup().Out[ch].EQ[b];
 }
 
 // Channels 1 and 2 in group 1, channel 3 in group 2.
@@ -117,7 +118,7 @@ private slots:
 
 void TestEQDialogs::damagedValueWarnsWithoutTheLock()
 {
-    CurGroup.Out[0].EQ[2].Freq = 25000; // from a damaged file
+    TestCurGroup().Out[0].EQ[2].Freq = 25000; // from a damaged file
     ModelOutOfRangeOnPurpose();
     bool warned = false;
     bool lockHeld = true;
@@ -350,8 +351,8 @@ void TestEQDialogs::handlePressTakesTheTypedText()
 void TestEQDialogs::graphicModeMovesGainsOnly()
 {
     Link(CHKindOut, true);
-    CurGroup.Out[1].EQ[Band] = {777, 650, 40, 0, 0};
-    CurGroup.Out[2].EQ[Band] = {888, 550, 60, 0, 0};
+    TestCurGroup().Out[1].EQ[Band] = {777, 650, 40, 0, 0};
+    TestCurGroup().Out[2].EQ[Band] = {888, 550, 60, 0, 0};
     auto d = Open(CHKindOut, 1);
     auto linked = Open(CHKindOut, 2);
     QVERIFY(d && linked);
@@ -397,7 +398,7 @@ void TestEQDialogs::graphicModeMovesGainsOnly()
 
 void TestEQDialogs::declinedModeSwitchKeepsEverything()
 {
-    CurGroup.In[0].EQ[Band].Gain = 650;
+    TestCurGroup().In[0].EQ[Band].Gain = 650;
     auto d = Open(CHKindIn, 0);
     QVERIFY(d);
     const Group_Data before = CurGroup;
@@ -432,8 +433,8 @@ void TestEQDialogs::bandByPassFollowsLinks()
     QFETCH(int, linkedMemBypassed);
     QFETCH(int, linkedGainRestored);
     Link(CHKindOut, true);
-    CurGroup.Out[1].EQ[Band].Gain = 630;
-    CurGroup.Out[2].EQ[Band].Gain = int16_t(linkedGain);
+    TestCurGroup().Out[1].EQ[Band].Gain = 630;
+    TestCurGroup().Out[2].EQ[Band].Gain = int16_t(linkedGain);
     BandMemGroup.Out[2].EQ[Band].Gain = int16_t(linkedMem);
     auto d = Open(CHKindOut, 1);
     QVERIFY(d);
@@ -476,13 +477,13 @@ void TestEQDialogs::byPassAllRoundTrip()
     QFETCH(bool, linkedStartsBypassed);
     QFETCH(bool, linkedDialogOpen);
     Link(CHKindIn, true);
-    for (int b = 0; b < InEQBandCount; ++b) CurGroup.In[1].EQ[b].Gain = int16_t(560 + 8 * b);
+    for (int b = 0; b < InEQBandCount; ++b) TestCurGroup().In[1].EQ[b].Gain = int16_t(560 + 8 * b);
     for (int b = 0; b < InEQBandCount; ++b) {
         const int16_t g = int16_t(700 - 5 * b);
         if (linkedStartsBypassed)
             SwitchMemGroup.In[2].EQ[b].Gain = g; // flat now, remembers g
         else
-            CurGroup.In[2].EQ[b].Gain = g;
+            TestCurGroup().In[2].EQ[b].Gain = g;
     }
     const InCH_Data own = CurGroup.In[1];
     auto d = Open(CHKindIn, 1);
@@ -532,8 +533,8 @@ void TestEQDialogs::byPassAllRoundTrip()
 void TestEQDialogs::resetClearsTheMemories()
 {
     Link(CHKindOut, true);
-    CurGroup.Out[1].EQ[Band] = {1500, 650, 50, 0, 0};
-    CurGroup.Out[2].EQ[Band] = {900, 520, 70, 0, 0};
+    TestCurGroup().Out[1].EQ[Band] = {1500, 650, 50, 0, 0};
+    TestCurGroup().Out[2].EQ[Band] = {900, 520, 70, 0, 0};
     SwitchMemGroup.Out[1].EQ[7].Gain = 690;
     BandMemGroup.Out[1].EQ[7].Gain = 690;
     BandMemGroup.Out[2].EQ[7].Gain = 680;
@@ -559,7 +560,7 @@ void TestEQDialogs::resetClearsTheMemories()
 
 void TestEQDialogs::flatLabelIsNeverStale()
 {
-    CurGroup.Out[0].EQ[3].Gain = 640;
+    TestCurGroup().Out[0].EQ[3].Gain = 640;
     auto d = Open(CHKindOut, 0);
     QVERIFY(d);
     AnswerNext(true);
@@ -654,24 +655,24 @@ int ChildScenario(const QString &name)
     FlatModel();
     if (name == "bare-bands") {
         ModelLocker lock;
-        BandsOf(CurGroup, CHKindIn, 3)[2].Gain = 700;
+        BandsOf(TestCurGroup(), CHKindIn, 3)[2].Gain = 700;
     } else if (name == "bare-crossover") {
         ModelLocker lock;
-        HLPFOf(CurGroup, CHKindIn, 3)->HiFreq = 500;
+        HLPFOf(TestCurGroup(), CHKindIn, 3)->HiFreq = 500;
     } else if (name == "refused-edit") {
         DataLockFlg = 1;
         TuningEdit edit;
-        BandsOf(CurGroup, CHKindIn, 3)[2].Gain = 700;
+        BandsOf(TestCurGroup(), CHKindIn, 3)[2].Gain = 700;
     } else if (name == "guarded") {
         TuningEdit edit;
-        BandsOf(CurGroup, CHKindIn, 3)[2].Gain = 700;
+        BandsOf(TestCurGroup(), CHKindIn, 3)[2].Gain = 700;
         // Reading needs no edit.
         ModelLocker lock;
         return BandsOf(std::as_const(CurGroup), CHKindIn, 3)[2].Gain == 700 ? 0 : 3;
     } else if (name == "worker") {
         std::thread worker([] {
             ModelLocker lock;
-            BandsOf(CurGroup, CHKindIn, 3)[2].Gain = 700;
+            BandsOf(TestCurGroup(), CHKindIn, 3)[2].Gain = 700;
         });
         worker.join();
     } else {

@@ -6,6 +6,7 @@
 #include "core/Defaults.h"
 #include "core/Units.h"
 #include "eq/EQFilter.h"
+#include "support/TestTuning.h"
 #include "support/WindowTestChecks.h"
 
 #include <QtTest>
@@ -26,7 +27,7 @@ void LinkOutputs(std::initializer_list<int> chs, int entry)
 {
     for (int ch : chs) {
         OutLinkGroup[ch] = 1;
-        CurGroup.Out[ch].LinkGroup = 1;
+        TestCurGroup().Out[ch].LinkGroup = 1;
     }
     OutLinkSet[entry] = 1;
 }
@@ -48,7 +49,7 @@ struct FilterRow
 
 FilterRow CrossoverRow(bool highPass, int freq, int type, int slope)
 {
-    HLPF_Data &x = CurGroup.Out[0].HLPF;
+    HLPF_Data &x = TestCurGroup().Out[0].HLPF;
     x = {20, 1, 1, 20000, 1, 1};
     if (highPass) {
         x.HiFreq = int16_t(freq);
@@ -232,7 +233,7 @@ private slots:
 void TestEQFilter::flatChannelIsExactlyZero()
 {
     // Flat gains at assorted frequencies and widths, both filters off.
-    OutCH_Data &o = CurGroup.Out[3];
+    OutCH_Data &o = TestCurGroup().Out[3];
     for (int j = 0; j < OutEQBandCount; ++j)
         o.EQ[j] = {int16_t(20 + 641 * j), 600, int16_t((j * 37) % 296), 0, 0};
     EQFilter f;
@@ -273,7 +274,7 @@ void TestEQFilter::peakingBand()
     const int edge = int(std::lround(N * 24 / 2));
 
     const int band = 7;
-    CurGroup.Out[0].EQ[band] = {int16_t(freq), int16_t(gain), int16_t(bw), 0, 0};
+    TestCurGroup().Out[0].EQ[band] = {int16_t(freq), int16_t(gain), int16_t(bw), 0, 0};
     EQFilter f;
     f.UpdateCurve(Plot500, 0, CHKindOut);
     const double *row = f.Response[3 + band];
@@ -293,7 +294,7 @@ void TestEQFilter::peakingBand()
 // edit, the engine that kept its rows must agree exactly with a fresh one.
 void TestEQFilter::keptRowsFollowEveryChange()
 {
-    OutCH_Data &o = CurGroup.Out[2];
+    OutCH_Data &o = TestCurGroup().Out[2];
     for (int j = 0; j < OutEQBandCount; ++j) o.EQ[j].Gain = int16_t(600 + ((j * 29) % 120) - 60);
     o.HLPF = {120, 1, 3, 9000, 0, 5};
     const QRect plot(EQPlotLeft, EQPlotTop, 500, 300);
@@ -360,10 +361,10 @@ void TestEQFilter::rowsMatchTheFormulas()
     QFETCH(int, bw);
     double expected[EQFreqCount] = {};
     if (row == 7) {
-        CurGroup.Out[0].EQ[4] = {int16_t(freq), int16_t(gain), int16_t(bw), 0, 0};
+        TestCurGroup().Out[0].EQ[4] = {int16_t(freq), int16_t(gain), int16_t(bw), 0, 0};
         PeakAsWritten(expected, EQFreqTable[Freq_To_Index(freq)], gain, bw);
     } else {
-        HLPF_Data &x = CurGroup.Out[0].HLPF;
+        HLPF_Data &x = TestCurGroup().Out[0].HLPF;
         x = {20, 1, 1, 20000, 1, 1};
         (row == 1 ? x.HiFreq : x.LoFreq) = int16_t(freq);
         (row == 1 ? x.HiType : x.LoType) = uint8_t(type);
@@ -517,7 +518,7 @@ void TestEQFilter::filterOffRules()
     QFETCH(int, type);
     QFETCH(int, slope);
     QFETCH(bool, offLabel);
-    HLPF_Data &x = CurGroup.Out[2].HLPF;
+    HLPF_Data &x = TestCurGroup().Out[2].HLPF;
     ModelOutOfRangeOnPurpose(); // damaged types, slopes and frequencies among the rows
     // The other filter is on, so its row shows the off one is not just the default.
     x = highPass ? HLPF_Data{int16_t(freq), uint8_t(type), uint8_t(slope), 5000, 1, 3}
@@ -533,7 +534,7 @@ void TestEQFilter::filterOffRules()
 
 void TestEQFilter::sumsAndOutlines()
 {
-    OutCH_Data &o = CurGroup.Out[5];
+    OutCH_Data &o = TestCurGroup().Out[5];
     o.EQ[0] = {100, 690, 60, 0, 0};
     o.EQ[30] = {8000, 510, 133, 0, 0};
     o.HLPF = {60, 0, 3, 12000, 2, 5};
@@ -570,14 +571,14 @@ void TestEQFilter::sumsAndOutlines()
 
 void TestEQFilter::unknownKindOrChannelKeepsWorkingCopy()
 {
-    CurGroup.In[4].EQ[2].Gain = 650;
-    CurGroup.In[4].HLPF.HiFreq = 300;
+    TestCurGroup().In[4].EQ[2].Gain = 650;
+    TestCurGroup().In[4].HLPF.HiFreq = 300;
     EQFilter f;
     f.UpdateCurve(Plot500, 4, CHKindIn);
     QCOMPARE(f.BandCount, 10);
     QCOMPARE(f.HPFIndex, 10);
     QCOMPARE(f.LPFIndex, 11);
-    CurGroup.In[4].EQ[2].Gain = 700;
+    TestCurGroup().In[4].EQ[2].Gain = 700;
     const QList<std::pair<int, int>> bad = {{4, 5}, {20, CHKindIn}, {16, CHKindOut}, {-1, CHKindIn}};
     for (auto [ch, kind] : bad) {
         f.UpdateCurve(Plot500, ch, kind);
@@ -635,8 +636,8 @@ void TestEQFilter::bandHandleGeometry()
     QFETCH(bool, geq);
     QFETCH(QRectF, handle);
     QFETCH(QRectF, label);
-    CurGroup.Out[1].EQ[4].Freq = int16_t(freq);
-    CurGroup.Out[1].EQ[4].Gain = int16_t(gain);
+    TestCurGroup().Out[1].EQ[4].Freq = int16_t(freq);
+    TestCurGroup().Out[1].EQ[4].Gain = int16_t(gain);
     EQFilter f;
     f.SetGEQMode(geq, false);
     f.UpdateCurve(Plot500, 1, CHKindOut);
@@ -647,8 +648,8 @@ void TestEQFilter::bandHandleGeometry()
 void TestEQFilter::bandwidthHandles()
 {
     // 1 kHz, one octave: edges at 707 and 1414 Hz.
-    CurGroup.Out[0].EQ[3] = {1000, 660, 95, 0, 0};
-    CurGroup.Out[0].EQ[4] = {1000, 540, 95, 0, 0};
+    TestCurGroup().Out[0].EQ[3] = {1000, 660, 95, 0, 0};
+    TestCurGroup().Out[0].EQ[4] = {1000, 540, 95, 0, 0};
     EQFilter f;
     f.UpdateCurve(Plot500, 0, CHKindOut);
     for (int band : {3, 4}) {
@@ -697,8 +698,8 @@ void TestEQFilter::handleText()
     QFETCH(bool, flat);
     QFETCH(int, handle);
     QFETCH(QString, text);
-    CurGroup.Out[0].EQ[6] = {1000, 565, 133, 0, 0};
-    CurGroup.Out[0].HLPF = {120, 1, 3, 8000, 1, 8};
+    TestCurGroup().Out[0].EQ[6] = {1000, 565, 133, 0, 0};
+    TestCurGroup().Out[0].HLPF = {120, 1, 3, 8000, 1, 8};
     EQFilter f;
     f.SetGEQMode(geq, false);
     f.UpdateCurve(Plot500, 0, CHKindOut);
@@ -729,7 +730,7 @@ void TestEQFilter::dragBand()
     QFETCH(int, plotY);
     QFETCH(int, gain);
     QFETCH(bool, changed);
-    CurGroup.Out[0].EQ[9] = {1000, int16_t(startGain), 133, 0, 0};
+    TestCurGroup().Out[0].EQ[9] = {1000, int16_t(startGain), 133, 0, 0};
     EQFilter f;
     f.SetGEQMode(geq, false);
     f.UpdateCurve(Plot500, 0, CHKindOut);
@@ -754,10 +755,10 @@ void TestEQFilter::dragBand()
 void TestEQFilter::dragBandLinkedFollowsClamped()
 {
     LinkOutputs({2, 5, 7}, 0);
-    CurGroup.Out[2].EQ[1].Gain = 700; // +10
-    CurGroup.Out[5].EQ[1].Gain = 710; // +11
-    CurGroup.Out[7].EQ[1].Gain = 500; // -10
-    CurGroup.Out[8].EQ[1].Gain = 650; // not linked
+    TestCurGroup().Out[2].EQ[1].Gain = 700; // +10
+    TestCurGroup().Out[5].EQ[1].Gain = 710; // +11
+    TestCurGroup().Out[7].EQ[1].Gain = 500; // -10
+    TestCurGroup().Out[8].EQ[1].Gain = 650; // not linked
     EQFilter f;
     f.UpdateCurve(Plot500, 2, CHKindOut);
     f.DragDX = f.DragDY = 0;
@@ -800,7 +801,7 @@ void TestEQFilter::dragBandBandwidth()
     QFETCH(bool, left);
     QFETCH(int, plotX);
     QFETCH(int, index);
-    CurGroup.Out[0].EQ[12] = {1000, 660, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[12] = {1000, 660, 133, 0, 0};
     EQFilter f;
     f.UpdateCurve(Plot500, 0, CHKindOut);
     f.DragBWLeft = left;
@@ -818,9 +819,9 @@ void TestEQFilter::dragBandBandwidth()
 void TestEQFilter::dragFilter()
 {
     LinkOutputs({0, 3, 4}, 1);
-    CurGroup.Out[0].HLPF = {100, 1, 3, 2000, 1, 3};
-    CurGroup.Out[3].HLPF = {150, 1, 3, 1500, 1, 3};
-    CurGroup.Out[4].HLPF = {80, 1, 3, 15000, 1, 3};
+    TestCurGroup().Out[0].HLPF = {100, 1, 3, 2000, 1, 3};
+    TestCurGroup().Out[3].HLPF = {150, 1, 3, 1500, 1, 3};
+    TestCurGroup().Out[4].HLPF = {80, 1, 3, 15000, 1, 3};
     EQFilter f;
     f.UpdateCurve(Plot500, 0, CHKindOut);
     const QPoint hp = f.HPFRect.toRect().center();
@@ -844,9 +845,9 @@ void TestEQFilter::dragFilter()
     QVERIFY(std::memcmp(&held, &CurGroup, sizeof held) == 0);
 
     // The low-pass never goes below the high-pass; linked ones stop at their own.
-    CurGroup.Out[0].HLPF = {100, 1, 3, 2000, 1, 3};
-    CurGroup.Out[3].HLPF = {900, 1, 3, 1500, 1, 3};
-    CurGroup.Out[4].HLPF = {80, 1, 3, 15000, 1, 3};
+    TestCurGroup().Out[0].HLPF = {100, 1, 3, 2000, 1, 3};
+    TestCurGroup().Out[3].HLPF = {900, 1, 3, 1500, 1, 3};
+    TestCurGroup().Out[4].HLPF = {80, 1, 3, 15000, 1, 3};
     f.UpdateCurve(Plot500, 0, CHKindOut);
     const QPoint lp = f.LPFRect.toRect().center();
     f.SetDragOffset(lp.x(), lp.y(), f.LPFIndex);
@@ -887,8 +888,8 @@ void TestEQFilter::resetAndBypass()
 {
     LinkOutputs({1, 2}, 0);
     for (int j = 0; j < OutEQBandCount; ++j) {
-        CurGroup.Out[1].EQ[j] = {int16_t(100 + j), int16_t(500 + j), int16_t(j), 0, 0};
-        CurGroup.Out[2].EQ[j].Gain = int16_t(700 - j);
+        TestCurGroup().Out[1].EQ[j] = {int16_t(100 + j), int16_t(500 + j), int16_t(j), 0, 0};
+        TestCurGroup().Out[2].EQ[j].Gain = int16_t(700 - j);
     }
     const OutCH_Data edited = CurGroup.Out[1];
     EQFilter f;

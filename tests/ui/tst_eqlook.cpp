@@ -14,6 +14,7 @@
 #include "eq/OutputEQDlg.h"
 #include "eq/Output_HLPFDlg.h"
 #include "shell/SetLanguage.h"
+#include "support/TestTuning.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/myPushButton.h"
 
@@ -121,12 +122,13 @@ private slots:
         FlatModel();
         for (int ch = 0; ch < InCHCount; ++ch) InCHName[ch] = QString("AUX %1").arg(ch + 1);
         for (int ch = 0; ch < OutCHCount; ++ch) OutCHName[ch] = QString("Front L Tweeter %1").arg(ch + 1);
-        CurGroup.In[3].EQ[2].Gain = 650;
-        CurGroup.In[3].EQ[6].Gain = 540;
-        for (int b = 0; b < OutEQBandCount; ++b) CurGroup.Out[0].EQ[b].Gain = int16_t(600 + (b % 7 - 3) * 20);
-        CurGroup.Out[0].EQ[10].Freq = 20000;
-        CurGroup.In[3].HLPF = {80, 0, 3, 12000, 1, 0};
-        CurGroup.Out[0].HLPF = {60, 2, 7, 15000, 1, 3};
+        TestCurGroup().In[3].EQ[2].Gain = 650;
+        TestCurGroup().In[3].EQ[6].Gain = 540;
+        for (int b = 0; b < OutEQBandCount; ++b)
+            TestCurGroup().Out[0].EQ[b].Gain = int16_t(600 + (b % 7 - 3) * 20);
+        TestCurGroup().Out[0].EQ[10].Freq = 20000;
+        TestCurGroup().In[3].HLPF = {80, 0, 3, 12000, 1, 0};
+        TestCurGroup().Out[0].HLPF = {60, 2, 7, 15000, 1, 3};
     }
     void cleanup() { SetLanguage::instance()->setLanguage(2); }
     void looks_data();

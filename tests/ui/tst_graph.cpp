@@ -8,6 +8,7 @@
 #include "eq/CCFStatic.h"
 #include "eq/Circlewidget.h"
 #include "eq/SmoothPath.h"
+#include "support/TestTuning.h"
 
 #include <QtTest>
 #include <cstring>
@@ -133,7 +134,7 @@ void TestGraph::plotAndGrid()
 
 void TestGraph::selectionDecorations()
 {
-    CurGroup.Out[0].EQ[5] = {1000, 660, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[5] = {1000, 660, 133, 0, 0};
     Graph g;
     QVERIFY(QTest::qWaitForWindowExposed(&g.w));
     const QColor bw("#22e5d2");
@@ -222,7 +223,7 @@ void TestGraph::smoothPathFixture()
     QVERIFY(SmoothPolygonPath({}, false, 0.5, 2).isEmpty());
 
     // The graph's curve runs from the first grid point to the 20 kHz point at the plot's right edge.
-    CurGroup.Out[0].EQ[20] = {5000, 700, 100, 0, 0};
+    TestCurGroup().Out[0].EQ[20] = {5000, 700, 100, 0, 0};
     Graph g;
     const QPainterPath &s = g.w.SmoothPath();
     const QList<QPointF> &line = g.w.Engine().TotalLine;
@@ -293,8 +294,8 @@ void TestGraph::dragThroughTheRing()
 
     // Hover also sees through the ring: a neighbour inside the ring's square,
     // then empty plot inside it, are found without a button held.
-    CurGroup.Out[0].EQ[5] = {1000, 600, 133, 0, 0};
-    CurGroup.Out[0].EQ[6] = {1250, 600, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[5] = {1000, 600, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[6] = {1250, 600, 133, 0, 0};
     g.w.SelectHandle(-1);
     const QPoint a = Centre(g.w.Engine().HandleRect[5]), b = Centre(g.w.Engine().HandleRect[6]);
     QTest::mouseMove(win, a);
@@ -309,9 +310,9 @@ void TestGraph::dragThroughTheRing()
 
 void TestGraph::pressActsOnHandleUnderPointer()
 {
-    CurGroup.Out[0].EQ[2] = {200, 660, 133, 0, 0};
-    CurGroup.Out[0].EQ[7] = {1000, 600, 133, 0, 0};
-    CurGroup.Out[0].EQ[9] = {5000, 540, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[2] = {200, 660, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[7] = {1000, 600, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[9] = {5000, 540, 133, 0, 0};
     Graph g;
     QSignalSpy spy(&g.w, &CCFStatic::eqChanged);
     const EQFilter &e = g.w.Engine();
@@ -341,8 +342,8 @@ void TestGraph::pressActsOnHandleUnderPointer()
 void TestGraph::filterHandleWinsOverBand()
 {
     // Band 3 sits on the high-pass handle (100 Hz, just below the -6 dB line).
-    CurGroup.Out[0].HLPF = {100, 1, 3, 20000, 1, 1};
-    CurGroup.Out[0].EQ[3] = {100, 530, 133, 0, 0};
+    TestCurGroup().Out[0].HLPF = {100, 1, 3, 20000, 1, 1};
+    TestCurGroup().Out[0].EQ[3] = {100, 530, 133, 0, 0};
     Graph g;
     const EQFilter &e = g.w.Engine();
     const QPoint c = Centre(e.HPFRect);
@@ -361,7 +362,7 @@ void TestGraph::filterHandleWinsOverBand()
 
 void TestGraph::bandwidthHandlesAndGEQ()
 {
-    CurGroup.Out[0].EQ[15] = {1000, 660, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[15] = {1000, 660, 133, 0, 0};
     Graph g;
     QSignalSpy spy(&g.w, &CCFStatic::eqChanged);
     const EQFilter &e = g.w.Engine();

@@ -9,6 +9,7 @@
 #include "eq/Input_HLPFDlg.h"
 #include "eq/Output_HLPFDlg.h"
 #include "shell/SetLanguage.h"
+#include "support/TestTuning.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumSpin.h"
@@ -38,7 +39,7 @@ std::unique_ptr<HLPFDlgBase> Open(int kind, int ch)
 
 HLPF_Data &X(int kind, int ch)
 {
-    return kind == CHKindIn ? CurGroup.In[ch].HLPF : CurGroup.Out[ch].HLPF;
+    return kind == CHKindIn ? TestCurGroup().In[ch].HLPF : TestCurGroup().Out[ch].HLPF;
 }
 
 HLPF_Data &Mem(int kind, int ch)

@@ -23,6 +23,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/AskLoop.h"
 #include "widgets/WindowState.h"
@@ -179,8 +180,8 @@ void TestLinkAnswers::ReadOut(const std::function<void()> &change)
     {
         ModelLocker lock;
         change();
-        SentGroup = CurGroup;
-        SentSysData = SysData;
+        TestSentGroup() = TestCurGroup();
+        TestSentSysData() = SysData;
     }
     // What the read-out found is what the processor holds.
     sim.setGroup(0, CurGroup);
@@ -322,7 +323,7 @@ void TestLinkAnswers::menuChoiceAfterReadOut()
                 if (role) {
                     SysData.OutRole[2] = SysData.OutRole[3] = 7;
                 } else {
-                    CurGroup.In[6].LinkGroup = CurGroup.In[7].LinkGroup = 3;
+                    TestCurGroup().In[6].LinkGroup = TestCurGroup().In[7].LinkGroup = 3;
                 }
             });
             QVERIFY(m);
@@ -371,7 +372,7 @@ void TestLinkAnswers::answerAfterReadOut()
     // A file to open, saved before with a gain of its own.
     {
         ModelLocker lock;
-        CurGroup.Out[1].Gain = 77;
+        TestCurGroup().Out[1].Gain = 77;
     }
     PresetFileBtn::FileDialog = [file](bool, const QString &, const QString &, const QString &,
                                        const QString &) { return file; };
@@ -388,7 +389,7 @@ void TestLinkAnswers::answerAfterReadOut()
         if (s == site && !answered) {
             QPointer<QWidget> m(window);
             QTimer::singleShot(0, [&, m] {
-                ReadOut([] { CurGroup.Out[1].Gain = 55; });
+                ReadOut([] { TestCurGroup().Out[1].Gain = 55; });
                 QVERIFY(m);
                 answered = true;
                 if (auto *f = qobject_cast<QFileDialog *>(m.data())) {

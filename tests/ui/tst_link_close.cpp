@@ -15,6 +15,7 @@
 #include "platform/DeviceClaim.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 
 #include <QPushButton>
 #include <QSettings>
@@ -71,7 +72,7 @@ void TestLinkClose::closeSendsWhatTheWindowShows()
         if (!answers) sim.setReplyFault(SimReplyFault::Silence);
         {
             ModelLocker lock;
-            for (int c = 0; c < OutCHCount - 1; ++c) CurGroup.Out[c].Gain = int16_t(500 + c);
+            for (int c = 0; c < OutCHCount - 1; ++c) TestCurGroup().Out[c].Gain = int16_t(500 + c);
         }
         QElapsedTimer clock;
         clock.start();

@@ -7,6 +7,7 @@
 #include "channels/StripEdits.h"
 #include "core/Defaults.h"
 #include "core/Units.h"
+#include "support/TestTuning.h"
 #include "widgets/NumSpin.h"
 
 #include <QLineEdit>
@@ -47,7 +48,7 @@ void TestLinkDelay::delaysAndMuteReachTheProcessor()
         for (int ch = 0; ch < OutCHCount; ++ch) OutLinkGroup[ch] = 0;
         for (int ch : {0, 3, 8}) {
             OutLinkGroup[ch] = 1;
-            CurGroup.Out[ch].LinkGroup = 1;
+            TestCurGroup().Out[ch].LinkGroup = 1;
         }
         OutLinkSet[LinkDelay] = 1;
         OutLinkSet[LinkMute] = 1;

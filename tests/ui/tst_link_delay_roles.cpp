@@ -20,6 +20,7 @@
 #include "setup/SetupSequence.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
@@ -103,7 +104,7 @@ void TestLinkDelayRoles::typedDelayReachesTheOutputOfItsPosition()
     SysData.CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     DelayUnit = DelayUnitMs;
-    for (int ch = 0; ch < OutCHCount; ++ch) CurGroup.Out[ch].Delay = int16_t(10 * ch);
+    for (int ch = 0; ch < OutCHCount; ++ch) TestCurGroup().Out[ch].Delay = int16_t(10 * ch);
     SimProcessor sim;
     sim.setGroup(0, CurGroup);
     sim.setSystem(SysData);
@@ -175,7 +176,7 @@ void TestLinkDelayRoles::layoutPageRebindsTheBoxes()
     SysData.CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     DelayUnit = DelayUnitMs;
-    for (int ch = 0; ch < OutCHCount; ++ch) CurGroup.Out[ch].Delay = int16_t(10 * ch);
+    for (int ch = 0; ch < OutCHCount; ++ch) TestCurGroup().Out[ch].Delay = int16_t(10 * ch);
     SimProcessor sim;
     sim.setGroup(0, CurGroup);
     sim.setSystem(SysData);

@@ -38,6 +38,7 @@
 #include "shell/Zentor.h"
 #include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/AskLoop.h"
@@ -301,7 +302,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
         for (int c : {Linked, Partner}) g.Out[c].LinkGroup = 1;
         {
             ModelLocker lock;
-            CurGroup = g;
+            TestCurGroup() = g;
         }
         w.form().QB_File_Menu->OnSaveSiglePreset();
         QTRY_COMPARE_WITH_TIMEOUT(msgs.texts.size(), 1, 30000);
@@ -320,7 +321,7 @@ void TestLinkDialogsFollow::dialogFollowsChange()
         OutLinkSet[LinkEQ] = OutLinkSet[LinkXover] = OutLinkSet[LinkDelay] = 1;
         for (int c : {Linked, Partner}) {
             OutLinkGroup[c] = 1;
-            CurGroup.Out[c].LinkGroup = 1;
+            TestCurGroup().Out[c].LinkGroup = 1;
         }
     }
 
@@ -507,13 +508,13 @@ void TestLinkDialogsFollow::linkedByPassRelay()
         OutLinkSet[LinkEQ] = 1;
         for (int c : {origin, linked}) {
             OutLinkGroup[c] = 1;
-            CurGroup.Out[c].LinkGroup = 1;
+            TestCurGroup().Out[c].LinkGroup = 1;
         }
         // The origin in the state the click leaves: in effect for a bypass, bypassed for a restore.
         for (int c : {origin, linked}) {
             const bool bypassed = c == origin ? restore : linkedBypassed;
             for (int b = 0; b < OutEQBandCount; ++b) {
-                CurGroup.Out[c].EQ[b].Gain = bypassed ? BandGainFlat : gain(c, b);
+                TestCurGroup().Out[c].EQ[b].Gain = bypassed ? BandGainFlat : gain(c, b);
                 SwitchMemGroup.Out[c].EQ[b].Gain = bypassed ? gain(c, b) : int16_t(BandGainFlat + 10);
             }
         }

@@ -19,6 +19,7 @@
 #include "shell/OptionsMenuBtn.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "widgets/WindowState.h"
 
 #include <QSettings>
@@ -61,13 +62,13 @@ void Lock()
 {
     ModelLocker lock;
     Req_Batch = 1;
-    CurGroup.In[0].TextSlot[0] = LockedMark;
-    CurGroup.Out[OutCHCount - 1].TextSlot[0] = LockedMark;
+    TestCurGroup().In[0].TextSlot[0] = LockedMark;
+    TestCurGroup().Out[OutCHCount - 1].TextSlot[0] = LockedMark;
     for (int i = 0; i < LockPwdLength; ++i) {
-        CurGroup.Out[OutCHCount - 1].TextSlot[1 + i] = uint8_t(Password.at(i));
+        TestCurGroup().Out[OutCHCount - 1].TextSlot[1 + i] = uint8_t(Password.at(i));
         LockPwdCopy[i] = int8_t(Password.at(i));
     }
-    SentGroup = CurGroup;
+    TestSentGroup() = TestCurGroup();
     Req_PresetNum = 0;
     Req_DownMCUPreset = 1;
     DataLockFlg = 1;
@@ -261,7 +262,7 @@ void TestLinkLockReset::factoryResetReadsAgain()
     sim.clearFrames();
     {
         ModelLocker lock;
-        CurGroup.Out[2].Gain = int16_t(170);
+        TestCurGroup().Out[2].Gain = int16_t(170);
     }
     QTRY_COMPARE_WITH_TIMEOUT(int(sim.group(0).Out[2].Gain), 170, 30000);
     mark = w->linkController()->IdleMark();

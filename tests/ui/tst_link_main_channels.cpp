@@ -18,6 +18,7 @@
 #include "eq/EQBandRow.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WindowState.h"
 
@@ -80,7 +81,7 @@ void TestLinkMainChannels::editsFromTheStripsReachTheProcessor()
             ModelLocker lock;
             for (int c : {2, 3}) {
                 OutLinkGroup[c] = 1;
-                CurGroup.Out[c].LinkGroup = 1;
+                TestCurGroup().Out[c].LinkGroup = 1;
             }
             OutLinkSet[LinkEQ] = OutLinkSet[LinkXover] = OutLinkSet[LinkDelay] = 1;
         }

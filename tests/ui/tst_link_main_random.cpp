@@ -48,6 +48,7 @@
 #include "shell/Zentor.h"
 #include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/NumLabel.h"
@@ -440,7 +441,7 @@ public:
             const bool live = gain() != before;
             {
                 ModelLocker lock;
-                CurGroup.In[0].Gain = int16_t(before);
+                TestCurGroup().In[0].Gain = int16_t(before);
             }
             w.inputStrip(0)->UpdateGainMutePhase();
             k->clearFocus();

@@ -22,6 +22,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/NumSpin.h"
@@ -250,7 +251,7 @@ void TestLinkMainRefresh::fileLoad()
     MsgCatcher msgs;
     {
         ModelLocker lock;
-        CurGroup = Tuning(5);
+        TestCurGroup() = Tuning(5);
     }
     w.form().QB_File_Menu->OnSaveSiglePreset();
     QTRY_COMPARE(msgs.texts.size(), 1);

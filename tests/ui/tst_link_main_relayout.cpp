@@ -23,6 +23,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "widgets/NumLabel.h"
 #include "widgets/WindowState.h"
@@ -266,8 +267,8 @@ void TestLinkMainRelayout::selectionLaidAwayByAReadOut()
     QFETCH(bool, input);
     {
         ModelLocker lock;
-        CurGroup.In[3].Gain = 777;
-        CurGroup.Out[1].Gain = 777;
+        TestCurGroup().In[3].Gain = 777;
+        TestCurGroup().Out[1].Gain = 777;
     }
     Zentor w;
     w.show();

@@ -20,6 +20,7 @@
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/WindowState.h"
@@ -180,7 +181,7 @@ void TestMainWindowLink::connectReadOutAndEdit()
     QVERIFY(w.form().QB_File_Menu->loadAllAction()->isEnabled());
     {
         ModelLocker lock;
-        CurGroup.Out[5].Gain = 321;
+        TestCurGroup().Out[5].Gain = 321;
     }
     QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[5].Gain, int16_t(321), 30000);
 }
@@ -317,7 +318,7 @@ void TestMainWindowLink::fileMenuRoundTrip()
     // Offline: save and load a single preset; saving remembers the folder.
     {
         ModelLocker lock;
-        CurGroup.Out[2].Gain = 444;
+        TestCurGroup().Out[2].Gain = 444;
     }
     answer = dir.filePath("abc");
     menu->OnSaveSiglePreset();
@@ -327,7 +328,7 @@ void TestMainWindowLink::fileMenuRoundTrip()
     QCOMPARE(menu->lastDirectory(), dir.path());
     {
         ModelLocker lock;
-        CurGroup.Out[2].Gain = 1;
+        TestCurGroup().Out[2].Gain = 1;
     }
     answer = dir.filePath("abc.jssh");
     menu->OnOpenSiglePreset();
@@ -389,7 +390,7 @@ void TestMainWindowLink::fileMenuRefusals()
     broken.close();
     {
         ModelLocker lock;
-        CurGroup.Out[1].Gain = 77;
+        TestCurGroup().Out[1].Gain = 77;
     }
     answer = broken.fileName();
     menu->OnOpenSiglePreset();

@@ -13,6 +13,7 @@
 #include "platform/DeviceWatcher.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/myPushButton.h"
@@ -295,7 +296,7 @@ void TestLinkPhases::soundComesBackToItsOwnProcessor()
     {
         ModelLocker lock;
         Req_Batch = 1;
-        for (int c = 0; c < OutCHCount; ++c) CurGroup.Out[c].Gain = int16_t(400 + c);
+        for (int c = 0; c < OutCHCount; ++c) TestCurGroup().Out[c].Gain = int16_t(400 + c);
         Req_DownSingle = 1;
         FileLoadBusy = 1;
     }

@@ -14,6 +14,7 @@
 #include "setup/SetupApply.h"
 #include "support/HeldCheck.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -148,11 +149,11 @@ void TestLinkSetup::editsLeftPendingReachTheProcessor()
     // One lock: the tracker cannot send the edits before the change is made.
     {
         ModelLocker lock;
-        CurGroup.In[0].Gain = 432;
-        CurGroup.In[4].Gain = 321;
-        CurGroup.In[4].HLPF.HiFreq = 150;
-        CurGroup.Out[3].Gain = 543;
-        CurGroup.Out[3].Delay = 99;
+        TestCurGroup().In[0].Gain = 432;
+        TestCurGroup().In[4].Gain = 321;
+        TestCurGroup().In[4].HLPF.HiFreq = 150;
+        TestCurGroup().Out[3].Gain = 543;
+        TestCurGroup().Out[3].Delay = 99;
         SysData.MasterVolume = 12;
         if (change == "output layout") {
             PendOutMode = 13;

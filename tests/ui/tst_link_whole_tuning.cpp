@@ -21,6 +21,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "tools/MCUPresetDlg.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
@@ -175,7 +176,7 @@ void TestLinkWholeTuning::everyPathBringsTheDerivedStateInLine()
         // A whole-processor file whose main source is coaxial, loaded over an optical tuning.
         {
             ModelLocker lock;
-            CurGroup = ProcessorGroup(4);
+            TestCurGroup() = ProcessorGroup(4);
             SysData.MainSource = 1;
             SysData.MixSource = 255;
             SysData.OutCHNum = 8;
@@ -193,8 +194,8 @@ void TestLinkWholeTuning::everyPathBringsTheDerivedStateInLine()
     } else if (path == "clear") {
         {
             ModelLocker lock;
-            CurGroup = ProcessorGroup(3);
-            CurGroup.In[0].TextSlot[0] = CurGroup.Out[OutCHCount - 1].TextSlot[0] = LockedMark;
+            TestCurGroup() = ProcessorGroup(3);
+            TestCurGroup().In[0].TextSlot[0] = TestCurGroup().Out[OutCHCount - 1].TextSlot[0] = LockedMark;
             SysData.CloseGuideFlg = 1;
         }
         w->SLOT_ReDataOver(false);
@@ -202,7 +203,7 @@ void TestLinkWholeTuning::everyPathBringsTheDerivedStateInLine()
     } else if (path.endsWith("layout")) {
         {
             ModelLocker lock;
-            CurGroup = ProcessorGroup(5);
+            TestCurGroup() = ProcessorGroup(5);
             SysData.CloseGuideFlg = 1;
         }
         w->SLOT_ReDataOver(false);

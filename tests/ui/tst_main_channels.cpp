@@ -22,6 +22,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "tools/SignalCH_Form.h"
 #include "widgets/FramelessFrame.h"
@@ -73,7 +74,7 @@ void LinkInputs(QList<int> chans, int group)
     ModelLocker lock;
     for (int c : chans) {
         InLinkGroup[c] = group;
-        CurGroup.In[c].LinkGroup = uint8_t(group);
+        TestCurGroup().In[c].LinkGroup = uint8_t(group);
     }
 }
 
@@ -82,7 +83,7 @@ void LinkOutputs(QList<int> chans, int group)
     ModelLocker lock;
     for (int c : chans) {
         OutLinkGroup[c] = group;
-        CurGroup.Out[c].LinkGroup = uint8_t(group);
+        TestCurGroup().Out[c].LinkGroup = uint8_t(group);
     }
 }
 
@@ -349,7 +350,7 @@ void TestMainChannels::phasePopups()
     ShowStrips(*w, input, visible);
     {
         ModelLocker lock;
-        (input ? CurGroup.In[ch].Phase : CurGroup.Out[ch].Phase) = inverted ? 1 : 0;
+        (input ? TestCurGroup().In[ch].Phase : TestCurGroup().Out[ch].Phase) = inverted ? 1 : 0;
     }
     QWidget *strip = input ? static_cast<QWidget *>(w->inputStrip(ch)) : w->outputStrip(ch);
     NumLabel *tip = input ? w->inputPhaseTip() : w->outputPhaseTip();
@@ -501,9 +502,9 @@ void TestMainChannels::bypassAllReachesLinkedChannels()
     InLinkSet[LinkEQ] = 1;
     {
         ModelLocker lock;
-        CurGroup.In[4].EQ[2].Gain = 620;
-        CurGroup.In[5].EQ[2].Gain = 690;
-        CurGroup.In[6].EQ[2].Gain = 650;
+        TestCurGroup().In[4].EQ[2].Gain = 620;
+        TestCurGroup().In[5].EQ[2].Gain = 690;
+        TestCurGroup().In[6].EQ[2].Gain = 650;
     }
     w->ShowInputEQDlg(6);
     w->ShowInputEQDlg(4);
@@ -595,7 +596,7 @@ void TestMainChannels::delayDialog()
     DelayButton *b3 = w->outputStrip(3)->DelayBtn();
     {
         ModelLocker lock;
-        CurGroup.Out[3].Delay = 960;
+        TestCurGroup().Out[3].Delay = 960;
     }
     QTRY_COMPARE(b3->ValueText(), QString("10.000"));
     const QString unit = w->outputStrip(9)->DelayBtn()->UnitText();

@@ -17,6 +17,7 @@
 #include "setup/SetLinkDlg.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "widgets/myPushButton.h"
 
 #include <QAction>
@@ -90,13 +91,13 @@ void FillChannels()
 {
     ModelLocker lock;
     for (int c = 0; c < InCHCount; ++c) {
-        CurGroup.In[c].Gain = int16_t(300 + 10 * c);
-        CurGroup.In[c].EQ[2].Freq = uint16_t(200 + c);
+        TestCurGroup().In[c].Gain = int16_t(300 + 10 * c);
+        TestCurGroup().In[c].EQ[2].Freq = uint16_t(200 + c);
     }
     for (int c = 0; c < OutCHCount; ++c) {
-        CurGroup.Out[c].Gain = int16_t(400 + 10 * c);
-        CurGroup.Out[c].Delay = int16_t(100 + 10 * c);
-        CurGroup.Out[c].EQ[7].Freq = uint16_t(900 + c);
+        TestCurGroup().Out[c].Gain = int16_t(400 + 10 * c);
+        TestCurGroup().Out[c].Delay = int16_t(100 + 10 * c);
+        TestCurGroup().Out[c].EQ[7].Freq = uint16_t(900 + c);
     }
 }
 

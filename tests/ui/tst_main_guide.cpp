@@ -14,6 +14,7 @@
 #include "shell/OptionsMenuBtn.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 
 #include <QAction>
@@ -254,8 +255,9 @@ void TestMainGuide::readOutRefresh()
         ModelLocker lock;
         SysData.SourceEnable[1] = 0;
         SysData.SourceEnable[4] = 0;
-        CurGroup.In[3].EQ[2].Gain = 650;
-        CurGroup.Out[4].HLPF.HiFreq = 200; // below its low-pass (250): a tuning the processor could hold
+        TestCurGroup().In[3].EQ[2].Gain = 650;
+        TestCurGroup().Out[4].HLPF.HiFreq =
+            200; // below its low-pass (250): a tuning the processor could hold
     }
     WriteCloseGuideFlg(true);
     w.SLOT_ReDataOver(true); // CloseGuideFlg 0: the guide starts
@@ -306,7 +308,7 @@ void TestMainGuide::customInputLayoutLook()
         SysData.AUXType = 1;
         Apply_HiLevelType();
         Apply_AUXType();
-        InLinkGroup[10] = CurGroup.In[10].LinkGroup = 1;
+        InLinkGroup[10] = TestCurGroup().In[10].LinkGroup = 1;
     }
     Zentor w;
     w.RefreshAllCtrls(false);

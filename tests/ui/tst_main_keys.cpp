@@ -22,6 +22,7 @@
 #include "sheet/PrintForm.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "tools/SaveDlg.h"
 #include "tools/SignalGenDlg.h"
 #include "widgets/CustomSlider.h"
@@ -93,7 +94,7 @@ void Wheel(QWidget *over, int dy)
 // Outputs 0 and 1 share their gain (the refresh reads the group from the records).
 void LinkOutputGains(bool on)
 {
-    CurGroup.Out[0].LinkGroup = CurGroup.Out[1].LinkGroup = on ? 1 : 0;
+    TestCurGroup().Out[0].LinkGroup = TestCurGroup().Out[1].LinkGroup = on ? 1 : 0;
     OutLinkGroup[0] = OutLinkGroup[1] = on ? 1 : 0;
     OutLinkSet[LinkGain] = on ? 1 : 0;
 }
@@ -163,9 +164,9 @@ void TestMainKeys::init()
     DataLockFlg = 0;
     KeyStatus = 1;
     for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i + 1); // every delay box shown
-    CurGroup.In[0].HLPF.HiFreq = 100;                                         // both filters on
-    CurGroup.In[0].HLPF.LoFreq = 10000;
-    CurGroup.In[0].EQMode = 0;
+    TestCurGroup().In[0].HLPF.HiFreq = 100;                                   // both filters on
+    TestCurGroup().In[0].HLPF.LoFreq = 10000;
+    TestCurGroup().In[0].EQMode = 0;
     w = std::make_unique<Zentor>();
     w->resize(1280, 720);
     w->show();
@@ -534,8 +535,8 @@ void TestMainKeys::nothingToTakeWritesNothing()
 {
     QFETCH(QString, which);
     // Stored values that an empty text read as 0 would change.
-    CurGroup.In[0].EQ[4].Gain = 635;
-    for (OutCH_Data &o : CurGroup.Out) o.Delay = 50;
+    TestCurGroup().In[0].EQ[4].Gain = 635;
+    for (OutCH_Data &o : TestCurGroup().Out) o.Delay = 50;
     QWidget *box = Box(which);
     QVERIFY(box);
     auto *spin = static_cast<QSpinBox *>(box);
@@ -590,7 +591,7 @@ void TestMainKeys::gainStepStartsFromTheTypedValue()
     QFETCH(int, key);
     QFETCH(int, stored);
     LinkOutputGains(true);
-    CurGroup.Out[0].Gain = CurGroup.Out[1].Gain = 600;
+    TestCurGroup().Out[0].Gain = TestCurGroup().Out[1].Gain = 600;
     w->RefreshAllCtrls(false);
     CHGainSpin *knob = w->outputStrip(0)->Knob();
     Focus(knob);
@@ -612,8 +613,8 @@ void TestMainKeys::gainStepStartsFromTheTypedValue()
 void TestMainKeys::clickingAKnobIsNoEdit()
 {
     LinkOutputGains(true);
-    CurGroup.Out[0].Gain = 605;
-    CurGroup.Out[1].Gain = 600;
+    TestCurGroup().Out[0].Gain = 605;
+    TestCurGroup().Out[1].Gain = 600;
     w->RefreshAllCtrls(false);
     CHGainSpin *knob = w->outputStrip(0)->Knob();
     QVERIFY(Activate(knob));
@@ -680,7 +681,7 @@ void TestMainKeys::toolkitDialogsKeepTheirKeys()
     QVERIFY(Activate(w.get()));
     if (dialog == "paste") { // a channel to paste
         w->SLOT_OutputAnimationFrame(1);
-        CurGroup.Out[1].Gain = 123;
+        TestCurGroup().Out[1].Gain = 123;
         Key(Qt::Key_C, Qt::ControlModifier);
         QVERIFY(w->clipboardFilled(CHKindOut));
         w->SLOT_OutputAnimationFrame(2);
@@ -737,8 +738,8 @@ void TestMainKeys::copyPasteKeys()
     };
     ctrl(Qt::Key_C); // nothing selected: nothing copied
     QVERIFY(!w->clipboardFilled(CHKindIn) && !w->clipboardFilled(CHKindOut));
-    CurGroup.Out[1].Gain = 123;
-    CurGroup.Out[1].EQ[3].Gain = 650;
+    TestCurGroup().Out[1].Gain = 123;
+    TestCurGroup().Out[1].EQ[3].Gain = 650;
     w->SLOT_OutputAnimationFrame(1);
     ctrl(Qt::Key_C);
     QVERIFY(w->clipboardFilled(CHKindOut));
@@ -773,8 +774,8 @@ void TestMainKeys::copyPasteKeysInTextFields()
     QDialog other;
     auto *button = new QPushButton(&other);
     button->setFocusPolicy(Qt::StrongFocus);
-    CurGroup.Out[1].Gain = 123;
-    CurGroup.Out[1].Delay = 45;
+    TestCurGroup().Out[1].Gain = 123;
+    TestCurGroup().Out[1].Delay = 45;
     w->SLOT_OutputAnimationFrame(1);
     Focus(button);
     Key(Qt::Key_C, Qt::ControlModifier);
@@ -844,19 +845,19 @@ void TestMainKeys::linkedStepFromOutOfRange_data()
 void TestMainKeys::linkedStepFromOutOfRange()
 {
     QFETCH(QString, what);
-    CurGroup.Out[0].LinkGroup = CurGroup.Out[1].LinkGroup = 1;
+    TestCurGroup().Out[0].LinkGroup = TestCurGroup().Out[1].LinkGroup = 1;
     OutLinkGroup[0] = OutLinkGroup[1] = 1;
     OutLinkSet[LinkGain] = OutLinkSet[LinkDelay] = 1;
     QWidget *box;
     if (what == "gain") {
-        CurGroup.Out[0].Gain = 1000;
-        CurGroup.Out[1].Gain = 500;
+        TestCurGroup().Out[0].Gain = 1000;
+        TestCurGroup().Out[1].Gain = 500;
         w->RefreshAllCtrls(false);
         box = w->outputStrip(0)->Knob();
         QCOMPARE(static_cast<CHGainSpin *>(box)->SpinValue(), CHGainMax);
     } else {
-        CurGroup.Out[0].Delay = 3000;
-        CurGroup.Out[1].Delay = 500;
+        TestCurGroup().Out[0].Delay = 3000;
+        TestCurGroup().Out[1].Delay = 500;
         OnNextModal([](QWidget *m) { // the box warns of the stored value
             auto *mb = qobject_cast<QMessageBox *>(m);
             if (mb)

@@ -15,6 +15,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
 
@@ -131,9 +132,9 @@ void TestMainLock::lockFromMarkers()
     Zentor w;
     {
         ModelLocker lock;
-        CurGroup.In[0].TextSlot[0] = uint8_t(in0);
-        CurGroup.Out[15].TextSlot[0] = uint8_t(out15);
-        std::memcpy(CurGroup.Out[15].TextSlot + 1, "ab12CD", 6);
+        TestCurGroup().In[0].TextSlot[0] = uint8_t(in0);
+        TestCurGroup().Out[15].TextSlot[0] = uint8_t(out15);
+        std::memcpy(TestCurGroup().Out[15].TextSlot + 1, "ab12CD", 6);
     }
     w.SLOT_ReDataOver(true);
     QCOMPARE(DataLockFlg != 0, locked);
@@ -241,7 +242,7 @@ void TestMainLock::lockingEndsGuidePage()
         page->show();
         {
             ModelLocker lock;
-            CurGroup.In[0].TextSlot[0] = LockedMark;
+            TestCurGroup().In[0].TextSlot[0] = LockedMark;
         }
         w.SLOT_ReDataOver(false);
         closedWhileUp = !page->isVisible();
@@ -303,8 +304,8 @@ void TestMainLock::editsRefusedWhileLocked()
         ModelLocker lock;
         for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(i % 8 + 1);
         for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
-        CurGroup.In[3].Gain = 300;
-        CurGroup.In[4].Gain = 500;
+        TestCurGroup().In[3].Gain = 300;
+        TestCurGroup().In[4].Gain = 500;
     }
     w.RefreshAllCtrls(false);
     // Before the lock: a file of the unlocked tuning saved, input 3 copied, its gain box focused.
@@ -327,7 +328,7 @@ void TestMainLock::editsRefusedWhileLocked()
 
     {
         ModelLocker lock;
-        CurGroup.In[0].TextSlot[0] = LockedMark;
+        TestCurGroup().In[0].TextSlot[0] = LockedMark;
     }
     w.SLOT_ReDataOver(false);
     QVERIFY(DataLockFlg);

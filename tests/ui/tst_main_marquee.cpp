@@ -17,6 +17,7 @@
 #include "shell/LoadDisplayDlg.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "widgets/WindowState.h"
 
 #include <QAbstractAnimation>
@@ -51,8 +52,8 @@ void PlayingModel()
     for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(i % 8 + 1);
     for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
     for (auto &p : SysData.InPairHiLevel) p = 0;
-    for (auto &c : CurGroup.In) c.SoundOn = 1;
-    for (auto &c : CurGroup.Out) c.SoundOn = 1;
+    for (auto &c : TestCurGroup().In) c.SoundOn = 1;
+    for (auto &c : TestCurGroup().Out) c.SoundOn = 1;
     CurSourceID = 0;
 }
 
@@ -290,7 +291,7 @@ void TestMainMarquee::mutedInputsStopAtStripEnd()
 {
     {
         ModelLocker lock;
-        for (auto &c : CurGroup.In) c.SoundOn = 0;
+        for (auto &c : TestCurGroup().In) c.SoundOn = 0;
     }
     auto w = ShownWindow();
     QVERIFY(w);
@@ -305,7 +306,7 @@ void TestMainMarquee::mutedInputsStopAtStripEnd()
     // One visible input on, even one that is not playing, carries it on.
     {
         ModelLocker lock;
-        CurGroup.In[7].SoundOn = 1;
+        TestCurGroup().In[7].SoundOn = 1;
     }
     const QList<Frame> on = RunToEnd(*w);
     QVERIFY(Changes(on, [](const Frame &f) { return f.out[0]; }).contains(OutMarqueePoints.size()));

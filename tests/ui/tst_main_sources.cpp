@@ -15,6 +15,7 @@
 #include "setup/MainGain_Dlg.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "widgets/NumLabel.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
@@ -335,8 +336,8 @@ void TestMainSources::presetCaption()
     Zentor w;
     {
         ModelLocker lock;
-        std::memset(CurGroup.Head.Name, 0, sizeof CurGroup.Head.Name);
-        std::memcpy(CurGroup.Head.Name, name.constData(), size_t(name.size()));
+        std::memset(TestCurGroup().Head.Name, 0, sizeof TestCurGroup().Head.Name);
+        std::memcpy(TestCurGroup().Head.Name, name.constData(), size_t(name.size()));
     }
     USBConnected = 1; // the language change refreshes the caption only with a processor
     SetLanguage::instance()->setLanguage(lang);
@@ -354,8 +355,8 @@ void TestMainSources::captionFollowsTheTuning()
     auto name = [](const char *n) {
         std::thread worker([n] {
             ModelLocker lock;
-            std::memset(CurGroup.Head.Name, 0, sizeof CurGroup.Head.Name);
-            std::memcpy(CurGroup.Head.Name, n, std::strlen(n));
+            std::memset(TestCurGroup().Head.Name, 0, sizeof TestCurGroup().Head.Name);
+            std::memcpy(TestCurGroup().Head.Name, n, std::strlen(n));
         });
         worker.join();
     };

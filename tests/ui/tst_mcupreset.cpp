@@ -4,6 +4,7 @@
 #include "PaneTestHelpers.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "support/TestTuning.h"
 #include "support/ValidModel.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/SaveDlg.h"
@@ -109,12 +110,12 @@ void TestMCUPreset::init()
     SetName(UserGroup[1].Head.Name, QByteArray(15, ' '));              // blanks: no name
     SetName(UserGroup[2].Head.Name, QByteArray());                     // zeros: no name
     SetName(UserGroup[3].Head.Name, Gbk(QString::fromUtf8("前声场"))); // Chinese
-    SetName(CurGroup.Head.Name, "Live");
+    SetName(TestCurGroup().Head.Name, "Live");
     for (int i = 0; i < int(sizeof SentGroup.In); ++i)
-        reinterpret_cast<uint8_t *>(SentGroup.In)[i] = uint8_t(i * 7);
+        reinterpret_cast<uint8_t *>(TestSentGroup().In)[i] = uint8_t(i * 7);
     for (int i = 0; i < int(sizeof SentGroup.Out); ++i)
-        reinterpret_cast<uint8_t *>(SentGroup.Out)[i] = uint8_t(i * 3);
-    validmodel::FitGroup(SentGroup); // what a processor can hold
+        reinterpret_cast<uint8_t *>(TestSentGroup().Out)[i] = uint8_t(i * 3);
+    validmodel::FitGroup(TestSentGroup()); // what a processor can hold
     USBConnected = 1;
 }
 

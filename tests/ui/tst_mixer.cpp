@@ -6,6 +6,7 @@
 #include "setup/MixInputDlg.h"
 #include "setup/MixRouteWidget.h"
 #include "shell/SetLanguage.h"
+#include "support/TestTuning.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
@@ -72,8 +73,8 @@ void TestMixer::cellEdits()
 {
     {
         ModelLocker lock;
-        CurGroup.Out[4].MixLevel[9] = 30;
-        CurGroup.Out[4].MixLevel[10] = 180; // from a file: out of range
+        TestCurGroup().Out[4].MixLevel[9] = 30;
+        TestCurGroup().Out[4].MixLevel[10] = 180; // from a file: out of range
     }
     MixInputDlg d;
     MixControl *cell = d.column(4)->cell(9);
@@ -160,7 +161,7 @@ void TestMixer::enabling()
         ModelLocker lock;
         for (int j = 0; j < OutCHCount; ++j)
             for (int r = 0; r < MixRowCount; ++r)
-                CurGroup.Out[j].MixLevel[r] = uint8_t((j * 7 + r * 3) % 101);
+                TestCurGroup().Out[j].MixLevel[r] = uint8_t((j * 7 + r * 3) % 101);
     }
     const Group_Data before = CurGroup;
     MixInputDlg d;
@@ -286,7 +287,7 @@ void TestMixer::looks()
         ModelLocker lock;
         for (int k = 0; k < AnalogInCount; ++k) InCHName[3 + k] = QString("IN%1").arg(k + 1);
         for (int j = 0; j < OutCHCount; ++j) OutCHName[j] = QString("CH%1").arg(j + 1);
-        for (int j = 0; j < OutCHCount; ++j) CurGroup.Out[j].MixLevel[8 + j % 16] = 100;
+        for (int j = 0; j < OutCHCount; ++j) TestCurGroup().Out[j].MixLevel[8 + j % 16] = 100;
         SysData.InPairHiLevel[0] = 1;
     }
     QList<int> in = Range(0, 18);

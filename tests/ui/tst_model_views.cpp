@@ -39,6 +39,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "support/WindowTestChecks.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/RTADlg.h"
@@ -189,7 +190,7 @@ QByteArray ModelBytes()
 void Scramble(int seed)
 {
     for (int c = 0; c < InCHCount; ++c) {
-        InCH_Data &i = CurGroup.In[c];
+        InCH_Data &i = TestCurGroup().In[c];
         i.Gain = int16_t(300 + (c * 7 + seed * 13) % 300);
         i.Phase = uint8_t((c + seed) % 2);
         i.SoundOn = uint8_t((c + seed + 1) % 2);
@@ -198,7 +199,7 @@ void Scramble(int seed)
         i.HLPF.HiFreq = int16_t(std::min(60 + c + seed, int(i.HLPF.LoFreq))); // never above its low-pass
     }
     for (int c = 0; c < OutCHCount; ++c) {
-        OutCH_Data &o = CurGroup.Out[c];
+        OutCH_Data &o = TestCurGroup().Out[c];
         o.Gain = int16_t(350 + (c * 11 + seed * 7) % 300);
         o.Phase = uint8_t((c + seed) % 2);
         o.SoundOn = uint8_t(c == 1 ? 0 : 1);
@@ -218,10 +219,10 @@ void Link(int kind, std::initializer_list<int> channels)
     for (int c : channels) {
         if (kind == CHKindIn) {
             InLinkGroup[c] = 1;
-            CurGroup.In[c].LinkGroup = 1;
+            TestCurGroup().In[c].LinkGroup = 1;
         } else {
             OutLinkGroup[c] = 1;
-            CurGroup.Out[c].LinkGroup = 1;
+            TestCurGroup().Out[c].LinkGroup = 1;
         }
     }
     for (int p = 0; p < LinkSetCount; ++p) InLinkSet[p] = OutLinkSet[p] = 1;
@@ -510,9 +511,9 @@ void TestModelViews::everyWindowFollows()
         SysData.RTAChannel = 3;
     } else if (path == "raw write") {
         ModelLocker lock;
-        CurGroup.Out[2].EQ[4].Gain = 700;
-        CurGroup.In[3].HLPF.HiFreq = 321;
-        CurGroup.Out[2].Delay = 999;
+        TestCurGroup().Out[2].EQ[4].Gain = 700;
+        TestCurGroup().In[3].HLPF.HiFreq = 321;
+        TestCurGroup().Out[2].Delay = 999;
         UserGroup[1].Head.Name[0] = 'Q';
         InLinkSet[LinkGain] = 0;
     }
@@ -593,7 +594,7 @@ void TestModelViews::stepStartsFromStoredValue()
     qApp->installEventFilter(&w); // the keys go through the main window, as in the program
     {
         ModelLocker lock;
-        CurGroup.Out[1].EQ[3].Gain = 650;
+        TestCurGroup().Out[1].EQ[3].Gain = 650;
     }
     QTest::keyClick(gain, Qt::Key_Up);
     qApp->removeEventFilter(&w);
@@ -609,15 +610,15 @@ void TestModelViews::filterOffBySlopeShowsOff()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     {
         ModelLocker lock;
-        CurGroup.Out[0].HLPF.HiFreq = 120;
-        CurGroup.Out[0].HLPF.HiOct = 8;
-        CurGroup.Out[0].HLPF.LoFreq = 9000;
-        CurGroup.Out[0].HLPF.LoOct = 2;
-        CurGroup.Out[0].HLPF.LoType = 3; // a damaged type, as only a file could bring
+        TestCurGroup().Out[0].HLPF.HiFreq = 120;
+        TestCurGroup().Out[0].HLPF.HiOct = 8;
+        TestCurGroup().Out[0].HLPF.LoFreq = 9000;
+        TestCurGroup().Out[0].HLPF.LoOct = 2;
+        TestCurGroup().Out[0].HLPF.LoType = 3; // a damaged type, as only a file could bring
         ModelOutOfRangeOnPurpose();
-        CurGroup.Out[1].HLPF.HiFreq = 120;
-        CurGroup.Out[1].HLPF.HiOct = 2;
-        CurGroup.Out[1].HLPF.HiType = 1;
+        TestCurGroup().Out[1].HLPF.HiFreq = 120;
+        TestCurGroup().Out[1].HLPF.HiOct = 2;
+        TestCurGroup().Out[1].HLPF.HiType = 1;
     }
     w.SLOT_ShowOutputHLPFDlg(0);
     w.SLOT_ShowOutputHLPFDlg(1);

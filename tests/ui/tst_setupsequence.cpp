@@ -7,6 +7,7 @@
 #include "core/ChannelOps.h"
 #include "core/SpeakerRoles.h"
 #include "setup/SetupApply.h"
+#include "support/TestTuning.h"
 
 #include <QSignalSpy>
 #include <cstring>
@@ -174,7 +175,7 @@ void TestSetupSequence::guidePaths()
             if (kv.startsWith("aux=")) SysData.AUXType = uint8_t(v);
             if (kv.startsWith("hi=")) SysData.HiLevelType = uint8_t(v);
         }
-        SentSysData = SysData;
+        TestSentSysData() = SysData;
         CurSourceID = SysData.MainSource;
     }
     InputModeType = CurSourceID;
@@ -252,7 +253,7 @@ void TestSetupSequence::refusedWhileLocked()
     {
         ModelLocker lock;
         InLinkGroup[5] = InLinkGroup[6] = 2;
-        CurGroup.In[5].LinkGroup = CurGroup.In[6].LinkGroup = 2;
+        TestCurGroup().In[5].LinkGroup = TestCurGroup().In[6].LinkGroup = 2;
     }
     InputModeType = 2;
     KeepInputSetupFlg = 0;
@@ -305,8 +306,8 @@ void RunInputTemplate(int hi, int aux)
     KeepInputSetupFlg = 1;
     {
         ModelLocker lock;
-        CurGroup.In[0].Gain = 123; // digital inputs keep their records outside the guide
-        CurGroup.In[7].Gain = 123;
+        TestCurGroup().In[0].Gain = 123; // digital inputs keep their records outside the guide
+        TestCurGroup().In[7].Gain = 123;
     }
     seq.ShowInputTypeSelect();
     QCOMPARE(run.visited.join(""), QString("I"));
@@ -375,8 +376,8 @@ void TestSetupSequence::outputLayoutsApplied()
         ResetSetupState();
         {
             ModelLocker lock;
-            CurGroup.Out[15].Delay = 77;
-            CurGroup.Out[2].LinkGroup = 3;
+            TestCurGroup().Out[15].Delay = 77;
+            TestCurGroup().Out[2].LinkGroup = 3;
             OutLinkGroup[2] = 3;
         }
         SetupSequence seq;

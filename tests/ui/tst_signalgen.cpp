@@ -7,6 +7,7 @@
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/Units.h"
+#include "support/TestTuning.h"
 #include "tools/SignalCH_Form.h"
 #include "tools/SignalGenData.h"
 #include "tools/SignalGenDlg.h"
@@ -333,7 +334,7 @@ void TestSignalGen::rowMuteAndLinkedRows()
         ModelLocker lock;
         for (int ch : {4, 5, 9}) {
             OutLinkGroup[ch] = 2;
-            CurGroup.Out[ch].LinkGroup = 2;
+            TestCurGroup().Out[ch].LinkGroup = 2;
         }
         OutLinkSet[LinkMute] = 1;
     }
@@ -443,7 +444,7 @@ void TestSignalGen::languageAndGrabs()
     SetGen(3, 36, 1000, 0x00FF);
     {
         ModelLocker lock;
-        CurGroup.Out[1].SoundOn = 0;
+        TestCurGroup().Out[1].SoundOn = 0;
     }
     Window w;
     auto texts = [&w]() {

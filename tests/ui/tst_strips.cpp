@@ -6,6 +6,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "shell/SetLanguage.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "ui/StripFixture.h"
 
@@ -87,13 +88,13 @@ void TestStrips::linkedEdits()
         (in ? InLinkSet : OutLinkSet)[param] = 1;
         for (int c : {ch, mate, other, loose}) {
             if (in) {
-                CurGroup.In[c].Gain = 500;
-                CurGroup.In[c].SoundOn = 1;
-                CurGroup.In[c].Phase = 0;
+                TestCurGroup().In[c].Gain = 500;
+                TestCurGroup().In[c].SoundOn = 1;
+                TestCurGroup().In[c].Phase = 0;
             } else {
-                CurGroup.Out[c].Gain = 500;
-                CurGroup.Out[c].SoundOn = 1;
-                CurGroup.Out[c].Phase = 0;
+                TestCurGroup().Out[c].Gain = 500;
+                TestCurGroup().Out[c].SoundOn = 1;
+                TestCurGroup().Out[c].Phase = 0;
             }
         }
     }
@@ -135,8 +136,8 @@ void TestStrips::gainMirrorClampsAndKeepsOffsets()
         ModelLocker lock;
         InLinkGroup[5] = InLinkGroup[6] = 2;
         InLinkSet[LinkGain] = 1;
-        CurGroup.In[5].Gain = 600;
-        CurGroup.In[6].Gain = 650;
+        TestCurGroup().In[5].Gain = 600;
+        TestCurGroup().In[6].Gain = 650;
     }
     f->RefreshAll();
     TypeGain(f->in[5]->Knob(), f->in[0], "3"); // 630
@@ -477,11 +478,11 @@ void TestStrips::grabs()
         ModelLocker lock;
         InLinkGroup[5] = InLinkGroup[6] = 1;
         OutLinkGroup[2] = OutLinkGroup[3] = 2;
-        CurGroup.In[4].SoundOn = 0;
-        CurGroup.Out[1].Phase = 1;
-        CurGroup.In[3].EQ[2].Gain = 700;
-        CurGroup.Out[0].EQ[10].Gain = 500;
-        CurGroup.Out[0].Delay = 240;
+        TestCurGroup().In[4].SoundOn = 0;
+        TestCurGroup().Out[1].Phase = 1;
+        TestCurGroup().In[3].EQ[2].Gain = 700;
+        TestCurGroup().Out[0].EQ[10].Gain = 500;
+        TestCurGroup().Out[0].Delay = 240;
     }
     SysData.OutRole[15] = 0;
     for (int lang : {2, 1}) {

@@ -9,6 +9,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "eq/EQFilter.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "ui/StripFixture.h"
 
@@ -294,13 +295,13 @@ void TestStripWidgets::thumbnailShowsEngineCurve()
     {
         ModelLocker lock;
         if (kind == CHKindIn) {
-            CurGroup.In[ch].EQ[3].Gain = 720;
-            CurGroup.In[ch].HLPF.HiFreq = 500;
-            CurGroup.In[ch].HLPF.HiOct = 3;
+            TestCurGroup().In[ch].EQ[3].Gain = 720;
+            TestCurGroup().In[ch].HLPF.HiFreq = 500;
+            TestCurGroup().In[ch].HLPF.HiOct = 3;
         } else {
-            CurGroup.Out[ch].EQ[20].Gain = 480;
-            CurGroup.Out[ch].HLPF.LoFreq = 800;
-            CurGroup.Out[ch].HLPF.LoOct = 3;
+            TestCurGroup().Out[ch].EQ[20].Gain = 480;
+            TestCurGroup().Out[ch].HLPF.LoFreq = 800;
+            TestCurGroup().Out[ch].HLPF.LoOct = 3;
         }
     }
     const QImage edited = b.grab().toImage();
@@ -321,7 +322,7 @@ void TestStripWidgets::thumbnailFlatWhileLocked()
     EQButton b;
     b.resize(46, 22);
     b.SetCurve(CHKindOut, 2, 0);
-    CurGroup.Out[2].EQ[15].Gain = 720;
+    TestCurGroup().Out[2].EQ[15].Gain = 720;
     const QImage curve = b.grab().toImage();
     DataLockFlg = 1;
     const QImage locked = b.grab().toImage();
@@ -511,7 +512,7 @@ void TestStripWidgets::delayButton()
     QFETCH(QString, value);
     QFETCH(QString, unitText);
     QFETCH(int, unitWidth);
-    CurGroup.Out[6].Delay = int16_t(steps);
+    TestCurGroup().Out[6].Delay = int16_t(steps);
     DelayButton b;
     b.mRoute = 6;
     DelayUnit = unit;
@@ -529,7 +530,7 @@ void TestStripWidgets::delayButton()
 
 void TestStripWidgets::delayButtonLockedAndHover()
 {
-    CurGroup.Out[1].Delay = 960;
+    TestCurGroup().Out[1].Delay = 960;
     DelayButton b;
     b.resize(52, 22);
     b.mRoute = 1;
@@ -538,10 +539,10 @@ void TestStripWidgets::delayButtonLockedAndHover()
     DelayUnit = DelayUnitMs;
     b.UpdateText();
     const QImage ms10 = b.grab().toImage();
-    CurGroup.Out[1].Delay = 0;
+    TestCurGroup().Out[1].Delay = 0;
     b.UpdateText();
     const QImage zero = b.grab().toImage();
-    CurGroup.Out[1].Delay = 960;
+    TestCurGroup().Out[1].Delay = 960;
     b.UpdateText();
     DataLockFlg = 1;
     const QImage locked = b.grab().toImage();
@@ -580,7 +581,7 @@ void TestStripWidgets::inputRunningLight()
     const QList<QList<int>> muted = {{0},      {0, 1}, {0, 1, 2}, {1, 2, 3}, {39, 40, 41},
                                      {40, 41}, {41},   {},        {},        {}};
     for (int sound : {1, 0}) {
-        CurGroup.In[5].SoundOn = uint8_t(sound);
+        TestCurGroup().In[5].SoundOn = uint8_t(sound);
         for (int k = 0; k < steps.size(); ++k) {
             s.SetMarqueeStep(steps[k]);
             QCOMPARE(s.LitDots(), sound ? playing[k] : muted[k]);
@@ -616,10 +617,10 @@ void TestStripWidgets::outputRunningLight()
     s.ResetMarqueePoints(true);
     QCOMPARE(OutMarqueePoints.size(), 53);
 
-    CurGroup.Out[3].SoundOn = 0;
+    TestCurGroup().Out[3].SoundOn = 0;
     s.SetMarqueeStep(OutMarqueeSplit + 1);
     QCOMPARE(s.LitDots(), (QList<int>{OutMarqueeSplit - 1, OutMarqueeSplit}));
-    CurGroup.Out[3].SoundOn = 1;
+    TestCurGroup().Out[3].SoundOn = 1;
     QCOMPARE(s.LitDots(), (QList<int>{OutMarqueeSplit - 1, OutMarqueeSplit, OutMarqueeSplit + 1}));
     // A dot list kept when no dot falls inside the mute button.
     OutMarqueeSplit = 7;
@@ -649,11 +650,11 @@ void TestStripWidgets::runningLightPaints()
     s->SetMarqueeStep(43);
     QVERIFY(litAt(s, tail));
     QVERIFY(litAt(s, InMarqueePoints.at(42)));
-    CurGroup.In[6].SoundOn = 0;
+    TestCurGroup().In[6].SoundOn = 0;
     s->update();
     QVERIFY(!litAt(s, tail)); // muted: dark behind the mute button
     s->SetMarqueeStep(-1);
-    CurGroup.In[6].SoundOn = 1;
+    TestCurGroup().In[6].SoundOn = 1;
     QVERIFY(!litAt(s, tail));
     QCOMPARE(y, 18);
 

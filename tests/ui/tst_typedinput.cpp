@@ -16,6 +16,7 @@
 #include "eq/Output_HLPFDlg.h"
 #include "setup/ChannelCustomDlg.h"
 #include "sheet/PrintForm.h"
+#include "support/TestTuning.h"
 #include "widgets/ComBoxBtn.h"
 #include "widgets/NumSpin.h"
 #include "widgets/PlainNumSpin.h"
@@ -383,7 +384,7 @@ void TestTypedInput::strayCharacterInADialogBox()
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(int, stored);
-    CurGroup.In[2].HLPF.HiFreq = 100;
+    TestCurGroup().In[2].HLPF.HiFreq = 100;
     std::unique_ptr<QDialog> d;
     NumSpin *spin = nullptr;
     std::function<int()> field;
@@ -427,9 +428,9 @@ void TestTypedInput::pressTakesTheTypedValueFirst_data()
 void TestTypedInput::pressTakesTheTypedValueFirst()
 {
     QFETCH(QString, press);
-    CurGroup.Out[1].EQ[3].Gain = 630;
-    CurGroup.Out[1].EQ[4].Gain = 620;
-    CurGroup.Out[1].HLPF.HiFreq = 100;
+    TestCurGroup().Out[1].EQ[3].Gain = 630;
+    TestCurGroup().Out[1].EQ[4].Gain = 620;
+    TestCurGroup().Out[1].HLPF.HiFreq = 100;
     std::unique_ptr<QDialog> d;
     NumSpin *spin;
     myPushButton *button;
@@ -526,8 +527,8 @@ void TestTypedInput::linkedEQStepFromOutOfRange()
 {
     OutLinkGroup[1] = OutLinkGroup[2] = 1;
     OutLinkSet[LinkEQ] = 1;
-    CurGroup.Out[1].EQ[3].Gain = 800;
-    CurGroup.Out[2].EQ[3].Gain = 650;
+    TestCurGroup().Out[1].EQ[3].Gain = 800;
+    TestCurGroup().Out[2].EQ[3].Gain = 650;
     auto eq = std::make_unique<OutputEQDlg>();
     OnNextModal([](QWidget *m) { // the box warns of the stored value
         auto *mb = qobject_cast<QMessageBox *>(m);
