@@ -233,7 +233,7 @@ void TestCaptionsFit::everyWindow()
     }
     {
         TuningEdit edit;
-        BandsOf(CurGroup, CHKindOut, 0)[4].Gain = BandGainFlat + 60; // so that the EQ can be bypassed
+        BandsOf(edit.Group(), CHKindOut, 0)[4].Gain = BandGainFlat + 60; // so that the EQ can be bypassed
     }
     ShowGuideFlg = 0;
     Choose(lang);
