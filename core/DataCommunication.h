@@ -138,6 +138,11 @@ public:
     // The link ended because the processor's answers could not be taken:
     // short, or holding values out of range, every time they were asked.
     bool DataUnreadable() const { return m_dataUnreadable; }
+    // The link ended because the processor refused to identify itself, as its
+    // loader does while it waits for its firmware.
+    bool LoaderWaiting() const { return m_loaderWaiting; }
+    // Replies that answered no packet sent and were dropped.
+    int UnmatchedReplies() const { return m_unmatchedReplies; }
 
 public slots:
     // The framing slots: called directly, in the worker thread, from the
@@ -192,6 +197,7 @@ private:
     void WaitReply();
     bool CheckReply();
     bool ReplyWhole() const;
+    bool AnswersHead(const QByteArray &head) const;
     bool HeadFault(bool notTaken, bool badData = false);
     void DispatchReply();
     void SaveInputReply();
@@ -224,6 +230,9 @@ private:
     std::atomic<bool> m_writingFrame{false}; // between a frame's first and last report
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_dataUnreadable{false};
+    std::atomic<bool> m_loaderWaiting{false};
+    bool m_identRefused = false; // the identification was refused on this link
+    std::atomic<int> m_unmatchedReplies{0};
     TimeLimits m_limits = ProductionLimits;
     std::mutex m_reopenMutex;
     std::condition_variable m_reopened;
