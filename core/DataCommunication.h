@@ -128,9 +128,11 @@ public:
     // opens the same processor again (same USB port, else the only one
     // present). Does nothing outside that wait. False when none opens.
     // flags(open, path) runs as the device closes and once it is open again,
-    // before the worker goes on: the caller keeps the link flags.
+    // before the worker goes on: the caller keeps the link flags. claimed(d)
+    // runs before the processor found is opened: false refuses it.
     bool ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne = true,
-                      const std::function<void(bool open, const QString &path)> &flags = nullptr);
+                      const std::function<void(bool open, const QString &path)> &flags = nullptr,
+                      const std::function<bool(const HidDeviceInfo &device)> &claimed = nullptr);
 
     BufDataProce *Tracker() const { return m_tracker; }
     // Whether a link loss has been reported (once per worker).

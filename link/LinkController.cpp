@@ -65,10 +65,22 @@ bool LinkController::ProcessorIdsMatch(const QString &path)
     return m_found.contains(path);
 }
 
+QString LinkController::ClaimKeyOf(const QString &path) const
+{
+    return DeviceClaim::KeyOf(m_serials.value(path), m_ports.value(path), path);
+}
+
 bool LinkController::IsUSBPathFree(const QString &path) const
 {
     // The kernel lock is the claim; a copy that ended in any way holds none.
-    return !m_claim.isClaimedByOther(path);
+    // The port counts too: an upgrading copy holds it for the loader.
+    return !HeldByOther(ClaimKeyOf(path)) && !HeldByOther(DeviceClaim::PortKeyOf(m_ports.value(path)));
+}
+
+bool LinkController::HeldByOther(const QString &key) const
+{
+    if (key.isEmpty() || key == m_claim.claimedPath() || key == m_portClaim.claimedPath()) return false;
+    return m_claim.isClaimedByOther(key);
 }
 
 void LinkController::WriteUSBPath_Regedit()
@@ -80,6 +92,7 @@ void LinkController::RemoveUSBPath_Regedit()
 {
     RemoveUSBClaim();
     m_claim.release();
+    m_portClaim.release();
 }
 
 void LinkController::ResetUSB_Regedit()
@@ -89,7 +102,7 @@ void LinkController::ResetUSB_Regedit()
 
 bool LinkController::OpenUSBDevice()
 {
-    if (CurUSBPath.isEmpty() || !m_claim.claim(CurUSBPath)) return false;
+    if (CurUSBPath.isEmpty() || !m_claim.claim(ClaimKeyOf(CurUSBPath))) return false;
     std::unique_ptr<HidTransport> d = CreateHidTransport();
     if (!d) {
         m_claim.release();
@@ -110,7 +123,8 @@ bool LinkController::OpenUSBDevice()
 
 bool LinkController::SelectUSBDevice()
 {
-    if (!CurUSBPath.isEmpty() && IsUSBPathFree(CurUSBPath) && ProcessorIdsMatch(CurUSBPath)) return true;
+    // The enumeration first: it says which processor the path is.
+    if (!CurUSBPath.isEmpty() && ProcessorIdsMatch(CurUSBPath) && IsUSBPathFree(CurUSBPath)) return true;
     if (!FindUSBDevices()) return false;
     for (const QString &p : m_found) {
         if (IsUSBPathFree(p)) {
@@ -138,7 +152,7 @@ bool LinkController::ConnectUSBDevice()
 bool LinkController::OpenUSBPath(const QString &path)
 {
     // Only an interface with the processor's vendor, product and release is tried.
-    if (!IsUSBPathFree(path) || !ProcessorIdsMatch(path)) return false;
+    if (!ProcessorIdsMatch(path) || !IsUSBPathFree(path)) return false;
     CurUSBPath = path;
     return OpenUSBDevice();
 }
@@ -225,6 +239,7 @@ LinkController::LinkEnd LinkController::EndLink()
     if (m_worker) {
         m_worker->StopAndClose();
         end.dataUnreadable = !end.upgrade && m_worker->DataUnreadable();
+        end.loaderWaiting = !end.upgrade && m_worker->LoaderWaiting();
     }
     {
         ModelLocker lock;
@@ -322,6 +337,7 @@ void LinkController::BeginUpgrade()
     FindUSBDevices();
     UpgradeDevList.append(m_found);
     m_upgradeOnlyOne = m_found.size() == 1;
+    m_upgradeSerials = m_serials;
 }
 
 void LinkController::CancelUpgrade()
@@ -332,27 +348,44 @@ void LinkController::CancelUpgrade()
 bool LinkController::OpenForUpgrade()
 {
     const QString path = UpgradeDevList.value(UpgradeDevIndex);
+    // The node must still be the processor chosen: one unplugged since the
+    // list was made leaves its node to the next device plugged in.
+    if (path.isEmpty() || !ProcessorIdsMatch(path) || m_serials.value(path) != m_upgradeSerials.value(path) ||
+        !IsUSBPathFree(path))
+        return false;
     m_upgradePort = m_ports.value(path);
-    if (path.isEmpty() || !IsUSBPathFree(path)) return false;
     CurUSBPath = path;
-    return OpenUSBDevice();
+    // The port is held too, from the first command to the end: the loader may
+    // come back without the serial, on another node.
+    const QString port = DeviceClaim::PortKeyOf(m_upgradePort);
+    if (!port.isEmpty() && port != ClaimKeyOf(path) && !m_portClaim.claim(port)) return false;
+    if (OpenUSBDevice()) return true;
+    m_portClaim.release();
+    return false;
 }
 
 bool LinkController::ReOpenForUpgrade()
 {
     if (!m_worker) return false;
-    m_claim.release();
     // The processor that restarted into its loader: the same USB port; the only
     // one present counts only when it was the only one when the upgrade began.
+    // The claim stays held through the restart, and what comes back is taken
+    // only when this copy holds it too, before the worker goes on.
     const QString path = UpgradeDevList.value(UpgradeDevIndex);
-    const bool opened =
-        m_worker->ReOpenDevice(m_upgradePort, path, m_upgradeOnlyOne, [](bool open, const QString &p) {
+    const auto claimed = [this](const HidDeviceInfo &d) {
+        const QString key = DeviceClaim::KeyOf(d);
+        if (key == m_claim.claimedPath() || key == m_portClaim.claimedPath()) return true;
+        // Another processor found by the only-one rule, or the loader without
+        // the serial on another port: claimed anew, or refused.
+        return m_claim.claim(key);
+    };
+    const bool opened = m_worker->ReOpenDevice(
+        m_upgradePort, path, m_upgradeOnlyOne,
+        [](bool open, const QString &p) {
             USBOpenFlg = open ? 1 : 0;
             if (open) CurUSBPath = p;
-        });
-    if (opened && m_claim.claim(CurUSBPath)) {
-        WriteUSBPath_Regedit();
-        return true;
-    }
-    return false;
+        },
+        claimed);
+    if (opened) WriteUSBPath_Regedit();
+    return opened;
 }

@@ -6,6 +6,7 @@
 #include "core/LinkState.h"
 #include "core/QueuedSpy.h"
 #include "link/LinkController.h"
+#include "platform/DeviceClaim.h"
 #include "support/SimProcessor.h"
 
 #include <QtTest>
@@ -21,6 +22,8 @@ private slots:
     void workerRunsWithTheGivenLimits();
     void readsOutAndShutsDown();
     void hotPlugPathMustBeAFreeProcessor();
+    void claimNamesTheProcessor_data();
+    void claimNamesTheProcessor();
     void accessDeniedIsReported();
 };
 
@@ -61,7 +64,7 @@ void TestLinkController::picksAFreeProcessor()
     if (firstWrongRelease) a.setIds(ProcessorVendorId, ProcessorProductId, 0x0100);
     SetHidTransportFactory([&] { return SimProcessor::makeTransport({&a, &b}); });
     DeviceClaim other; // the claim of another running copy
-    if (firstClaimed) QVERIFY(other.claim(a.path()));
+    if (firstClaimed) QVERIFY(other.claim(DeviceClaim::KeyOf(a.serial(), a.usbPort())));
     CurUSBPath = remembered;
 
     LinkController link;
@@ -69,12 +72,14 @@ void TestLinkController::picksAFreeProcessor()
     QCOMPARE(CurUSBPath, expected);
     QVERIFY(link.HasOpenDevice());
     QCOMPARE(int(USBOpenFlg.load()), 1);
-    QVERIFY(!DeviceClaim().claim(expected)); // held now
+    const SimProcessor &held = expected == a.path() ? a : b;
+    const QString key = DeviceClaim::KeyOf(held.serial(), held.usbPort());
+    QVERIFY(!DeviceClaim().claim(key)); // held now
 
     link.Shutdown();
     QVERIFY(!link.HasOpenDevice());
     QCOMPARE(int(USBOpenFlg.load()), 0);
-    QVERIFY(DeviceClaim().claim(expected)); // given up
+    QVERIFY(DeviceClaim().claim(key)); // given up
     QCOMPARE(a.openHandles() + b.openHandles(), 0);
 }
 
@@ -128,13 +133,42 @@ void TestLinkController::hotPlugPathMustBeAFreeProcessor()
     QVERIFY(!link.OpenUSBPath(stranger.path()));
     QVERIFY(!link.OpenUSBPath("/dev/hidraw-gone"));
     DeviceClaim other;
-    QVERIFY(other.claim(sim.path()));
+    QVERIFY(other.claim(DeviceClaim::KeyOf(sim.serial(), sim.usbPort())));
     QVERIFY(!link.OpenUSBPath(sim.path()));
     other.release();
     QVERIFY(link.OpenUSBPath(sim.path()));
     QCOMPARE(CurUSBPath, sim.path());
     QCOMPARE(link.FoundUSBList(), QStringList{sim.path()});
     QCOMPARE(link.UsbPortOf(sim.path()), QString("1-1"));
+}
+
+void TestLinkController::claimNamesTheProcessor_data()
+{
+    QTest::addColumn<QString>("serial"); // empty: the processor has none
+    QTest::newRow("by its serial") << "TRV-0042";
+    QTest::newRow("by its port, without a serial") << QString();
+}
+
+void TestLinkController::claimNamesTheProcessor()
+{
+    // Another copy holds the processor; it comes back on another node (a
+    // re-enumeration, its loader): still held. The node it left, now another
+    // processor's, is free.
+    QFETCH(QString, serial);
+    SimProcessor sim("/dev/hidraw-simA", "1-1"), next("/dev/hidraw-simB", "1-2");
+    sim.setSerial(serial);
+    SetHidTransportFactory([&] { return SimProcessor::makeTransport({&sim, &next}); });
+    DeviceClaim other;
+    QVERIFY(other.claim(DeviceClaim::KeyOf(serial, sim.usbPort())));
+    LinkController link;
+    QVERIFY(!link.OpenUSBPath(sim.path()));
+    sim.setPath("/dev/hidraw-simC");
+    next.setPath("/dev/hidraw-simA");
+    QVERIFY(!link.OpenUSBPath(sim.path()));
+    QVERIFY(link.ConnectUSBDevice());
+    QCOMPARE(CurUSBPath, next.path());
+    QCOMPARE(sim.openHandles(), 0);
+    link.Shutdown();
 }
 
 void TestLinkController::accessDeniedIsReported()
@@ -146,7 +180,7 @@ void TestLinkController::accessDeniedIsReported()
     QVERIFY(!link.ConnectUSBDevice());
     QVERIFY(link.AccessDenied());
     QVERIFY(CurUSBPath.isEmpty());
-    QVERIFY(DeviceClaim().claim(sim.path())); // a failed open keeps no claim
+    QVERIFY(DeviceClaim().claim(DeviceClaim::KeyOf(sim.serial(), sim.usbPort()))); // a failed open keeps no claim
     sim.setAccessDenied(false);
     QVERIFY(link.ConnectUSBDevice());
     QVERIFY(!link.AccessDenied());

@@ -9,6 +9,7 @@
 #include <deque>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 const char SimDefaultIdentification[] = "TRV-M42-DSP"; // the program's DeviceIDExpect
 
@@ -768,7 +769,8 @@ SimProcessor::SimProcessor(const QString &path, const QString &usbPort) : d(std:
         registry.append(this);
     }
     static std::atomic<int> made{0};
-    d->serial = QStringLiteral("SIM%1").arg(++made, 6, 10, QLatin1Char('0'));
+    // Unique across the processes of a machine: two copies of a test share the runtime folder.
+    d->serial = QStringLiteral("SIM%1-%2").arg(::getpid()).arg(++made, 6, 10, QLatin1Char('0'));
 }
 
 SimProcessor::~SimProcessor()

@@ -224,7 +224,7 @@ void TestMainWindowLink::secondProcessorWhenFirstClaimed()
     LoadProcessor(second, 9);
     SetHidTransportFactory([&] { return SimProcessor::makeTransport({&first, &second}); });
     DeviceClaim other; // another running copy holds the first processor
-    QVERIFY(other.claim(first.path()));
+    QVERIFY(other.claim(DeviceClaim::KeyOf(first.serial(), first.usbPort())));
     Zentor w;
     QSignalSpy refreshed(&w, &Zentor::refreshed);
     w.SLOT_AutoConnectUSB();
@@ -234,7 +234,7 @@ void TestMainWindowLink::secondProcessorWhenFirstClaimed()
     QCOMPARE(OutGain(0), int16_t(109));
     // Its claim keeps a third copy off it.
     DeviceClaim third;
-    QVERIFY(!third.claim(second.path()));
+    QVERIFY(!third.claim(DeviceClaim::KeyOf(second.serial(), second.usbPort())));
 }
 
 void TestMainWindowLink::foreignDeviceNotOpened()
@@ -294,7 +294,7 @@ void TestMainWindowLink::closingDuringReadOut()
     QCOMPARE(sim.openHandles(), 0);
     QVERIFY(!USBConnected.load());
     DeviceClaim next;
-    QVERIFY(next.claim(sim.path()));
+    QVERIFY(next.claim(DeviceClaim::KeyOf(sim.serial(), sim.usbPort())));
 }
 
 void TestMainWindowLink::fileMenuRoundTrip()
