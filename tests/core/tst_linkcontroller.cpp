@@ -4,6 +4,8 @@
 #include "core/DataCommunication.h"
 #include "core/Defaults.h"
 #include "core/LinkState.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
 #include "core/QueuedSpy.h"
 #include "link/LinkController.h"
 #include "platform/DeviceClaim.h"
@@ -25,6 +27,8 @@ private slots:
     void claimNamesTheProcessor_data();
     void claimNamesTheProcessor();
     void accessDeniedIsReported();
+    void aLinkTakesOnlyTheAnswersToItsRequests_data();
+    void aLinkTakesOnlyTheAnswersToItsRequests();
 };
 
 void TestLinkController::init()
@@ -184,6 +188,97 @@ void TestLinkController::accessDeniedIsReported()
     sim.setAccessDenied(false);
     QVERIFY(link.ConnectUSBDevice());
     QVERIFY(!link.AccessDenied());
+}
+
+void TestLinkController::aLinkTakesOnlyTheAnswersToItsRequests_data()
+{
+    QTest::addColumn<QString>("stray");
+    QTest::newRow("a late identification") << "identification";
+    QTest::newRow("a late data reply") << "data";
+    QTest::newRow("a reply of another class") << "class";
+}
+
+void TestLinkController::aLinkTakesOnlyTheAnswersToItsRequests()
+{
+    // Whatever else comes at the start of a link, it reads the processor out
+    // once, holds what the processor holds, and an edit made after the
+    // refresh reaches the processor.
+    QFETCH(QString, stray);
+    SimProcessor sim;
+    sim.setReportTimeUs(0);
+    Group_Data live = sim.group(0);
+    live.Out[4].Gain = 110;
+    live.Out[OutCHCount - 1].Gain = 111;
+    sim.setGroup(0, live);
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    const TimeLimits limits = ProductionLimits.Scaled(0.5);
+    LinkController link;
+    link.SetTimeLimits(limits);
+    QObject ctx;
+    int lost = 0, readOuts = 0;
+    const auto start = [&] {
+        if (!link.ConnectUSBDevice()) return false;
+        DataCommunication *w = link.StartLink(false);
+        link.Bind(w, &DataCommunication::USB_Closed, &ctx, [&] { ++lost; });
+        link.Bind(w, &DataCommunication::reDataOver, &ctx, [&] { ++readOuts; });
+        w->StartHandshake();
+        link.StartWorker();
+        return true;
+    };
+    const auto isRead = [](const SimFrame &f, int cls, int type) {
+        return f.command == 0xA2 && f.group == 0 && f.cls == cls && f.type == type;
+    };
+    if (stray == "identification") {
+        // The first link's identification comes after its read limit; the
+        // installer connects again at once, and that answer is still on its way.
+        sim.setReplyDelayMs(limits.ReadMs + 500);
+        sim.setFrameObserver([&](const SimFrame &f) {
+            if (isRead(f, 9, 4)) sim.setReplyDelayMs(0);
+        });
+        QVERIFY(start());
+        QTRY_VERIFY_WITH_TIMEOUT(lost == 1, 20000);
+        link.EndLink();
+        sim.setFrameObserver(nullptr);
+        lost = 0;
+    } else if (stray == "data") {
+        // The last output's record as an earlier link asked for it, before
+        // output 3's answer: taken, it would end the read-out there.
+        OutCH_Data stale = live.Out[OutCHCount - 1];
+        stale.Gain = 120;
+        sim.sendUnaskedBefore([&](const SimFrame &f) { return isRead(f, 4, 3); }, 0x53, 0, 4, OutCHCount - 1,
+                              119, QByteArray(reinterpret_cast<const char *>(&stale), sizeof stale));
+    } else {
+        sim.sendUnaskedBefore([&](const SimFrame &f) { return isRead(f, 9, 7); }, 0x53, 0, 5, 7, 0,
+                              QByteArray(8, '\x01'));
+    }
+    sim.clearFrames();
+    QVERIFY(start());
+    QTRY_VERIFY_WITH_TIMEOUT(readOuts == 1, 20000);
+    QCOMPARE(lost, 0);
+    // Every request of the handshake and the read-out went once (the level reads aside).
+    QMap<QString, int> sent;
+    for (const SimFrame &f : sim.frames())
+        if (f.command == 0xA2 && !(f.cls == 9 && f.type == 3))
+            ++sent[QString("%1/%2/%3/%4").arg(f.group).arg(f.cls).arg(f.type).arg(f.item)];
+    QCOMPARE(sent.size(), 1 + 45);
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it) QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    {
+        ModelLocker lock;
+        QCOMPARE(CurGroup.Out[4].Gain, int16_t(110));
+        QCOMPARE(CurGroup.Out[OutCHCount - 1].Gain, int16_t(111));
+        CurGroup.Out[4].Gain = 123;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[4].Gain == 123, 10000);
+    QuietFor(200);
+    QCOMPARE(sim.group(0).Out[4].Gain, int16_t(123));
+    QCOMPARE(readOuts, 1);
+    QCOMPARE(lost, 0);
+    {
+        ModelLocker lock;
+        QCOMPARE(CurGroup.Out[4].Gain, int16_t(123));
+    }
+    QVERIFY(link.Worker()->UnmatchedReplies() >= 1);
+    link.Shutdown();
 }
 
 QTEST_GUILESS_MAIN(TestLinkController)

@@ -120,6 +120,8 @@ struct SimProcessor::Impl
     int silentType = -1;
     std::function<void(const SimFrame &)> frameObserver;
     std::function<void(bool)> reportObserver;
+    std::function<bool(const SimFrame &)> unaskedWhen;
+    Reply unasked;
 
     // log
     QList<SimFrame> frames;
@@ -576,6 +578,10 @@ struct SimProcessor::Impl
             return;
         }
 
+        if (unaskedWhen && unaskedWhen(fr)) {
+            unaskedWhen = nullptr;
+            queueReports(BuildReplyFrame(unasked, unasked.data.size(), 0, 0xAA), 0, false);
+        }
         Reply r;
         int delayMs = 0;
         bool restart = false;
@@ -957,6 +963,14 @@ void SimProcessor::setSilentForType(int type)
 {
     SIM_LOCK;
     d->silentType = type;
+}
+
+void SimProcessor::sendUnaskedBefore(std::function<bool(const SimFrame &)> when, uint8_t status, uint8_t group,
+                                     uint8_t cls, uint8_t type, uint8_t item, const QByteArray &data)
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    d->unaskedWhen = std::move(when);
+    d->unasked = Reply{status, group, cls, type, item, data};
 }
 
 void SimProcessor::setFrameObserver(std::function<void(const SimFrame &)> observer)
