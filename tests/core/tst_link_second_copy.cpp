@@ -8,6 +8,7 @@
 #include "core/Defaults.h"
 #include "core/LinkState.h"
 #include "link/LinkController.h"
+#include "platform/DeviceClaim.h"
 #include "support/SimBus.h"
 #include "support/SimProcessor.h"
 
@@ -127,6 +128,7 @@ private slots:
     void init();
     void upgradeBesideASecondCopy_data();
     void upgradeBesideASecondCopy();
+    void reOpenNotClaimedFailsTheUpgrade();
 };
 
 void TestLinkSecondCopy::init()
@@ -197,6 +199,44 @@ void TestLinkSecondCopy::upgradeBesideASecondCopy()
     }
     link.EndLink();
     link.Shutdown();
+    QCOMPARE(sim.openHandles(), 0);
+    SetHidTransportFactory(nullptr);
+}
+
+void TestLinkSecondCopy::reOpenNotClaimedFailsTheUpgrade()
+{
+    // The loader comes back under a serial of its own, which another copy
+    // holds: the worker hears of a failed re-open and sends it nothing.
+    SimProcessor sim(QStringLiteral("/dev/hidraw-simA"), QStringLiteral("3-2"));
+    sim.setReportTimeUs(0);
+    const QString loaderSerial = sim.serial() + QStringLiteral("-LOADER");
+    sim.setFrameObserver([&](const SimFrame &f) {
+        if (f.cls == 9 && f.type == FwEnterLoader) sim.setSerial(loaderSerial);
+    });
+    DeviceClaim other;
+    QVERIFY(other.claim(DeviceClaim::KeyOf(loaderSerial, sim.usbPort())));
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    LoadMcu(Pattern(4 + 48 * 4, 3));
+    LinkController link;
+    link.SetTimeLimits(Limits);
+    link.BeginUpgrade();
+    QVERIFY(link.OpenForUpgrade());
+    DataCommunication *w = link.StartLink(true);
+    QObject ctx;
+    int done = 0, lost = 0, reopenRefused = 0;
+    link.Bind(w, &DataCommunication::closeUpDateHex, &ctx, [&] { ++done; });
+    link.Bind(w, &DataCommunication::USB_Closed, &ctx, [&] { ++lost; });
+    link.Bind(
+        w, &DataCommunication::ReOpenUSB, &ctx, [&] { reopenRefused += link.ReOpenForUpgrade() ? 0 : 1; },
+        Qt::QueuedConnection);
+    link.StartWorker();
+    QTRY_VERIFY_WITH_TIMEOUT(lost + done > 0, 30000);
+    QCOMPARE(reopenRefused, 1);
+    QCOMPARE(done, 0);
+    for (const SimFrame &f : sim.frames()) QVERIFY2(f.type != FwStart && f.type != FwMcuChunk, "sent after the re-open");
+    QCOMPARE(sim.mode(), SimProcessor::Mode::Loader);
+    sim.setFrameObserver(nullptr);
+    link.EndLink();
     QCOMPARE(sim.openHandles(), 0);
     SetHidTransportFactory(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/UpgradeData.h"
 #include "core/QueuedSpy.h"
 #include "link/LinkController.h"
 #include "platform/DeviceClaim.h"
@@ -27,6 +28,8 @@ private slots:
     void claimNamesTheProcessor_data();
     void claimNamesTheProcessor();
     void accessDeniedIsReported();
+    void upgradeOpensOnlyTheProcessorChosen_data();
+    void upgradeOpensOnlyTheProcessorChosen();
     void aLinkTakesOnlyTheAnswersToItsRequests_data();
     void aLinkTakesOnlyTheAnswersToItsRequests();
 };
@@ -188,6 +191,43 @@ void TestLinkController::accessDeniedIsReported()
     sim.setAccessDenied(false);
     QVERIFY(link.ConnectUSBDevice());
     QVERIFY(!link.AccessDenied());
+}
+
+void TestLinkController::upgradeOpensOnlyTheProcessorChosen_data()
+{
+    QTest::addColumn<bool>("processor"); // what took the node: another processor, else another HID device
+    QTest::newRow("another HID device") << false;
+    QTest::newRow("another processor") << true;
+}
+
+void TestLinkController::upgradeOpensOnlyTheProcessorChosen()
+{
+    // The processor chosen is unplugged between the list and the start, and
+    // its node goes to the next device plugged in: that one is never opened.
+    QFETCH(bool, processor);
+    UpgradeDevList.clear();
+    UpgradeDevIndex = 0;
+    SimProcessor chosen("/dev/hidraw-simA", "1-1"), next("/dev/hidraw-simB", "1-2");
+    next.unplug();
+    if (!processor) next.setIds(0x1234, 0x5678, ProcessorRelease);
+    SetHidTransportFactory([&] { return SimProcessor::makeTransport({&chosen, &next}); });
+    LinkController link;
+    link.BeginUpgrade();
+    QCOMPARE(UpgradeDevList, QStringList{chosen.path()});
+    chosen.unplug();
+    next.plugIn(chosen.path());
+    QVERIFY(!link.OpenForUpgrade());
+    QCOMPARE(next.openHandles(), 0);
+    QVERIFY(!link.HasOpenDevice());
+    // Back on its node, the chosen one opens.
+    next.unplug();
+    chosen.plugIn();
+    QVERIFY(link.OpenForUpgrade());
+    QCOMPARE(chosen.openHandles(), 1);
+    link.CancelUpgrade();
+    link.Shutdown();
+    UpgradeDevList.clear();
+    UpgradeBusyFlg = 0;
 }
 
 void TestLinkController::aLinkTakesOnlyTheAnswersToItsRequests_data()
