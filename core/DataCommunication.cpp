@@ -669,8 +669,8 @@ bool DataCommunication::CheckReply()
 bool DataCommunication::AnswersHead(const QByteArray &head) const
 {
     // A reply repeats the group, class and type of the packet it answers.
-    return head.size() > 8 && m_collector.Group() == uint8_t(head[6]) && m_collector.Class() == uint8_t(head[7]) &&
-           m_collector.Type() == uint8_t(head[8]);
+    return head.size() > 8 && m_collector.Group() == uint8_t(head[6]) &&
+           m_collector.Class() == uint8_t(head[7]) && m_collector.Type() == uint8_t(head[8]);
 }
 
 // A whole-record reply carries the whole record (the system block its 80

@@ -9,6 +9,7 @@
 #include "platform/DeviceWatcher.h"
 
 #include <QDebug>
+#include <algorithm>
 
 LinkController::LinkController(QObject *parent) : QObject(parent) {}
 
@@ -67,13 +68,16 @@ bool LinkController::ProcessorIdsMatch(const QString &path)
 
 QString LinkController::ClaimKeyOf(const QString &path) const
 {
-    return DeviceClaim::KeyOf(m_serials.value(path), m_ports.value(path), path);
+    // A serial that two processors present share names neither: their ports do.
+    QString serial = m_serials.value(path);
+    if (!serial.isEmpty() && std::count(m_serials.cbegin(), m_serials.cend(), serial) > 1) serial.clear();
+    return DeviceClaim::KeyOf(serial, m_ports.value(path), path);
 }
 
 bool LinkController::IsUSBPathFree(const QString &path) const
 {
     // The kernel lock is the claim; a copy that ended in any way holds none.
-    // The port counts too: an upgrading copy holds it for the loader.
+    // The port is held beside the serial: the loader may come back without it.
     return !HeldByOther(ClaimKeyOf(path)) && !HeldByOther(DeviceClaim::PortKeyOf(m_ports.value(path)));
 }
 
@@ -91,6 +95,11 @@ void LinkController::WriteUSBPath_Regedit()
 void LinkController::RemoveUSBPath_Regedit()
 {
     RemoveUSBClaim();
+    ReleaseClaims();
+}
+
+void LinkController::ReleaseClaims()
+{
     m_claim.release();
     m_portClaim.release();
 }
@@ -102,15 +111,22 @@ void LinkController::ResetUSB_Regedit()
 
 bool LinkController::OpenUSBDevice()
 {
-    if (CurUSBPath.isEmpty() || !m_claim.claim(ClaimKeyOf(CurUSBPath))) return false;
+    if (CurUSBPath.isEmpty()) return false;
+    // The processor and its port, from the open to the end of the link
+    // (an upgrade's restart included).
+    const QString key = ClaimKeyOf(CurUSBPath), port = DeviceClaim::PortKeyOf(m_ports.value(CurUSBPath));
+    if (!m_claim.claim(key) || (!port.isEmpty() && port != key && !m_portClaim.claim(port))) {
+        ReleaseClaims();
+        return false;
+    }
     std::unique_ptr<HidTransport> d = CreateHidTransport();
     if (!d) {
-        m_claim.release();
+        ReleaseClaims();
         return false;
     }
     const HidOpenResult r = d->open(CurUSBPath);
     if (r != HidOpenResult::Ok) {
-        m_claim.release();
+        ReleaseClaims();
         if (r == HidOpenResult::AccessDenied) m_accessDenied = true;
         return false;
     }
@@ -355,13 +371,7 @@ bool LinkController::OpenForUpgrade()
         return false;
     m_upgradePort = m_ports.value(path);
     CurUSBPath = path;
-    // The port is held too, from the first command to the end: the loader may
-    // come back without the serial, on another node.
-    const QString port = DeviceClaim::PortKeyOf(m_upgradePort);
-    if (!port.isEmpty() && port != ClaimKeyOf(path) && !m_portClaim.claim(port)) return false;
-    if (OpenUSBDevice()) return true;
-    m_portClaim.release();
-    return false;
+    return OpenUSBDevice();
 }
 
 bool LinkController::ReOpenForUpgrade()

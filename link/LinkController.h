@@ -149,6 +149,7 @@ signals:
 private:
     HidTransport *Enumerator();
     bool HeldByOther(const QString &key) const;
+    void ReleaseClaims();
 
     TimeLimits m_limits = ProductionLimits;
     DeviceWatcher *m_watcher = nullptr;
@@ -156,14 +157,14 @@ private:
     std::unique_ptr<HidTransport> m_device; // open device until the worker takes it
     std::unique_ptr<HidTransport> m_enumerator;
     QHash<QString, QString> m_ports; // path -> USB port of the last enumeration
-    DeviceClaim m_claim;     // the processor of the link
-    DeviceClaim m_portClaim; // its USB port, while it is upgraded
+    DeviceClaim m_claim;             // the processor of the link
+    DeviceClaim m_portClaim;         // its USB port
     QStringList m_found;
     bool m_accessDenied = false;
-    QString m_upgradePort;             // USB port of the processor being upgraded
-    bool m_upgradeOnlyOne = false;     // exactly one processor was present when the upgrade began
-    QHash<QString, QString> m_serials; // path -> USB serial number of the last enumeration
+    QString m_upgradePort;                    // USB port of the processor being upgraded
+    bool m_upgradeOnlyOne = false;            // exactly one processor was present when the upgrade began
+    QHash<QString, QString> m_serials;        // path -> USB serial number of the last enumeration
     QHash<QString, QString> m_upgradeSerials; // the same when the processor to upgrade was chosen
-    QString m_mutedProcessor;          // serial of the processor a lost link left muted by a transfer
-    QString m_linkProcessor;           // serial of the processor of the running (or last) link
+    QString m_mutedProcessor;                 // serial of the processor a lost link left muted by a transfer
+    QString m_linkProcessor;                  // serial of the processor of the running (or last) link
 };

@@ -30,7 +30,10 @@ public:
     // What names one processor across a re-enumeration: its USB serial, or
     // its USB port where it has none (the node only when it has neither).
     static QString KeyOf(const QString &serial, const QString &usbPort, const QString &node = QString());
-    static QString KeyOf(const HidDeviceInfo &device) { return KeyOf(device.serial, device.usbPort, device.path); }
+    static QString KeyOf(const HidDeviceInfo &device)
+    {
+        return KeyOf(device.serial, device.usbPort, device.path);
+    }
     // The key of the USB port alone: held beside the processor's own during a
     // firmware upgrade, whose loader may come back without its serial.
     static QString PortKeyOf(const QString &usbPort);

@@ -233,7 +233,8 @@ void TestLinkSecondCopy::reOpenNotClaimedFailsTheUpgrade()
     QTRY_VERIFY_WITH_TIMEOUT(lost + done > 0, 30000);
     QCOMPARE(reopenRefused, 1);
     QCOMPARE(done, 0);
-    for (const SimFrame &f : sim.frames()) QVERIFY2(f.type != FwStart && f.type != FwMcuChunk, "sent after the re-open");
+    for (const SimFrame &f : sim.frames())
+        QVERIFY2(f.type != FwStart && f.type != FwMcuChunk, "sent after the re-open");
     QCOMPARE(sim.mode(), SimProcessor::Mode::Loader);
     sim.setFrameObserver(nullptr);
     link.EndLink();

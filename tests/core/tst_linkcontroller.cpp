@@ -5,9 +5,9 @@
 #include "core/Defaults.h"
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
+#include "core/QueuedSpy.h"
 #include "core/SharedState.h"
 #include "core/UpgradeData.h"
-#include "core/QueuedSpy.h"
 #include "link/LinkController.h"
 #include "platform/DeviceClaim.h"
 #include "support/SimProcessor.h"
@@ -52,13 +52,16 @@ void TestLinkController::picksAFreeProcessor_data()
     QTest::addColumn<QString>("remembered"); // CurUSBPath before connecting
     QTest::addColumn<bool>("firstClaimed");  // another copy holds processor A
     QTest::addColumn<bool>("firstWrongRelease");
+    QTest::addColumn<bool>("oneSerial");   // both processors report the same serial
     QTest::addColumn<QString>("expected"); // empty: none connects
-    QTest::newRow("first found") << QString() << false << false << "/dev/hidraw-simA";
-    QTest::newRow("remembered one") << "/dev/hidraw-simB" << false << false << "/dev/hidraw-simB";
-    QTest::newRow("first claimed elsewhere") << QString() << true << false << "/dev/hidraw-simB";
+    QTest::newRow("first found") << QString() << false << false << false << "/dev/hidraw-simA";
+    QTest::newRow("remembered one") << "/dev/hidraw-simB" << false << false << false << "/dev/hidraw-simB";
+    QTest::newRow("first claimed elsewhere") << QString() << true << false << false << "/dev/hidraw-simB";
     QTest::newRow("remembered claimed elsewhere")
-        << "/dev/hidraw-simA" << true << false << "/dev/hidraw-simB";
-    QTest::newRow("wrong release skipped") << QString() << false << true << "/dev/hidraw-simB";
+        << "/dev/hidraw-simA" << true << false << false << "/dev/hidraw-simB";
+    QTest::newRow("wrong release skipped") << QString() << false << true << false << "/dev/hidraw-simB";
+    QTest::newRow("first claimed elsewhere, one serial for both")
+        << QString() << true << false << true << "/dev/hidraw-simB";
 }
 
 void TestLinkController::picksAFreeProcessor()
@@ -66,12 +69,18 @@ void TestLinkController::picksAFreeProcessor()
     QFETCH(QString, remembered);
     QFETCH(bool, firstClaimed);
     QFETCH(bool, firstWrongRelease);
+    QFETCH(bool, oneSerial);
     QFETCH(QString, expected);
     SimProcessor a("/dev/hidraw-simA", "1-1"), b("/dev/hidraw-simB", "1-2");
     if (firstWrongRelease) a.setIds(ProcessorVendorId, ProcessorProductId, 0x0100);
+    if (oneSerial) b.setSerial(a.serial());
     SetHidTransportFactory([&] { return SimProcessor::makeTransport({&a, &b}); });
-    DeviceClaim other; // the claim of another running copy
-    if (firstClaimed) QVERIFY(other.claim(DeviceClaim::KeyOf(a.serial(), a.usbPort())));
+    // The claims of another running copy that opened A while it was alone.
+    DeviceClaim other, otherPort;
+    if (firstClaimed) {
+        QVERIFY(other.claim(DeviceClaim::KeyOf(a.serial(), a.usbPort())));
+        QVERIFY(otherPort.claim(DeviceClaim::PortKeyOf(a.usbPort())));
+    }
     CurUSBPath = remembered;
 
     LinkController link;
@@ -80,7 +89,7 @@ void TestLinkController::picksAFreeProcessor()
     QVERIFY(link.HasOpenDevice());
     QCOMPARE(int(USBOpenFlg.load()), 1);
     const SimProcessor &held = expected == a.path() ? a : b;
-    const QString key = DeviceClaim::KeyOf(held.serial(), held.usbPort());
+    const QString key = DeviceClaim::KeyOf(oneSerial ? QString() : held.serial(), held.usbPort());
     QVERIFY(!DeviceClaim().claim(key)); // held now
 
     link.Shutdown();
@@ -187,7 +196,8 @@ void TestLinkController::accessDeniedIsReported()
     QVERIFY(!link.ConnectUSBDevice());
     QVERIFY(link.AccessDenied());
     QVERIFY(CurUSBPath.isEmpty());
-    QVERIFY(DeviceClaim().claim(DeviceClaim::KeyOf(sim.serial(), sim.usbPort()))); // a failed open keeps no claim
+    QVERIFY(
+        DeviceClaim().claim(DeviceClaim::KeyOf(sim.serial(), sim.usbPort()))); // a failed open keeps no claim
     sim.setAccessDenied(false);
     QVERIFY(link.ConnectUSBDevice());
     QVERIFY(!link.AccessDenied());

@@ -515,7 +515,8 @@ void TestProtocol::replyHandling_data()
         << ReplyFrame(0x51, 3, 4, 1, 31, QByteArray()) << false << false << 2;
     QTest::newRow("another class's acknowledgement")
         << ReplyFrame(0x51, 0, 3, 1, 31, QByteArray()) << false << false << 2;
-    QTest::newRow("another request refused") << ReplyFrame(0x45, 0, 9, 7, 0, QByteArray()) << false << false << 2;
+    QTest::newRow("another request refused")
+        << ReplyFrame(0x45, 0, 9, 7, 0, QByteArray()) << false << false << 2;
 }
 
 void TestProtocol::replyHandling()

@@ -85,8 +85,12 @@ QByteArray Describe(const QList<HidDeviceInfo> &list)
 {
     QStringList lines;
     for (const HidDeviceInfo &d : list)
-        lines << QStringList{d.path, QString::number(d.vendorId), QString::number(d.productId),
-                             QString::number(d.release), d.usbPort, d.serial}
+        lines << QStringList{d.path,
+                             QString::number(d.vendorId),
+                             QString::number(d.productId),
+                             QString::number(d.release),
+                             d.usbPort,
+                             d.serial}
                      .join(QChar(0x1f));
     return lines.join(QChar('\n')).toUtf8();
 }
@@ -135,7 +139,8 @@ public:
     HidIoResult write(const uint8_t *report, int timeoutMs) override
     {
         if (cancelled_) return HidIoResult::Cancelled;
-        const int r = call(OpWrite, timeoutMs, QByteArray(reinterpret_cast<const char *>(report), HidReportSize));
+        const int r =
+            call(OpWrite, timeoutMs, QByteArray(reinterpret_cast<const char *>(report), HidReportSize));
         return r < 0 ? HidIoResult::Error : HidIoResult(r);
     }
     HidIoResult read(uint8_t *report, int timeoutMs) override

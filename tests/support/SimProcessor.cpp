@@ -965,8 +965,9 @@ void SimProcessor::setSilentForType(int type)
     d->silentType = type;
 }
 
-void SimProcessor::sendUnaskedBefore(std::function<bool(const SimFrame &)> when, uint8_t status, uint8_t group,
-                                     uint8_t cls, uint8_t type, uint8_t item, const QByteArray &data)
+void SimProcessor::sendUnaskedBefore(std::function<bool(const SimFrame &)> when, uint8_t status,
+                                     uint8_t group, uint8_t cls, uint8_t type, uint8_t item,
+                                     const QByteArray &data)
 {
     std::lock_guard<std::mutex> lk(d->m);
     d->unaskedWhen = std::move(when);
