@@ -567,6 +567,7 @@ bool DataCommunication::HeadFault(bool notTaken, bool badData)
     if (notTaken ? ++m_headNotTaken <= MaxNotTaken : ++m_headResends <= MaxResends) return false;
     qWarning() << "Link: the processor keeps refusing a packet; the link ends";
     if (badData) m_dataUnreadable = true;
+    if (m_identRefused && m_phase == Phase::Identifying) m_loaderWaiting = true;
     ReportLinkLost();
     return true;
 }
@@ -611,16 +612,22 @@ bool DataCommunication::HandleReport(const uint8_t *report)
 bool DataCommunication::CheckReply()
 {
     int seq = 0;
+    QByteArray head;
     bool identifying = false;
     {
         QueueLocker lock;
         if (!SendSeqList.isEmpty()) seq = SendSeqList.first();
+        if (!SendPackList.isEmpty()) head = SendPackList.first();
         identifying = m_phase == Phase::Identifying;
     }
-    // A fresh link may first read a reply of the one before it (the processor
-    // still held it at the re-open): only the identification answers the handshake.
-    if (identifying && !(m_collector.Status() == StatusData && m_collector.Class() == ClassSystem &&
-                         m_collector.Type() == SysIdent)) {
+    // Only the answer of the head packet ends its wait. Anything else is a late
+    // answer of an earlier request (of this link, or of the one before, which
+    // the processor still held at the re-open): taken, it would stand for the
+    // head's answer and the head's own answer for the next one's.
+    if (!AnswersHead(head)) {
+        ++m_unmatchedReplies;
+        qDebug() << "Link: reply of class" << m_collector.Class() << "type" << m_collector.Type() << "group"
+                 << m_collector.Group() << "answers nothing pending; dropped";
         m_collector.Clear();
         return false;
     }
@@ -649,11 +656,21 @@ bool DataCommunication::CheckReply()
     case ReplyEffect::Consume:
         break;
     case ReplyEffect::Resend:
+        // The processor's loader refuses every read: a processor that will not
+        // even identify itself is waiting for its firmware.
+        if (identifying) m_identRefused = true;
         HeadFault(false);
         break;
     }
     m_collector.Clear();
     return true;
+}
+
+bool DataCommunication::AnswersHead(const QByteArray &head) const
+{
+    // A reply repeats the group, class and type of the packet it answers.
+    return head.size() > 8 && m_collector.Group() == uint8_t(head[6]) &&
+           m_collector.Class() == uint8_t(head[7]) && m_collector.Type() == uint8_t(head[8]);
 }
 
 // A whole-record reply carries the whole record (the system block its 80
@@ -886,6 +903,8 @@ void DataCommunication::CheckIdentification()
         ReportLinkLost();
         return;
     }
+    // One read-out per link: an identification is asked for by the handshake only.
+    if (m_phase != Phase::Identifying) return;
     QueueReadOut();
     emit showProcessBar();
 }

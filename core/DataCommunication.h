@@ -128,9 +128,11 @@ public:
     // opens the same processor again (same USB port, else the only one
     // present). Does nothing outside that wait. False when none opens.
     // flags(open, path) runs as the device closes and once it is open again,
-    // before the worker goes on: the caller keeps the link flags.
+    // before the worker goes on: the caller keeps the link flags. claimed(d)
+    // runs before the processor found is opened: false refuses it.
     bool ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne = true,
-                      const std::function<void(bool open, const QString &path)> &flags = nullptr);
+                      const std::function<void(bool open, const QString &path)> &flags = nullptr,
+                      const std::function<bool(const HidDeviceInfo &device)> &claimed = nullptr);
 
     BufDataProce *Tracker() const { return m_tracker; }
     // Whether a link loss has been reported (once per worker).
@@ -138,6 +140,11 @@ public:
     // The link ended because the processor's answers could not be taken:
     // short, or holding values out of range, every time they were asked.
     bool DataUnreadable() const { return m_dataUnreadable; }
+    // The link ended because the processor refused to identify itself, as its
+    // loader does while it waits for its firmware.
+    bool LoaderWaiting() const { return m_loaderWaiting; }
+    // Replies that answered no packet sent and were dropped.
+    int UnmatchedReplies() const { return m_unmatchedReplies; }
 
 public slots:
     // The framing slots: called directly, in the worker thread, from the
@@ -192,6 +199,7 @@ private:
     void WaitReply();
     bool CheckReply();
     bool ReplyWhole() const;
+    bool AnswersHead(const QByteArray &head) const;
     bool HeadFault(bool notTaken, bool badData = false);
     void DispatchReply();
     void SaveInputReply();
@@ -224,6 +232,9 @@ private:
     std::atomic<bool> m_writingFrame{false}; // between a frame's first and last report
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_dataUnreadable{false};
+    std::atomic<bool> m_loaderWaiting{false};
+    bool m_identRefused = false; // the identification was refused on this link
+    std::atomic<int> m_unmatchedReplies{0};
     TimeLimits m_limits = ProductionLimits;
     std::mutex m_reopenMutex;
     std::condition_variable m_reopened;

@@ -268,14 +268,18 @@ void DataCommunication::LoaderRestart()
 }
 
 bool DataCommunication::ReOpenDevice(const QString &usbPort, const QString &path, bool allowOnlyOne,
-                                     const std::function<void(bool open, const QString &path)> &flags)
+                                     const std::function<void(bool open, const QString &path)> &flags,
+                                     const std::function<bool(const HidDeviceInfo &device)> &claimed)
 {
     if (!m_upgrade || !m_awaitingReopen || Stopping() || !m_device) return false;
     m_device->close();
     if (flags) flags(false, QString());
     const QList<HidDeviceInfo> present = m_device->enumerate(ProcessorVendorId, ProcessorProductId);
     const int i = ChooseSameProcessor(present, usbPort, path, allowOnlyOne);
-    const bool ok = i >= 0 && m_device->open(present[i].path) == HidOpenResult::Ok;
+    // Another copy's processor is never sent the image: the claim is settled
+    // before the worker hears that it may go on.
+    const bool mine = i >= 0 && (!claimed || claimed(present[i]));
+    const bool ok = mine && m_device->open(present[i].path) == HidOpenResult::Ok;
     if (ok && flags) flags(true, present[i].path);
     {
         std::lock_guard<std::mutex> lock(m_reopenMutex);

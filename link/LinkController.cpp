@@ -9,6 +9,7 @@
 #include "platform/DeviceWatcher.h"
 
 #include <QDebug>
+#include <algorithm>
 
 LinkController::LinkController(QObject *parent) : QObject(parent) {}
 
@@ -65,10 +66,25 @@ bool LinkController::ProcessorIdsMatch(const QString &path)
     return m_found.contains(path);
 }
 
+QString LinkController::ClaimKeyOf(const QString &path) const
+{
+    // A serial that two processors present share names neither: their ports do.
+    QString serial = m_serials.value(path);
+    if (!serial.isEmpty() && std::count(m_serials.cbegin(), m_serials.cend(), serial) > 1) serial.clear();
+    return DeviceClaim::KeyOf(serial, m_ports.value(path), path);
+}
+
 bool LinkController::IsUSBPathFree(const QString &path) const
 {
     // The kernel lock is the claim; a copy that ended in any way holds none.
-    return !m_claim.isClaimedByOther(path);
+    // The port is held beside the serial: the loader may come back without it.
+    return !HeldByOther(ClaimKeyOf(path)) && !HeldByOther(DeviceClaim::PortKeyOf(m_ports.value(path)));
+}
+
+bool LinkController::HeldByOther(const QString &key) const
+{
+    if (key.isEmpty() || key == m_claim.claimedPath() || key == m_portClaim.claimedPath()) return false;
+    return m_claim.isClaimedByOther(key);
 }
 
 void LinkController::WriteUSBPath_Regedit()
@@ -79,7 +95,13 @@ void LinkController::WriteUSBPath_Regedit()
 void LinkController::RemoveUSBPath_Regedit()
 {
     RemoveUSBClaim();
+    ReleaseClaims();
+}
+
+void LinkController::ReleaseClaims()
+{
     m_claim.release();
+    m_portClaim.release();
 }
 
 void LinkController::ResetUSB_Regedit()
@@ -89,15 +111,22 @@ void LinkController::ResetUSB_Regedit()
 
 bool LinkController::OpenUSBDevice()
 {
-    if (CurUSBPath.isEmpty() || !m_claim.claim(CurUSBPath)) return false;
+    if (CurUSBPath.isEmpty()) return false;
+    // The processor and its port, from the open to the end of the link
+    // (an upgrade's restart included).
+    const QString key = ClaimKeyOf(CurUSBPath), port = DeviceClaim::PortKeyOf(m_ports.value(CurUSBPath));
+    if (!m_claim.claim(key) || (!port.isEmpty() && port != key && !m_portClaim.claim(port))) {
+        ReleaseClaims();
+        return false;
+    }
     std::unique_ptr<HidTransport> d = CreateHidTransport();
     if (!d) {
-        m_claim.release();
+        ReleaseClaims();
         return false;
     }
     const HidOpenResult r = d->open(CurUSBPath);
     if (r != HidOpenResult::Ok) {
-        m_claim.release();
+        ReleaseClaims();
         if (r == HidOpenResult::AccessDenied) m_accessDenied = true;
         return false;
     }
@@ -110,7 +139,8 @@ bool LinkController::OpenUSBDevice()
 
 bool LinkController::SelectUSBDevice()
 {
-    if (!CurUSBPath.isEmpty() && IsUSBPathFree(CurUSBPath) && ProcessorIdsMatch(CurUSBPath)) return true;
+    // The enumeration first: it says which processor the path is.
+    if (!CurUSBPath.isEmpty() && ProcessorIdsMatch(CurUSBPath) && IsUSBPathFree(CurUSBPath)) return true;
     if (!FindUSBDevices()) return false;
     for (const QString &p : m_found) {
         if (IsUSBPathFree(p)) {
@@ -138,7 +168,7 @@ bool LinkController::ConnectUSBDevice()
 bool LinkController::OpenUSBPath(const QString &path)
 {
     // Only an interface with the processor's vendor, product and release is tried.
-    if (!IsUSBPathFree(path) || !ProcessorIdsMatch(path)) return false;
+    if (!ProcessorIdsMatch(path) || !IsUSBPathFree(path)) return false;
     CurUSBPath = path;
     return OpenUSBDevice();
 }
@@ -225,6 +255,7 @@ LinkController::LinkEnd LinkController::EndLink()
     if (m_worker) {
         m_worker->StopAndClose();
         end.dataUnreadable = !end.upgrade && m_worker->DataUnreadable();
+        end.loaderWaiting = !end.upgrade && m_worker->LoaderWaiting();
     }
     {
         ModelLocker lock;
@@ -322,6 +353,7 @@ void LinkController::BeginUpgrade()
     FindUSBDevices();
     UpgradeDevList.append(m_found);
     m_upgradeOnlyOne = m_found.size() == 1;
+    m_upgradeSerials = m_serials;
 }
 
 void LinkController::CancelUpgrade()
@@ -332,8 +364,12 @@ void LinkController::CancelUpgrade()
 bool LinkController::OpenForUpgrade()
 {
     const QString path = UpgradeDevList.value(UpgradeDevIndex);
+    // The node must still be the processor chosen: one unplugged since the
+    // list was made leaves its node to the next device plugged in.
+    if (path.isEmpty() || !ProcessorIdsMatch(path) || m_serials.value(path) != m_upgradeSerials.value(path) ||
+        !IsUSBPathFree(path))
+        return false;
     m_upgradePort = m_ports.value(path);
-    if (path.isEmpty() || !IsUSBPathFree(path)) return false;
     CurUSBPath = path;
     return OpenUSBDevice();
 }
@@ -341,18 +377,25 @@ bool LinkController::OpenForUpgrade()
 bool LinkController::ReOpenForUpgrade()
 {
     if (!m_worker) return false;
-    m_claim.release();
     // The processor that restarted into its loader: the same USB port; the only
     // one present counts only when it was the only one when the upgrade began.
+    // The claim stays held through the restart, and what comes back is taken
+    // only when this copy holds it too, before the worker goes on.
     const QString path = UpgradeDevList.value(UpgradeDevIndex);
-    const bool opened =
-        m_worker->ReOpenDevice(m_upgradePort, path, m_upgradeOnlyOne, [](bool open, const QString &p) {
+    const auto claimed = [this](const HidDeviceInfo &d) {
+        const QString key = DeviceClaim::KeyOf(d);
+        if (key == m_claim.claimedPath() || key == m_portClaim.claimedPath()) return true;
+        // Another processor found by the only-one rule, or the loader without
+        // the serial on another port: claimed anew, or refused.
+        return m_claim.claim(key);
+    };
+    const bool opened = m_worker->ReOpenDevice(
+        m_upgradePort, path, m_upgradeOnlyOne,
+        [](bool open, const QString &p) {
             USBOpenFlg = open ? 1 : 0;
             if (open) CurUSBPath = p;
-        });
-    if (opened && m_claim.claim(CurUSBPath)) {
-        WriteUSBPath_Regedit();
-        return true;
-    }
-    return false;
+        },
+        claimed);
+    if (opened) WriteUSBPath_Regedit();
+    return opened;
 }

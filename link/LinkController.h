@@ -51,7 +51,10 @@ public:
     // Discovery and the claim.
     bool FindUSBDevices();
     bool ProcessorIdsMatch(const QString &path);
+    // Free when no other copy holds the processor at the path (as the last
+    // enumeration knows it), nor its port for an upgrade.
     bool IsUSBPathFree(const QString &path) const;
+    QString ClaimKeyOf(const QString &path) const;
     void WriteUSBPath_Regedit();
     void RemoveUSBPath_Regedit();
     void ResetUSB_Regedit();
@@ -103,6 +106,7 @@ public:
         bool requestLost = false;    // something the installer asked of it was not done
         bool allPresetsLost = false; // among it, reading the presets for a file
         bool dataUnreadable = false; // the processor's answers were short or out of range
+        bool loaderWaiting = false;  // the processor is in its loader, waiting for its firmware
     };
     // Ends the link: the worker stopped and joined, the device closed, the
     // claim released, every request and queued packet of it dropped.
@@ -134,7 +138,8 @@ public:
     // Opens the chosen processor for the upgrade; false when it cannot be had.
     bool OpenForUpgrade();
     // While the worker waits after ReOpenUSB: opens the processor that came
-    // back in its loader on the same port and claims it. False when none did.
+    // back in its loader on the same port, held by this copy's claim. False
+    // when none did or another copy holds it.
     bool ReOpenForUpgrade();
 
 signals:
@@ -143,6 +148,8 @@ signals:
 
 private:
     HidTransport *Enumerator();
+    bool HeldByOther(const QString &key) const;
+    void ReleaseClaims();
 
     TimeLimits m_limits = ProductionLimits;
     DeviceWatcher *m_watcher = nullptr;
@@ -150,12 +157,14 @@ private:
     std::unique_ptr<HidTransport> m_device; // open device until the worker takes it
     std::unique_ptr<HidTransport> m_enumerator;
     QHash<QString, QString> m_ports; // path -> USB port of the last enumeration
-    DeviceClaim m_claim;
+    DeviceClaim m_claim;             // the processor of the link
+    DeviceClaim m_portClaim;         // its USB port
     QStringList m_found;
     bool m_accessDenied = false;
-    QString m_upgradePort;             // USB port of the processor being upgraded
-    bool m_upgradeOnlyOne = false;     // exactly one processor was present when the upgrade began
-    QHash<QString, QString> m_serials; // path -> USB serial number of the last enumeration
-    QString m_mutedProcessor;          // serial of the processor a lost link left muted by a transfer
-    QString m_linkProcessor;           // serial of the processor of the running (or last) link
+    QString m_upgradePort;                    // USB port of the processor being upgraded
+    bool m_upgradeOnlyOne = false;            // exactly one processor was present when the upgrade began
+    QHash<QString, QString> m_serials;        // path -> USB serial number of the last enumeration
+    QHash<QString, QString> m_upgradeSerials; // the same when the processor to upgrade was chosen
+    QString m_mutedProcessor;                 // serial of the processor a lost link left muted by a transfer
+    QString m_linkProcessor;                  // serial of the processor of the running (or last) link
 };

@@ -71,6 +71,18 @@ DeviceClaim::~DeviceClaim()
     release();
 }
 
+QString DeviceClaim::KeyOf(const QString &serial, const QString &usbPort, const QString &node)
+{
+    if (!serial.isEmpty()) return QStringLiteral("serial:") + serial;
+    if (!usbPort.isEmpty()) return PortKeyOf(usbPort);
+    return node.isEmpty() ? QString() : QStringLiteral("node:") + node;
+}
+
+QString DeviceClaim::PortKeyOf(const QString &usbPort)
+{
+    return usbPort.isEmpty() ? QString() : QStringLiteral("port:") + usbPort;
+}
+
 QString DeviceClaim::LockFileFor(const QString &path)
 {
     const QByteArray hash =

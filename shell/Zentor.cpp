@@ -477,7 +477,9 @@ void Zentor::SLOT_USB_UnLink(bool mShowDlg)
         } else if (mShowDlg && tell && !closing) {
             emit linkLostShown();
             // One message: what did not happen, or else that the link is gone.
-            if (end.allPresetsLost || saveDropped)
+            if (end.loaderWaiting)
+                ShowMsgBox(tr("处理器正在等待固件：固件更新没有完成，请重新运行固件更新。"), 1, 0, 0);
+            else if (end.allPresetsLost || saveDropped)
                 ui.QB_File_Menu->ShowSaveAllFailed();
             else if (end.dataUnreadable)
                 ShowMsgBox(tr("无法读取设备数据！"), 1, 0, 2200);

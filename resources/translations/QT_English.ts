@@ -2253,6 +2253,10 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
         <translation>USB disconnected!</translation>
     </message>
     <message>
+        <source>处理器正在等待固件：固件更新没有完成，请重新运行固件更新。</source>
+        <translation>The processor is waiting for its firmware: the firmware update did not finish. Please run the firmware update again.</translation>
+    </message>
+    <message>
         <source>无法读取设备数据！</source>
         <translation>The processor's data could not be read!</translation>
     </message>

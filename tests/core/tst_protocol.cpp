@@ -498,30 +498,48 @@ void TestProtocol::replyStatus()
 void TestProtocol::replyHandling_data()
 {
     QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("answersHead"); // the head asks what the reply answers (else output 1, item 31)
     QTest::addColumn<bool>("taken");
     QTest::addColumn<int>("queueAfter");
     QByteArray levels(52, '\x07');
     levels[51] = 2; // the source playing: Bluetooth
-    QTest::newRow("data reply") << ReplyFrame(0x53, 0, 9, 3, 0, levels) << true << 1;
-    QTest::newRow("data of another class") << ReplyFrame(0x53, 0, 7, 3, 0, levels) << true << 2;
-    QTest::newRow("acknowledgement") << ReplyFrame(0x51, 0, 4, 1, 31, QByteArray()) << true << 1;
-    QTest::newRow("not taken") << ReplyFrame(0x52, 0, 4, 1, 31, QByteArray()) << false << 2;
-    QTest::newRow("unknown status") << ReplyFrame(0x45, 0, 4, 1, 31, QByteArray()) << true << 2;
+    QTest::newRow("data reply") << ReplyFrame(0x53, 0, 9, 3, 0, levels) << true << true << 1;
+    QTest::newRow("data of another class") << ReplyFrame(0x53, 0, 7, 3, 0, levels) << true << true << 2;
+    QTest::newRow("acknowledgement") << ReplyFrame(0x51, 0, 4, 1, 31, QByteArray()) << true << true << 1;
+    QTest::newRow("not taken") << ReplyFrame(0x52, 0, 4, 1, 31, QByteArray()) << true << false << 2;
+    QTest::newRow("unknown status") << ReplyFrame(0x45, 0, 4, 1, 31, QByteArray()) << true << true << 2;
+    // Late answers of other requests: dropped, the head still waits for its own.
+    QTest::newRow("data of another request") << ReplyFrame(0x53, 0, 9, 3, 0, levels) << false << false << 2;
+    QTest::newRow("another channel's acknowledgement")
+        << ReplyFrame(0x51, 0, 4, 2, 31, QByteArray()) << false << false << 2;
+    QTest::newRow("another group's acknowledgement")
+        << ReplyFrame(0x51, 3, 4, 1, 31, QByteArray()) << false << false << 2;
+    QTest::newRow("another class's acknowledgement")
+        << ReplyFrame(0x51, 0, 3, 1, 31, QByteArray()) << false << false << 2;
+    QTest::newRow("another request refused")
+        << ReplyFrame(0x45, 0, 9, 7, 0, QByteArray()) << false << false << 2;
 }
 
 void TestProtocol::replyHandling()
 {
     QFETCH(QByteArray, reply);
+    QFETCH(bool, answersHead);
     QFETCH(bool, taken);
     QFETCH(int, queueAfter);
     DataCommunication w(nullptr);
     QSignalSpy progress(&w, &DataCommunication::submitPersent);
-    w.QueueWritePacket(ClassOutput, 1, 31, 0, false, 7);
+    // Frame offsets 6, 7, 8: group, class, type.
+    if (answersHead)
+        w.QueueReadPacket(uint8_t(reply[7]), uint8_t(reply[8]), 0, uint8_t(reply[6]), 7);
+    else
+        w.QueueWritePacket(ClassOutput, 1, 31, 0, false, 7);
     w.QueueWritePacket(ClassOutput, 1, 32, 0, false, 8);
     QCOMPARE(Deliver(w, reply), taken);
     QCOMPARE(SendQueueSize(), queueAfter);
-    QCOMPARE(progress.count(), 1); // the head's number, whatever the status
-    QCOMPARE(progress.first().first().toInt(), 7);
+    QCOMPARE(w.UnmatchedReplies(), answersHead ? 0 : 1);
+    // The head's number, whatever the status; nothing for another's answer.
+    QCOMPARE(progress.count(), answersHead ? 1 : 0);
+    if (answersHead) QCOMPARE(progress.first().first().toInt(), 7);
     if (queueAfter == 1) QCOMPARE(Queue().first().item, 32);
 }
 
@@ -579,9 +597,11 @@ void TestProtocol::repliesStayInsideTheRecords()
     QFETCH(QByteArray, reply);
     DataCommunication w(nullptr);
     QSignalSpy over(&w, &DataCommunication::reDataOver);
-    w.QueueReadPacket(ClassInput, 0, 119, 0, 0);
+    // Asked as it is answered where such a request can be framed: the records
+    // keep it out, else nothing asked does.
+    w.QueueReadPacket(uint8_t(reply[7]), uint8_t(reply[8]), 119, uint8_t(reply[6]), 0);
     const QByteArray before = ModelSnapshot();
-    QVERIFY(Deliver(w, reply));
+    Deliver(w, reply);
     QCOMPARE(ModelSnapshot(), before);
     QCOMPARE(over.count(), 0);
 }
@@ -594,7 +614,8 @@ void TestProtocol::replyPlacement()
     QSignalSpy lamps(&w, &DataCommunication::reLampDataOver);
     std::memset(&SysData, 0x66, sizeof SysData);
     const auto deliver = [&](const QByteArray &frame) {
-        w.QueueReadPacket(ClassInput, 0, 0, 0, 0);
+        ClearSendQueue(); // a refused reply leaves its request at the head
+        w.QueueReadPacket(uint8_t(frame[7]), uint8_t(frame[8]), 0, uint8_t(frame[6]), 0); // what it answers
         QVERIFY(Deliver(w, frame));
     };
 

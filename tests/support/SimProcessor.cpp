@@ -9,6 +9,7 @@
 #include <deque>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 const char SimDefaultIdentification[] = "TRV-M42-DSP"; // the program's DeviceIDExpect
 
@@ -119,6 +120,8 @@ struct SimProcessor::Impl
     int silentType = -1;
     std::function<void(const SimFrame &)> frameObserver;
     std::function<void(bool)> reportObserver;
+    std::function<bool(const SimFrame &)> unaskedWhen;
+    Reply unasked;
 
     // log
     QList<SimFrame> frames;
@@ -575,6 +578,10 @@ struct SimProcessor::Impl
             return;
         }
 
+        if (unaskedWhen && unaskedWhen(fr)) {
+            unaskedWhen = nullptr;
+            queueReports(BuildReplyFrame(unasked, unasked.data.size(), 0, 0xAA), 0, false);
+        }
         Reply r;
         int delayMs = 0;
         bool restart = false;
@@ -768,7 +775,8 @@ SimProcessor::SimProcessor(const QString &path, const QString &usbPort) : d(std:
         registry.append(this);
     }
     static std::atomic<int> made{0};
-    d->serial = QStringLiteral("SIM%1").arg(++made, 6, 10, QLatin1Char('0'));
+    // Unique across the processes of a machine: two copies of a test share the runtime folder.
+    d->serial = QStringLiteral("SIM%1-%2").arg(::getpid()).arg(++made, 6, 10, QLatin1Char('0'));
 }
 
 SimProcessor::~SimProcessor()
@@ -955,6 +963,15 @@ void SimProcessor::setSilentForType(int type)
 {
     SIM_LOCK;
     d->silentType = type;
+}
+
+void SimProcessor::sendUnaskedBefore(std::function<bool(const SimFrame &)> when, uint8_t status,
+                                     uint8_t group, uint8_t cls, uint8_t type, uint8_t item,
+                                     const QByteArray &data)
+{
+    std::lock_guard<std::mutex> lk(d->m);
+    d->unaskedWhen = std::move(when);
+    d->unasked = Reply{status, group, cls, type, item, data};
 }
 
 void SimProcessor::setFrameObserver(std::function<void(const SimFrame &)> observer)

@@ -149,6 +149,11 @@ public:
     // Called (from the writing thread, no lock held) for every frame received;
     // a test may call unplug() and the other setters from it.
     void setFrameObserver(std::function<void(const SimFrame &)> observer);
+    // Once, before the reply to the first frame `when` picks: a reply that
+    // answers nothing asked (a late one of an earlier request, or of another
+    // class). `when` runs under the processor's lock: it only looks at the frame.
+    void sendUnaskedBefore(std::function<bool(const SimFrame &)> when, uint8_t status, uint8_t group,
+                           uint8_t cls, uint8_t type, uint8_t item, const QByteArray &data);
     // Called (from the writing thread, no lock held) after every report taken,
     // with whether a frame is still partly received; it may block that write.
     void setReportObserver(std::function<void(bool midFrame)> observer);

@@ -95,7 +95,7 @@ void TestLinkClose::closeSendsWhatTheWindowShows()
             QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
     }
     DeviceClaim next;
-    QVERIFY(next.claim(sim.path()));
+    QVERIFY(next.claim(DeviceClaim::KeyOf(sim.serial(), sim.usbPort())));
     SetHidTransportFactory(nullptr);
 }
 

@@ -134,7 +134,7 @@ void LoadProcessor(SimProcessor &sim)
     }
     sim.setIdentification(QByteArray(SimDefaultIdentification));
     sim.setReportTimeUs(0);
-    // The claim of a device is per path: a second copy of the run (another seed) needs its own.
+    // A second copy of the run (another seed) has processors and nodes of its own.
     sim.setPath(sim.path() + "-" + QString::number(QCoreApplication::applicationPid()));
 }
 

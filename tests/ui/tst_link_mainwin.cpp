@@ -6,6 +6,7 @@
 #include "UiTestHelpers.h"
 #include "channels/InputDlg.h"
 #include "channels/OutputDlg.h"
+#include "core/BufDataProce.h"
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
@@ -70,6 +71,7 @@ private slots:
     void channelDialogsFromStrips();
     void connectReadOutAndEdit();
     void unplugTellsOnceAndReconnects();
+    void processorInItsLoaderIsTold();
     void secondProcessorWhenFirstClaimed();
     void foreignDeviceNotOpened();
     void noProcessorTellsOnlyWhenAsked();
@@ -186,6 +188,43 @@ void TestMainWindowLink::connectReadOutAndEdit()
     QTRY_COMPARE_WITH_TIMEOUT(sim.group(0).Out[5].Gain, int16_t(321), 30000);
 }
 
+void TestMainWindowLink::processorInItsLoaderIsTold()
+{
+    // An upgrade was cut: the processor waits in its loader, and every
+    // plug-in says so, not that the cable was lost.
+    SimProcessor sim;
+    LoadProcessor(sim, 0);
+    sim.setRestartMs(50);
+    {
+        // The loader command, as the cut upgrade sent it.
+        std::unique_ptr<HidTransport> t = sim.makeTransport();
+        QVERIFY(t->open(sim.path()) == HidOpenResult::Ok);
+        FrameHeader h;
+        h.cls = ClassSystem;
+        h.type = FwEnterLoader;
+        h.length = 16;
+        BufDataProce cutter;
+        const QByteArray frame = BufDataProce::BuildFrame(h);
+        cutter.SetPacket(frame, frame.size());
+        while (cutter.NextReport()) QVERIFY(t->write(cutter.TxReport(), 100) == HidIoResult::Ok);
+        QTRY_VERIFY(sim.mode() == SimProcessor::Mode::Loader && sim.isPresent());
+        t->close();
+    }
+    SetHidTransportFactory([&] { return sim.makeTransport(); });
+    Zentor w;
+    MsgCatcher msgs;
+    const QString told = QStringLiteral("处理器正在等待固件：固件更新没有完成，请重新运行固件更新。");
+    for (int plugIn = 1; plugIn <= 2; ++plugIn) {
+        Deliver(w, sim.path(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(msgs.texts.size(), plugIn, 20000);
+        QCOMPARE(msgs.texts.last(), told);
+        QTRY_VERIFY(!USBConnected.load());
+        QTRY_COMPARE(sim.openHandles(), 0);
+    }
+    QCOMPARE(sim.mode(), SimProcessor::Mode::Loader);
+    SetHidTransportFactory(nullptr);
+}
+
 void TestMainWindowLink::unplugTellsOnceAndReconnects()
 {
     SimProcessor sim;
@@ -225,7 +264,7 @@ void TestMainWindowLink::secondProcessorWhenFirstClaimed()
     LoadProcessor(second, 9);
     SetHidTransportFactory([&] { return SimProcessor::makeTransport({&first, &second}); });
     DeviceClaim other; // another running copy holds the first processor
-    QVERIFY(other.claim(first.path()));
+    QVERIFY(other.claim(DeviceClaim::KeyOf(first.serial(), first.usbPort())));
     Zentor w;
     QSignalSpy refreshed(&w, &Zentor::refreshed);
     w.SLOT_AutoConnectUSB();
@@ -235,7 +274,7 @@ void TestMainWindowLink::secondProcessorWhenFirstClaimed()
     QCOMPARE(OutGain(0), int16_t(109));
     // Its claim keeps a third copy off it.
     DeviceClaim third;
-    QVERIFY(!third.claim(second.path()));
+    QVERIFY(!third.claim(DeviceClaim::KeyOf(second.serial(), second.usbPort())));
 }
 
 void TestMainWindowLink::foreignDeviceNotOpened()
@@ -295,7 +334,7 @@ void TestMainWindowLink::closingDuringReadOut()
     QCOMPARE(sim.openHandles(), 0);
     QVERIFY(!USBConnected.load());
     DeviceClaim next;
-    QVERIFY(next.claim(sim.path()));
+    QVERIFY(next.claim(DeviceClaim::KeyOf(sim.serial(), sim.usbPort())));
 }
 
 void TestMainWindowLink::fileMenuRoundTrip()
