@@ -7,6 +7,7 @@
 #include "core/ModelLock.h"
 #include "core/QueuedSpy.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "core/UpgradeData.h"
 #include "link/LinkController.h"
 #include "platform/DeviceClaim.h"
@@ -313,10 +314,10 @@ void TestLinkController::aLinkTakesOnlyTheAnswersToItsRequests()
     QCOMPARE(sent.size(), 1 + 45);
     for (auto it = sent.cbegin(); it != sent.cend(); ++it) QVERIFY2(it.value() == 1, qPrintable(it.key()));
     {
-        ModelLocker lock;
+        TuningEdit edit;
         QCOMPARE(CurGroup.Out[4].Gain, int16_t(110));
         QCOMPARE(CurGroup.Out[OutCHCount - 1].Gain, int16_t(111));
-        CurGroup.Out[4].Gain = 123;
+        edit.Out(4).Gain = 123;
     }
     QTRY_VERIFY_WITH_TIMEOUT(sim.group(0).Out[4].Gain == 123, 10000);
     QuietFor(200);
