@@ -84,7 +84,8 @@ struct TuningReplaced
         SysEverything = 7,
     };
 
-    // Everything (a read-out, a file load, a recall, a clear, the defaults).
+    // Everything (a read-out, a file load, a recall, a clear, the defaults);
+    // a layout names what it rewrote through the two below.
     TuningReplaced(WholeTuning why);
     // An input template: the inputs from firstInput on and the outputs' mix bytes.
     static TuningReplaced InputTemplate(int firstInput);
