@@ -192,6 +192,7 @@ void CH_Map_Button::PrepareMenu()
 void CH_Map_Button::popupmenu()
 {
     if (plainFlag || lockedFlag || DataLockFlg || CHIndex < 0 || CHIndex >= AnalogInCount) return;
+    if (!RoleChoosable(CHType, CHIndex)) return;
     PrepareMenu();
     AskLoop ask("role menu", this);
     // The greyed roles were those of the tuning shown when the menu opened.
@@ -206,7 +207,8 @@ void CH_Map_Button::CH_Map_Changed(QAction *mAct)
     {
         // A role brings its crossover and mixer rows: an edit of the tuning.
         TuningEdit edit;
-        if (!edit) return;
+        // What the layout fixes, or a linked channel's role, stays as it is.
+        if (!edit || !RoleChoosable(CHType, CHIndex)) return;
         if (CHType == CHKindIn) {
             SysData.InRole[CHIndex] = uint8_t(role);
             SetInHLPF_ByRole(CHIndex);

@@ -82,6 +82,7 @@ void CustomButton::SLOT_Link_Changed(QAction *mAct)
     if (!mAct || DataLockFlg) return;
     const int g = mAct->data().toInt();
     if (g < 0 || g > 8) return;
+    if (g == CurrentGroup()) return; // the group it is in: nothing changed, nothing to tell
     {
         TuningEdit edit;
         if (!edit) return;

@@ -124,17 +124,8 @@ bool InputDlg::UpdatePairLook()
 void InputDlg::UpdateTypeLock()
 {
     if (!IsAnalog()) return; // the digital inputs have no role
-    bool locked = true;
-    if (!isHidden()) {
-        ModelLocker lock;
-        const int k = (m_route - FirstAnalogIn) / 2;
-        if (SysData.InPairHiLevel[k] != 0)
-            locked = SysData.HiLevelCHNum != 0 && SysData.HiLevelType != 0;
-        else
-            locked = SysData.AUXCHNum != 0 && SysData.AUXType != 0;
-        if (InLinkGroup[m_route] != 0) locked = true;
-    }
-    ui->QB_CH_TypeName->setLocked(locked);
+    // A hidden strip's role button stays locked.
+    ui->QB_CH_TypeName->setLocked(isHidden() || !RoleChoosable(CHKindIn, m_route - FirstAnalogIn));
 }
 
 void InputDlg::UpdateEnableByRole()
@@ -171,7 +162,7 @@ void InputDlg::ShowCustomLayoutLook()
 {
     // A hidden strip's role button stays locked; a pair caption has no lock.
     if (!IsAnalog() || isHidden() || ui->QB_CH_TypeName->IsPlain()) return;
-    ui->QB_CH_TypeName->setLocked(ReadStripValues(CHKindIn, m_route).linkGroup != 0);
+    UpdateTypeLock();
 }
 
 bool InputDlg::event(QEvent *event)

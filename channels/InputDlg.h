@@ -27,7 +27,7 @@ public:
     void ResetMarqueePoints();
     void UpdateNameCtrls(bool keepType);
     bool UpdatePairLook();
-    void UpdateTypeLock();
+    void UpdateTypeLock() override;
     void UpdateEnableByRole();
     // After a custom input layout only a link locks the role button, until the
     // next refresh: the layout's look, not a stored value.

@@ -70,24 +70,18 @@ void OutputDlg::UpdateDelayCtrls()
 void OutputDlg::UpdateTypeLock()
 {
     if (m_route < 0 || m_route >= OutCHCount) return;
-    int mode, role, partnerRole, group;
+    int mode, role, partnerRole;
     {
         ModelLocker lock;
         mode = SysData.OutModeType;
         const int partner = m_route % 2 == 0 ? m_route + 1 : m_route - 1;
         role = SysData.OutRole[m_route];
         partnerRole = partner >= 0 && partner < OutCHCount ? SysData.OutRole[partner] : 0;
-        group = OutLinkGroup[m_route];
-    }
-    if (mode == 0) {
-        ui->QB_CH_TypeName->setPlainLook(false);
-        ui->QB_CH_TypeName->setLocked(group != 0);
-        UpdateCtrls();
-        return;
     }
     // A template fixes the roles; a same-kind pair shows its caption in place of the button.
-    ui->QB_CH_TypeName->setEnabled(false);
-    ui->QB_CH_TypeName->setPlainLook(Check_Role_Pair(role, partnerRole));
+    ui->QB_CH_TypeName->setPlainLook(mode != 0 && Check_Role_Pair(role, partnerRole));
+    ui->QB_CH_TypeName->setLocked(!RoleChoosable(CHKindOut, m_route));
+    if (mode == 0) UpdateCtrls();
 }
 
 void OutputDlg::UpdateAllCtrls()

@@ -22,7 +22,7 @@ public:
     void Retranslate();
     void SaveCtrlPosition();
     void ResetMarqueePoints(bool scrollBar);
-    void UpdateTypeLock();
+    void UpdateTypeLock() override;
 
     DelayButton *DelayBtn() const;
 

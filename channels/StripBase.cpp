@@ -185,7 +185,8 @@ void StripBase::on_QB_Link_mouseClicked()
 {
     const bool linked = ReadStripValues(m_kind, m_route).linkGroup != 0;
     m_controls.link->setChecked(linked);
-    m_controls.role->setLocked(linked);
+    // The layout may fix the role whatever the link: the strip's one rule decides.
+    UpdateTypeLock();
     LinkClicked();
     emit CHPormpt_Clicked(m_route);
 }

@@ -23,6 +23,9 @@ public:
     int Route() const { return m_route; }
     // Every control from the model again.
     virtual void UpdateAllCtrls() = 0;
+    // Whether the role button may be used: from the layout and the links
+    // (RoleChoosable) and, for an input, whether the strip is shown.
+    virtual void UpdateTypeLock() = 0;
     void UpdateGainMutePhase();
     void UpdatePhaseFont();
     void SetMarqueeStep(int step);

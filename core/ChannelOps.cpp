@@ -187,6 +187,23 @@ bool Check_InPair_Template(int32_t pair)
     return SysData.SourceEnable[4] && SysData.AUXType != 0 && !hi;
 }
 
+bool RoleFixedByLayout(int32_t kind, int32_t index)
+{
+    ModelLocker lock;
+    if (kind == CHKindOut) return index >= 0 && index < OutCHCount && SysData.OutModeType != 0;
+    if (kind != CHKindIn || index < 0 || index >= AnalogInCount) return true;
+    if (SysData.InPairHiLevel[index / 2] != 0) return SysData.HiLevelCHNum != 0 && SysData.HiLevelType != 0;
+    return SysData.AUXCHNum != 0 && SysData.AUXType != 0;
+}
+
+bool RoleChoosable(int32_t kind, int32_t index)
+{
+    ModelLocker lock;
+    if (RoleFixedByLayout(kind, index)) return false;
+    if (kind == CHKindOut) return OutLinkGroup[index] == 0;
+    return InLinkGroup[FirstAnalogIn + index] == 0;
+}
+
 void Apply_OutModeType()
 {
     TuningEdit edit;

@@ -34,6 +34,15 @@ bool SetMainSourceModel(int32_t source);
 // would pair optical with coaxial, out of range, or already so.
 bool SetMixSourceModel(int32_t code);
 
+// The speaker roles a layout fixes. index is the role's slot: an analogue
+// input's (0..15, input 3 + index) or an output's. Fixed by the layout: an
+// input pair of a high-level or AUX template, every output of an output
+// template. Choosable: not fixed and the channel in no link group; the role
+// writer refuses any other change and the role button follows this alone.
+// Take the model lock.
+bool RoleFixedByLayout(int32_t kind, int32_t index);
+bool RoleChoosable(int32_t kind, int32_t index);
+
 bool Check_Role_Pair(int32_t roleA, int32_t roleB);
 bool Check_InCH_Pair(int32_t ch); // ch 3..18
 

@@ -75,24 +75,68 @@ bool DeriveDataLockFromTuning()
     return locked;
 }
 
-void FollowWholeTuning(WholeTuning why)
+TuningReplaced::TuningReplaced(WholeTuning why) : why(why), outMix(true), system(SysEverything)
+{
+    for (bool &r : in) r = true;
+    for (bool &r : out) r = true;
+}
+
+TuningReplaced TuningReplaced::InputTemplate(int firstInput)
+{
+    TuningReplaced t(WholeTuning::Layout);
+    for (int ch = 0; ch < InCHCount; ++ch) t.in[ch] = ch >= firstInput;
+    for (bool &r : t.out) r = false;
+    // The mixer rows follow the new input roles; the rest of each output is kept.
+    t.outMix = true;
+    t.system = SysInputLayoutPart;
+    return t;
+}
+
+TuningReplaced TuningReplaced::OutputTemplate()
+{
+    TuningReplaced t(WholeTuning::Layout);
+    for (bool &r : t.in) r = false;
+    t.system = SysOutputLayoutPart;
+    return t;
+}
+
+void FollowWholeTuning(const TuningReplaced &what)
 {
     ModelLocker lock;
-    // Nothing remembered from the tuning before may come back into this one.
-    BandMemGroup = CurGroup;
-    SwitchMemGroup = CurGroup;
+    // Nothing remembered from a record before may come back into its
+    // replacement; a record the change kept keeps what was remembered for it.
+    for (int i = 0; i < InCHCount; ++i)
+        if (what.in[i]) BandMemGroup.In[i] = SwitchMemGroup.In[i] = CurGroup.In[i];
+    for (int i = 0; i < OutCHCount; ++i) {
+        OutCH_Data &band = BandMemGroup.Out[i], &sw = SwitchMemGroup.Out[i];
+        const OutCH_Data &now = CurGroup.Out[i];
+        if (what.out[i]) {
+            band = sw = now;
+        } else if (what.outMix) {
+            std::memcpy(band.MixLevel, now.MixLevel, sizeof now.MixLevel);
+            std::memcpy(sw.MixLevel, now.MixLevel, sizeof now.MixLevel);
+        }
+    }
+    BandMemGroup.Head = SwitchMemGroup.Head = CurGroup.Head; // no memory of its own
+    // The link tables and the lock mirror the records, whatever replaced them.
     for (int i = 0; i < InCHCount; ++i) InLinkGroup[i] = CurGroup.In[i].LinkGroup;
     for (int i = 0; i < OutCHCount; ++i) OutLinkGroup[i] = CurGroup.Out[i].LinkGroup;
-
     DeriveDataLockFromTuning();
 
-    // Every source can be chosen; a block that says otherwise is an old one.
-    for (uint8_t &on : SysData.SourceEnable)
-        if (on == 0) on = 1;
+    // The sources came in: every one can be chosen (a block that says
+    // otherwise is an old one) and the one playing is the main source until
+    // the levels say otherwise. The block's rules hold whatever part came in.
+    const bool sources = what.system & TuningReplaced::SysSourcesPart;
+    if (sources)
+        for (uint8_t &on : SysData.SourceEnable)
+            if (on == 0) on = 1;
     KeepSystemRules(SysData);
-    CurSourceID = SysData.MainSource;
+    if (sources) CurSourceID = SysData.MainSource;
 
-    if (why == WholeTuning::FileLoad || why == WholeTuning::PresetRecall || why == WholeTuning::Cleared)
-        DataLoadedFlg = 1;
+    // The read-out that follows a load's own transfer needs no guide; a load
+    // that goes to no processor leaves no mark for the next one.
+    const bool load = what.why == WholeTuning::FileLoad || what.why == WholeTuning::PresetRecall ||
+                      what.why == WholeTuning::Cleared;
+    if (load && USBConnected) DataLoadedFlg = 1;
     ++TuningGeneration;
 }

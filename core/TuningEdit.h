@@ -80,15 +80,45 @@ enum class WholeTuning
     Defaults,     // the defaults put in at start-up
 };
 
+// What a whole-tuning change replaced: which records (each input, each
+// output, or only the outputs' mix bytes) and which parts of the system
+// block. What is derived from a record or a part starts again only where it
+// was replaced; a record the change kept keeps its memories.
+struct TuningReplaced
+{
+    enum SystemPart : uint8_t
+    {
+        SysSourcesPart = 1,      // main and mix source, the enabled sources
+        SysInputLayoutPart = 2,  // input templates, counts, roles
+        SysOutputLayoutPart = 4, // output layout, count, roles, the analyzer's output
+        SysEverything = 7,
+    };
+
+    // Everything (a read-out, a file load, a recall, a clear, the defaults);
+    // a layout names what it rewrote through the two below.
+    TuningReplaced(WholeTuning why);
+    // An input template: the inputs from firstInput on and the outputs' mix bytes.
+    static TuningReplaced InputTemplate(int firstInput);
+    // An output template: every output.
+    static TuningReplaced OutputTemplate();
+
+    WholeTuning why;
+    bool in[InCHCount] = {};
+    bool out[OutCHCount] = {};
+    bool outMix = false; // the outputs' mix bytes, also where the records were kept
+    uint8_t system = 0;
+};
+
 // DataLockFlg and LockPwdCopy from the tuning's lock marks (part of the step
 // below). True when locked. Takes the model lock.
 bool DeriveDataLockFromTuning();
 
 // The one step after every whole-tuning change: brings into line everything
-// derived from the tuning: the remembered band gains and switched-off
-// crossovers (BandMemGroup, SwitchMemGroup) start again from it, the link
-// tables from its records, DataLockFlg and LockPwdCopy from its lock marks,
-// the source rules and CurSourceID from the system block, DataLoadedFlg (a
-// load, a recall or a clear skips the next automatic guide once) and a new
-// TuningGeneration. Takes the model lock.
-void FollowWholeTuning(WholeTuning why);
+// derived from what was replaced: the remembered band gains and switched-off
+// crossovers (BandMemGroup, SwitchMemGroup) of the replaced records start
+// again from them, the enabled sources and CurSourceID from a replaced source
+// part; the link tables, DataLockFlg and LockPwdCopy mirror the records and
+// the block's rules hold, whatever was replaced; DataLoadedFlg (a load, a
+// recall or a clear whose transfer goes to a processor: the read-out after
+// that transfer needs no guide) and a new TuningGeneration. Takes the model lock.
+void FollowWholeTuning(const TuningReplaced &what);

@@ -243,6 +243,8 @@ void LinkController::DropRequests()
     Req_SendName = 0;
     PresetTransferFlg = 0;
     FileLoadBusy = 0;
+    // A load's mark is for the read-out after its own transfer, on this link only.
+    DataLoadedFlg = 0;
     ClearSendQueue();
 }
 

@@ -199,6 +199,14 @@ void AudioSetDlg::on_QB_skip_clicked()
     LeavePage(this, PageExit::Skip, PageExitMarks().mark(KeepInputSetupFlg));
 }
 
+void AudioSetDlg::reject()
+{
+    if (LeavingPage(this))
+        QDialog::reject();
+    else
+        on_QB_CloseDlg_clicked();
+}
+
 void AudioSetDlg::on_QB_CloseDlg_clicked()
 {
     LeavePage(this, PageExit::Close);

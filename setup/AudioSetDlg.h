@@ -20,6 +20,9 @@ public:
     ModelChangeSet ShownRecords() const override;
     void FollowModelChanges(const ModelChangeSet &changed) override;
     explicit AudioSetDlg(QWidget *parent = nullptr);
+    // Escape, the window system's close and a close by the program end as
+    // the close button does; Back is only the Back button.
+    void reject() override;
 
     void SetGuideMode(bool guide);
     bool isGuideMode() const { return guideMode; }

@@ -260,6 +260,14 @@ void ChannelCustomDlg::on_QB_Prev_clicked()
     LeavePage(this, PageExit::Back);
 }
 
+void ChannelCustomDlg::reject()
+{
+    if (LeavingPage(this))
+        QDialog::reject();
+    else
+        on_QB_CloseDlg_clicked();
+}
+
 void ChannelCustomDlg::on_QB_CloseDlg_clicked()
 {
     LeavePage(this, PageExit::Close, PageExitMarks().closesWizard());

@@ -15,6 +15,9 @@ class ChannelCustomDlg : public QDialog, public ModelView
     Q_OBJECT
 public:
     explicit ChannelCustomDlg(QWidget *parent = nullptr);
+    // Escape, the window system's close and a close by the program end as
+    // the close button does; Back is only the Back button.
+    void reject() override;
 
     void SetCustomType(int mType);
     int mode() const { return mMode; }

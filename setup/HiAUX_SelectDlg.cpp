@@ -390,6 +390,14 @@ void HiAUX_SelectDlg::on_QB_Mode_To_Custom_clicked()
     LeavePage(this, PageExit::Custom);
 }
 
+void HiAUX_SelectDlg::reject()
+{
+    if (LeavingPage(this))
+        QDialog::reject();
+    else
+        on_QB_CloseDlg_clicked();
+}
+
 void HiAUX_SelectDlg::on_QB_CloseDlg_clicked()
 {
     LeavePage(this, PageExit::Close, PageExitMarks().closesWizard());

@@ -24,6 +24,9 @@ class HiAUX_SelectDlg : public QDialog, public ModelView
     Q_OBJECT
 public:
     explicit HiAUX_SelectDlg(QWidget *parent = nullptr);
+    // Escape, the window system's close and a close by the program end as
+    // the close button does; Back is only the Back button.
+    void reject() override;
 
     void SetNextButtonText(int hiType, int auxType);
     void LimitAUXTypes(int hiType);

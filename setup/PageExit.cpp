@@ -4,6 +4,13 @@
 #include "widgets/WindowState.h"
 
 #include <QDialog>
+#include <QPointer>
+
+namespace {
+
+const char *const LeavingMark = "leavingPage";
+
+} // namespace
 
 void EndGuide()
 {
@@ -25,6 +32,8 @@ void LeavePage(QDialog *page, PageExit exit, const PageExitMarks &marks)
     if (marks.m_endsGuide) EndGuide();
     if (marks.m_mark) *marks.m_mark = 1;
 
+    const QPointer<QDialog> guard = page;
+    page->setProperty(LeavingMark, true);
     switch (exit) {
     case PageExit::Next:
     case PageExit::Skip:
@@ -36,4 +45,10 @@ void LeavePage(QDialog *page, PageExit exit, const PageExitMarks &marks)
         page->reject();
         break;
     }
+    if (guard) page->setProperty(LeavingMark, QVariant());
+}
+
+bool LeavingPage(const QDialog *page)
+{
+    return page->property(LeavingMark).toBool();
 }

@@ -49,3 +49,9 @@ void EndGuide();
 // Resets what the exit resets, sets the page's marks, then accepts (Next,
 // Skip) or rejects (Back, Custom, Close) the page.
 void LeavePage(QDialog *page, PageExit exit, const PageExitMarks &marks = {});
+
+// True while LeavePage ends the page. A page's reject() that does not come
+// from it (Escape, the window system's close, a close by the program) takes
+// the page's close button instead:
+//   void Page::reject() { if (LeavingPage(this)) QDialog::reject(); else on_QB_CloseDlg_clicked(); }
+bool LeavingPage(const QDialog *page);

@@ -170,6 +170,14 @@ void SetOutputModeDlg::on_QB_Mode_To_Custom_clicked()
     LeavePage(this, PageExit::Custom);
 }
 
+void SetOutputModeDlg::reject()
+{
+    if (LeavingPage(this))
+        QDialog::reject();
+    else
+        on_QB_CloseDlg_clicked();
+}
+
 void SetOutputModeDlg::on_QB_CloseDlg_clicked()
 {
     LeavePage(this, PageExit::Close);

@@ -17,6 +17,9 @@ class SetOutputModeDlg : public QDialog, public ModelView
     Q_OBJECT
 public:
     explicit SetOutputModeDlg(QWidget *parent = nullptr);
+    // Escape, the window system's close and a close by the program end as
+    // the close button does; Back is only the Back button.
+    void reject() override;
 
     void SelectCurOutputMode();
     // Back from the count page: the page shows what was chosen before Next.

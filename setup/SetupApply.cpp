@@ -47,11 +47,11 @@ void ApplyInputTemplates()
     Clear_InLink();
     Apply_HiLevelType();
     Apply_AUXType();
-    for (int ch = ShowGuideFlg ? 0 : 3; ch < InCHCount; ++ch)
-        edit.In(ch) = ch < 2 ? InCHDefault01 : InCHDefault;
+    const int first = ShowGuideFlg ? 0 : 3; // the digital inputs stay outside the guide
+    for (int ch = first; ch < InCHCount; ++ch) edit.In(ch) = ch < 2 ? InCHDefault01 : InCHDefault;
     for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
     for (int ch = 0; ch < OutCHCount; ++ch) SetOutMix_ByRole(ch);
-    FollowWholeTuning(WholeTuning::Layout);
+    FollowWholeTuning(TuningReplaced::InputTemplate(first));
     // The data are in place: now the whole input configuration goes in one batch,
     // which marks what it writes as sent; an output edit not sent yet stays pending.
     if (USBConnected) {
@@ -68,7 +68,7 @@ void ApplyOutputTemplate()
     if (PendOutMode > 0 && PendOutMode < TemplateCount) SysData.OutModeType = uint8_t(PendOutMode);
     Clear_OutLink();
     Apply_OutModeType();
-    FollowWholeTuning(WholeTuning::Layout);
+    FollowWholeTuning(TuningReplaced::OutputTemplate());
     // The batch carries the new layout and marks what it writes as sent; an
     // input edit not sent yet stays pending for the tracker.
     if (USBConnected) {

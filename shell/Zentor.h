@@ -396,6 +396,9 @@ private:
         Slider
     };
     KeyOwner KeyOwnerOf(QWidget *focus) const;
+    // True while the main window has the keyboard: it is the active window
+    // and nothing modal (a loop, the loading overlay) is up.
+    bool HoldsChannelKeys() const;
     bool HandleKey(QKeyEvent *event, bool firstReceiver);
     bool GainBoxKey(CHGainSpin *box, int key);
     bool RingKey(KeyOwner owner, NumSpin *box, int key);

@@ -14,6 +14,8 @@
 #include "core/ChannelOps.h"
 #include "core/SharedState.h"
 #include "eq/EQBandRow.h"
+#include "shell/LoadDisplayDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NumSpin.h"
 #include "widgets/TypedTextRule.h"
@@ -171,12 +173,25 @@ const QList<NumSpin *> &Zentor::keyRing(QWidget *window)
     return *keyRings.insert(window, ring);
 }
 
+bool Zentor::HoldsChannelKeys() const
+{
+    // A window that waits (a page, the mixer, a message) or the loading
+    // overlay has the keyboard; the main window may still keep its focus child.
+    if (QApplication::activeModalWidget() || !AskLoop::openSites().isEmpty()) return false;
+    if (loadDlg && loadDlg->isVisible()) return false;
+    return QApplication::activeWindow() == this;
+}
+
 bool Zentor::HandleKey(QKeyEvent *event, bool firstReceiver)
 {
     const int key = event->key();
     // With a menu open the keys are the menu's, though the box keeps its focus.
     QWidget *focus = QApplication::activePopupWidget() ? nullptr : QApplication::focusWidget();
     const KeyOwner owner = KeyOwnerOf(focus);
+    // The main window's own keys (a strip's knob or slider, the channel
+    // copy and paste) act only while it has the keyboard.
+    const bool mainKeys = HoldsChannelKeys();
+    if (!mainKeys && focus && focus->window() == this && IsEditKey(key)) return Consume(event);
 
     if (owner != KeyOwner::None && owner != KeyOwner::Advanced && owner != KeyOwner::Slider) {
         // Locked tuning: a box that kept the focus under the overlay neither
@@ -219,7 +234,7 @@ bool Zentor::HandleKey(QKeyEvent *event, bool firstReceiver)
 
     // In a text field (a name, a title, a password, a box's own text) Ctrl+C
     // and Ctrl+V are the field's copy and paste, never a channel's.
-    if (firstReceiver && (event->modifiers() & Qt::ControlModifier) &&
+    if (firstReceiver && mainKeys && (event->modifiers() & Qt::ControlModifier) &&
         !TypedTextRule::IsTextField(QApplication::focusWidget())) {
         if (key == Qt::Key_C) CopySelCH();
         if (key == Qt::Key_V) PasteSelCH();

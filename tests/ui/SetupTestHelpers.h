@@ -16,9 +16,12 @@
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QPushButton>
 #include <QStringList>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 inline void ResetSetupState()
@@ -57,7 +60,9 @@ inline void ResetSetupState()
 }
 
 // One click on a page: "next", "skip", "prev", "close", "clear", "src=N",
-// "hi=N", "aux=N", "out=N" (tiles), "hicount=N", "auxcount=N", "outcount=N".
+// "hi=N", "aux=N", "out=N" (tiles), "hicount=N", "auxcount=N", "outcount=N";
+// or another way out: "escape" (the page's own), "wmclose" (the window
+// system's close), "progclose" (close() by the program).
 inline void PlayAction(QDialog *page, const QString &action)
 {
     const auto click = [page](const char *name) {
@@ -79,6 +84,14 @@ inline void PlayAction(QDialog *page, const QString &action)
         click("QB_CloseDlg");
     else if (key == "clear")
         click("QB_Mode_To_Custom");
+    else if (key == "escape")
+        QTest::keyClick(page, Qt::Key_Escape);
+    else if (key == "wmclose") {
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::sendEvent(page, &e);
+    } else if (key == "progclose")
+        page->close();
     else if (key == "src") {
         auto *d = qobject_cast<AudioSetDlg *>(page);
         QVERIFY(d);

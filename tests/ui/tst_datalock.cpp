@@ -318,7 +318,8 @@ void TestDataLock::clearData()
         d.Apply();
         QVERIFY(d.isDataCleared());
         QVERIFY(!DataLockFlg);
-        QVERIFY(DataLoadedFlg);
+        // The mark skips the guide of the read-out after the clear's transfer: offline there is none.
+        QCOMPARE(bool(DataLoadedFlg), connected);
         QVERIFY(SameBytes(&expect.In, &CurGroup.In, sizeof expect.In));
         QVERIFY(SameBytes(&expect.Out, &CurGroup.Out, sizeof expect.Out));
         QCOMPARE(CurGroup.In[0].TextSlot[0], UnlockedMark);

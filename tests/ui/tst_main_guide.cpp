@@ -297,8 +297,9 @@ void TestMainGuide::leftPressClosesLinkSettings()
     QTRY_VERIFY(!panel);
 }
 
-// Clear on the input page keeps the stored layout: only a link locks a shown
-// strip's role button then, a look that the next refresh from the model ends.
+// Clear on the input page makes both kinds custom and keeps the counts and
+// roles: only a link locks a shown strip's role button then, and a later
+// refresh from the model keeps that look, the layout's own rule.
 void TestMainGuide::customInputLayoutLook()
 {
     {
@@ -321,15 +322,18 @@ void TestMainGuide::customInputLayoutLook()
     QVERIFY(framed.size() >= 2);
     for (InputDlg *s : framed) QVERIFY(s->RoleButton()->IsLocked()); // a template fixes the roles
 
+    {
+        // What the page's Clear leaves.
+        ModelLocker lock;
+        SysData.HiLevelType = 0;
+        SysData.AUXType = 0;
+    }
     ToCustomFlg = 1;
     w.setupSequence()->ApplyInputConfig();
     for (InputDlg *s : framed) QCOMPARE(s->RoleButton()->IsLocked(), s->Route() == 10);
     MaybeSaveGrab(w.inputStrip(9)->parentWidget(), "custom-input-layout");
-    {
-        ModelLocker lock;
-        SysData.MasterVolume = int16_t(SysData.MasterVolume + 1);
-    }
-    for (InputDlg *s : framed) QTRY_VERIFY(s->RoleButton()->IsLocked());
+    w.RefreshAllCtrls(false);
+    for (InputDlg *s : framed) QCOMPARE(s->RoleButton()->IsLocked(), s->Route() == 10);
 }
 
 QTEST_MAIN(TestMainGuide)

@@ -16,17 +16,21 @@
 #include "eq/CCFStatic.h"
 #include "eq/EQBandRow.h"
 #include "setup/Advanced_Dlg.h"
+#include "setup/ChannelCustomDlg.h"
 #include "setup/EncryPwd_Dlg.h"
 #include "setup/MixInputDlg.h"
 #include "sheet/ConfigPrint_Dlg.h"
 #include "sheet/PrintForm.h"
+#include "shell/LoadDisplayDlg.h"
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/TestTuning.h"
 #include "tools/SaveDlg.h"
 #include "tools/SignalGenDlg.h"
+#include "widgets/AskLoop.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NumSpin.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 
 #include <QClipboard>
@@ -138,6 +142,8 @@ private slots:
     void toolkitDialogsKeepTheirKeys();
     void rightPressUnderSheet();
     void copyPasteKeys();
+    void keysBehindAWindowOverTheMainWindow_data();
+    void keysBehindAWindowOverTheMainWindow();
     void copyPasteKeysInTextFields_data();
     void copyPasteKeysInTextFields();
     void linkedStepFromOutOfRange_data();
@@ -724,16 +730,13 @@ void TestMainKeys::toolkitDialogsKeepTheirKeys()
     QVERIFY(QByteArray(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup) == before);
 }
 
-// Ctrl+C copies the selected channel, Ctrl+V pastes it into the one selected
-// then, once per key press; nothing while locked.
+// In the main window Ctrl+C copies the selected channel, Ctrl+V pastes it
+// into the one selected then, once per key press; nothing while locked.
 void TestMainKeys::copyPasteKeys()
 {
     SelInCH = SelOutCH = -1;
-    QDialog other; // keys from any window of the program, focus in no text field
-    auto *button = new QPushButton(&other);
-    button->setFocusPolicy(Qt::StrongFocus);
-    auto ctrl = [button](int key) {
-        Focus(button);
+    auto ctrl = [this](int key) {
+        Focus(w.get()); // focus in no text field
         Key(key, Qt::ControlModifier);
     };
     ctrl(Qt::Key_C); // nothing selected: nothing copied
@@ -758,6 +761,85 @@ void TestMainKeys::copyPasteKeys()
     QCOMPARE(w->outputStrip(2)->Knob()->SpinValue(), 123);
 }
 
+void TestMainKeys::keysBehindAWindowOverTheMainWindow_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    const char *const windows[] = {"mixer",
+                                   "source page",
+                                   "input type page",
+                                   "input count page",
+                                   "output layout page",
+                                   "output count page",
+                                   "loading overlay",
+                                   "message box"};
+    for (const char *win : windows) {
+        QTest::addRow("%s, Ctrl+C", win) << win << int(Qt::Key_C);
+        QTest::addRow("%s, Ctrl+V", win) << win << int(Qt::Key_V);
+        QTest::addRow("%s, Up", win) << win << int(Qt::Key_Up);
+    }
+}
+
+// Output 1 copied, output 5 selected with its knob focused; a window comes up
+// over the main window and takes a key: the main window's selection, channel
+// clipboard and channels are as they were.
+void TestMainKeys::keysBehindAWindowOverTheMainWindow()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    TestCurGroup().Out[1].Gain = 345;
+    TestCurGroup().Out[1].Delay = 96;
+    QVERIFY(Activate(w.get()));
+    w->SLOT_OutputAnimationFrame(1);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(w->clipboardFilled(CHKindOut));
+    w->SLOT_OutputAnimationFrame(5);
+    CHGainSpin *knob = w->outputStrip(5)->Knob();
+    Focus(knob);
+    const QByteArray tuning(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup);
+    const QByteArray clip(reinterpret_cast<const char *>(&OutCHClip), sizeof OutCHClip);
+    const Qt::KeyboardModifiers mods = key == Qt::Key_Up ? Qt::NoModifier : Qt::ControlModifier;
+    int pressed = 0;
+    auto press = [&] {
+        Key(key, mods);
+        ++pressed;
+    };
+    if (window == "loading overlay") {
+        // The overlay takes no focus of its own: the key may still come to the main window.
+        w->loadOverlay()->show();
+        QTest::keyClick(w->windowHandle(), Qt::Key(key), mods);
+        ++pressed;
+        w->loadOverlay()->hide();
+    } else {
+        OnNextModal([&](QWidget *m) {
+            press();
+            m->close();
+        });
+        if (window == "mixer") {
+            w->SLOT_Show_MixIput_Dlg();
+        } else if (window == "source page") {
+            ShowGuideFlg = 1;
+            w->SLOT_Show_First_GuideDlg();
+            ShowGuideFlg = 0;
+        } else if (window == "input type page") {
+            w->SLOT_Show_InputTypeSelect_Dlg();
+        } else if (window == "output layout page") {
+            w->SLOT_Show_OutputModeSelect_Dlg();
+        } else if (window.endsWith("count page")) {
+            ChannelCustomDlg page;
+            page.SetCustomType(window.startsWith("input") ? 3 : 4);
+            AskLoop ask(window.startsWith("input") ? "input count page" : "output count page", nullptr);
+            ask.page(&page);
+        } else {
+            ShowMsgBox(QStringLiteral("?"), 1, 0, 0, w.get());
+        }
+    }
+    QCOMPARE(pressed, 1);
+    QCOMPARE(SelOutCH, 5);
+    QVERIFY2(QByteArray(reinterpret_cast<const char *>(&OutCHClip), sizeof OutCHClip) == clip, "clipboard");
+    QVERIFY2(QByteArray(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup) == tuning, "channels");
+}
+
 void TestMainKeys::copyPasteKeysInTextFields_data()
 {
     QTest::addColumn<QString>("field");
@@ -771,13 +853,10 @@ void TestMainKeys::copyPasteKeysInTextFields_data()
 void TestMainKeys::copyPasteKeysInTextFields()
 {
     QFETCH(QString, field);
-    QDialog other;
-    auto *button = new QPushButton(&other);
-    button->setFocusPolicy(Qt::StrongFocus);
     TestCurGroup().Out[1].Gain = 123;
     TestCurGroup().Out[1].Delay = 45;
     w->SLOT_OutputAnimationFrame(1);
-    Focus(button);
+    Focus(w.get());
     Key(Qt::Key_C, Qt::ControlModifier);
     QVERIFY(w->clipboardFilled(CHKindOut));
 
@@ -827,7 +906,7 @@ void TestMainKeys::copyPasteKeysInTextFields()
 
     // The channel clipboard still holds output 2.
     QCOMPARE(SelOutCH, 4);
-    Focus(button);
+    Focus(w.get());
     Key(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(int(CurGroup.Out[4].Gain), 123);
     QCOMPARE(int(CurGroup.Out[4].Delay), 45);

@@ -56,6 +56,8 @@ private slots:
     void sourceBoxEndsWithItsDialog_data();
     void sourceBoxEndsWithItsDialog();
     void mixDialogClosesItself();
+    void everyWayOutIsTheCloseButton_data();
+    void everyWayOutIsTheCloseButton();
 };
 
 void TestSetupSequence::guidePaths_data()
@@ -613,6 +615,92 @@ void TestSetupSequence::sourceBoxEndsWithItsDialog()
     QVERIFY(boxEnded);
     QVERIFY(run.visited.isEmpty());
     QCOMPARE(MainSourceNow(), mainBefore);
+}
+
+void TestSetupSequence::everyWayOutIsTheCloseButton_data()
+{
+    QTest::addColumn<QString>("entry");      // guide, input, output (header buttons), window
+    QTest::addColumn<QStringList>("before"); // the steps that reach the page
+    QTest::addColumn<QString>("way");
+    const struct
+    {
+        const char *page;
+        const char *entry;
+        QStringList before;
+    } pages[] = {
+        {"source page in the guide", "guide", {}},
+        {"input type page in the guide", "guide", {"src=3 next"}},
+        {"input count page in the guide", "guide", {"src=4 next", "hi=0 aux=0 next"}},
+        {"output layout page in the guide", "guide", {"src=3 next", "hi=5 aux=1 next"}},
+        {"output count page in the guide", "guide", {"src=3 next", "hi=5 aux=1 next", "out=0 next"}},
+        {"input type page", "input", {}},
+        {"input count page", "input", {"hi=0 aux=0 next"}},
+        {"output layout page", "output", {}},
+        {"output count page", "output", {"out=0 next"}},
+        {"source window", "window", {}},
+    };
+    for (const auto &p : pages)
+        for (const char *way : {"escape", "wmclose", "progclose"})
+            QTest::addRow("%s, %s", p.page, way) << p.entry << p.before << way;
+}
+
+// However a page is left other than by its buttons, the sequence goes on as
+// after its close button: the same pages follow (no Back), the same marks and
+// guide state remain, the page applies nothing.
+void TestSetupSequence::everyWayOutIsTheCloseButton()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, before);
+    QFETCH(QString, way);
+    struct Outcome
+    {
+        QString visited;
+        QMap<QString, int> marks;
+        QByteArray model;
+        bool windowGone = false;
+    };
+    const auto leave = [&](const QString &exit) {
+        ResetSetupState();
+        InputModeType = MainSourceNow();
+        Outcome o;
+        SetupSequence seq;
+        if (entry == "window") {
+            QPointer<AudioSetDlg> dlg = seq.OpenInputSourceDlg();
+            PlayAction(dlg, exit);
+            WaitTurns turns(2000); // deleted once no loop is on the stack
+            while (dlg && turns.More()) {}
+            o.windowGone = !dlg;
+        } else {
+            ScriptedPages run(seq, before + QStringList{exit});
+            if (entry == "guide") {
+                ShowGuideFlg = 1;
+                seq.ShowFirstGuide();
+            } else if (entry == "input") {
+                KeepInputSetupFlg = 1;
+                seq.ShowInputTypeSelect();
+            } else {
+                seq.ShowOutputModeSelect();
+            }
+            o.visited = run.visited.join("");
+            if (!run.steps.isEmpty()) o.visited += " (steps left)";
+        }
+        o.marks = Snapshot();
+        ModelLocker lock;
+        o.model = QByteArray(reinterpret_cast<const char *>(&SysData), sizeof SysData) +
+                  QByteArray(reinterpret_cast<const char *>(&CurGroup), sizeof CurGroup);
+        return o;
+    };
+    const Outcome byButton = leave("close");
+    if (QTest::currentTestFailed()) return;
+    const Outcome other = leave(way);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(other.visited, byButton.visited);
+    for (auto it = byButton.marks.begin(); it != byButton.marks.end(); ++it)
+        QCOMPARE(QString("%1=%2").arg(it.key()).arg(other.marks.value(it.key())),
+                 QString("%1=%2").arg(it.key()).arg(it.value()));
+    QVERIFY2(other.model == byButton.model, "the page applied something");
+    QCOMPARE(other.windowGone, byButton.windowGone);
+    if (entry == "window") QVERIFY(byButton.windowGone);
 }
 
 QTEST_MAIN(TestSetupSequence)

@@ -37,6 +37,8 @@ private slots:
     void lockRefusesEveryEdit();
     void strictControlsFollowRole();
     void pairLookAndRoleLocks();
+    void aLayoutsRolesStayFixed_data();
+    void aLayoutsRolesStayFixed();
     void languageChangeRebuildsMenus();
     void grabs();
 
@@ -406,10 +408,8 @@ void TestStrips::pairLookAndRoleLocks()
     QVERIFY(!f->in[7]->RoleButton()->IsPlain());
     QVERIFY(f->in[7]->RoleButton()->IsLocked()); // a template fixes the roles
     QCOMPARE(f->in[7]->RoleButton()->text(), RoleCaption(1, "CH_Map_Button"));
-    // After a custom input layout only a link locks the role button, until the next refresh.
+    // The custom layout's look keeps what the stored template fixes.
     f->in[7]->ShowCustomLayoutLook();
-    QVERIFY(!f->in[7]->RoleButton()->IsLocked());
-    f->in[7]->UpdateAllCtrls();
     QVERIFY(f->in[7]->RoleButton()->IsLocked());
     // Hidden strips are locked whatever the layout; the lock follows the
     // strip's own hide and show, with no refresh.
@@ -433,6 +433,66 @@ void TestStrips::pairLookAndRoleLocks()
     QVERIFY(f->out[0]->RoleButton()->IsPlain());
     QVERIFY(!f->out[2]->RoleButton()->IsPlain());
     QVERIFY(!f->out[2]->RoleButton()->isEnabled());
+}
+
+void TestStrips::aLayoutsRolesStayFixed_data()
+{
+    QTest::addColumn<bool>("output");
+    QTest::addColumn<bool>("layout");   // a template fixes the pair's roles
+    QTest::addColumn<QString>("links"); // the link choices made on the strip
+    QTest::addColumn<bool>("free");     // the role button enabled and a role written
+    for (bool out : {false, true}) {
+        const char *k = out ? "output" : "input";
+        QTest::addRow("%s template, the group it is in", k) << out << true << "unlink" << false;
+        QTest::addRow("%s template, linked and unlinked", k) << out << true << "link unlink" << false;
+        QTest::addRow("%s custom, the group it is in", k) << out << false << "unlink" << true;
+        QTest::addRow("%s custom, linked", k) << out << false << "link" << false;
+        QTest::addRow("%s custom, linked and unlinked", k) << out << false << "link unlink" << true;
+    }
+}
+
+// Output 9 or input 8, its pair of roles of different kinds: whatever link
+// choice the strip makes, a role the layout fixes stays fixed, the button
+// disabled and the role writer refusing; in a custom layout only a link fixes it.
+void TestStrips::aLayoutsRolesStayFixed()
+{
+    QFETCH(bool, output);
+    QFETCH(bool, layout);
+    QFETCH(QString, links);
+    QFETCH(bool, free);
+    const int strip = output ? 8 : 7, slot = output ? 8 : 4;
+    uint8_t &role = output ? SysData.OutRole[slot] : SysData.InRole[slot];
+    role = 1;
+    (output ? SysData.OutRole[slot + 1] : SysData.InRole[slot + 1]) = 9;
+    if (output) {
+        SysData.OutModeType = layout ? 8 : 0;
+    } else {
+        SysData.HiLevelType = layout ? 1 : 0;
+        SysData.HiLevelCHNum = 6;
+        SysData.AUXCHNum = AnalogInCount - 6;
+        SysData.InPairHiLevel[slot / 2] = 1;
+    }
+    f->RefreshAll();
+    StripBase *s = output ? static_cast<StripBase *>(f->out[strip]) : f->in[strip];
+    CH_Map_Button *button = s->RoleButton();
+    QVERIFY(!button->IsPlain());
+    QCOMPARE(button->isEnabled(), !layout);
+
+    for (const QString &choice : links.split(' ')) {
+        QSignalSpy prompt(s, SIGNAL(CHPormpt_Clicked(int)));
+        bool chosen = false; // the choice is applied once the menu's loop has returned
+        OnNextPopup([&](QMenu *m) {
+            (choice == "link" ? m->actions().at(2) : m->actions().last())->trigger();
+            chosen = true;
+        });
+        QTest::mouseClick(s->LinkButton(), Qt::LeftButton);
+        QTRY_VERIFY(chosen);
+        // A choice that changes nothing tells nothing.
+        QCOMPARE(prompt.count(), links == "unlink" ? 0 : 1);
+    }
+    QCOMPARE(button->isEnabled(), free);
+    QVERIFY(QMetaObject::invokeMethod(button, "CH_Map_Changed", Q_ARG(QAction *, button->RoleAction(2))));
+    QCOMPARE(int(role), free ? 2 : 1);
 }
 
 void TestStrips::languageChangeRebuildsMenus()
