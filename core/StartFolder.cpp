@@ -13,3 +13,18 @@ QString DialogStartFolder(const QString &remembered)
     if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
     return QDir::homePath();
 }
+
+QString WithFileKind(const QString &path, const QString &ext)
+{
+    if (path.isEmpty() || path.endsWith(ext, Qt::CaseInsensitive)) return path;
+    // A folder chosen in place of a file stays what it is: the write then
+    // fails and says so, rather than putting a file beside it.
+    if (QFileInfo(path).isDir()) return path;
+    return path + ext;
+}
+
+QString NameWithoutKind(const QString &fileName, const QString &ext)
+{
+    if (!fileName.endsWith(ext, Qt::CaseInsensitive)) return fileName;
+    return fileName.left(fileName.size() - ext.size());
+}

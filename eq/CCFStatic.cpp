@@ -6,6 +6,7 @@
 #include "eq/SmoothPath.h"
 #include "widgets/PixelFont.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -344,9 +345,30 @@ void CCFStatic::DrawHandle(QPainter &p, int handle, bool idle)
         return;
     }
     const QColor marker = handle == engine->LPFIndex && IsFilterHandle(handle) ? LPFMarkerColor : MarkerColor;
+    p.save();
+    p.setClipRect(plotRect); // the handle may stand past the plot, its line does not
     p.setPen(QPen(QBrush(marker), 1, Qt::DashLine));
     const int x = int(box.x() + box.width() / 2);
     p.drawLine(x, EQPlotTop, x, plotRect.bottom());
+    p.restore();
+}
+
+QRectF CCFStatic::LabelBox() const
+{
+    if (selected < 0) return QRectF();
+    // The label's box, widened to its text where the text is wider, and moved
+    // back into the plot where it would stand past an end: a label is read whole.
+    QRectF box = engine->LabelRect[selected];
+    const qreal text = QFontMetricsF(font, const_cast<CCFStatic *>(this)).horizontalAdvance(labelText) + 2;
+    if (text > box.width()) box.adjust(-(text - box.width()) / 2, 0, (text - box.width()) / 2, 0);
+    const QRectF plot(plotRect);
+    if (box.width() > plot.width())
+        box.moveCenter(QPointF(plot.center().x(), box.center().y()));
+    else if (box.left() < plot.left())
+        box.moveLeft(plot.left());
+    else if (box.right() > plot.right() + 1)
+        box.moveRight(plot.right() + 1);
+    return box;
 }
 
 void CCFStatic::paintEvent(QPaintEvent *)
@@ -372,6 +394,11 @@ void CCFStatic::paintEvent(QPaintEvent *)
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QBrush(CurveColor), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         p.drawPath(smoothPath);
+    }
+    {
+        // The handles at the ends of the plot stand half past it: drawn whole.
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
         p.setFont(font);
         if (!hideBandHandles) {
             for (int i = 0; i < engine->BandCount; ++i) DrawHandle(p, i, i != selected);
@@ -383,10 +410,9 @@ void CCFStatic::paintEvent(QPaintEvent *)
     }
     if (selected < 0) return;
     QPainter p(this);
-    p.setClipRect(plotRect);
     p.setFont(font);
     p.setPen(LabelColor);
-    p.drawText(engine->LabelRect[selected], Qt::AlignCenter, labelText);
+    p.drawText(LabelBox(), Qt::AlignCenter, labelText);
     if (engine->IsBand(selected) && !hideBWHandles && !engine->GEQMode) {
         p.setPen(QPen(QBrush(BWHandleColor), 1));
         p.setBrush(Qt::NoBrush);

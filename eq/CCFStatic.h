@@ -40,6 +40,9 @@ public:
     int SelectedHandle() const { return selected; }
     int HoveredHandle() const { return hovered; }
     QRect PlotRect() const { return plotRect; }
+    // Where the selected handle's label is drawn (null with none selected).
+    QRectF LabelBox() const;
+    const QFont &HandleFont() const { return font; }
     int GridX(int i) const { return gridX[i]; }
     const QPainterPath &SmoothPath() const { return smoothPath; }
     Circlewidget *BandRing() const { return bandRing; }

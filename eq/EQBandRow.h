@@ -26,6 +26,7 @@ public:
     int Channel() const { return channelIndex; }
     bool IsHighlighted() const { return highlighted; }
 
+    NumLabel *NumberLabel() const { return numberLabel; }
     NumSpin *FreqSpin() const { return freqSpin; }
     NumSpin *QSpin() const { return qSpin; }
     NumSpin *GainSpin() const { return gainSpin; }

@@ -21,6 +21,8 @@ InputEQDlg::InputEQDlg(QWidget *parent) : EQDlgBase(CHKindIn, parent)
     w.bypassAll = ui.QButton_AllBYPASS;
     w.geq = ui.QRB_GEQ;
     w.peq = ui.QRB_PEQ;
+    w.titlesLayout = ui.verticalLayout;
+    w.titles = {ui.EQ_Number_Title, ui.EQ_Freq_Title, ui.EQ_Q_Title, ui.EQ_dB_Title, ui.EQ_Bypass_Title};
     Init(w);
 }
 
@@ -47,6 +49,8 @@ OutputEQDlg::OutputEQDlg(QWidget *parent) : EQDlgBase(CHKindOut, parent)
     w.bypassAll = ui.QButton_AllBYPASS;
     w.geq = ui.QRB_GEQ;
     w.peq = ui.QRB_PEQ;
+    w.titlesLayout = ui.verticalLayout;
+    w.titles = {ui.EQ_Number_Title, ui.EQ_Freq_Title, ui.EQ_Q_Title, ui.EQ_dB_Title, ui.EQ_Bypass_Title};
     Init(w);
 }
 

@@ -12,6 +12,8 @@
 #include "eq/EQFilter.h"
 #include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/NumLabel.h"
+#include "widgets/NumSpin.h"
 #include "widgets/QMsgBox.h"
 #include "widgets/Teardown.h"
 #include "widgets/TypedTextRule.h"
@@ -22,6 +24,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -118,6 +122,76 @@ void EQDlgBase::Init(const Widgets &widgets)
         rows.append(row);
     }
     connect(w.graph, &CCFStatic::eqChanged, this, &EQDlgBase::SLOT_UpdateEQData);
+
+    // Each column title stands level with what it names in the rows: the rows'
+    // controls take the heights the style gives them, so the gaps between the
+    // titles follow the first row wherever it moves.
+    if (w.titlesLayout && w.titles.size() == 5 && !rows.isEmpty()) {
+        QVBoxLayout *column = w.titlesLayout;
+        for (QLabel *title : std::as_const(w.titles)) column->removeWidget(title);
+        const QMargins m = column->contentsMargins();
+        column->setContentsMargins(m.left(), 0, m.right(), 0);
+        column->setSpacing(0);
+        for (QLabel *title : std::as_const(w.titles)) {
+            column->addSpacing(0);
+            column->addWidget(title);
+        }
+        // At the top of its cell with the height it asks for: room to spare
+        // would be spread between the titles.
+        if (auto *row = qobject_cast<QBoxLayout *>(column->parent())) row->setAlignment(column, Qt::AlignTop);
+        for (QWidget *named : TitledControls()) named->installEventFilter(this);
+    }
+}
+
+QList<QWidget *> EQDlgBase::TitledControls() const
+{
+    EQBandRow *row = rows.value(0);
+    if (!row) return {};
+    return {row->NumberLabel(), row->FreqSpin(), row->QSpin(), row->GainSpin(), row->ByPassButton()};
+}
+
+bool EQDlgBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched->isWidgetType() &&
+        TitledControls().contains(static_cast<QWidget *>(watched)) && !levelPending) {
+        // Once every layout of the move has run.
+        levelPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                levelPending = false;
+                LevelTitles();
+            },
+            Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void EQDlgBase::LevelTitles()
+{
+    const QList<QWidget *> named = TitledControls();
+    QVBoxLayout *column = w.titlesLayout;
+    if (!column || named.size() != w.titles.size() || column->count() != 2 * w.titles.size()) return;
+    QWidget *host = w.titles[0]->parentWidget();
+    // The column's top is where its first item stands (the layout's own
+    // rectangle is cleared by each invalidation); not laid out yet, nothing to level.
+    const QRect first = column->itemAt(0)->geometry();
+    if (!first.isValid() && first.width() <= 0) return;
+    int bottom = first.top(); // where the last title placed ends, in host coordinates
+    bool changed = false;
+    for (int i = 0; i < named.size(); ++i) {
+        QWidget *control = named[i];
+        const int centre = control->mapTo(host, QPoint(0, control->height() / 2)).y();
+        const int h = w.titles[i]->height();
+        const int gap = std::max(0, centre - h / 2 - bottom);
+        QSpacerItem *spacer = column->itemAt(2 * i)->spacerItem();
+        if (spacer && spacer->sizeHint().height() != gap) {
+            spacer->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            changed = true;
+        }
+        bottom += gap + h;
+    }
+    if (changed) column->invalidate();
 }
 
 void EQDlgBase::SetButtonTexts()

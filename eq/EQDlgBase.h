@@ -16,6 +16,7 @@ class EQBandRow;
 class FramelessFrame;
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 class myPushButton;
@@ -78,6 +79,9 @@ protected:
         myPushButton *bypassAll = nullptr;
         QRadioButton *geq = nullptr;
         QRadioButton *peq = nullptr;
+        // The column titles (number, frequency, Q, gain, bypass) and their column.
+        QVBoxLayout *titlesLayout = nullptr;
+        QList<QLabel *> titles;
     };
 
     EQDlgBase(int kind, QWidget *parent);
@@ -89,6 +93,7 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Both refreshes; afresh also clears the row highlight and the graph selection.
@@ -99,6 +104,8 @@ private:
     void SetTitle();
     QList<int> Linked() const;
     void UpdateFlatFlag();
+    void LevelTitles();
+    QList<QWidget *> TitledControls() const;
 
     const int kind;
     const int bandCount;
@@ -109,5 +116,6 @@ private:
     int channel = 0;
     bool geq = false;
     bool bypassAllEnabled = false;
+    bool levelPending = false;
     QRect graphRect;
 };

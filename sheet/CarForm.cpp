@@ -73,11 +73,13 @@ void CarForm::BuildMap()
         mSecond[i]->hide();
     }
 
-    // The lower output of a role takes the first marker, the highest other one the second.
+    // The lower output of a role takes the first marker, the highest other one
+    // the second. A role has two markers: a third output of it (a file or a
+    // reply can carry one) takes none, and no marker is taken over.
     for (int i = 0; i < OutCHCount; ++i) {
         if (mSecondOutList.contains(i)) continue;
         const int r = mModel.OutRoleOf(i);
-        if (r < 1) continue;
+        if (r < 1 || r > 31 || mFirst[r - 1]->mRoute >= 0) continue;
         int second = -1;
         int holders = 0;
         for (int j = 0; j < OutCHCount; ++j) {
@@ -94,6 +96,10 @@ void CarForm::BuildMap()
         }
     }
 
+    QList<int> placed;
+    for (const QList<myPushButton *> *list : {&mFirst, &mSecond})
+        for (const myPushButton *m : *list)
+            if (m->isVisibleTo(this) && m->mRoute >= 0) placed << m->mRoute;
     for (int i = 0; i < OutCHCount; ++i) {
         auto *box = new SheetRoleBox(mModel, this);
         box->setObjectName(QString("CFP_CarMapType_%1").arg(i));
@@ -102,7 +108,8 @@ void CarForm::BuildMap()
         box->CHIndex = i;
         box->updateTypeText();
         box->setLocked(true);
-        box->setVisible(mRoleOutList.contains(i));
+        // Shown beside its marker only: without one it would stand at the corner.
+        box->setVisible(mRoleOutList.contains(i) && placed.contains(i));
         mCaption[i] = box;
     }
 

@@ -126,7 +126,8 @@ PrintForm::PrintForm(QWidget *parent) : QWidget(parent), mModel(SheetModel::Take
     const QString linkTitle = SheetStore::ReadText(SheetStore::KeyLinkTitle);
     if (!linkTitle.isEmpty()) ui.QEdit_Sys_link_Ties->setText(linkTitle);
 
-    ui.QlineEdit_TotalPice->setText("0.00 " + mUnitText);
+    totalWidth = ui.QlineEdit_TotalPice->width();
+    ShowTotal("0.00 " + mUnitText);
 
     QTableView *view = ui.CFP_tableView;
     view->horizontalHeader()->setStretchLastSection(true);
@@ -350,7 +351,21 @@ void PrintForm::Update_TotalPrice()
         const double v = item->text().toDouble(&ok);
         if (ok) total += v;
     }
-    ui.QlineEdit_TotalPice->setText(QString::number(total, 'f', 2) + " " + mUnitText);
+    ShowTotal(QString::number(total, 'f', 2) + " " + mUnitText);
+}
+
+void PrintForm::ShowTotal(const QString &text)
+{
+    // The box grows to the right as far as its text needs: the largest sum
+    // with the English unit is wider than the form's box, and the page, the
+    // PDF and the paper show what stands on the screen.
+    QLineEdit *box = ui.QlineEdit_TotalPice;
+    box->setText(text);
+    box->ensurePolished();
+    const QMargins m = box->textMargins();
+    const int frame = box->width() - box->contentsRect().width();
+    const int need = box->fontMetrics().horizontalAdvance(text) + m.left() + m.right() + frame + 8;
+    box->resize(std::max(totalWidth, need), box->height());
 }
 
 void PrintForm::Next_Cell()

@@ -111,6 +111,7 @@ private:
     void Init_OutputLink();
     double Get_CellNumber(int row, int column) const;
     void Update_TotalPrice();
+    void ShowTotal(const QString &text);
     void Append_DefaultRow(const QString &name);
     void Append_SavedRow(const QStringList &cells);
     void Add_RowButton(int row);
@@ -144,6 +145,7 @@ private:
     QString mColumnName[6];
     QString mDefItemName[14];
     QString mUnitText;
+    int totalWidth = 0; // the total's box as the form gives it
     int mCurRow = 0;
     int mCurCol = 0;
     QString mCurItemName;

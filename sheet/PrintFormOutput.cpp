@@ -20,6 +20,8 @@ std::function<QString(const QString &, const QString &, const QString &)> PrintF
 
 namespace {
 
+const QString PdfExt = QStringLiteral(".pdf");
+
 // The right edge of what stands on a page: the connection drawing reaches
 // past 999 px (the speaker symbols end at 1002), and a page is taken whole.
 int DrawingWidth(const QWidget *form, const QRect &page)
@@ -90,12 +92,11 @@ void PrintForm::Export_PDF()
     const QString filter = tr("Text Files (*.pdf)");
     QString fileName;
     if (ChoosePdfFile) {
-        fileName = ChoosePdfFile(caption, proposal, filter);
+        fileName = WithFileKind(ChoosePdfFile(caption, proposal, filter), PdfExt);
     } else {
         // On the heap: the sheet (its parent) may go while it is open.
         QPointer<QFileDialog> dialog = new QFileDialog(this, caption, proposal, filter);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setDefaultSuffix("pdf");
         AskLoop::NoReplaceQuestion(dialog);
         // The pages were drawn before the dialog: only the sheet's life counts.
         AskLoop ask("pdf file dialog", this);
@@ -105,6 +106,8 @@ void PrintForm::Export_PDF()
             if (dialog) chosen = dialog->selectedFiles().value(0);
         });
         delete dialog;
+        // Not the dialog's default suffix: it is added only to a name without a dot.
+        chosen = WithFileKind(chosen, PdfExt);
         AskLoop::SaveOverExisting(this, chosen, true, [&] { fileName = chosen; });
     }
     if (fileName.isEmpty()) return;

@@ -103,14 +103,13 @@ void PresetFileBtn::AskPath(AskLoop &ask, bool open, const QString &caption, con
     CheckStartDir();
     if (FileDialog) {
         const QString path = FileDialog(open, caption, lastDir, filter, suffix);
-        if (!path.isEmpty()) apply(path);
+        if (!path.isEmpty()) apply(open ? path : WithFileKind(path, suffix));
         return;
     }
     // On the heap: the button (its parent) may go while the dialog is open.
     QPointer<QFileDialog> dlg = new QFileDialog(this, caption, lastDir, filter);
     dlg->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg->setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dlg->setDefaultSuffix(suffix.mid(1)); // without the dot
     if (!open) AskLoop::NoReplaceQuestion(dlg);
     QString path;
     ask.run(dlg, [&] {
@@ -118,6 +117,8 @@ void PresetFileBtn::AskPath(AskLoop &ask, bool open, const QString &caption, con
     });
     delete dlg;
     if (path.isEmpty()) return;
+    // Not the dialog's default suffix: it is added only to a name without a dot.
+    if (!open) path = WithFileKind(path, suffix);
     if (open)
         apply(path);
     else
@@ -249,9 +250,7 @@ void PresetFileBtn::SaveAllPresetFile()
 void PresetFileBtn::SetNameFromFile(const QString &path, bool allPresets)
 {
     if (!USBConnected.load() || DataLockFlg.load()) return;
-    QString name = QFileInfo(path).fileName();
-    const int ext = allPresets ? AllFileExt.size() : SingleFileExt.size();
-    if (name.size() >= ext) name.chop(ext);
+    QString name = NameWithoutKind(QFileInfo(path).fileName(), allPresets ? AllFileExt : SingleFileExt);
     // A file name the processor cannot store (an emoji, say) does not become
     // the tuning's name: it would show here and come back from the processor as "?".
     if (!IsNameStorable(name)) {

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QWheelEvent>
+#include <functional>
 
 namespace {
 
@@ -56,6 +57,26 @@ bool IsEditKey(int key)
 void FocusBox(QWidget *box)
 {
     box->setFocus(Qt::OtherFocusReason);
+}
+
+// A box the focus can go to: a hidden or disabled one (the frequency and Q of
+// a GEQ band) would take no key, and the ring would stop there.
+bool CanTakeFocus(const QWidget *box)
+{
+    return box && box->isVisible() && box->isEnabled();
+}
+
+// The box a move along a ring of n places lands on: next gives the place after
+// a place, and the move goes on past boxes that cannot take the focus. None
+// can: the focus stays where it is.
+template <class Next>
+QWidget *Along(QWidget *from, int at, int n, Next next, const std::function<QWidget *(int)> &boxAt)
+{
+    for (int k = 0; k < n; ++k) {
+        at = next(at);
+        if (QWidget *box = boxAt(at); CanTakeFocus(box)) return box;
+    }
+    return from;
 }
 
 // A key press reaches the grabber, the popup or the focus widget first, then
@@ -227,7 +248,9 @@ bool Zentor::HandleKey(QKeyEvent *event, bool firstReceiver)
         const int i = ring.indexOf(box);
         if (i >= 0) {
             box->commitText();
-            FocusBox(ring[(i + 1) % ring.size()]);
+            const int n = ring.size();
+            FocusBox(Along(
+                box, i, n, [n](int at) { return (at + 1) % n; }, [&](int at) { return ring.value(at); }));
             return Consume(event);
         }
     }
@@ -254,11 +277,9 @@ bool Zentor::GainBoxKey(CHGainSpin *box, int key)
     // The ring skips the knobs of hidden strips: a hidden knob could take the
     // focus and the typed value would go to a channel nobody sees.
     auto shownFrom = [&](int step) {
-        for (int k = 1; k <= n; ++k) {
-            CHGainSpin *b = gainSpins[((i + step * k) % n + n) % n];
-            if (b->isVisible() && b->isEnabled()) return b;
-        }
-        return box;
+        return Along(
+            box, i, n, [n, step](int at) { return ((at + step) % n + n) % n; },
+            [&](int at) { return gainSpins.value(at); });
     };
     switch (key) {
     case Qt::Key_Up:
@@ -287,6 +308,9 @@ bool Zentor::RingKey(KeyOwner owner, NumSpin *box, int key)
     const int n = ring.size();
     const int i = ring.indexOf(box);
     if (i < 0) return false;
+    const auto move = [&](auto next) {
+        FocusBox(Along(box, i, n, next, [&](int at) { return ring.value(at); }));
+    };
     switch (key) {
     case Qt::Key_Up:
         box->stepValueUp();
@@ -297,16 +321,16 @@ bool Zentor::RingKey(KeyOwner owner, NumSpin *box, int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         box->commitText();
-        FocusBox(ring[(i + 1) % n]);
+        move([n](int at) { return (at + 1) % n; });
         return true;
     case Qt::Key_Right:
     case Qt::Key_Left:
         if (owner == KeyOwner::Crossover) // two boxes: either key goes to the other one
-            FocusBox(ring[i == 1 || n < 2 ? 0 : 1]);
+            move([n](int at) { return at == 1 || n < 2 ? 0 : 1; });
         else if (key == Qt::Key_Right) // the same quantity of the next band; past the last, the next quantity
-            FocusBox(ring[i + 3 < n ? i + 3 : (i + 1) % 3]);
+            move([n](int at) { return at + 3 < n ? at + 3 : (at + 1) % 3; });
         else
-            FocusBox(ring[i >= 3 ? i - 3 : n - 3 + (i + 2) % 3]);
+            move([n](int at) { return at >= 3 ? at - 3 : n - 3 + (at + 2) % 3; });
         return true;
     default:
         return false;
@@ -320,7 +344,11 @@ bool Zentor::DelayKey(NumSpin *box, int key)
     int k = 0;
     while (k < n && boxes.value(DelayFocusOrder[k]) != box) ++k;
     if (k == n) return false;
-    auto at = [&](int pos) { return boxes.value(DelayFocusOrder[(pos % n + n) % n]); };
+    const auto boxAt = [&](int pos) -> QWidget * { return boxes.value(DelayFocusOrder[(pos % n + n) % n]); };
+    const auto move = [&](int step) {
+        FocusBox(Along(
+            box, k, n, [step](int pos) { return pos + step; }, boxAt));
+    };
     switch (key) {
     case Qt::Key_Up:
         box->stepValueUp();
@@ -331,13 +359,13 @@ bool Zentor::DelayKey(NumSpin *box, int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         box->commitText();
-        FocusBox(at(k + 1));
+        move(1);
         return true;
     case Qt::Key_Right:
-        FocusBox(at(k + 1));
+        move(1);
         return true;
     case Qt::Key_Left:
-        FocusBox(at(k - 1));
+        move(-1);
         return true;
     default:
         return false;

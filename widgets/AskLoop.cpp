@@ -3,6 +3,7 @@
 #include "core/LinkState.h"
 #include "core/SharedState.h"
 #include "core/TuningEdit.h"
+#include "widgets/MenuButtonHover.h"
 #include "widgets/QMsgBox.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,8 @@ void AskLoop::end()
     running = nullptr;
     const int at = Open().lastIndexOf(site);
     if (at >= 0) Open().removeAt(at);
+    // The loop's window held the pointer: what it covered never heard it leave.
+    if (owner) FollowPointerLater(owner->window());
 }
 
 int AskLoop::exec(QDialog *dlg)

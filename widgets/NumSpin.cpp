@@ -200,7 +200,7 @@ QString NumSpin::unitText() const
 bool NumSpin::valueFromTyped(const QString &field, int32_t &v) const
 {
     double x = 0;
-    if (!ParseFieldNumber(field, prefix(), suffix(), unitText(), x)) return false;
+    if (!ParseFieldNumber(field, prefix(), suffix(), unitText(), x, TypedBoxFigures(boxKind()))) return false;
     v = valueFromNumber(x);
     return true;
 }
@@ -358,7 +358,7 @@ QValidator::State NumSpin::validate(QString &input, int &) const
     // judged when it is taken, so that a stray character is seen there
     // rather than dropped between two digits.
     if (input.size() > TypedTextLimit + prefix().size() + suffix().size()) return QValidator::Invalid;
-    return FieldNumberState(input, prefix(), suffix(), unitText());
+    return FieldNumberState(input, prefix(), suffix(), unitText(), TypedBoxFigures(boxKind()));
 }
 
 QString NumSpin::textFromValue(int value) const

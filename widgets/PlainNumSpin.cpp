@@ -28,14 +28,15 @@ QValidator::State PlainNumSpin::validate(QString &input, int &) const
 {
     if (!specialValueText().isEmpty() && input == specialValueText()) return QValidator::Acceptable;
     if (input.size() > TypedTextLimit + prefix().size() + suffix().size()) return QValidator::Invalid;
-    return FieldNumberState(input, prefix(), suffix(), suffix().trimmed());
+    return FieldNumberState(input, prefix(), suffix(), suffix().trimmed(), TypedFigures::Whole);
 }
 
 int PlainNumSpin::valueFromText(const QString &text) const
 {
     if (!specialValueText().isEmpty() && text == specialValueText()) return minimum();
     double x = 0;
-    if (!ParseFieldNumber(text, prefix(), suffix(), suffix().trimmed(), x)) return value();
+    if (!ParseFieldNumber(text, prefix(), suffix(), suffix().trimmed(), x, TypedFigures::Whole))
+        return value();
     return int(std::clamp(std::trunc(x), double(minimum()), double(maximum())));
 }
 

@@ -35,6 +35,20 @@ QString TypedBoxUnit(TypedBox kind)
     }
 }
 
+TypedFigures TypedBoxFigures(TypedBox kind)
+{
+    switch (kind) {
+    case TypedBox::BandFreq:
+    case TypedBox::Freq:
+    case TypedBox::Volume:
+    case TypedBox::MixLevel:
+    case TypedBox::ShutdownDelay:
+        return TypedFigures::Whole;
+    default:
+        return TypedFigures::Decimals;
+    }
+}
+
 const char *TypedBoxName(TypedBox kind)
 {
     switch (kind) {
@@ -70,8 +84,9 @@ const char *TypedBoxName(TypedBox kind)
     return "?";
 }
 
-bool ParseTypedNumber(const QString &text, const QString &unit, double &x)
+bool ParseTypedNumber(const QString &text, const QString &unit, double &x, TypedFigures figures)
 {
+    const bool whole = figures == TypedFigures::Whole;
     int i = 0;
     int end = text.size();
     while (i < end && IsBlank(text[i])) ++i;
@@ -84,20 +99,40 @@ bool ParseTypedNumber(const QString &text, const QString &unit, double &x)
     }
     QString number;
     if (i < end && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) number += text[i++];
+    // The whole part: a thousands mark (one kind in a number) ends a group of
+    // one to three digits first, of three after that, and three more follow it.
+    const auto isMark = [whole](QChar c) {
+        return c == QLatin1Char(' ') || (whole && (c == QLatin1Char('.') || c == QLatin1Char(',')));
+    };
     int digits = 0;
-    bool separator = false;
+    int group = 0;
+    bool grouped = false;
+    QChar mark;
     for (; i < end; ++i) {
         const QChar c = text[i];
         if (IsAsciiDigit(c)) {
             number += c;
             ++digits;
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !separator) {
-            separator = true;
-            number += QLatin1Char('.');
+            ++group;
+        } else if (isMark(c) && (mark.isNull() || c == mark)) {
+            if (group == 0 || group > 3 || (grouped && group != 3)) return false;
+            mark = c;
+            grouped = true;
+            group = 0;
         } else {
-            return false;
+            break;
         }
     }
+    if (grouped && group != 3) return false;
+    // Decimals: one separator, then digits only.
+    if (!whole && i < end && (text[i] == QLatin1Char('.') || text[i] == QLatin1Char(','))) {
+        number += QLatin1Char('.');
+        for (++i; i < end && IsAsciiDigit(text[i]); ++i) {
+            number += text[i];
+            ++digits;
+        }
+    }
+    if (i < end) return false;
     if (digits == 0 || digits > 15) return false; // beyond 15 digits a double no longer holds it
     bool ok = false;
     const double v = number.toDouble(&ok);
@@ -106,14 +141,14 @@ bool ParseTypedNumber(const QString &text, const QString &unit, double &x)
     return true;
 }
 
-QValidator::State TypedNumberState(const QString &text, const QString &unit)
+QValidator::State TypedNumberState(const QString &text, const QString &unit, TypedFigures figures)
 {
     double x;
-    return ParseTypedNumber(text, unit, x) ? QValidator::Acceptable : QValidator::Intermediate;
+    return ParseTypedNumber(text, unit, x, figures) ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 bool ParseFieldNumber(const QString &field, const QString &prefix, const QString &suffix, const QString &unit,
-                      double &x)
+                      double &x, TypedFigures figures)
 {
     QString t = field;
     if (!prefix.isEmpty() && t.startsWith(prefix)) t.remove(0, prefix.size());
@@ -123,13 +158,13 @@ bool ParseFieldNumber(const QString &field, const QString &prefix, const QString
         // Only a suffix behind something else: the unit alone is no number.
         if (rest.size() > own.size() && rest.endsWith(own)) t = rest.left(rest.size() - own.size());
     }
-    return ParseTypedNumber(t, unit, x);
+    return ParseTypedNumber(t, unit, x, figures);
 }
 
 QValidator::State FieldNumberState(const QString &field, const QString &prefix, const QString &suffix,
-                                   const QString &unit)
+                                   const QString &unit, TypedFigures figures)
 {
     double x;
-    return ParseFieldNumber(field, prefix, suffix, unit, x) ? QValidator::Acceptable
-                                                            : QValidator::Intermediate;
+    return ParseFieldNumber(field, prefix, suffix, unit, x, figures) ? QValidator::Acceptable
+                                                                     : QValidator::Intermediate;
 }

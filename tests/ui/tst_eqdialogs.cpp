@@ -17,6 +17,7 @@
 #include "support/Waits.h"
 #include "support/WindowTestChecks.h"
 #include "widgets/FramelessFrame.h"
+#include "widgets/NumLabel.h"
 #include "widgets/NumSpin.h"
 #include "widgets/myPushButton.h"
 
@@ -114,7 +115,50 @@ private slots:
     void frameMovesResizesAndMaximises_data();
     void frameMovesResizesAndMaximises();
     void takenDownWithTypedText();
+    void columnTitlesLevelWithTheirRows_data();
+    void columnTitlesLevelWithTheirRows();
 };
+
+void TestEQDialogs::columnTitlesLevelWithTheirRows_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("input") << int(CHKindIn);
+    QTest::newRow("output") << int(CHKindOut);
+}
+
+// Each column title stands level with what it names in the band rows, also
+// after the window changes its size.
+void TestEQDialogs::columnTitlesLevelWithTheirRows()
+{
+    QFETCH(int, kind);
+    auto d = Open(kind, 0);
+    QVERIFY(d);
+    // What stands off level, and by how much.
+    const auto off = [&] {
+        EQBandRow *row = d->Row(0);
+        const QList<QPair<const char *, QWidget *>> pairs = {{"EQ_Number_Title", row->NumberLabel()},
+                                                             {"EQ_Freq_Title", row->FreqSpin()},
+                                                             {"EQ_Q_Title", row->QSpin()},
+                                                             {"EQ_dB_Title", row->GainSpin()},
+                                                             {"EQ_Bypass_Title", row->ByPassButton()}};
+        QStringList off;
+        for (const auto &p : pairs) {
+            auto *title = d->findChild<QLabel *>(p.first);
+            if (!title) return QString("no ") + p.first;
+            const int dy = title->mapTo(d.get(), title->rect().center()).y() -
+                           p.second->mapTo(d.get(), p.second->rect().center()).y();
+            if (std::abs(dy) > 1) off << QString("%1 %2 px").arg(p.first).arg(dy);
+        }
+        return off.join(", ");
+    };
+    QTRY_COMPARE(off(), QString());
+    const int rowsHeight = d->Row(0)->parentWidget()->height();
+    const int graphHeight = d->Graph()->height();
+    d->resize(d->width() + 200, d->height() + 150);
+    QTRY_COMPARE(d->Graph()->height(), graphHeight + 150); // the graph takes the height, the table row none
+    QTRY_COMPARE(off(), QString());
+    QCOMPARE(d->Row(0)->parentWidget()->height(), rowsHeight);
+}
 
 void TestEQDialogs::damagedValueWarnsWithoutTheLock()
 {

@@ -10,6 +10,7 @@
 #include "eq/SmoothPath.h"
 #include "support/TestTuning.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <cstring>
 
@@ -86,6 +87,7 @@ private slots:
 
     void plotAndGrid();
     void selectionDecorations();
+    void endHandlesAndLabelsWhole();
     void ringAnimationFrames();
     void smoothPathFixture();
     void dragWithMouse();
@@ -183,6 +185,76 @@ void TestGraph::selectionDecorations()
     x.w.SelectHandle(-1);
     for (Circlewidget *ring : {x.w.BandRing(), x.w.HPFRing(), x.w.LPFRing()})
         QCOMPARE(ring->geometry(), QRect());
+}
+
+// The columns of an image where light text is drawn, in the rows of area.
+QPair<int, int> LitColumns(const QImage &img, const QRect &area)
+{
+    int first = INT_MAX, last = -1;
+    const QRect r = area & img.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (Near(img.pixel(x, y), Qt::white, 90)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+// The handles at the ends of the plot stand half past it, and the label of one
+// there is read whole: the plot's edge cuts neither.
+void TestGraph::endHandlesAndLabelsWhole()
+{
+    CurGroup.Out[0].EQ[0] = {20, 480, 0, 0, 0}; // 20 Hz, Q 28.852, -12 dB
+    CurGroup.Out[0].EQ[OutEQBandCount - 1] = {20000, 720, 133, 0, 0};
+    const QColor idle("#163f49");
+    Graph eq(CHKindOut, 0);
+    Graph x(CHKindOut, 1); // the default look of an unfiltered channel: H at 20 Hz, L at 20 kHz
+    x.w.HideBandHandles(true);
+    const struct
+    {
+        const char *what;
+        Graph *g;
+        int handle;
+    } ends[] = {{"band 1 at 20 Hz", &eq, 0},
+                {"band 31 at 20 kHz", &eq, OutEQBandCount - 1},
+                {"high-pass at 20 Hz", &x, x.w.Engine().HPFIndex},
+                {"low-pass at 20 kHz", &x, x.w.Engine().LPFIndex}};
+    for (const auto &end : ends) {
+        const QRect plot = end.g->w.PlotRect();
+        const QRect box = end.g->w.Engine().HandleRect[end.handle].toRect();
+        const bool left = box.left() < plot.left();
+        QVERIFY2(left || box.right() > plot.right(), end.what);
+        // The part past the plot is painted as the part inside is.
+        const QRect past = left
+                               ? QRect(box.left(), box.top(), plot.left() - box.left(), box.height())
+                               : QRect(plot.right() + 1, box.top(), box.right() - plot.right(), box.height());
+        QVERIFY2(CountIn(end.g->Image(), past, idle) > past.height(), end.what);
+    }
+
+    // Band 1's label, its text as wide as drawn alone (the ring, a child, left
+    // out), also where the desktop's Arial is a wider face.
+    QFont::insertSubstitution("Arial", "DejaVu Sans");
+    const auto restore = qScopeGuard([] { QFont::removeSubstitutions("Arial"); });
+    eq.w.SelectHandle(0);
+    const QString text = eq.w.Engine().HandleText(0);
+    QCOMPARE(text, QString("20Hz  28.852Q  -12.0dB"));
+    QImage img(eq.w.size(), QImage::Format_RGB32);
+    img.fill(Qt::black);
+    eq.w.render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QRectF label = eq.w.LabelBox();
+    QVERIFY(QRectF(eq.w.PlotRect()).adjusted(0, 0, 1, 1).contains(label));
+    // Lit inside the box, clear of its edges (a cut glyph stands at an edge),
+    // and as wide as the text.
+    const auto lit = LitColumns(img, label.toRect().adjusted(-1, 0, 1, 0));
+    const qreal wide = QFontMetricsF(eq.w.HandleFont(), &eq.w).horizontalAdvance(text);
+    QVERIFY2(lit.first > label.left() && lit.second < label.right() - 1 && lit.second - lit.first >= wide - 4,
+             qPrintable(QString("lit %1..%2 in %3..%4 of a text %5 wide")
+                            .arg(lit.first)
+                            .arg(lit.second)
+                            .arg(label.left())
+                            .arg(label.right())
+                            .arg(wide)));
 }
 
 void TestGraph::ringAnimationFrames()

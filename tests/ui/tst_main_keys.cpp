@@ -124,6 +124,7 @@ private slots:
     void keyStepsOnce_data();
     void keyStepsOnce();
     void eqRing();
+    void geqRingSkipsDisabledBoxes();
     void crossoverRing();
     void delayRing();
     void generatorAndMixerRings();
@@ -342,6 +343,41 @@ void TestMainKeys::eqRing()
     QCOMPARE(changed.count(), 0);
 }
 
+// In GEQ mode a band's frequency and Q are disabled: every move of the ring
+// goes on to the next gain.
+void TestMainKeys::geqRingSkipsDisabledBoxes()
+{
+    CurGroup.Out[0].EQMode = 1;
+    w->SLOT_ShowOutputEQDlg(0);
+    EQDlgBase *d = w->eqDialog(CHKindOut, 0);
+    QVERIFY(d && d->GEQ());
+    EQBandRow *first = d->Row(0), *last = d->Row(OutEQBandCount - 1);
+    QVERIFY(!first->FreqSpin()->isEnabled() && !first->QSpin()->isEnabled());
+    const struct
+    {
+        NumSpin *from;
+        int key;
+        NumSpin *to;
+    } moves[] = {
+        {first->GainSpin(), Qt::Key_Return, d->Row(1)->GainSpin()},
+        {first->GainSpin(), Qt::Key_Right, d->Row(1)->GainSpin()},
+        {first->GainSpin(), Qt::Key_Left, last->GainSpin()},
+        {last->GainSpin(), Qt::Key_Right, first->GainSpin()},
+        {last->GainSpin(), Qt::Key_Enter, first->GainSpin()},
+        {d->Row(7)->GainSpin(), Qt::Key_Left, d->Row(6)->GainSpin()},
+    };
+    for (const auto &m : moves) {
+        Focus(m.from);
+        Key(m.key);
+        QVERIFY2(m.to->hasFocus(),
+                 qPrintable(QString("key %1 from %2 went to %3")
+                                .arg(m.key)
+                                .arg(m.from->objectName(), QApplication::focusWidget()
+                                                               ? QApplication::focusWidget()->objectName()
+                                                               : QString("nothing"))));
+    }
+}
+
 void TestMainKeys::crossoverRing()
 {
     w->ShowInputHLPFDlg(0);
@@ -508,7 +544,8 @@ void TestMainKeys::wheelOverUnfocusedKnobScrolls()
     w->SLOT_Show_Advanced_Dlg();
     QCOMPARE(after, 8);
 
-    // Typed and taken by Return, by the value boxes' grammar.
+    // Typed and taken by Return, by the value boxes' grammar: whole seconds,
+    // so a decimal is no number.
     QStringList typed = {"1,5", "2x5", "12"};
     QList<int> stored;
     OnNextModal([&](QWidget *m) {
@@ -523,7 +560,7 @@ void TestMainKeys::wheelOverUnfocusedKnobScrolls()
         m->close();
     });
     w->SLOT_Show_Advanced_Dlg();
-    QCOMPARE(stored, (QList<int>{1, 1, 12}));
+    QCOMPARE(stored, (QList<int>{8, 8, 12}));
 }
 
 void TestMainKeys::nothingToTakeWritesNothing_data()

@@ -3,6 +3,8 @@
 // large analyzer opens over the main window.
 #include "SheetTestModel.h"
 #include "UiTestHelpers.h"
+#include "channels/CH_Map_Button.h"
+#include "channels/OutputDlg.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
@@ -121,6 +123,8 @@ void TestMainLooks::menuButtonsLetGoOfTheHighlight_data()
         QTest::addRow("%s, Chinese", b) << b << 2;
         QTest::addRow("%s, English", b) << b << 1;
     }
+    // A strip's role menu.
+    QTest::newRow("output role") << "output role" << 2;
 }
 
 // The pointer on the button opens its menu, then leaves the button while the
@@ -133,14 +137,16 @@ void TestMainLooks::menuButtonsLetGoOfTheHighlight()
     SetLanguage::instance()->setLanguage(lang);
     auto w = MainWindow();
     QVERIFY(w);
-    auto *b = w->findChild<QPushButton *>(button);
-    QVERIFY(b);
+    QPushButton *b =
+        button == "output role" ? w->outputStrip(0)->RoleButton() : w->findChild<QPushButton *>(button);
+    QVERIFY(b && b->isVisible() && b->isEnabled());
+    const bool title = button.startsWith("QB_");
     const QColor hover("#232f3a");
     const QPoint inside = b->rect().center();
     QCursor::setPos(b->mapToGlobal(inside));
     QTest::mouseMove(b, inside);
     QTRY_VERIFY(b->underMouse());
-    QVERIFY(CountColour(b->grab().toImage(), hover, 2) > 0);
+    if (title) QVERIFY(CountColour(b->grab().toImage(), hover, 2) > 0);
     bool opened = false;
     QPointer<QTimer> watch = OnNextPopup([&](QMenu *m) {
         opened = true;
@@ -152,6 +158,7 @@ void TestMainLooks::menuButtonsLetGoOfTheHighlight()
     QVERIFY(opened);
     b->setAttribute(Qt::WA_UnderMouse, true); // the leave that never came
     QTRY_VERIFY(!b->underMouse());
+    if (!title) return;
     QTRY_COMPARE(CountColour(b->grab().toImage(), hover, 2), 0);
     MaybeSaveGrab(w->findChild<QWidget *>("QLOGO")->parentWidget(),
                   QString("title_%1_%2").arg(button, lang == 2 ? "zh" : "en"));

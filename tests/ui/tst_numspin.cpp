@@ -182,7 +182,7 @@ void TestNumSpin::takesTypedText_data()
     QTest::newRow("inch negative") << 6 << 0 << 0.0 << 0 << 1920 << "-4" << 0;
     QTest::newRow("volume") << 10 << 60 << 0.0 << 0 << 60 << "-10" << 50;
     QTest::newRow("volume with its unit") << 10 << 60 << 0.0 << 0 << 60 << "-10dB" << 50;
-    QTest::newRow("frequency truncates") << 7 << 0 << 0.0 << 20 << 20000 << "1000.9" << 1000;
+    QTest::newRow("frequency with a thousands mark") << 7 << 0 << 0.0 << 20 << 20000 << "3,500" << 3500;
     QTest::newRow("frequency above range clamps") << 7 << 0 << 0.0 << 20 << 20000 << "30000" << 20000;
     QTest::newRow("huge volume keeps its sign") << 10 << 60 << 0.0 << 0 << 60 << "99999999999" << 60;
     QTest::newRow("huge number") << 11 << 0 << 0.0 << 0 << 100 << "999999999999" << 100;

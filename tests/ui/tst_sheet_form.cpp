@@ -7,11 +7,13 @@
 #include "sheet/ConfigPrint_Dlg.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
+#include "shell/SetLanguage.h"
 #include "widgets/myPushButton.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -88,6 +90,7 @@ private slots:
     void typedAndChosenCountTheSame_data();
     void typedAndChosenCountTheSame();
     void cellsRefuseTooManyDigits();
+    void largestTotalIsExactAndFits_data();
     void largestTotalIsExactAndFits();
     void connectionLabelsFitTheirNames();
     void addAndRemoveRows();
@@ -295,8 +298,18 @@ void TestSheetForm::cellsRefuseTooManyDigits()
     QCOMPARE(Text(*f, 1, 4), "99989995000.50");
 }
 
+void TestSheetForm::largestTotalIsExactAndFits_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Chinese") << 2;
+    QTest::newRow("English") << 1; // the longer unit
+}
+
 void TestSheetForm::largestTotalIsExactAndFits()
 {
+    QFETCH(int, language);
+    SetLanguage::instance()->setLanguage(language);
+    const auto chinese = qScopeGuard([] { SetLanguage::instance()->setLanguage(2); });
     auto f = NewSheet();
     while (f->priceModel()->rowCount() < PrintForm::MaxRows)
         QTest::mouseClick(f->form().QBtn_AddRow, Qt::LeftButton);
@@ -306,6 +319,8 @@ void TestSheetForm::largestTotalIsExactAndFits()
     }
     QLineEdit *total = f->form().QlineEdit_TotalPice;
     QCOMPARE(total->text(), "1999799998000.20 " + f->unitText());
+    QCOMPARE(f->unitText(), language == 1 ? QString(" (Dollar)") : QString::fromUtf8("(元)"));
+    QVERIFY(f->rect().contains(total->geometry())); // on the page
     const int room =
         total->contentsRect().width() - total->textMargins().left() - total->textMargins().right();
     QVERIFY2(

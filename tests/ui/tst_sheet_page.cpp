@@ -209,12 +209,24 @@ void TestSheetPage::carMapEdgeCases()
         QCOMPARE(both.marker(20, false)->pos(), QPoint(450, 270));
     }
     {
-        // Three outputs with one role (only possible through a file) stay as
-        // the map draws them: the middle one takes the first marker over.
-        ApplySheetLayout({{0, 0, 6, 0, 0, 6, 0, 0, 0, 6}, {}, {}, {}, {}, {}});
-        CarForm map(nullptr);
-        QCOMPARE(map.marker(6, false)->mRoute, 5);
-        QCOMPARE(map.marker(6, true)->mRoute, 9);
+        // Three outputs with one role (only possible through a file or a
+        // reply): the lowest and the highest take the two markers, the one
+        // between takes none and shows no caption, which would stand at the
+        // corner beside nothing.
+        for (const QList<int> &roles : {QList<int>{0, 0, 6, 0, 0, 6, 0, 0, 0, 6}, QList<int>{7, 7, 7}}) {
+            ApplySheetLayout({roles, {}, {}, {}, {}, {}});
+            CarForm map(nullptr);
+            const int r = roles.last(), last = roles.size() - 1, first = roles.indexOf(r);
+            QCOMPARE(map.marker(r, false)->mRoute, first);
+            QCOMPARE(map.marker(r, true)->mRoute, last);
+            for (int i = 0; i < 16; ++i) {
+                SheetRoleBox *box = map.captionBox(i);
+                const bool marked = i == first || i == last;
+                QCOMPARE(box->isVisibleTo(&map), marked);
+                if (marked)
+                    QCOMPARE(box->pos(), map.marker(r, i == last)->pos() + QPoint(r == 7 ? 50 : -70, 10));
+            }
+        }
         // A role code above 31 shows no marker and an empty-role caption.
         ModelOutOfRangeOnPurpose();
         ApplySheetLayout({{40, 6}, {}, {}, {}, {}, {}});

@@ -1,7 +1,10 @@
 // Where the open, save, firmware and PDF dialogs start: the remembered folder
 // while it exists, else the documents folder where there is one, else home;
-// never the root, where a normal user cannot save.
+// never the root, where a normal user cannot save. What the save dialogs
+// write: a file that ends in its kind, whatever dots its name holds.
 #include "core/GlobalStrings.h"
+#include "core/ModelLock.h"
+#include "core/SharedState.h"
 #include "core/StartFolder.h"
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
@@ -9,7 +12,10 @@
 #include "tools/UpgradeDlg.h"
 #include "ui/UiTestHelpers.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,6 +35,8 @@ private slots:
     void rule();
     void everyDialogStartsThere_data();
     void everyDialogStartsThere();
+    void savedFileEndsInItsKind_data();
+    void savedFileEndsInItsKind();
 
 private:
     QTemporaryDir home;
@@ -140,6 +148,98 @@ void TestStartFolder::everyDialogStartsThere()
     PresetFileBtn::FileDialog = nullptr;
     UpgradeDlg::FileDialog = nullptr;
     PrintForm::ChoosePdfFile = nullptr;
+}
+
+void TestStartFolder::savedFileEndsInItsKind_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("onDisk");
+    for (const char *kind : {".jssh", ".jsah", ".pdf"}) {
+        const QString k = kind;
+        QTest::addRow("%s: plain", kind) << k << "plain"
+                                         << "plain" + k;
+        QTest::addRow("%s: a dot in the name", kind) << k << "Golf 1.4 TSI"
+                                                     << "Golf 1.4 TSI" + k;
+        QTest::addRow("%s: a dot and a dash", kind) << k << "Civic.Type-R"
+                                                    << "Civic.Type-R" + k;
+        QTest::addRow("%s: its kind in capitals", kind) << k << "name" + k.toUpper() << "name" + k.toUpper();
+        QTest::addRow("%s: another kind", kind) << k << "name.JSSH.bak"
+                                                << "name.JSSH.bak" + k;
+    }
+}
+
+// The names of the files a dialog with this filter lists in dir, as the open
+// dialog itself lists them.
+QStringList Listed(const QString &dir, const QString &filter)
+{
+    QFileDialog dialog(nullptr, QString(), dir, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    auto *view = dialog.findChild<QAbstractItemView *>("listView");
+    if (!model || !view) return {"no file list"};
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.show();
+    const TestOwnWait own;
+    if (!loaded.count() && !loaded.wait(5000)) return {"not loaded"};
+    QStringList names;
+    const QModelIndex root = view->rootIndex();
+    for (int r = 0; r < view->model()->rowCount(root); ++r)
+        names << view->model()->index(r, 0, root).data().toString();
+    return names;
+}
+
+void TestStartFolder::savedFileEndsInItsKind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, onDisk);
+    QTemporaryDir dir;
+    MsgCatcher msgs;
+    PresetFileBtn::FileDialog = [&](bool open, const QString &, const QString &, const QString &,
+                                    const QString &) {
+        return open ? dir.filePath(onDisk) : dir.filePath(typed);
+    };
+    PrintForm::ChoosePdfFile = [&](const QString &, const QString &, const QString &) {
+        return dir.filePath(typed);
+    };
+    // Connected, so that the tuning takes the file's name.
+    USBConnected = 1;
+    {
+        ModelLocker lock;
+        qstrcpy(CurGroup.Head.Name, "before");
+    }
+    QString filter = kind == ".pdf"    ? PrintForm::tr("Text Files (*.pdf)")
+                     : kind == ".jssh" ? SingleFileFilter
+                                       : AllFileFilter;
+    {
+        PresetFileBtn button(nullptr);
+        PrintForm form(nullptr);
+        if (kind == ".jssh") {
+            button.OnSaveSiglePreset();
+        } else if (kind == ".jsah") {
+            button.OnSaveAllPreset();
+            button.SaveAllPresetFile(); // the presets have come
+        } else {
+            form.Export_PDF();
+        }
+        QTRY_COMPARE(msgs.texts.size(), 1);
+    }
+    USBConnected = 0;
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{onDisk});
+    QCOMPARE(Listed(dir.path(), filter), QStringList{onDisk});
+    if (kind == ".pdf") return;
+    // The tuning is named after the file, without its kind only.
+    QString name;
+    {
+        ModelLocker lock;
+        name = QString::fromLatin1(CurGroup.Head.Name);
+        Req_SendName = 0;
+        Req_GetAllPreset = 0;
+    }
+    QCOMPARE(name, QString(onDisk).left(onDisk.size() - kind.size()).left(13));
 }
 
 QTEST_MAIN(TestStartFolder)

@@ -37,17 +37,9 @@ namespace {
 // The texts every box is tried with.
 const QStringList &Texts()
 {
-    static const QStringList texts = {"1,5",
-                                      "2x5",
-                                      "1e3",
-                                      "0x10",
-                                      " -30",
-                                      "-30 dB",
-                                      "- 30",
-                                      "--5",
-                                      "5-",
-                                      "1.2.3",
-                                      QString::fromUtf8("１２")};
+    static const QStringList texts = {
+        "1,5",  "3,500",  "3.500", "1 000", "2x5", "1e3",   "0x10",
+        " -30", "-30 dB", "- 30",  "--5",   "5-",  "1.2.3", QString::fromUtf8("１２")};
     return texts;
 }
 
@@ -66,22 +58,34 @@ const QList<Row> &Rows()
 {
     const int K = Kept;
     static const QList<Row> rows = {
-        // "1,5"  "2x5" "1e3" "0x10" " -30" "-30 dB" "- 30" "--5" "5-" "1.2.3" "１２"
-        {TypedBox::BandQ, 133, {Q_To_BWIndex(1.5), K, K, K, Q_To_BWIndex(-30), K, K, K, K, K, K}},
-        {TypedBox::BandFreq, 1000, {20, K, K, K, 20, K, K, K, K, K, K}},
-        {TypedBox::BandGain, 635, {615, K, K, K, 480, 480, K, K, K, K, K}},
-        {TypedBox::DelayMs, 96, {144, K, K, K, 0, K, K, K, K, K, K}},
-        {TypedBox::DelayCm, 96, {DelayUnit_To_Steps(1.5, DelayUnitCm), K, K, K, 0, K, K, K, K, K, K}},
-        {TypedBox::DelayInch, 96, {DelayUnit_To_Steps(1.5, DelayUnitInch), K, K, K, 0, K, K, K, K, K, K}},
-        {TypedBox::Freq, 1000, {20, K, K, K, 20, K, K, K, K, K, K}},
-        {TypedBox::Volume, 36, {60, K, K, K, 30, 30, K, K, K, K, K}},
-        {TypedBox::MixLevel, 77, {1, K, K, K, 0, K, K, K, K, K, K}},
-        {TypedBox::ChannelGain, 600, {615, K, K, K, 300, 300, K, K, K, K, K}},
-        {TypedBox::ShutdownDelay, 10, {1, K, K, K, 0, K, K, K, K, K, K}},
+        // A box of whole numbers reads "3,500", "3.500" and "1 000" as thousands and
+        // refuses "1,5"; a box with decimals reads "3,500" as three and a half.
+        //                    "1,5"              "3,500"           "3.500"           "1 000"
+        {TypedBox::BandQ,
+         133,
+         {Q_To_BWIndex(1.5), Q_To_BWIndex(3.5), Q_To_BWIndex(3.5), Q_To_BWIndex(1000), K, K, K,
+          Q_To_BWIndex(-30), K, K, K, K, K, K}},
+        {TypedBox::BandFreq, 500, {K, 3500, 3500, 1000, K, K, K, 20, K, K, K, K, K, K}},
+        {TypedBox::BandGain, 630, {615, 635, 635, BandGainMax, K, K, K, 480, 480, K, K, K, K, K}},
+        {TypedBox::DelayMs, 96, {144, 336, 336, MaxDelaySteps, K, K, K, 0, K, K, K, K, K, K}},
+        {TypedBox::DelayCm,
+         96,
+         {DelayUnit_To_Steps(1.5, DelayUnitCm), DelayUnit_To_Steps(3.5, DelayUnitCm),
+          DelayUnit_To_Steps(3.5, DelayUnitCm), MaxDelaySteps, K, K, K, 0, K, K, K, K, K, K}},
+        {TypedBox::DelayInch,
+         96,
+         {DelayUnit_To_Steps(1.5, DelayUnitInch), DelayUnit_To_Steps(3.5, DelayUnitInch),
+          DelayUnit_To_Steps(3.5, DelayUnitInch), MaxDelaySteps, K, K, K, 0, K, K, K, K, K, K}},
+        {TypedBox::Freq, 2000, {K, 3500, 3500, 1000, K, K, K, 20, K, K, K, K, K, K}},
+        {TypedBox::Volume, 36, {K, 60, 60, 60, K, K, K, 30, 30, K, K, K, K, K}},
+        {TypedBox::MixLevel, 77, {K, 100, 100, 100, K, K, K, 0, K, K, K, K, K, K}},
+        {TypedBox::ChannelGain, 600, {615, 635, 635, CHGainMax, K, K, K, 300, 300, K, K, K, K, K}},
+        {TypedBox::ShutdownDelay, 10, {K, 255, 255, 255, K, K, K, 0, K, K, K, K, K, K}},
         // The sheet is no value box: a cell keeps its text and counts its digits
-        // and point, so a comma is a thousands mark and a sign no digit.
-        {TypedBox::SheetQuantity, 20, {150, 250, 130, 100, 300, 300, 300, 50, 50, 0, 0}},
-        {TypedBox::SheetPrice, 1000, {150, 250, 130, 100, 300, 300, 300, 50, 50, 0, 0}},
+        // and point, so a comma is a thousands mark and a sign no digit; a
+        // quantity counts whole pieces.
+        {TypedBox::SheetQuantity, 20, {150, 35000, 30, 10000, 250, 130, 100, 300, 300, 300, 50, 50, 0, 0}},
+        {TypedBox::SheetPrice, 1000, {150, 35000, 35, 10000, 250, 130, 100, 300, 300, 300, 50, 50, 0, 0}},
     };
     return rows;
 }
@@ -221,6 +225,8 @@ private slots:
 
     void grammar_data();
     void grammar();
+    void thousandsMarks_data();
+    void thousandsMarks();
     void everyKindStores_data();
     void everyKindStores();
     void strayCharacterInADialogBox_data();
@@ -330,6 +336,53 @@ void TestTypedInput::grammar()
     if (number) QCOMPARE(got, x);
     QCOMPARE(FieldNumberState(text, QString(), suffix, unit),
              number ? QValidator::Acceptable : QValidator::Intermediate);
+}
+
+// What an installer means by a number in a box of whole numbers and in one
+// with decimals (NaN: no number, the box shows its stored value again).
+void TestTypedInput::thousandsMarks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("whole");
+    QTest::addColumn<double>("decimals");
+    const double no = qQNaN();
+    QTest::newRow("comma mark") << "3,500" << 3500.0 << 3.5;
+    QTest::newRow("point mark") << "3.500" << 3500.0 << 3.5;
+    QTest::newRow("blank mark") << "3 500" << 3500.0 << 3500.0;
+    QTest::newRow("decimal comma") << "1,5" << no << 1.5;
+    QTest::newRow("decimal point") << "150.5" << no << 150.5;
+    QTest::newRow("blank thousand") << "1 000" << 1000.0 << 1000.0;
+    QTest::newRow("two marks") << "12,345,678" << 12345678.0 << no;
+    QTest::newRow("blank marks and decimals") << "1 000,5" << no << 1000.5;
+    QTest::newRow("signed, with unit") << "-1,000 Hz" << -1000.0 << -1.0;
+    QTest::newRow("short group after a mark") << "1,00" << no << 1.0;
+    QTest::newRow("long group after a mark") << "1,0000" << no << 1.0;
+    QTest::newRow("long first group") << "1000,000" << no << 1000.0;
+    QTest::newRow("marks of two kinds") << "1,000.000" << no << no;
+    QTest::newRow("mark first") << ",500" << no << 0.5;
+    QTest::newRow("mark last") << "500," << no << 500.0;
+    QTest::newRow("two marks together") << "1,,000" << no << no;
+    QTest::newRow("short blank group") << "1 00" << no << no;
+}
+
+void TestTypedInput::thousandsMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(double, whole);
+    QFETCH(double, decimals);
+    const struct
+    {
+        TypedFigures figures;
+        double want;
+    } boxes[] = {{TypedFigures::Whole, whole}, {TypedFigures::Decimals, decimals}};
+    for (const auto &b : boxes) {
+        double got = qQNaN();
+        const bool number = ParseTypedNumber(text, "Hz", got, b.figures);
+        QCOMPARE(number, !qIsNaN(b.want));
+        if (number) QCOMPARE(got, b.want);
+        QCOMPARE(TypedNumberState(text, "Hz", b.figures),
+                 number ? QValidator::Acceptable : QValidator::Intermediate);
+    }
 }
 
 void TestTypedInput::everyKindStores_data()
