@@ -205,8 +205,8 @@ QPair<int, int> LitColumns(const QImage &img, const QRect &area)
 // there is read whole: the plot's edge cuts neither.
 void TestGraph::endHandlesAndLabelsWhole()
 {
-    CurGroup.Out[0].EQ[0] = {20, 480, 0, 0, 0}; // 20 Hz, Q 28.852, -12 dB
-    CurGroup.Out[0].EQ[OutEQBandCount - 1] = {20000, 720, 133, 0, 0};
+    TestCurGroup().Out[0].EQ[0] = {20, 480, 0, 0, 0}; // 20 Hz, Q 28.852, -12 dB
+    TestCurGroup().Out[0].EQ[OutEQBandCount - 1] = {20000, 720, 133, 0, 0};
     const QColor idle("#163f49");
     Graph eq(CHKindOut, 0);
     Graph x(CHKindOut, 1); // the default look of an unfiltered channel: H at 20 Hz, L at 20 kHz

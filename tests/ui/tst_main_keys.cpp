@@ -347,7 +347,7 @@ void TestMainKeys::eqRing()
 // goes on to the next gain.
 void TestMainKeys::geqRingSkipsDisabledBoxes()
 {
-    CurGroup.Out[0].EQMode = 1;
+    TestCurGroup().Out[0].EQMode = 1;
     w->SLOT_ShowOutputEQDlg(0);
     EQDlgBase *d = w->eqDialog(CHKindOut, 0);
     QVERIFY(d && d->GEQ());

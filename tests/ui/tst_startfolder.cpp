@@ -9,6 +9,7 @@
 #include "sheet/PrintForm.h"
 #include "sheet/SheetStore.h"
 #include "shell/PresetFileBtn.h"
+#include "support/TestTuning.h"
 #include "tools/UpgradeDlg.h"
 #include "ui/UiTestHelpers.h"
 
@@ -209,7 +210,7 @@ void TestStartFolder::savedFileEndsInItsKind()
     USBConnected = 1;
     {
         ModelLocker lock;
-        qstrcpy(CurGroup.Head.Name, "before");
+        qstrcpy(TestCurGroup().Head.Name, "before");
     }
     QString filter = kind == ".pdf"    ? PrintForm::tr("Text Files (*.pdf)")
                      : kind == ".jssh" ? SingleFileFilter
