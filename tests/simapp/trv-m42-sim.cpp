@@ -39,6 +39,7 @@ int main(int argc, char *argv[])
     sim.setGroup(0, CurGroup);
     for (int g = 1; g <= PresetCount; ++g) sim.setGroup(g, CurGroup);
     sim.setSystem(SysData);
+    sim.setMusic(true); // the analyzer, the lamps and the source label move
     SetHidTransportFactory([&sim] { return sim.makeTransport(); });
 
     QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
