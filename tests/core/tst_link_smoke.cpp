@@ -53,11 +53,15 @@ void TestLinkSmoke::linksAndReadsOut()
     delete worker;
     USBConnected = 0;
     USBOpenFlg = 0;
-    const QString why = QString("no link to the simulated processor, so no link test can pass (they are not run): "
-                                "%1 frames received, %2 of them refused (sync, checksum, end byte or length), %3")
-                            .arg(frames)
-                            .arg(refused)
-                            .arg(lost ? "the worker gave the link up" : readOut ? "" : "no read-out in 60 s");
+    const QString why =
+        QString("no link to the simulated processor, so no link test can pass (they are not run): "
+                "%1 frames received, %2 of them refused (sync, checksum, end byte or length), %3")
+            .arg(frames)
+            .arg(refused)
+            .arg(lost          ? "the worker gave the link up"
+                 : refused > 0 ? "stopped at the first refused"
+                 : readOut     ? "read out"
+                               : "no read-out in 60 s");
     QVERIFY2(readOut && refused == 0 && !lost, qPrintable(why));
     ModelLocker lock;
     QCOMPARE(SysData.MasterVolume, int16_t(11));

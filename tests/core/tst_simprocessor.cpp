@@ -278,7 +278,7 @@ void TestSimProcessor::musicFollowsTheSource()
         QList<int> lit;
     };
     for (const Case &c : {Case{0, {31, 32}}, Case{1, {31, 32}}, Case{2, {33, 34}}, Case{3, {35, 36, 37, 38}},
-                         Case{4, {39, 40}}}) {
+                          Case{4, {39, 40}}}) {
         QByteArray head = QByteArray(reinterpret_cast<const char *>(&sys), 8);
         head[0] = char(c.source);
         QVERIFY(Send(*t, Frame(0xA1, 0, 9, 2, 0, head)));
