@@ -97,7 +97,8 @@ QByteArray MusicLevels(const SYS_Data &sys, unsigned turn)
     QByteArray l(LampDataCount, '\0');
     const auto put = [&l](int i, double v) { l[i] = char(std::clamp(int(std::lround(v)), 0, 255)); };
     const double t = turn * 0.35;
-    for (int b = 0; b < 31; ++b) put(b, 90 + 25 * std::sin(t + b * 0.45) + 12 * std::sin(2.3 * t - b * 0.8));
+    // Around 87: the analyzer's bars (level + gain - 87, gain 30 at start, 60 high) in their middle.
+    for (int b = 0; b < 31; ++b) put(b, 87 + 14 * std::sin(t + b * 0.45) + 7 * std::sin(2.3 * t - b * 0.8));
     const auto swing = [&](int i) { put(i, 120 + 30 * std::sin(1.7 * t + i)); };
     const int source = sys.MainSource;
     if (source == 0 || source == 1) {
