@@ -1,5 +1,6 @@
 #include "widgets/FramelessFrame.h"
 
+#include "widgets/TypedTextRule.h"
 #include "widgets/myPushButton.h"
 
 #include <QApplication>
@@ -48,12 +49,14 @@ Qt::Edges EdgesOf(FramelessFrame::Region r)
 FramelessFrame::FramelessFrame(QWidget *window, const Options &options)
     : QObject(window), win(window), opt(options), normalGeom(window->geometry())
 {
+    TypedTextRule::Install();
     if (opt.resizable) win->setMouseTracking(true);
     win->installEventFilter(this);
 }
 
 void FramelessFrame::SetWindowFlags(QWidget *window)
 {
+    TypedTextRule::Install();
     window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
 }

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
@@ -72,6 +74,18 @@ bool IsEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// A widget of Qt's that answers a right click or the Menu key with a menu of
+// its own, run by QMenu::exec inside the event: a text box, a spin box, a
+// scroll bar, a label with selectable text or links.
+bool RunsOwnMenu(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->textInteractionFlags() != Qt::NoTextInteraction;
+    return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+           qobject_cast<const QScrollBar *>(w);
+}
+
 class Rule : public QObject
 {
 public:
@@ -81,6 +95,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type t = event->type();
+        if (t == QEvent::ContextMenu && watched->isWidgetType()) {
+            // No loop of Qt's own: such a widget offers no menu, and the
+            // request goes on to its parent, as with Qt::NoContextMenu. A
+            // widget the program gives a menu has a policy of its own. A text
+            // box's viewport asks its box.
+            auto *w = static_cast<QWidget *>(watched);
+            if (!RunsOwnMenu(w) && w->parentWidget() && RunsOwnMenu(w->parentWidget())) w = w->parentWidget();
+            if (w->contextMenuPolicy() == Qt::DefaultContextMenu && RunsOwnMenu(w))
+                w->setContextMenuPolicy(Qt::NoContextMenu);
+            return false;
+        }
         if (IsPress(t) && watched->isWidgetType()) {
             // A press that reaches the box itself (or its line edit) is the
             // box's own: placing the cursor takes nothing.

@@ -6,7 +6,11 @@
 // one it replaces.
 //
 // The same filter keeps Return and Enter inside an open list (a drop-down, a
-// menu): they pick its entry and press none of the window's shortcuts.
+// menu): they pick its entry and press none of the window's shortcuts. And it
+// takes away the context menu Qt gives a box, a scroll bar or a selectable
+// label when one is asked for: that menu's exec() would run inside the right
+// click or the Menu key, a loop no helper accounts for. Every frameless
+// window installs it.
 #pragma once
 
 class QWidget;

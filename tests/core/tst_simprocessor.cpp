@@ -101,6 +101,7 @@ private slots:
     void identificationAndTiming();
     void channelWriteThenReadBack();
     void systemItemsAndNames();
+    void musicFollowsTheSource();
     void notTaken();
     void replyFaults_data();
     void replyFaults();
@@ -241,6 +242,58 @@ void TestSimProcessor::systemItemsAndNames()
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(&now), 80),
              QByteArray(reinterpret_cast<const char *>(&factory), 80));
     QCOMPARE(sim.group(0).Out[3].Gain, int16_t(600));
+}
+
+// With music on, the level replies move, light the playing source's inputs
+// only and name it in entry 51, following a switch the program writes.
+void TestSimProcessor::musicFollowsTheSource()
+{
+    SimProcessor sim;
+    sim.setReportTimeUs(0);
+    SYS_Data sys = sim.system();
+    sys.MainSource = 0;
+    sys.HiLevelCHNum = 4;
+    sys.AUXCHNum = 2;
+    std::fill(std::begin(sys.InPairHiLevel), std::end(sys.InPairHiLevel), 0);
+    sys.InPairHiLevel[0] = sys.InPairHiLevel[1] = 1; // inputs 3..6 high level, 7 and 8 AUX
+    sim.setSystem(sys);
+    sim.setLevels(Pattern(52, 1));
+    sim.setMusic(true);
+    auto t = sim.makeTransport();
+    QCOMPARE(t->open(sim.path()), HidOpenResult::Ok);
+    const auto levels = [&] {
+        if (!Send(*t, ReadReq(0, 9, 3, 0))) return QByteArray();
+        return Receive(*t).data;
+    };
+    // Which of the inputs' entries (31..50) light a lamp.
+    const auto lit = [](const QByteArray &l) {
+        QList<int> on;
+        for (int i = 31; i <= 50; ++i)
+            if (uint8_t(l[i]) > 70) on.append(i);
+        return on;
+    };
+    struct Case
+    {
+        int source;
+        QList<int> lit;
+    };
+    for (const Case &c : {Case{0, {31, 32}}, Case{1, {31, 32}}, Case{2, {33, 34}}, Case{3, {35, 36, 37, 38}},
+                          Case{4, {39, 40}}}) {
+        QByteArray head = QByteArray(reinterpret_cast<const char *>(&sys), 8);
+        head[0] = char(c.source);
+        QVERIFY(Send(*t, Frame(0xA1, 0, 9, 2, 0, head)));
+        QCOMPARE(Receive(*t).status, 0x51);
+        const QByteArray first = levels(), second = levels();
+        QCOMPARE(first.size(), 52);
+        QCOMPARE(int(first[51]), c.source);
+        QCOMPARE(lit(first), c.lit);
+        QCOMPARE(lit(second), c.lit);
+        QVERIFY2(first.left(31) != second.left(31), "the analyzer bands stand still");
+        for (int b = 0; b < 31; ++b) QVERIFY(uint8_t(first[b]) > 40 && uint8_t(first[b]) < 140);
+    }
+    // Music off: the set bytes again.
+    sim.setMusic(false);
+    QCOMPARE(levels(), Pattern(52, 1));
 }
 
 void TestSimProcessor::notTaken()

@@ -43,6 +43,7 @@ int main(int argc, char *argv[])
     sim.setGroup(0, CurGroup);
     for (int g = 1; g <= PresetCount; ++g) sim.setGroup(g, CurGroup);
     sim.setSystem(SysData);
+    sim.setMusic(true); // the analyzer, the lamps and the source label move
     std::unique_ptr<SimBus> bus;
     if (busAddress.isEmpty()) {
         SetHidTransportFactory([&sim] { return sim.makeTransport(); });

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QVector>
+#include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qthread_p.h>
 
 namespace {
 
@@ -29,7 +31,23 @@ struct Handling
     int type = 0;
     const char *className = "";
     QString name;
+    int posted = 0; // sendPostedEvents() calls under way as it began
 };
+
+// The deliveries of sendPostedEvents() now on the stack of the thread of o.
+int PostedDeliveries(const QObject *o)
+{
+    return QObjectPrivate::get(o)->threadData.loadRelaxed()->postEventList.recursion;
+}
+
+// Posted events that run the program's code: queued calls (a worker's
+// report, a deferred step), deferred deletes, events of its own. The kinds
+// Qt itself delivers early on purpose (a layout, a polish, a language
+// change) are not.
+bool RunsCode(int type)
+{
+    return type == QEvent::MetaCall || type == QEvent::DeferredDelete || type >= QEvent::User;
+}
 
 class LoopNet : public QObject
 {
@@ -39,6 +57,7 @@ public:
 
     void Turn();
     void Wait(bool begins);
+    void Handler(QEvent *event);
     QStringList *collect = nullptr;
 
 protected:
@@ -95,6 +114,24 @@ void LoopNet::Wait(bool begins)
             pumps.remove(i);
             return;
         }
+}
+
+// Each handler as it starts. A delivery from a sendPostedEvents() that began
+// inside the handler below it, deeper than anything pumps, is an event loop's
+// work done by a handler: the queued code runs inside it, with no loop to
+// see (no turn of the dispatcher).
+void LoopNet::Handler(QEvent *event)
+{
+    if (!TestApplication::running) return;
+    const int depth = TestApplication::handlerDepth;
+    if (depth < 1 || depth >= 64) return;
+    const int posted = PostedDeliveries(this);
+    handling[depth].posted = posted;
+    if (depth < 2 || posted <= handling[depth - 1].posted || !RunsCode(event->type())) return;
+    int deepest = 0;
+    for (const Pump &p : pumps) deepest = qMax(deepest, p.depth);
+    if (depth - 1 > deepest)
+        Offence("posted events delivered inside a handler (sendPostedEvents)", depth - 1);
 }
 
 // Each turn of the main thread's dispatcher: who pumps, at what depth.
@@ -162,6 +199,9 @@ void InstallLoopNet()
         dispatcher, &QAbstractEventDispatcher::awake, net, [] { net->Turn(); }, Qt::DirectConnection);
     QObject::connect(
         dispatcher, &QAbstractEventDispatcher::aboutToBlock, net, [] { net->Turn(); }, Qt::DirectConnection);
+    TestApplication::onHandler = [](QObject *, QEvent *event) {
+        if (net && QThread::currentThread() == net->thread()) net->Handler(event);
+    };
     TestWaitHook = [](bool begins) {
         if (net && QThread::currentThread() == net->thread()) net->Wait(begins);
     };

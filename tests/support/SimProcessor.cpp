@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -86,6 +87,36 @@ bool IsConnectPattern(const uint8_t *report)
     return true;
 }
 
+// One level reply of a processor with music on. The bands move as two waves
+// over the spectrum; the playing source's inputs swing between 90 and 150,
+// above the strips' lamp threshold of 70; entry 51 is the source played.
+// Entries: 0..30 the bands, 31 and 32 the digital pair (optical or coaxial),
+// 33 and 34 Bluetooth, 35..50 the analogue inputs, each pair high level or
+// AUX as the system block sets it, the first HiLevelCHNum + AUXCHNum in use.
+QByteArray MusicLevels(const SYS_Data &sys, unsigned turn)
+{
+    QByteArray l(LampDataCount, '\0');
+    const auto put = [&l](int i, double v) { l[i] = char(std::clamp(int(std::lround(v)), 0, 255)); };
+    const double t = turn * 0.35;
+    // Around 87: the analyzer's bars (level + gain - 87, gain 30 at start, 60 high) in their middle.
+    for (int b = 0; b < 31; ++b) put(b, 87 + 14 * std::sin(t + b * 0.45) + 7 * std::sin(2.3 * t - b * 0.8));
+    const auto swing = [&](int i) { put(i, 120 + 30 * std::sin(1.7 * t + i)); };
+    const int source = sys.MainSource;
+    if (source == 0 || source == 1) {
+        swing(31);
+        swing(32);
+    } else if (source == 2) {
+        swing(33);
+        swing(34);
+    } else if (source == 3 || source == 4) {
+        const int used = std::min(AnalogInCount, sys.HiLevelCHNum + sys.AUXCHNum);
+        for (int k = 0; k < used; ++k)
+            if ((sys.InPairHiLevel[k / 2] != 0) == (source == 3)) swing(35 + k);
+    }
+    l[LampDataCount - 1] = char(source);
+    return l;
+}
+
 } // namespace
 
 struct SimProcessor::Impl
@@ -135,6 +166,8 @@ struct SimProcessor::Impl
     Group_Data groups[1 + PresetCount];
     SYS_Data sys;
     QByteArray levels = QByteArray(LampDataCount, '\0');
+    bool music = false;
+    unsigned musicTurn = 0; // level replies made with music on
     QByteArray item18 = QByteArray(48, '\0');
     Group_Data factoryLive;
     SYS_Data factorySys;
@@ -431,7 +464,7 @@ struct SimProcessor::Impl
                     break;
                 case 3:
                     if (fr.group) return true;
-                    r.data = levels;
+                    r.data = music ? MusicLevels(sys, musicTurn++) : levels;
                     break;
                 case 4:
                     if (fr.group) return true;
@@ -1065,6 +1098,12 @@ void SimProcessor::setLevels(const QByteArray &levels)
 {
     SIM_LOCK;
     d->levels = levels;
+}
+
+void SimProcessor::setMusic(bool on)
+{
+    SIM_LOCK;
+    d->music = on;
 }
 
 void SimProcessor::setItem18(const QByteArray &data)

@@ -177,6 +177,12 @@ public:
     void setSystem(const SYS_Data &data);
     void setLevels(const QByteArray &levels); // system item 3 reply (52 bytes by default)
     void setItem18(const QByteArray &data);   // system item 18 reply (48 zero bytes by default)
+    // Music on the playing source, as a processor in a car with the radio on:
+    // while set, each level reply is made afresh (setLevels' bytes are not
+    // sent) with moving analyzer bands, the playing source's inputs above the
+    // strips' lamp threshold, every other input quiet, and entry 51 the main
+    // source the system block holds now, so it follows a source switch.
+    void setMusic(bool on);
     // What factory reset (system item 96) restores; by default
     // SimFactoryState, the state at construction.
     void setFactoryState(const Group_Data &live, const SYS_Data &sys);

@@ -280,9 +280,14 @@ void TestLinkAnswers::presetWindowClosedUnderItsQuestion()
     QVERIFY(DataLockFlg.load());
     QTRY_VERIFY(!p);
     QVERIFY(AskLoop::openSites().isEmpty());
-    // Nothing was deleted on the processor that came back.
-    QTest::qWait(50);
-    QCOMPARE(int(Req_DelPreset), 0);
+    // Nothing was deleted on the processor that came back: once the link has
+    // sent all it had, no preset's name was written (a delete writes it empty).
+    QVERIFY(Drained(*w));
+    int deletes = 0;
+    for (const SimFrame &f : sim.frames())
+        deletes += f.command == 0xA1 && f.cls == 9 && f.type == 0 && f.group > 0;
+    QCOMPARE(deletes, 0);
+    QCOMPARE(PresetNameText(sim.group(2).Head.Name), name2);
     {
         ModelLocker lock;
         QCOMPARE(PresetNameText(UserGroup[1].Head.Name), name2);

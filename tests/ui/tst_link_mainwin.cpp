@@ -8,6 +8,7 @@
 #include "channels/OutputDlg.h"
 #include "core/BufDataProce.h"
 #include "core/ChannelOps.h"
+#include "core/DataCommunication.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
 #include "core/GlobalStrings.h"
@@ -15,6 +16,7 @@
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "link/LinkController.h"
 #include "platform/DeviceClaim.h"
 #include "shell/OptionsMenuBtn.h"
 #include "shell/PresetFileBtn.h"
@@ -34,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -236,12 +239,19 @@ void TestMainWindowLink::unplugTellsOnceAndReconnects()
     MsgCatcher msgs;
     w.SLOT_AutoConnectUSB();
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
-    // The removal and the worker's own failure both report this loss.
+    // The removal and the worker's own failure both report this loss: the
+    // worker's report is on its way (queued, before this count) when the
+    // removal comes.
+    std::atomic<int> workerTold{0};
+    connect(
+        w.linkController()->Worker(), &DataCommunication::USB_Closed, this, [&workerTold] { ++workerTold; },
+        Qt::DirectConnection);
     sim.unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(workerTold.load() > 0, 30000);
     Deliver(w, sim.path(), false);
     QTRY_VERIFY(!USBConnected.load());
     QTRY_COMPARE(msgs.texts.size(), 1);
-    QuietFor(300); // the worker's own report of the loss comes too, and is not told again
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); // the worker's report, if not taken yet
     QCOMPARE(told.count(), 1);
     QCOMPARE(msgs.texts, QStringList{"USB连接已断开！"});
     QVERIFY(!USBConnected.load());

@@ -88,6 +88,42 @@ QMap<QString, Case> Cases()
              });
              p.press();
          }},
+        {"posted calls delivered in a handler",
+         [](Plant &p) {
+             QObject::connect(p.button, &QPushButton::clicked, [&p] {
+                 QMetaObject::invokeMethod(
+                     &p.window, [] {}, Qt::QueuedConnection);
+                 QCoreApplication::sendPostedEvents();
+             });
+             p.press();
+         }},
+        {"posted calls of one object in a handler",
+         [](Plant &p) {
+             QObject::connect(p.button, &QPushButton::clicked, [&p] {
+                 QMetaObject::invokeMethod(
+                     &p.window, [] {}, Qt::QueuedConnection);
+                 QCoreApplication::sendPostedEvents(&p.window, QEvent::MetaCall);
+             });
+             p.press();
+         }},
+        {"posted layouts in a handler",
+         [](Plant &p) {
+             // Qt's own early delivery of one kind, as a language change's.
+             QObject::connect(p.button, &QPushButton::clicked, [&p] {
+                 QMetaObject::invokeMethod(
+                     &p.window, [] {}, Qt::QueuedConnection);
+                 QCoreApplication::postEvent(&p.window, new QEvent(QEvent::LanguageChange));
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+             });
+             p.press();
+             QTest::qWait(5);
+         }},
+        {"posted calls delivered by the body",
+         [](Plant &p) {
+             QMetaObject::invokeMethod(
+                 &p.window, [] {}, Qt::QueuedConnection);
+             QCoreApplication::sendPostedEvents();
+         }},
         {"a dialog run from the body",
          [](Plant &p) {
              // Not the test's own: a slot the test calls runs it.
@@ -156,6 +192,14 @@ void TestLoopNet::reportsLoopsTheHelperDoesNotAccountFor_data()
                                     << "an event loop AskLoop did not open, in the handler of MetaCall";
     QTest::newRow("pump in helper") << "pump inside the helper's loop"
                                     << "events pumped inside a handler, in the handler of MetaCall";
+    const QString posted = "posted events delivered inside a handler (sendPostedEvents), in the handler of "
+                           "MouseButtonRelease to QPushButton";
+    QTest::newRow("sendPostedEvents") << "posted calls delivered in a handler" << posted;
+    QTest::newRow("sendPostedEvents of one") << "posted calls of one object in a handler" << posted;
+    QTest::newRow("sendPostedEvents of layouts") << "posted layouts in a handler"
+                                                 << "";
+    QTest::newRow("sendPostedEvents in the body") << "posted calls delivered by the body"
+                                                  << "";
     QTest::newRow("loop from the body") << "a dialog run from the body"
                                         << "an event loop AskLoop did not open, run from the test's body";
     QTest::newRow("helper") << "the helper's menu"

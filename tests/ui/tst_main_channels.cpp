@@ -87,6 +87,16 @@ void LinkOutputs(QList<int> chans, int group)
     }
 }
 
+// The window's layout at its size now: the layouts' own requests, then the
+// strips' placement the resize asked for (it runs again when its timer
+// fires, and then moves nothing).
+void Place(Zentor &w)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    w.SLOT_ResetInCtrl_Postion();
+    w.SLOT_ResetOutCtrl_Postion();
+}
+
 } // namespace
 
 class TestMainChannels : public QObject
@@ -135,7 +145,7 @@ void TestMainChannels::init()
     w = std::make_unique<Zentor>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QuietFor(100); // the layout after the first resize
+    Place(*w);
     // Twice: the first placement brings the panes' scroll bars, the second
     // places the strips at the width they leave. A placement timer of the
     // window that fires late, on a busy machine, then moves nothing.
@@ -677,7 +687,8 @@ void TestMainChannels::look()
         MaybeSaveGrab(d, name);
     };
     w->resize(1600, 1000);
-    QuietFor(100); // the layout after the resize
+    QTRY_COMPARE(w->size(), QSize(1600, 1000));
+    Place(*w);
     ShowStrips(*w, true, InCHCount - 1);
     ShowStrips(*w, false, OutCHCount);
     for (int lang : {2, 1}) {

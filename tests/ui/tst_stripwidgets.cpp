@@ -473,12 +473,18 @@ void TestStripWidgets::lampGoesOutAfterHold()
     LampData[37] = 100;
     s.UpdateSignalLamp();
     QVERIFY(!s.Lamp()->isHidden());
-    QuietFor(1000);
+    // A third of the hold gone, the lamp still lit.
+    QTimer *hold = nullptr;
+    for (QTimer *t : s.findChildren<QTimer *>())
+        if (t->isActive() && t->interval() == 3000) hold = t;
+    QVERIFY(hold);
+    QTRY_VERIFY_WITH_TIMEOUT(hold->remainingTime() < 2000, 20000);
     QVERIFY(!s.Lamp()->isHidden());
     // A new level restarts the three-second hold: the lamp stays that long after it.
     QElapsedTimer sinceLevel;
     sinceLevel.start();
     s.UpdateSignalLamp();
+    QVERIFY(hold->remainingTime() > 2800);
     QTRY_VERIFY_WITH_TIMEOUT(s.Lamp()->isHidden(), 20000);
     QVERIFY2(sinceLevel.elapsed() >= 2800, qPrintable(QString::number(sinceLevel.elapsed())));
     QVERIFY(!s.Lamp()->IsPulsing());
