@@ -919,6 +919,9 @@ void TestUpgradeDialogs::arrivalBeforeTheUpgradeLink()
     for (SimProcessor *s : {&a, &b}) {
         s->setReportTimeUs(0);
         s->setRestartMs(100);
+        SYS_Data guideDone = s->system();
+        guideDone.CloseGuideFlg = 1; // a read-out after the restart does not start the guide
+        s->setSystem(guideDone);
     }
     b.unplug();
     SetHidTransportFactory([&] { return SimProcessor::makeTransport({&a, &b}); });
