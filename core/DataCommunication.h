@@ -165,6 +165,13 @@ signals:
     void showHexProcess(const QString &text);
     void ReOpenUSB();
     void closeUpDateHex();
+    // Records the processor answered out of range were put into range and
+    // are written back: bit ch of inputs and outputs, and the system block.
+    // Once per transfer.
+    void dataRepaired(quint32 inputs, quint32 outputs, bool system);
+    // The preset asked to be recalled holds nothing (never filled): it was
+    // not recalled, and the processor sounds as before.
+    void presetEmpty(int preset);
 
 protected:
     void run() override;
@@ -200,6 +207,9 @@ private:
     // Transfers land whole: their replies are collected apart and applied in one step.
     void BeginStage(Transfer kind);
     void ApplyStaged();
+    void ReportRepairs();
+    void RecallChecked();
+    bool EndWithSoundBack(bool badData);
     int HeadLeftMs() const;
     void SetTransfer(Transfer kind);
     void CheckIdentification();
@@ -251,4 +261,13 @@ private:
     int m_headNotTaken = 0;
     struct Staged;
     std::unique_ptr<Staged> m_stage; // model lock
+    // Repairs made since they were last reported (model lock).
+    uint32_t m_repairIn = 0, m_repairOut = 0;
+    bool m_repairSys = false;
+    // A recall reads its preset first without recalling it: the preset being
+    // read so (0 none) and the progress number its last read took.
+    int m_recallPreset = 0;
+    int m_recallSeq = 0;
+    // The link ends once the sound-back packet has gone.
+    bool m_endAfterSoundBack = false;
 };

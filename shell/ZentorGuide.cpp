@@ -24,6 +24,7 @@
 #include "tools/UpgradeDlg.h"
 #include "widgets/AskLoop.h"
 #include "widgets/LinkReady.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
@@ -98,6 +99,23 @@ void Zentor::ShowWholeTuning(bool mGuide)
     UpdateLockState();
     RefreshAllCtrls(mGuide);
     SLOT_Show_CurEffName();
+}
+
+void Zentor::ShowRepairs(quint32 inputs, quint32 outputs, bool system)
+{
+    QStringList parts;
+    for (int ch = 0; ch < InCHCount; ++ch)
+        if (inputs >> ch & 1u) parts << tr("输入%1").arg(ch + 1);
+    for (int ch = 0; ch < OutCHCount; ++ch)
+        if (outputs >> ch & 1u) parts << tr("输出%1").arg(ch + 1);
+    if (system) parts << tr("系统设置");
+    if (parts.isEmpty()) return;
+    ShowMsgBox(tr("处理器中有超出范围的数据，已修正并写回：%1").arg(parts.join(QStringLiteral(", "))), 1, 0, 0);
+}
+
+void Zentor::ShowPresetEmpty(int preset)
+{
+    ShowMsgBox(tr("预置%1是空的，没有调用。").arg(preset), 1, 0, 2200);
 }
 
 void Zentor::RefreshAllCtrls(bool mGuide)

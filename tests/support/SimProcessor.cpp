@@ -179,10 +179,8 @@ struct SimProcessor::Impl
     {
         // Fresh from the factory: the default tuning and system block, and
         // six presets never filled (zero records, no names).
-        std::memset(groups, 0, sizeof groups);
         SimFactoryState(factoryLive, factorySys);
-        groups[0] = factoryLive;
-        sys = factorySys;
+        toFactory();
         restartThread = std::thread([this] { restartLoop(); });
     }
 
@@ -194,6 +192,15 @@ struct SimProcessor::Impl
         }
         cv.notify_all();
         if (restartThread.joinable()) restartThread.join();
+    }
+
+    // The factory tuning and system block; six presets never filled (zero
+    // records, no names).
+    void toFactory()
+    {
+        std::memset(groups, 0, sizeof groups);
+        groups[0] = factoryLive;
+        sys = factorySys;
     }
 
     bool aliveFor(int gen) const { return present && gen == generation; }
@@ -498,8 +505,7 @@ struct SimProcessor::Impl
         case 96:
             ok = n == 8;
             if (ok) {
-                groups[0] = factoryLive;
-                sys = factorySys;
+                toFactory();
                 ++factoryResets;
             }
             break;
@@ -1061,6 +1067,12 @@ void SimProcessor::setFactoryState(const Group_Data &live, const SYS_Data &sys)
     SIM_LOCK;
     d->factoryLive = live;
     d->factorySys = sys;
+}
+
+void SimProcessor::resetToFactory()
+{
+    SIM_LOCK;
+    d->toFactory();
 }
 
 int SimProcessor::factoryResets() const

@@ -172,9 +172,12 @@ public:
     void setSystem(const SYS_Data &data);
     void setLevels(const QByteArray &levels); // system item 3 reply (52 bytes by default)
     void setItem18(const QByteArray &data);   // system item 18 reply (48 zero bytes by default)
-    // What factory reset (system item 96) restores; by default
-    // SimFactoryState, the state at construction.
+    // What factory reset (system item 96) restores besides six presets never
+    // filled (zero records, no names); by default SimFactoryState. The
+    // processor starts in its factory state.
     void setFactoryState(const Group_Data &live, const SYS_Data &sys);
+    // Back in the factory state now, as item 96 leaves it (not counted as a reset).
+    void resetToFactory();
     int factoryResets() const;
 
     // --- firmware loader ---------------------------------------------------
