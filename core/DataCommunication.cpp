@@ -445,11 +445,13 @@ void DataCommunication::RecallChecked()
         if (!m_stage) return;
         const Group_Data &u = m_stage->user[p - 1];
         for (const InCH_Data &c : u.In)
-            empty = empty && std::all_of(reinterpret_cast<const uint8_t *>(&c),
-                                         reinterpret_cast<const uint8_t *>(&c + 1), [](uint8_t b) { return !b; });
+            empty =
+                empty && std::all_of(reinterpret_cast<const uint8_t *>(&c),
+                                     reinterpret_cast<const uint8_t *>(&c + 1), [](uint8_t b) { return !b; });
         for (const OutCH_Data &c : u.Out)
-            empty = empty && std::all_of(reinterpret_cast<const uint8_t *>(&c),
-                                         reinterpret_cast<const uint8_t *>(&c + 1), [](uint8_t b) { return !b; });
+            empty =
+                empty && std::all_of(reinterpret_cast<const uint8_t *>(&c),
+                                     reinterpret_cast<const uint8_t *>(&c + 1), [](uint8_t b) { return !b; });
         m_stage.reset(); // the check's reads never enter the model
         if (empty) {
             // Not recalled: the live tuning, its name and its sound stay as they were.
@@ -731,7 +733,8 @@ bool DataCommunication::CheckReply()
 // A whole-record reply carries the whole record (the system block its 80 bytes).
 bool DataCommunication::ReplyWhole() const
 {
-    return m_collector.Data() && m_collector.Length() >= ReplyBytesNeeded(m_collector.Class(), m_collector.Type());
+    return m_collector.Data() &&
+           m_collector.Length() >= ReplyBytesNeeded(m_collector.Class(), m_collector.Type());
 }
 
 void DataCommunication::SetTransfer(Transfer kind)
@@ -776,7 +779,8 @@ void DataCommunication::ApplyStaged()
             std::memcpy(UserGroup[g].Head.Name, s.user[g].Head.Name, sizeof UserGroup[g].Head.Name);
     RecallAppliedFlg = m_transfer == Transfer::Recall ? 1 : 0;
     if (s.sysRead) {
-        if (StoreHeldSystem(reinterpret_cast<const uint8_t *>(&s.sys), SysBlockReplyBytes)) m_repairSys = true;
+        if (StoreHeldSystem(reinterpret_cast<const uint8_t *>(&s.sys), SysBlockReplyBytes))
+            m_repairSys = true;
         // The link before ended inside a transfer that had muted this processor:
         // the sound comes back as the installer had it.
         if (m_restoreSound && !SysData.MasterSoundOn) SysData.MasterSoundOn = 1;

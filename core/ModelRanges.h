@@ -30,7 +30,7 @@ inline constexpr FieldRange XoverTypeRange{0, 2};      // Linkwitz-Riley, Butter
 inline constexpr FieldRange XoverSlopeRange{0, 8};     // 6..48 dB per octave; 8 no slope (filter off)
 inline constexpr FieldRange MixLevelRange{0, 100};
 inline constexpr FieldRange MixUnusedRange{0, 0}; // mixer rows 6 and 7 carry no source
-inline constexpr FieldRange SwitchRange{0, 1}; // sound on, phase, EQ mode
+inline constexpr FieldRange SwitchRange{0, 1};    // sound on, phase, EQ mode
 inline constexpr FieldRange LinkGroupRange{0, 8};
 
 // The system block (bytes 0..79; the rest is the program's own).

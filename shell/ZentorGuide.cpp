@@ -110,7 +110,8 @@ void Zentor::ShowRepairs(quint32 inputs, quint32 outputs, bool system)
         if (outputs >> ch & 1u) parts << tr("输出%1").arg(ch + 1);
     if (system) parts << tr("系统设置");
     if (parts.isEmpty()) return;
-    ShowMsgBox(tr("处理器中有超出范围的数据，已修正并写回：%1").arg(parts.join(QStringLiteral(", "))), 1, 0, 0);
+    ShowMsgBox(tr("处理器中有超出范围的数据，已修正并写回：%1").arg(parts.join(QStringLiteral(", "))), 1, 0,
+               0);
 }
 
 void Zentor::ShowPresetEmpty(int preset)

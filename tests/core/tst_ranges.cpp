@@ -175,7 +175,8 @@ void TestRanges::groupFields()
         bool repaired = false;
         for (int ch = 0; ch < InCHCount; ++ch)
             repaired = RepairInput(r.In[ch], group, ch < 2 ? InCHDefault01 : InCHDefault) || repaired;
-        for (int ch = 0; ch < OutCHCount; ++ch) repaired = RepairOutput(r.Out[ch], group, OutCHDefault) || repaired;
+        for (int ch = 0; ch < OutCHCount; ++ch)
+            repaired = RepairOutput(r.Out[ch], group, OutCHDefault) || repaired;
         const bool was = group == 0 ? ok : presetOk;
         QCOMPARE(repaired, !was);
         QVERIFY2(GroupInRange(r, group, &found), qPrintable(found));
@@ -227,8 +228,8 @@ void TestRanges::systemFields_data()
     // Non-zero means available: a file holds 0 or 1, the processor's answer is read so.
     QTest::newRow("source enable 2") << SystemEdit([](SYS_Data &s) { s.SourceEnable[3] = 2; }) << false
                                      << false;
-    QTest::newRow("source enable 0xFF") << SystemEdit([](SYS_Data &s) { s.SourceEnable[0] = 0xFF; }) << false
-                                        << false;
+    QTest::newRow("source enable 0xFF")
+        << SystemEdit([](SYS_Data &s) { s.SourceEnable[0] = 0xFF; }) << false << false;
     row(
         "master volume 35", [](SYS_Data &s) { s.MasterVolume = 35; }, true);
     row(

@@ -198,8 +198,10 @@ void TestLinkProcessorStates::processorAlwaysComesBack()
     QString expected;
     if (repairAtPlugIn && NeedsRepair(state)) expected = Repaired;
     if (way == Way::Recall) {
-        if (state == State::Factory || state == State::PresetEmpty) expected = Empty;
-        else if (NeedsRepair(state)) expected = Repaired;
+        if (state == State::Factory || state == State::PresetEmpty)
+            expected = Empty;
+        else if (NeedsRepair(state))
+            expected = Repaired;
         MCUPreset_Load_Save_Dlg presets;
         presets.SetLoadMode(true);
         refreshed.clear();
