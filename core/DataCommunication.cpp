@@ -622,16 +622,15 @@ bool DataCommunication::HeadFault(bool notTaken, bool badData)
     if (notTaken ? ++m_headNotTaken <= MaxNotTaken : ++m_headResends <= MaxResends) return false;
     qWarning() << "Link: the processor keeps refusing a packet; the link ends";
     if (badData) m_dataUnreadable = true;
-    if (!EndWithSoundBack(badData)) ReportLinkLost();
+    if (!EndWithSoundBack()) ReportLinkLost();
     return true;
 }
 
 // A transfer that muted the processor cannot go on, and the processor still
 // answers: the tuning's master goes back first, then the link ends. True
 // when that packet is queued.
-bool DataCommunication::EndWithSoundBack(bool badData)
+bool DataCommunication::EndWithSoundBack()
 {
-    Q_UNUSED(badData);
     if (m_upgrade || m_endAfterSoundBack || m_soundOnTaken != 0) return false;
     m_endAfterSoundBack = true;
     ClearSendQueue();
@@ -817,7 +816,8 @@ void DataCommunication::PopHeadPacket()
     }
     if (!SendSeqList.isEmpty()) SendSeqList.removeFirst();
     if (!SendCmdList.isEmpty()) SendCmdList.removeFirst();
-    if (m_transfer != Transfer::None &&
+    // A transfer given up stays pending to the end of its link: the sound-back is not its end.
+    if (m_transfer != Transfer::None && !m_endAfterSoundBack &&
         std::none_of(SendSeqList.cbegin(), SendSeqList.cend(), [](int seq) { return seq > 0; }))
         m_transfer = Transfer::None;
 }

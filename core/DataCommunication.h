@@ -209,7 +209,7 @@ private:
     void ApplyStaged();
     void ReportRepairs();
     void RecallChecked();
-    bool EndWithSoundBack(bool badData);
+    bool EndWithSoundBack();
     int HeadLeftMs() const;
     void SetTransfer(Transfer kind);
     void CheckIdentification();
