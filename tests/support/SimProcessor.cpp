@@ -1,6 +1,8 @@
 #include "SimProcessor.h"
 
+#include "core/ChannelOps.h"
 #include "core/Defaults.h"
+#include "core/TuningEdit.h"
 
 #include <algorithm>
 #include <array>
@@ -14,10 +16,25 @@ const char SimDefaultIdentification[] = "TRV-M42-DSP"; // the program's DeviceID
 
 void SimFactoryState(Group_Data &live, SYS_Data &sys)
 {
-    std::memset(&live, 0, sizeof live);
-    for (int ch = 0; ch < InCHCount; ++ch) live.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
-    for (OutCH_Data &c : live.Out) c = OutCHDefault;
-    sys = SysDataDefault;
+    // The default tuning as the program's start builds it: the channel tables,
+    // then each channel's crossover and mixer row from the default roles. The
+    // role writers work on the live model, which is given back untouched.
+    TuningEdit edit(TuningEdit::WhileLocked);
+    const Group_Data keptGroup = CurGroup;
+    const SYS_Data keptSys = SysData;
+    std::memset(&CurGroup, 0, sizeof CurGroup);
+    for (int ch = 0; ch < InCHCount; ++ch) CurGroup.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
+    for (OutCH_Data &c : CurGroup.Out) c = OutCHDefault;
+    SysData = SysDataDefault;
+    for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
+    for (int ch = 0; ch < OutCHCount; ++ch) {
+        SetOutHLPF_ByRole(ch);
+        SetOutMix_ByRole(ch);
+    }
+    live = CurGroup;
+    sys = SysData;
+    CurGroup = keptGroup;
+    SysData = keptSys;
 }
 
 namespace {

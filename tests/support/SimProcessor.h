@@ -32,8 +32,9 @@
 extern const char SimDefaultIdentification[];
 
 // What a processor holds fresh from the factory and after a factory reset
-// (system item 96): the default channel records and the default system
-// block, the program's own start values. Its presets are never filled.
+// (system item 96): the default tuning and system block, the program's own
+// start values with each channel's crossover and mixer row from its default
+// role. Its presets are never filled. Takes the model lock.
 void SimFactoryState(Group_Data &live, SYS_Data &sys);
 
 // One frame as the simulated processor received it.
