@@ -136,7 +136,7 @@ public:
     // Whether a link loss has been reported (once per worker).
     bool LinkLost() const { return m_lost; }
     // The link ended because the processor's answers could not be taken:
-    // short, or holding values out of range, every time they were asked.
+    // short every time they were asked.
     bool DataUnreadable() const { return m_dataUnreadable; }
 
 public slots:

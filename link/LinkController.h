@@ -102,7 +102,7 @@ public:
         bool upgrade = false;        // it was a firmware transfer
         bool requestLost = false;    // something the installer asked of it was not done
         bool allPresetsLost = false; // among it, reading the presets for a file
-        bool dataUnreadable = false; // the processor's answers were short or out of range
+        bool dataUnreadable = false; // the processor's answers were short every time
     };
     // Ends the link: the worker stopped and joined, the device closed, the
     // claim released, every request and queued packet of it dropped.
