@@ -1,5 +1,6 @@
 #include "core/BufDataProce.h"
 
+#include "core/Defaults.h"
 #include "core/ModelLock.h"
 #include "core/ModelRanges.h"
 
@@ -144,31 +145,54 @@ void TakeSent(const FrameHeader &head)
     if (s.size > 0) std::memcpy(s.sent + s.from, s.live + s.from, s.size);
 }
 
-void StoreHeldInput(int ch, const uint8_t *data, int n)
+bool StoreHeldInput(int ch, const uint8_t *data, int n)
 {
-    if (ch < 0 || ch >= InCHCount) return;
+    if (ch < 0 || ch >= InCHCount) return false;
     n = std::clamp(n, 0, int(sizeof(InCH_Data)));
     ModelLocker lock;
     std::memcpy(&LiveTuning::group.In[ch], data, n);
     std::memcpy(&SentCopy::group.In[ch], data, n);
+    return RepairInput(LiveTuning::group.In[ch], 0, ch < 2 ? InCHDefault01 : InCHDefault);
 }
 
-void StoreHeldOutput(int ch, const uint8_t *data, int n)
+bool StoreHeldOutput(int ch, const uint8_t *data, int n)
 {
-    if (ch < 0 || ch >= OutCHCount) return;
+    if (ch < 0 || ch >= OutCHCount) return false;
     n = std::clamp(n, 0, int(sizeof(OutCH_Data)));
     ModelLocker lock;
     std::memcpy(&LiveTuning::group.Out[ch], data, n);
     std::memcpy(&SentCopy::group.Out[ch], data, n);
+    return RepairOutput(LiveTuning::group.Out[ch], 0, OutCHDefault);
 }
 
-void StoreHeldSystem(const uint8_t *data, int n)
+bool StoreHeldSystem(const uint8_t *data, int n)
 {
     n = std::clamp(n, 0, SysBlockReplyBytes);
     ModelLocker lock;
     std::memcpy(&SysData, data, n);
     SentCopy::system = SysData; // the rest is ours and never sent
-    KeepSystemRules(SysData);   // after the copy: the processor gets the correction
+    // After the copy: the processor gets the corrections.
+    const bool repaired = RepairSystem(SysData);
+    KeepSystemRules(SysData);
+    return repaired;
+}
+
+void StorePresetInput(int group, int ch, const InCH_Data &c)
+{
+    if (group < 1 || group > PresetCount || ch < 0 || ch >= InCHCount) return;
+    ModelLocker lock;
+    InCH_Data &to = UserGroup[group - 1].In[ch];
+    to = c;
+    RepairInput(to, group, ch < 2 ? InCHDefault01 : InCHDefault);
+}
+
+void StorePresetOutput(int group, int ch, const OutCH_Data &c)
+{
+    if (group < 1 || group > PresetCount || ch < 0 || ch >= OutCHCount) return;
+    ModelLocker lock;
+    OutCH_Data &to = UserGroup[group - 1].Out[ch];
+    to = c;
+    RepairOutput(to, group, OutCHDefault);
 }
 
 void StoreHeldMainSource(int source)

@@ -124,12 +124,17 @@ struct FrameHeader
 //   live bytes it writes into the copy as its frame is built, and the frame
 //   carries them; nothing else of the copy changes, so a record or item the
 //   write does not carry keeps its pending edits for the tracker;
-// - a stored reply is what the processor holds: the live record and the copy
-//   both take it.
+// - a stored reply is what the processor holds: the copy takes it as it
+//   came, the live record put into range (ModelRanges.h), so that the
+//   tracker writes the repair back. True when the record needed one.
 void TakeSent(const FrameHeader &head);
-void StoreHeldInput(int ch, const uint8_t *data, int n);
-void StoreHeldOutput(int ch, const uint8_t *data, int n);
-void StoreHeldSystem(const uint8_t *data, int n);
+bool StoreHeldInput(int ch, const uint8_t *data, int n);
+bool StoreHeldOutput(int ch, const uint8_t *data, int n);
+bool StoreHeldSystem(const uint8_t *data, int n);
+// A preset's record as the processor holds it, put into range; it is never
+// sent back from here (a recall brings it into the live tuning and repairs it there).
+void StorePresetInput(int group, int ch, const InCH_Data &c);
+void StorePresetOutput(int group, int ch, const OutCH_Data &c);
 // The source the processor reports it plays is its main source.
 void StoreHeldMainSource(int source);
 // The master's sound-on state a write of the system volume is to carry in

@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
 #endif
@@ -280,6 +281,8 @@ void DataCommunication::SendSYSID(int mID)
         // The processor then holds its factory tuning: read it all again, so
         // that the window and the shadow never keep the old one.
         QueueWritePacket(ClassSystem, mID, 0, 0, false, 0);
+        // A read-out like the link's first: nothing is asked of it meanwhile.
+        LinkReadingFlg = 1;
         QueueReadOut();
         SetTransfer(Transfer::Write); // asked by the installer: a loss tells them
         emit showProcessBar();
@@ -411,16 +414,64 @@ void DataCommunication::UpMCUPreset()
     {
         ModelLocker lock;
         m_packetCount = 0;
-        if (p != 0) SendMasterSoundOn(0);
-        for (int ch = 0; ch < InCHCount; ++ch) QueueReadPacket(ClassInput, ch, 0, p, NextSeq());
-        for (int ch = 0; ch < OutCHCount; ++ch) QueueReadPacket(ClassOutput, ch, 0, p, NextSeq());
         if (p != 0) {
-            QueueWritePacket(ClassSystem, SysName, 0, 0, false, NextSeq());
-            if (!PresetTransferFlg) SendMasterSoundBack();
+            // A read with item 0 is the recall itself: the processor plays the
+            // records at once. The preset is read first without recalling it,
+            // so that one never filled is not recalled.
+            SendMasterSoundOn(0);
+            m_recallPreset = p;
+            for (int ch = 0; ch < InCHCount; ++ch) QueueReadPacket(ClassInput, ch, ItemWhole, p, NextSeq());
+            for (int ch = 0; ch < OutCHCount; ++ch) QueueReadPacket(ClassOutput, ch, ItemWhole, p, NextSeq());
+            m_recallSeq = m_packetCount;
+            // The recall's own packets are counted from the start.
+            m_packetCount += InCHCount + OutCHCount + 1 + (PresetTransferFlg ? 0 : 1);
+        } else {
+            for (int ch = 0; ch < InCHCount; ++ch) QueueReadPacket(ClassInput, ch, 0, p, NextSeq());
+            for (int ch = 0; ch < OutCHCount; ++ch) QueueReadPacket(ClassOutput, ch, 0, p, NextSeq());
         }
     }
     emit showProcessBar();
     emit updateEffName();
+}
+
+// The preset to recall has been read without recalling it.
+void DataCommunication::RecallChecked()
+{
+    const int p = m_recallPreset;
+    m_recallPreset = 0;
+    bool empty = true;
+    {
+        ModelLocker lock;
+        if (!m_stage) return;
+        const Group_Data &u = m_stage->user[p - 1];
+        for (const InCH_Data &c : u.In)
+            empty =
+                empty && std::all_of(reinterpret_cast<const uint8_t *>(&c),
+                                     reinterpret_cast<const uint8_t *>(&c + 1), [](uint8_t b) { return !b; });
+        for (const OutCH_Data &c : u.Out)
+            empty =
+                empty && std::all_of(reinterpret_cast<const uint8_t *>(&c),
+                                     reinterpret_cast<const uint8_t *>(&c + 1), [](uint8_t b) { return !b; });
+        m_stage.reset(); // the check's reads never enter the model
+        if (empty) {
+            // Not recalled: the live tuning, its name and its sound stay as they were.
+            const int last = GetProcessMax();
+            if (PresetTransferFlg) {
+                PresetTransferFlg = 0;
+                Req_Batch = 0; // the download that would have followed holds the gate no longer
+            }
+            QueueReadPacket(ClassSystem, SysName, 0, 0, 0);
+            QueueWritePacket(ClassSystem, SysVolume, 0, 0, false, last, true);
+        } else {
+            BeginStage(Transfer::Recall);
+            m_packetCount = m_recallSeq;
+            for (int ch = 0; ch < InCHCount; ++ch) QueueReadPacket(ClassInput, ch, 0, p, NextSeq());
+            for (int ch = 0; ch < OutCHCount; ++ch) QueueReadPacket(ClassOutput, ch, 0, p, NextSeq());
+            QueueWritePacket(ClassSystem, SysName, 0, 0, false, NextSeq());
+            if (!PresetTransferFlg) SendMasterSoundBack();
+        }
+    }
+    if (empty) emit presetEmpty(p);
 }
 
 // ---------------------------------------------------------------- thread
@@ -503,6 +554,10 @@ bool DataCommunication::SendHeadPacket()
             ReportLinkLost();
             return false;
         }
+        if (m_endAfterSoundBack) {
+            ReportLinkLost();
+            return false;
+        }
         if (phase != Phase::Running) return false;
         head = TrackNextChange();
         if (head.isEmpty()) return false;
@@ -568,7 +623,25 @@ bool DataCommunication::HeadFault(bool notTaken, bool badData)
     qWarning() << "Link: the processor keeps refusing a packet; the link ends";
     if (badData) m_dataUnreadable = true;
     if (m_identRefused && m_phase == Phase::Identifying) m_loaderWaiting = true;
-    ReportLinkLost();
+    if (!EndWithSoundBack()) ReportLinkLost();
+    return true;
+}
+
+// A transfer that muted the processor cannot go on, and the processor still
+// answers: the tuning's master goes back first, then the link ends. True
+// when that packet is queued.
+bool DataCommunication::EndWithSoundBack()
+{
+    if (m_upgrade || m_endAfterSoundBack || m_soundOnTaken != 0) return false;
+    m_endAfterSoundBack = true;
+    ClearSendQueue();
+    {
+        ModelLocker lock;
+        m_stage.reset();
+        m_recallPreset = 0;
+        QueueWritePacket(ClassSystem, SysVolume, 0, 0, false, 0, true);
+    }
+    m_headFresh = true;
     return true;
 }
 
@@ -632,11 +705,11 @@ bool DataCommunication::CheckReply()
         return false;
     }
     const ReplyEffect effect = ClassifyReply(m_collector.Status(), m_collector.Class());
-    // A reply shorter than its record, or with a value out of range, is not
-    // stored: the request goes again (bounded), like a refused one.
+    // A reply shorter than its record is not stored: the request goes again
+    // (bounded), like a refused one. Values out of range are the store's to repair.
     if (effect == ReplyEffect::StoreAndPop && !ReplyWhole()) {
-        qWarning() << "Link: short or out-of-range reply for class" << m_collector.Class() << "type"
-                   << m_collector.Type() << "length" << m_collector.Length() << "- asked again";
+        qWarning() << "Link: short reply for class" << m_collector.Class() << "type" << m_collector.Type()
+                   << "length" << m_collector.Length() << "- asked again";
         m_collector.Clear();
         HeadFault(false, true);
         return true;
@@ -673,17 +746,11 @@ bool DataCommunication::AnswersHead(const QByteArray &head) const
            m_collector.Class() == uint8_t(head[7]) && m_collector.Type() == uint8_t(head[8]);
 }
 
-// A whole-record reply carries the whole record (the system block its 80
-// bytes), and every value in it lies in its range.
+// A whole-record reply carries the whole record (the system block its 80 bytes).
 bool DataCommunication::ReplyWhole() const
 {
-    const int cls = m_collector.Class();
-    const int len = m_collector.Length();
-    if (cls == ClassInput && len < int(sizeof(InCH_Data))) return false;
-    if (cls == ClassOutput && len < int(sizeof(OutCH_Data))) return false;
-    if (cls == ClassSystem && m_collector.Type() == SysBlock && len < SysBlockReplyBytes) return false;
-    return ReplyInRange(cls, m_collector.Type(), m_collector.Item(), m_collector.Group(), m_collector.Data(),
-                        len);
+    return m_collector.Data() &&
+           m_collector.Length() >= ReplyBytesNeeded(m_collector.Class(), m_collector.Type());
 }
 
 void DataCommunication::SetTransfer(Transfer kind)
@@ -709,16 +776,18 @@ void DataCommunication::ApplyStaged()
     if (!m_stage) return;
     const Staged &s = *m_stage;
     for (int ch = 0; ch < InCHCount; ++ch) {
-        if (s.in >> ch & 1u)
-            StoreHeldInput(ch, reinterpret_cast<const uint8_t *>(&s.cur.In[ch]), sizeof s.cur.In[ch]);
+        if ((s.in >> ch & 1u) &&
+            StoreHeldInput(ch, reinterpret_cast<const uint8_t *>(&s.cur.In[ch]), sizeof s.cur.In[ch]))
+            m_repairIn |= 1u << ch;
         for (int g = 0; g < PresetCount; ++g)
-            if (s.userIn[g] >> ch & 1u) UserGroup[g].In[ch] = s.user[g].In[ch];
+            if (s.userIn[g] >> ch & 1u) StorePresetInput(g + 1, ch, s.user[g].In[ch]);
     }
     for (int ch = 0; ch < OutCHCount; ++ch) {
-        if (s.out >> ch & 1u)
-            StoreHeldOutput(ch, reinterpret_cast<const uint8_t *>(&s.cur.Out[ch]), sizeof s.cur.Out[ch]);
+        if ((s.out >> ch & 1u) &&
+            StoreHeldOutput(ch, reinterpret_cast<const uint8_t *>(&s.cur.Out[ch]), sizeof s.cur.Out[ch]))
+            m_repairOut |= 1u << ch;
         for (int g = 0; g < PresetCount; ++g)
-            if (s.userOut[g] >> ch & 1u) UserGroup[g].Out[ch] = s.user[g].Out[ch];
+            if (s.userOut[g] >> ch & 1u) StorePresetOutput(g + 1, ch, s.user[g].Out[ch]);
     }
     if (s.names & 1u) std::memcpy(LiveTuning::group.Head.Name, s.cur.Head.Name, sizeof CurGroup.Head.Name);
     for (int g = 0; g < PresetCount; ++g)
@@ -726,13 +795,28 @@ void DataCommunication::ApplyStaged()
             std::memcpy(UserGroup[g].Head.Name, s.user[g].Head.Name, sizeof UserGroup[g].Head.Name);
     RecallAppliedFlg = m_transfer == Transfer::Recall ? 1 : 0;
     if (s.sysRead) {
-        StoreHeldSystem(reinterpret_cast<const uint8_t *>(&s.sys), SysBlockReplyBytes);
+        if (StoreHeldSystem(reinterpret_cast<const uint8_t *>(&s.sys), SysBlockReplyBytes))
+            m_repairSys = true;
         // The link before ended inside a transfer that had muted this processor:
         // the sound comes back as the installer had it.
         if (m_restoreSound && !SysData.MasterSoundOn) SysData.MasterSoundOn = 1;
     }
     m_restoreSound = false;
     m_stage.reset();
+}
+
+// One message for what a transfer (or a reply outside one) repaired.
+void DataCommunication::ReportRepairs()
+{
+    uint32_t in, out;
+    bool sys;
+    {
+        ModelLocker lock;
+        in = std::exchange(m_repairIn, 0u);
+        out = std::exchange(m_repairOut, 0u);
+        sys = std::exchange(m_repairSys, false);
+    }
+    if (in || out || sys) emit dataRepaired(in, out, sys);
 }
 
 void DataCommunication::PopHeadPacket()
@@ -749,7 +833,8 @@ void DataCommunication::PopHeadPacket()
     }
     if (!SendSeqList.isEmpty()) SendSeqList.removeFirst();
     if (!SendCmdList.isEmpty()) SendCmdList.removeFirst();
-    if (m_transfer != Transfer::None &&
+    // A transfer given up stays pending to the end of its link: the sound-back is not its end.
+    if (m_transfer != Transfer::None && !m_endAfterSoundBack &&
         std::none_of(SendSeqList.cbegin(), SendSeqList.cend(), [](int seq) { return seq > 0; }))
         m_transfer = Transfer::None;
 }
@@ -769,6 +854,12 @@ void DataCommunication::DispatchReply()
     default:
         break;
     }
+    bool staged;
+    {
+        ModelLocker lock;
+        staged = bool(m_stage);
+    }
+    if (!staged) ReportRepairs(); // a transfer tells at its end, once
 }
 
 // Channel replies land in the preset slot (whole-record read of a preset) or
@@ -794,9 +885,11 @@ void DataCommunication::SaveInputReply()
             m_stage->in |= 1u << ch;
         }
     } else if (preset) {
-        std::memcpy(&UserGroup[g - 1].In[ch], m_collector.Data(), n);
-    } else {
-        StoreHeldInput(ch, m_collector.Data(), n);
+        InCH_Data c;
+        std::memcpy(&c, m_collector.Data(), sizeof c);
+        StorePresetInput(g, ch, c);
+    } else if (StoreHeldInput(ch, m_collector.Data(), n)) {
+        m_repairIn |= 1u << ch;
     }
 }
 
@@ -822,14 +915,18 @@ void DataCommunication::SaveOutputReply()
                 m_stage->out |= 1u << ch;
             }
         } else if (preset) {
-            std::memcpy(&UserGroup[g - 1].Out[ch], m_collector.Data(), n);
-        } else {
-            StoreHeldOutput(ch, m_collector.Data(), n);
+            OutCH_Data c;
+            std::memcpy(&c, m_collector.Data(), sizeof c);
+            StorePresetOutput(g, ch, c);
+        } else if (StoreHeldOutput(ch, m_collector.Data(), n)) {
+            m_repairOut |= 1u << ch;
         }
     }
     if (ch != OutCHCount - 1) return;
     // The transfer's last record: what it read enters the model now, whole.
-    if (preset && g == PresetCount) {
+    if (preset && m_recallPreset == g) {
+        RecallChecked();
+    } else if (preset && g == PresetCount) {
         ApplyStaged();
         emit readOutAllData();
     } else if (!preset) {
@@ -847,8 +944,16 @@ void DataCommunication::SaveSystemReply()
         {
             ModelLocker lock;
             const int count = std::min(n, LampDataCount);
+            const int32_t source = LampData[LevelSourceByte];
+            const int before = LampDataLength;
             for (int i = 0; i < count; ++i) LampData[i] = data[i];
             LampDataLength = count;
+            // The playing source is only shown: a byte that names none says
+            // nothing of it, and the one shown before stays.
+            if (count > LevelSourceByte && !LevelSourceValid(data, n)) {
+                LampData[LevelSourceByte] = source;
+                if (before <= LevelSourceByte) LampDataLength = LevelSourceByte;
+            }
         }
         emit reLampDataOver();
         break;
@@ -860,21 +965,26 @@ void DataCommunication::SaveSystemReply()
             m_stage->sysRead = true;
             break;
         }
-        StoreHeldSystem(data, std::min(n, SysBlockReplyBytes));
+        if (StoreHeldSystem(data, std::min(n, SysBlockReplyBytes))) m_repairSys = true;
         break;
     }
     case SysName: {
         const int g = m_collector.Group();
         if (g >= GroupCount) break;
-        ModelLocker lock;
-        char *name = (g == 0 ? LiveTuning::group : UserGroup[g - 1]).Head.Name;
-        if (m_stage) {
-            name = (g == 0 ? m_stage->cur : m_stage->user[g - 1]).Head.Name;
-            m_stage->names |= 1u << g;
+        bool liveName = false;
+        {
+            ModelLocker lock;
+            char *name = (g == 0 ? LiveTuning::group : UserGroup[g - 1]).Head.Name;
+            if (m_stage) {
+                name = (g == 0 ? m_stage->cur : m_stage->user[g - 1]).Head.Name;
+                m_stage->names |= 1u << g;
+            }
+            liveName = !m_stage && g == 0;
+            const int count = std::min(n, 13);
+            std::memcpy(name, data, count);
+            std::memset(name + count, 0, 15 - count); // a name keeps 13 characters at most
         }
-        const int count = std::min(n, 13);
-        std::memcpy(name, data, count);
-        std::memset(name + count, 0, 15 - count); // a name keeps 13 characters at most
+        if (liveName) emit updateEffName(); // the live name, read back alone
         break;
     }
     case SysIdent:

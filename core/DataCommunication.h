@@ -138,7 +138,7 @@ public:
     // Whether a link loss has been reported (once per worker).
     bool LinkLost() const { return m_lost; }
     // The link ended because the processor's answers could not be taken:
-    // short, or holding values out of range, every time they were asked.
+    // short every time they were asked.
     bool DataUnreadable() const { return m_dataUnreadable; }
     // The link ended because the processor refused to identify itself, as its
     // loader does while it waits for its firmware.
@@ -172,6 +172,13 @@ signals:
     void showHexProcess(const QString &text);
     void ReOpenUSB();
     void closeUpDateHex();
+    // Records the processor answered out of range were put into range and
+    // are written back: bit ch of inputs and outputs, and the system block.
+    // Once per transfer.
+    void dataRepaired(quint32 inputs, quint32 outputs, bool system);
+    // The preset asked to be recalled holds nothing (never filled): it was
+    // not recalled, and the processor sounds as before.
+    void presetEmpty(int preset);
 
 protected:
     void run() override;
@@ -208,6 +215,9 @@ private:
     // Transfers land whole: their replies are collected apart and applied in one step.
     void BeginStage(Transfer kind);
     void ApplyStaged();
+    void ReportRepairs();
+    void RecallChecked();
+    bool EndWithSoundBack();
     int HeadLeftMs() const;
     void SetTransfer(Transfer kind);
     void CheckIdentification();
@@ -262,4 +272,13 @@ private:
     int m_headNotTaken = 0;
     struct Staged;
     std::unique_ptr<Staged> m_stage; // model lock
+    // Repairs made since they were last reported (model lock).
+    uint32_t m_repairIn = 0, m_repairOut = 0;
+    bool m_repairSys = false;
+    // A recall reads its preset first without recalling it: the preset being
+    // read so (0 none) and the progress number its last read took.
+    int m_recallPreset = 0;
+    int m_recallSeq = 0;
+    // The link ends once the sound-back packet has gone.
+    bool m_endAfterSoundBack = false;
 };

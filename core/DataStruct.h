@@ -169,8 +169,8 @@ class LiveTuning
     static Group_Data &group;
     friend class TuningEdit;
     friend class DataCommunication;
-    friend void StoreHeldInput(int, const uint8_t *, int);
-    friend void StoreHeldOutput(int, const uint8_t *, int);
+    friend bool StoreHeldInput(int, const uint8_t *, int);
+    friend bool StoreHeldOutput(int, const uint8_t *, int);
     friend struct TestTuning; // tests set up the model
 };
 
@@ -181,9 +181,9 @@ class SentCopy
     static Group_Data &group;
     static SYS_Data &system;
     friend class BufDataProce;
-    friend void StoreHeldInput(int, const uint8_t *, int);
-    friend void StoreHeldOutput(int, const uint8_t *, int);
-    friend void StoreHeldSystem(const uint8_t *, int);
+    friend bool StoreHeldInput(int, const uint8_t *, int);
+    friend bool StoreHeldOutput(int, const uint8_t *, int);
+    friend bool StoreHeldSystem(const uint8_t *, int);
     friend void StoreHeldMainSource(int);
     friend void StartSentCopy();
     friend void TakeSent(const FrameHeader &);

@@ -89,8 +89,8 @@ const std::vector<FieldSpec> &OutputFields()
         t.push_back({offsetof(OutCH_Data, LinkGroup), 1, &LinkGroupRange, "link group", -1});
         AddXover(t, offsetof(OutCH_Data, HLPF));
         for (int r = 0; r < MixRowCount; ++r)
-            t.push_back(
-                {offsetof(OutCH_Data, MixLevel) + std::size_t(r), 1, &MixLevelRange, "mixer level", r});
+            t.push_back({offsetof(OutCH_Data, MixLevel) + std::size_t(r), 1,
+                         r == 6 || r == 7 ? &MixUnusedRange : &MixLevelRange, "mixer level", r});
         return t;
     }();
     return table;
@@ -146,6 +146,41 @@ bool FieldsInRange(const void *record, const std::vector<FieldSpec> &fields, QSt
         const int64_t v = ReadField(base, f);
         if (!f.range->Holds(v)) return Fail(where, FieldName(f, v));
     }
+    return true;
+}
+
+void WriteField(uint8_t *base, const FieldSpec &f, int32_t v)
+{
+    uint8_t *p = base + f.offset;
+    if (f.width == 1) {
+        p[0] = uint8_t(v);
+    } else if (f.width == 2) {
+        const int16_t w = int16_t(v);
+        std::memcpy(p, &w, 2);
+    } else {
+        const uint16_t w = uint16_t(v);
+        std::memcpy(p, &w, 2);
+    }
+}
+
+// Every field of the table into its range; true when one was not.
+bool ClampFields(void *record, const std::vector<FieldSpec> &fields)
+{
+    auto *base = static_cast<uint8_t *>(record);
+    bool changed = false;
+    for (const FieldSpec &f : fields) {
+        const int64_t v = ReadField(base, f);
+        if (f.range->Holds(v)) continue;
+        WriteField(base, f, f.range->Clamp(v));
+        changed = true;
+    }
+    return changed;
+}
+
+bool PutXoverInOrder(HLPF_Data &x)
+{
+    if (x.HiFreq <= x.LoFreq) return false;
+    x.HiFreq = x.LoFreq;
     return true;
 }
 
@@ -242,41 +277,66 @@ bool KeepSystemRules(SYS_Data &s)
     return KeepAnalyzerInUse(s) || sources;
 }
 
-bool ReplyInRange(int cls, int type, int item, int group, const uint8_t *data, int len)
+bool RepairInput(InCH_Data &c, int group, const InCH_Data &def)
 {
-    if (!data && len > 0) return false;
-    // A whole-record read of a preset lands in its slot; every other channel
-    // reply, a recall's among them, lands in the live tuning.
-    const int into = item == ItemWhole ? group : 0;
-    switch (cls) {
-    case ClassInput: {
-        // Replies for channels that do not exist are dropped by the store.
-        if (type >= InCHCount) return true;
-        InCH_Data c;
-        if (len < int(sizeof c)) return false;
-        std::memcpy(&c, data, sizeof c);
-        return InputInRange(c, into);
-    }
-    case ClassOutput: {
-        if (type >= OutCHCount) return true;
-        OutCH_Data c;
-        if (len < int(sizeof c)) return false;
-        std::memcpy(&c, data, sizeof c);
-        return OutputInRange(c, into);
-    }
-    case ClassSystem:
-        if (type == SysBlock) {
-            // The store keeps bytes 0..79; the rest of the block is the program's.
-            SYS_Data s{};
-            if (len < SysBlockReplyBytes) return false;
-            std::memcpy(&s, data, size_t(SysBlockReplyBytes));
-            return SystemInRange(s);
-        }
-        if (type == SysLevels) return len <= LevelSourceByte || SourceRange.Holds(data[LevelSourceByte]);
-        return true; // names, the identification: no ranges
-    default:
+    if (AllZero(&c, sizeof c)) {
+        if (EmptyRecordAllowed(group)) return false;
+        c = def;
         return true;
     }
+    const bool clamped = ClampFields(&c, InputFields());
+    return PutXoverInOrder(c.HLPF) || clamped;
+}
+
+bool RepairOutput(OutCH_Data &c, int group, const OutCH_Data &def)
+{
+    if (AllZero(&c, sizeof c)) {
+        if (EmptyRecordAllowed(group)) return false;
+        c = def;
+        return true;
+    }
+    const bool clamped = ClampFields(&c, OutputFields());
+    return PutXoverInOrder(c.HLPF) || clamped;
+}
+
+bool RepairSystem(SYS_Data &s)
+{
+    // Non-zero means the source is available.
+    for (uint8_t &e : s.SourceEnable)
+        if (e) e = 1;
+    bool changed = ClampFields(&s, SystemFields());
+    if (s.MixSource != NoMixSourceCode && !SourceRange.Holds(s.MixSource)) {
+        s.MixSource = NoMixSourceCode;
+        changed = true;
+    }
+    if (std::find(std::begin(MainSourceAttenCodes), std::end(MainSourceAttenCodes), s.MainSourceAtten) ==
+        std::end(MainSourceAttenCodes)) {
+        s.MainSourceAtten = 0;
+        changed = true;
+    }
+    if (s.HiLevelCHNum % 2 != 0) {
+        --s.HiLevelCHNum;
+        changed = true;
+    }
+    if (s.HiLevelCHNum + s.AUXCHNum > AnalogCountSumMax) {
+        s.AUXCHNum = uint8_t(AnalogCountSumMax - s.HiLevelCHNum);
+        changed = true;
+    }
+    return changed;
+}
+
+int ReplyBytesNeeded(int cls, int type)
+{
+    // Replies for channels that do not exist are dropped by the store.
+    if (cls == ClassInput && type < InCHCount) return int(sizeof(InCH_Data));
+    if (cls == ClassOutput && type < OutCHCount) return int(sizeof(OutCH_Data));
+    if (cls == ClassSystem && type == SysBlock) return SysBlockReplyBytes;
+    return 0;
+}
+
+bool LevelSourceValid(const uint8_t *data, int len)
+{
+    return data && len > LevelSourceByte && SourceRange.Holds(data[LevelSourceByte]);
 }
 
 bool ModelInRange(QString *where)

@@ -29,7 +29,8 @@ inline constexpr FieldRange XoverFreqRange{20, 20000}; // HiFreq (20 = off), LoF
 inline constexpr FieldRange XoverTypeRange{0, 2};      // Linkwitz-Riley, Butterworth, Bessel
 inline constexpr FieldRange XoverSlopeRange{0, 8};     // 6..48 dB per octave; 8 no slope (filter off)
 inline constexpr FieldRange MixLevelRange{0, 100};
-inline constexpr FieldRange SwitchRange{0, 1}; // sound on, phase, EQ mode
+inline constexpr FieldRange MixUnusedRange{0, 0}; // mixer rows 6 and 7 carry no source
+inline constexpr FieldRange SwitchRange{0, 1};    // sound on, phase, EQ mode
 inline constexpr FieldRange LinkGroupRange{0, 8};
 
 // The system block (bytes 0..79; the rest is the program's own).
@@ -74,15 +75,27 @@ constexpr bool OpticalWithCoaxial(int main, int mix)
     return (main == 0 && mix == 1) || (main == 1 && mix == 0);
 }
 
-// A channel or system reply as the collector holds it (class, channel or
-// system type, item, group, its data): false when storing it would put a
-// value outside its range into the model. Its records are checked as the
-// group they land in: a preset's slot for a whole-record read of a preset,
-// the live tuning for any other (a recall of a preset never filled brings
-// no empty record into the live tuning). A channel reply carries its whole
-// record and the system block its 80 bytes; one shorter cannot be stored
-// whole. A level reply long enough to name the playing source names one.
-bool ReplyInRange(int cls, int type, int item, int group, const uint8_t *data, int len);
+// What the processor holds is never refused: it is the only source of its
+// tuning, and a refusal would end every link to it. A reply shorter than the
+// record it stores is asked again; a whole one is put into range. Each field
+// out of its range is clamped to the nearer end, a high-pass above its
+// low-pass comes down to it. A record of the live tuning that is all zero
+// (never filled) becomes def, the channel's default record; a preset's empty
+// record stays empty. True when the record changed.
+bool RepairInput(InCH_Data &c, int group, const InCH_Data &def);
+bool RepairOutput(OutCH_Data &c, int group, const OutCH_Data &def);
+// The system block's bytes 0..79 likewise. A source marked available by any
+// non-zero byte is available (1): that is no repair. A mix source that is no
+// source is none; an attenuation that is none of the five codes none; an odd
+// count of high-level inputs one less, and the AUX inputs what the sixteen
+// leave. True when a field was out of its range.
+bool RepairSystem(SYS_Data &s);
+// The least length of a reply that the store takes whole: a channel record,
+// the system block's 80 bytes; 0 for the rest.
+int ReplyBytesNeeded(int cls, int type);
+// The level reply's byte that names the playing source is only shown: true
+// when it names a source, else the reply says nothing of it.
+bool LevelSourceValid(const uint8_t *data, int len);
 
 // Byte of the level reply (system item 3) that names the source playing
 // now: a main source code, shown as such.

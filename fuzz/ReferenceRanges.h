@@ -84,7 +84,8 @@ inline const std::vector<Field> &OutputFields()
         v.push_back({254, 1, 0, 1});
         v.push_back({255, 1, 0, 8});
         AddCrossover(v, 256);
-        for (int r = 0; r < 24; ++r) v.push_back({264 + r, 1, 0, 100}); // mixer levels
+        // Mixer levels; rows 6 and 7 carry no source and stay 0.
+        for (int r = 0; r < 24; ++r) v.push_back({264 + r, 1, 0, r == 6 || r == 7 ? 0 : 100});
         return v;
     }();
     return t;

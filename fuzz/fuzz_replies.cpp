@@ -2,8 +2,8 @@
 // go through the worker's HandleReport (the collector, the reply check, the
 // stores and the identification), during the handshake or after it. After
 // each input every field of the model is still within its range, as the
-// fuzzer's own reference table has it: a reply out of range is not stored. Each report is also given to the
-// upgrade's reply check, whose answer must be a whole frame of the command asked for.
+// fuzzer's own reference table has it: a reply out of range is put into range. Each report is also given to
+// the upgrade's reply check, whose answer must be a whole frame of the command asked for.
 #include "ReferenceRanges.h"
 #include "core/BufDataProce.h"
 #include "core/DataCommunication.h"

@@ -105,7 +105,7 @@ public:
         bool upgrade = false;        // it was a firmware transfer
         bool requestLost = false;    // something the installer asked of it was not done
         bool allPresetsLost = false; // among it, reading the presets for a file
-        bool dataUnreadable = false; // the processor's answers were short or out of range
+        bool dataUnreadable = false; // the processor's answers were short every time
         bool loaderWaiting = false;  // the processor is in its loader, waiting for its firmware
     };
     // Ends the link: the worker stopped and joined, the device closed, the

@@ -405,6 +405,9 @@ void Zentor::StartUSBComm()
         SLOT_ReDataOver(true);
     });
     link->Bind(w, &DataCommunication::reLampDataOver, this, [this] { SLOT_ReLampDataOver(); });
+    link->Bind(w, &DataCommunication::dataRepaired, this,
+               [this](quint32 in, quint32 out, bool sys) { ShowRepairs(in, out, sys); });
+    link->Bind(w, &DataCommunication::presetEmpty, this, [this](int n) { ShowPresetEmpty(n); });
     link->Bind(w, &DataCommunication::readOutAllData, ui.QB_File_Menu,
                [this] { ui.QB_File_Menu->SaveAllPresetFile(); });
     link->Bind(

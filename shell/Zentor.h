@@ -275,6 +275,11 @@ public slots:
     void SLOT_ReDataOver(bool mGuide = true);
     // Shows a whole tuning that has come in and been followed (FollowWholeTuning).
     void ShowWholeTuning(bool mGuide);
+    // What the processor answered out of range was repaired and written back:
+    // one message names the channels (bit ch of inputs and outputs).
+    void ShowRepairs(quint32 inputs, quint32 outputs, bool system);
+    // A recall of a preset never filled was not made.
+    void ShowPresetEmpty(int preset);
     void SLOT_PresetFile_Func(bool mFlag);
     void SLOT_Show_First_GuideDlg();
     void SLOT_Show_InputTypeSelect_Dlg();

@@ -24,6 +24,7 @@
 #include "tools/UpgradeDlg.h"
 #include "widgets/AskLoop.h"
 #include "widgets/LinkReady.h"
+#include "widgets/QMsgBox.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
 
@@ -98,6 +99,38 @@ void Zentor::ShowWholeTuning(bool mGuide)
     UpdateLockState();
     RefreshAllCtrls(mGuide);
     SLOT_Show_CurEffName();
+}
+
+void Zentor::ShowRepairs(quint32 inputs, quint32 outputs, bool system)
+{
+    // Runs of channels as one range, and a short list: the box is small.
+    QStringList parts;
+    const auto runs = [&parts](quint32 mask, int count, const QString &kind) {
+        for (int ch = 0; ch < count; ++ch) {
+            if (!(mask >> ch & 1u)) continue;
+            int last = ch;
+            while (last + 1 < count && (mask >> (last + 1) & 1u)) ++last;
+            parts << kind.arg(last == ch ? QString::number(ch + 1)
+                                         : QStringLiteral("%1-%2").arg(ch + 1).arg(last + 1));
+            ch = last;
+        }
+    };
+    runs(inputs, InCHCount, tr("输入%1"));
+    runs(outputs, OutCHCount, tr("输出%1"));
+    if (system) parts << tr("系统设置");
+    if (parts.isEmpty()) return;
+    constexpr int MaxParts = 4;
+    if (parts.size() > MaxParts) {
+        parts = parts.mid(0, MaxParts);
+        parts << QStringLiteral("…");
+    }
+    ShowMsgBox(tr("处理器中有超出范围的数据，已修正并写回：%1").arg(parts.join(QStringLiteral(", "))), 1, 0,
+               0);
+}
+
+void Zentor::ShowPresetEmpty(int preset)
+{
+    ShowMsgBox(tr("预置%1是空的，没有调用。").arg(preset), 1, 0, 2200);
 }
 
 void Zentor::RefreshAllCtrls(bool mGuide)

@@ -2205,6 +2205,26 @@ FC + RC + L&amp;R-SubW(16CH)</translation>
 <context>
     <name>Zentor</name>
     <message>
+        <source>输入%1</source>
+        <translation>Input %1</translation>
+    </message>
+    <message>
+        <source>输出%1</source>
+        <translation>Output %1</translation>
+    </message>
+    <message>
+        <source>系统设置</source>
+        <translation>System settings</translation>
+    </message>
+    <message>
+        <source>处理器中有超出范围的数据，已修正并写回：%1</source>
+        <translation>The processor held values out of range; they were corrected and written back: %1</translation>
+    </message>
+    <message>
+        <source>预置%1是空的，没有调用。</source>
+        <translation>Preset %1 is empty: it was not recalled.</translation>
+    </message>
+    <message>
         <source>固件升级中，升级完成后才能关闭程序。</source>
         <translation>The firmware is being upgraded: the program can be closed once the upgrade has finished.</translation>
     </message>

@@ -900,6 +900,7 @@ void TestConfigFile::largestFileReadsBack()
             channel(c);
             c.Delay = int16_t(top ? DelayRange.hi : DelayRange.lo);
             std::memset(c.MixLevel, top ? MixLevelRange.hi : MixLevelRange.lo, sizeof c.MixLevel);
+            c.MixLevel[6] = c.MixLevel[7] = 0; // rows without a source
         }
         QVERIFY(QStringToBuf(g->Head.Name, 14, longestName));
     }

@@ -645,33 +645,40 @@ void TestProtocol::replyPlacement()
     QCOMPARE(RecordBytes(&SentGroup.Out[15], 296), record(false, 0x33));
     QCOMPARE(over.count(), 1);
 
-    // A short reply, or one with a value out of range, is not stored: the
-    // read stays at the head of the queue and goes out again.
+    // A short reply is not stored: the read stays at the head of the queue
+    // and goes out again.
     deliver(ReplyFrame(0x53, 0, 3, 6, 119, QByteArray(8, '\x44')));
     QCOMPARE(RecordBytes(&CurGroup.In[6], 112), QByteArray(112, '\0'));
+    // One with a value out of range is taken: the live record put into range,
+    // the copy as the processor holds it, so that the repair goes back.
     QByteArray loud = record(false, 0x35);
     loud[int(offsetof(OutCH_Data, Gain))] = char(0x88); // gain 5000
     loud[int(offsetof(OutCH_Data, Gain)) + 1] = char(0x13);
     ClearSendQueue();
+    QSignalSpy repaired(&w, &DataCommunication::dataRepaired);
     deliver(ReplyFrame(0x53, 0, 4, 7, 119, loud));
-    QCOMPARE(RecordBytes(&CurGroup.Out[7], 296), QByteArray(296, '\0'));
-    QCOMPARE(SendQueueSize(), 1);
+    QCOMPARE(CurGroup.Out[7].Gain, int16_t(660));
+    QCOMPARE(RecordBytes(&SentGroup.Out[7], 296), loud);
+    QCOMPARE(SendQueueSize(), 0);
+    QCOMPARE(repaired.count(), 1);
+    QCOMPARE(repaired.first().at(1).toUInt(), 1u << 7);
 
     // Levels: 52 at most; the last names the source playing, and one that
-    // names none is not stored.
+    // names none leaves the source shown before.
     QByteArray levels(100, '\0');
     for (int i = 0; i < levels.size(); ++i) levels[i] = char(i + 1);
     ClearSendQueue();
-    const int32_t older = LampData[0];
+    LampData[51] = 2;
     deliver(ReplyFrame(0x53, 0, 9, 3, 0, levels));
-    QCOMPARE(LampData[0], older);
-    QCOMPARE(lamps.count(), 0);
-    QCOMPARE(SendQueueSize(), 1);
+    QCOMPARE(LampData[0], 1);
+    QCOMPARE(LampData[51], 2);
+    QCOMPARE(lamps.count(), 1);
+    QCOMPARE(SendQueueSize(), 0);
     levels[51] = 4;
     deliver(ReplyFrame(0x53, 0, 9, 3, 0, levels));
     QCOMPARE(LampData[0], 1);
     QCOMPARE(LampData[51], 4);
-    QCOMPARE(lamps.count(), 1);
+    QCOMPARE(lamps.count(), 2);
 
     // System block: bytes 0..79 from the processor, the rest stays the program's.
     SYS_Data block;
@@ -867,21 +874,22 @@ void TestProtocol::presetRecallSequences()
     DataCommunication w(nullptr);
     Req_PresetNum = 2;
     w.UpMCUPreset();
+    // Muted, then the preset read without recalling it; the recall, its name
+    // and the unmute follow once it holds a tuning, counted from the start.
     QList<Pkt> want;
     int seq = 0;
     want << W(9, 5, 0, 0, 8, ++seq);
-    for (int ch = 0; ch < 20; ++ch) want << R(3, ch, 0, 2, ++seq);
-    for (int ch = 0; ch < 16; ++ch) want << R(4, ch, 0, 2, ++seq);
-    want << W(9, 0, 0, 0, 16, ++seq);
-    QList<Pkt> withUnmute = want;
-    withUnmute << W(9, 5, 0, 0, 8, ++seq);
-    QCOMPARE(Queue(), withUnmute);
+    for (int ch = 0; ch < 20; ++ch) want << R(3, ch, 119, 2, ++seq);
+    for (int ch = 0; ch < 16; ++ch) want << R(4, ch, 119, 2, ++seq);
+    QCOMPARE(Queue(), want);
+    QCOMPARE(w.GetProcessMax(), 1 + 36 + 36 + 1 + 1);
 
     // A transfer from the preset dialogs stays muted for the download after it.
     ClearSendQueue();
     PresetTransferFlg = 1;
     w.UpMCUPreset();
     QCOMPARE(Queue(), want);
+    QCOMPARE(w.GetProcessMax(), 1 + 36 + 36 + 1 + 37);
 }
 
 void TestProtocol::singleItemSlots()

@@ -34,6 +34,7 @@ private slots:
     void groupFields();
     void systemFields_data();
     void systemFields();
+    void repairs();
     void replies();
     void modelAndLinkTables();
     void linkedClampsStayInRange();
@@ -115,6 +116,12 @@ void TestRanges::groupFields_data()
     row(
         "mixer 101", [](Group_Data &g) { g.Out[3].MixLevel[23] = 101; }, false,
         "output 3: mixer level 23 = 101");
+    // Rows 6 and 7 carry no source.
+    row(
+        "mixer row 6 at 50", [](Group_Data &g) { g.Out[3].MixLevel[6] = 50; }, false,
+        "output 3: mixer level 6 = 50");
+    row(
+        "mixer row 7 at 1", [](Group_Data &g) { g.Out[0].MixLevel[7] = 1; }, false);
     row(
         "sound on 2", [](Group_Data &g) { g.Out[3].SoundOn = 2; }, false);
     row(
@@ -161,34 +168,56 @@ void TestRanges::groupFields()
     if (!where.isEmpty()) QCOMPARE(found, where);
     for (int preset = 1; preset <= PresetCount; ++preset) QCOMPARE(GroupInRange(g, preset), presetOk);
     QVERIFY(!GroupInRange(g, PresetCount + 1) || ok); // no group beyond the presets has empty records
-    // The same record as a reply is stored or asked again alike: the live
-    // group's read-out, a recall of preset 3 (into the live tuning), a
-    // whole-record read of preset 3 (into its slot).
-    const struct
-    {
-        int group, item;
-        bool preset;
-    } replies[] = {{0, ItemWhole, false}, {0, 0, false}, {3, 0, false}, {3, ItemWhole, true}};
-    for (const auto &r : replies) {
-        const bool expect = r.preset ? presetOk : ok;
-        for (int ch = 0; ch < OutCHCount; ++ch)
-            if (std::memcmp(&g.Out[ch], &DefGroup.Out[ch], sizeof g.Out[ch]) != 0)
-                QCOMPARE(ReplyInRange(ClassOutput, ch, r.item, r.group,
-                                      reinterpret_cast<const uint8_t *>(&g.Out[ch]), int(sizeof g.Out[ch])),
-                         expect);
+    // The same records as the processor's answer are never refused: put into
+    // range as the group they land in (the live tuning, preset 3), they pass,
+    // and records in range stay as they came.
+    for (int group : {0, 3}) {
+        Group_Data r = g;
+        bool repaired = false;
         for (int ch = 0; ch < InCHCount; ++ch)
-            if (std::memcmp(&g.In[ch], &DefGroup.In[ch], sizeof g.In[ch]) != 0)
-                QCOMPARE(ReplyInRange(ClassInput, ch, r.item, r.group,
-                                      reinterpret_cast<const uint8_t *>(&g.In[ch]), int(sizeof g.In[ch])),
-                         expect);
+            repaired = RepairInput(r.In[ch], group, ch < 2 ? InCHDefault01 : InCHDefault) || repaired;
+        for (int ch = 0; ch < OutCHCount; ++ch)
+            repaired = RepairOutput(r.Out[ch], group, OutCHDefault) || repaired;
+        const bool was = group == 0 ? ok : presetOk;
+        QCOMPARE(repaired, !was);
+        QVERIFY2(GroupInRange(r, group, &found), qPrintable(found));
+        if (was) QCOMPARE(std::memcmp(&r, &g, sizeof r), 0);
     }
+}
+
+// A repair takes the nearest value in range and leaves every other field as it came.
+void TestRanges::repairs()
+{
+    OutCH_Data out = DefGroup.Out[2];
+    out.EQ[4].Gain = 2000;
+    out.Delay = -1;
+    out.MixLevel[6] = 50;
+    out.MixLevel[9] = 101;
+    out.HLPF.HiFreq = 5000;
+    out.HLPF.LoFreq = 300;
+    out.Gain = 321;
+    QVERIFY(RepairOutput(out, 0, OutCHDefault));
+    QCOMPARE(out.EQ[4].Gain, int16_t(720));
+    QCOMPARE(out.Delay, int16_t(0));
+    QCOMPARE(int(out.MixLevel[6]), 0);
+    QCOMPARE(int(out.MixLevel[9]), 100);
+    QCOMPARE(out.HLPF.HiFreq, int16_t(300)); // down to its low-pass
+    QCOMPARE(out.Gain, int16_t(321));
+    // A live record never filled becomes the channel's default; a preset's stays empty.
+    InCH_Data in{};
+    QVERIFY(RepairInput(in, 0, InCHDefault));
+    QCOMPARE(std::memcmp(&in, &InCHDefault, sizeof in), 0);
+    InCH_Data empty{};
+    QVERIFY(!RepairInput(empty, 4, InCHDefault));
+    QCOMPARE(empty.EQ[0].Freq, int16_t(0));
 }
 
 void TestRanges::systemFields_data()
 {
     QTest::addColumn<SystemEdit>("edit");
     QTest::addColumn<bool>("ok");
-    auto row = [](const char *name, SystemEdit e, bool ok) { QTest::newRow(name) << e << ok; };
+    QTest::addColumn<bool>("repaired"); // as the processor's answer
+    auto row = [](const char *name, SystemEdit e, bool ok) { QTest::newRow(name) << e << ok << !ok; };
     row(
         "main source 4", [](SYS_Data &s) { s.MainSource = 4; }, true);
     row(
@@ -197,8 +226,11 @@ void TestRanges::systemFields_data()
         "mix source none", [](SYS_Data &s) { s.MixSource = 255; }, true);
     row(
         "mix source 5", [](SYS_Data &s) { s.MixSource = 5; }, false);
-    row(
-        "source enable 2", [](SYS_Data &s) { s.SourceEnable[3] = 2; }, false);
+    // Non-zero means available: a file holds 0 or 1, the processor's answer is read so.
+    QTest::newRow("source enable 2") << SystemEdit([](SYS_Data &s) { s.SourceEnable[3] = 2; }) << false
+                                     << false;
+    QTest::newRow("source enable 0xFF")
+        << SystemEdit([](SYS_Data &s) { s.SourceEnable[0] = 0xFF; }) << false << false;
     row(
         "master volume 35", [](SYS_Data &s) { s.MasterVolume = 35; }, true);
     row(
@@ -273,36 +305,35 @@ void TestRanges::systemFields()
     QString where;
     QCOMPARE(SystemInRange(s, &where), ok);
     if (!ok) QVERIFY(where.startsWith("system: "));
-    QCOMPARE(
-        ReplyInRange(ClassSystem, SysBlock, 0, 0, reinterpret_cast<const uint8_t *>(&s), SysBlockReplyBytes),
-        ok);
+    QFETCH(bool, repaired);
+    SYS_Data r = s;
+    QCOMPARE(RepairSystem(r), repaired);
+    QVERIFY2(SystemInRange(r, &where), qPrintable(where));
+    if (ok) QCOMPARE(std::memcmp(&r, &s, sizeof r), 0);
+    for (int i = 0; i < 5; ++i) QCOMPARE(int(r.SourceEnable[i]), s.SourceEnable[i] ? 1 : 0);
 }
 
-// A reply shorter than what it stores cannot be checked whole, and is not
-// stored; the level reply's playing source is a source.
+// A reply shorter than what it stores is not taken; the level reply's
+// playing source is shown only when it names a source.
 void TestRanges::replies()
 {
-    const auto *in = reinterpret_cast<const uint8_t *>(&DefGroup.In[3]);
-    const auto *out = reinterpret_cast<const uint8_t *>(&DefGroup.Out[3]);
-    QVERIFY(ReplyInRange(ClassInput, 3, ItemWhole, 0, in, int(sizeof(InCH_Data))));
-    QVERIFY(!ReplyInRange(ClassInput, 3, ItemWhole, 0, in, int(sizeof(InCH_Data)) - 1));
-    QVERIFY(ReplyInRange(ClassOutput, 3, ItemWhole, 0, out, int(sizeof(OutCH_Data))));
-    QVERIFY(!ReplyInRange(ClassOutput, 3, ItemWhole, 0, out, 8));
-    QVERIFY(!ReplyInRange(ClassSystem, SysBlock, 0, 0, reinterpret_cast<const uint8_t *>(&SysData), 79));
+    QCOMPARE(ReplyBytesNeeded(ClassInput, 3), int(sizeof(InCH_Data)));
+    QCOMPARE(ReplyBytesNeeded(ClassOutput, 15), int(sizeof(OutCH_Data)));
+    QCOMPARE(ReplyBytesNeeded(ClassSystem, SysBlock), 80);
     // Channels that do not exist are the store's to drop; names and the
     // identification carry no ranges.
-    QVERIFY(ReplyInRange(ClassOutput, OutCHCount, ItemWhole, 0, out, 8));
-    const uint8_t bytes[16] = {0xFF, 0xFE, 0xFD};
-    for (int type : {int(SysName), int(SysIdent), int(SysItem18)})
-        QVERIFY(ReplyInRange(ClassSystem, type, 0, 0, bytes, 3));
+    QCOMPARE(ReplyBytesNeeded(ClassOutput, OutCHCount), 0);
+    for (int type : {int(SysName), int(SysIdent), int(SysItem18), int(SysLevels)})
+        QCOMPARE(ReplyBytesNeeded(ClassSystem, type), 0);
     uint8_t levels[LampDataCount] = {};
     std::memset(levels, 0xC8, sizeof levels); // levels are free
     for (int source = 0; source < 256; ++source) {
         levels[LevelSourceByte] = uint8_t(source);
-        QCOMPARE(ReplyInRange(ClassSystem, SysLevels, 0, 0, levels, LampDataCount), source <= 4);
+        QCOMPARE(LevelSourceValid(levels, LampDataCount), source <= 4);
     }
     // A reply too short to name the source says nothing of it.
-    QVERIFY(ReplyInRange(ClassSystem, SysLevels, 0, 0, levels, LevelSourceByte));
+    levels[LevelSourceByte] = 2;
+    QVERIFY(!LevelSourceValid(levels, LevelSourceByte));
 }
 
 void TestRanges::modelAndLinkTables()

@@ -1,6 +1,8 @@
 #include "SimProcessor.h"
 
+#include "core/ChannelOps.h"
 #include "core/Defaults.h"
+#include "core/TuningEdit.h"
 
 #include <algorithm>
 #include <array>
@@ -16,10 +18,26 @@ const char SimDefaultIdentification[] = "TRV-M42-DSP"; // the program's DeviceID
 
 void SimFactoryState(Group_Data &live, SYS_Data &sys)
 {
-    std::memset(&live, 0, sizeof live);
-    for (int ch = 0; ch < InCHCount; ++ch) live.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
-    for (OutCH_Data &c : live.Out) c = OutCHDefault;
-    sys = SysDataDefault;
+    // The default tuning as the program's start builds it: the channel tables,
+    // then each channel's crossover and mixer row from the default roles. The
+    // role writers work on the live model, which is given back untouched.
+    TuningEdit edit(TuningEdit::WhileLocked);
+    const Group_Data keptGroup = CurGroup;
+    const SYS_Data keptSys = SysData;
+    Group_Data &g = edit.Group();
+    std::memset(&g, 0, sizeof g);
+    for (int ch = 0; ch < InCHCount; ++ch) g.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
+    for (OutCH_Data &c : g.Out) c = OutCHDefault;
+    SysData = SysDataDefault;
+    for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
+    for (int ch = 0; ch < OutCHCount; ++ch) {
+        SetOutHLPF_ByRole(ch);
+        SetOutMix_ByRole(ch);
+    }
+    live = CurGroup;
+    sys = SysData;
+    g = keptGroup;
+    SysData = keptSys;
 }
 
 namespace {
@@ -215,10 +233,8 @@ struct SimProcessor::Impl
     {
         // Fresh from the factory: the default tuning and system block, and
         // six presets never filled (zero records, no names).
-        std::memset(groups, 0, sizeof groups);
         SimFactoryState(factoryLive, factorySys);
-        groups[0] = factoryLive;
-        sys = factorySys;
+        toFactory();
         restartThread = std::thread([this] { restartLoop(); });
     }
 
@@ -230,6 +246,15 @@ struct SimProcessor::Impl
         }
         cv.notify_all();
         if (restartThread.joinable()) restartThread.join();
+    }
+
+    // The factory tuning and system block; six presets never filled (zero
+    // records, no names).
+    void toFactory()
+    {
+        std::memset(groups, 0, sizeof groups);
+        groups[0] = factoryLive;
+        sys = factorySys;
     }
 
     bool aliveFor(int gen) const { return present && gen == generation; }
@@ -534,8 +559,7 @@ struct SimProcessor::Impl
         case 96:
             ok = n == 8;
             if (ok) {
-                groups[0] = factoryLive;
-                sys = factorySys;
+                toFactory();
                 ++factoryResets;
             }
             break;
@@ -1117,6 +1141,12 @@ void SimProcessor::setFactoryState(const Group_Data &live, const SYS_Data &sys)
     SIM_LOCK;
     d->factoryLive = live;
     d->factorySys = sys;
+}
+
+void SimProcessor::resetToFactory()
+{
+    SIM_LOCK;
+    d->toFactory();
 }
 
 int SimProcessor::factoryResets() const

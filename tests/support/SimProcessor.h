@@ -32,8 +32,9 @@
 extern const char SimDefaultIdentification[];
 
 // What a processor holds fresh from the factory and after a factory reset
-// (system item 96): the default channel records and the default system
-// block, the program's own start values. Its presets are never filled.
+// (system item 96): the default tuning and system block, the program's own
+// start values with each channel's crossover and mixer row from its default
+// role. Its presets are never filled. Takes the model lock.
 void SimFactoryState(Group_Data &live, SYS_Data &sys);
 
 // One frame as the simulated processor received it.
@@ -183,9 +184,12 @@ public:
     // strips' lamp threshold, every other input quiet, and entry 51 the main
     // source the system block holds now, so it follows a source switch.
     void setMusic(bool on);
-    // What factory reset (system item 96) restores; by default
-    // SimFactoryState, the state at construction.
+    // What factory reset (system item 96) restores besides six presets never
+    // filled (zero records, no names); by default SimFactoryState. The
+    // processor starts in its factory state.
     void setFactoryState(const Group_Data &live, const SYS_Data &sys);
+    // Back in the factory state now, as item 96 leaves it (not counted as a reset).
+    void resetToFactory();
     int factoryResets() const;
 
     // --- firmware loader ---------------------------------------------------

@@ -52,6 +52,7 @@ inline void FitGroup(Group_Data &g)
         FitChannel(c);
         c.Delay = int16_t(Wrap(c.Delay, DelayRange));
         for (uint8_t &m : c.MixLevel) m = uint8_t(Wrap(m, MixLevelRange));
+        c.MixLevel[6] = c.MixLevel[7] = 0; // rows without a source
     }
 }
 

@@ -375,6 +375,9 @@ inline void FaultTable::Row()
     QCOMPARE(msgs.texts.first(), ExpectedText(op, fault));
     QVERIFY(NoRequest());
     QCOMPARE(FileLoadBusy.load(), 0);
+    // A recall that gives up while the processor still takes writes gives the
+    // sound back before the link ends.
+    if (fault == Fault::Short && op == Op::Recall) QCOMPARE(int(a.system().MasterSoundOn), 1);
     if (op == Op::ReadOut || op == Op::Recall || op == Op::SaveAll || op == Op::FactoryReset ||
         op == Op::Handshake) {
         // A transfer cut short leaves the model as it was before it began.

@@ -556,6 +556,7 @@ private:
     std::unique_ptr<Rig> rig;
     QString rigLoop;
     Group_Data group0;
+    Group_Data preset2; // the preset a recall brings; a factory reset empties it
 };
 
 inline void Sweep::initTestCase()
@@ -601,10 +602,10 @@ inline void Sweep::StartRig(const QString &loop)
         // A band off flat: bypass-all has something to bypass.
         BandsOf(group0, CHKindOut, 0)[0].Gain = int16_t(BandGainFlat + 30);
         r.sim.setGroup(0, group0);
-        Group_Data p2 = group0;
-        std::memcpy(p2.Head.Name, "P2", 3);
-        p2.Out[1].Gain = 222;
-        r.sim.setGroup(2, p2);
+        preset2 = group0;
+        std::memcpy(preset2.Head.Name, "P2", 3);
+        preset2.Out[1].Gain = 222;
+        r.sim.setGroup(2, preset2);
         r.sim.setSystem(SysData);
     }
     r.sim.setReportTimeUs(0);
@@ -642,6 +643,7 @@ inline void Sweep::Baseline(bool plugged)
     SetLanguage::instance()->setLanguage(2);
     ShowGuideFlg = 0;
     r.sim.setGroup(0, group0);
+    r.sim.setGroup(2, preset2);
     {
         ModelLocker lock;
         SYS_Data s = SysData;

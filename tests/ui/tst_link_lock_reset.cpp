@@ -13,6 +13,7 @@
 #include "core/GlobalStrings.h"
 #include "core/LinkState.h"
 #include "core/ModelLock.h"
+#include "core/ModelRanges.h"
 #include "core/SharedState.h"
 #include "link/LinkController.h"
 #include "platform/DeviceWatcher.h"
@@ -101,8 +102,8 @@ private slots:
     void cutLockGivesTheSoundBack();
     void factoryResetReadsAgain();
     void factoryStateLinks();
-    void unreadableDataSaysSo_data();
-    void unreadableDataSaysSo();
+    void outOfRangeDataIsRepaired_data();
+    void outOfRangeDataIsRepaired();
 
 private:
     SimProcessor sim{"/dev/hidraw-simA", "1-1"};
@@ -312,7 +313,7 @@ void TestLinkLockReset::factoryStateLinks()
 
 using Spoil = std::function<void(Group_Data &, SYS_Data &)>;
 
-void TestLinkLockReset::unreadableDataSaysSo_data()
+void TestLinkLockReset::outOfRangeDataIsRepaired_data()
 {
     QTest::addColumn<bool>("atReset");
     QTest::addColumn<Spoil>("spoil");
@@ -320,7 +321,11 @@ void TestLinkLockReset::unreadableDataSaysSo_data()
         {"live input 5 empty", [](Group_Data &g, SYS_Data &) { std::memset(&g.In[5], 0, sizeof g.In[5]); }},
         {"live output 3 empty",
          [](Group_Data &g, SYS_Data &) { std::memset(&g.Out[3], 0, sizeof g.Out[3]); }},
-        {"system block zero", [](Group_Data &, SYS_Data &s) { std::memset(&s, 0, sizeof s); }},
+        {"system block zero",
+         [](Group_Data &, SYS_Data &s) {
+             std::memset(&s, 0, sizeof s);
+             s.CloseGuideFlg = 1; // the guide has run on it
+         }},
         {"odd high-level count", [](Group_Data &, SYS_Data &s) { s.HiLevelCHNum = 3, s.AUXCHNum = 0; }},
         {"16 high-level and 16 AUX", [](Group_Data &, SYS_Data &s) { s.HiLevelCHNum = s.AUXCHNum = 16; }},
     };
@@ -330,9 +335,9 @@ void TestLinkLockReset::unreadableDataSaysSo_data()
                 << atReset << sp.second;
 }
 
-// Refused every time it is asked: the link ends with one message that says
-// what happened, and the window keeps the tuning it had.
-void TestLinkLockReset::unreadableDataSaysSo()
+// Never refused: the link comes up with one message that says what was
+// repaired, and the processor ends holding what the window shows.
+void TestLinkLockReset::outOfRangeDataIsRepaired()
 {
     QFETCH(bool, atReset);
     QFETCH(Spoil, spoil);
@@ -348,21 +353,24 @@ void TestLinkLockReset::unreadableDataSaysSo()
         sim.setGroup(0, live);
         sim.setSystem(sys);
     }
-    Group_Data before;
-    {
-        ModelLocker lock;
-        before = CurGroup;
-    }
+    QSignalSpy refreshed(w, &Zentor::refreshed);
     if (atReset)
         QTimer::singleShot(0, w->findChild<OptionsMenuBtn *>(), &OptionsMenuBtn::ResetFactoryFunc);
     else
         w->SLOT_LinkUSB_Func(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(msgs.texts.size(), atReset ? 2 : 1, 10000);
-    QCOMPARE(msgs.texts.last(), QStringLiteral("无法读取设备数据！"));
+    QVERIFY2(msgs.texts.last().startsWith(QStringLiteral("处理器中有超出范围的数据，已修正并写回：")),
+             qPrintable(msgs.texts.last()));
+    QVERIFY(Drained(*w));
+    QVERIFY(USBConnected.load());
+    QString where;
+    QVERIFY2(ModelInRange(&where), qPrintable(where));
     ModelLocker lock;
-    QVERIFY(SameChannels(CurGroup, before));
-    QVERIFY(SameChannels(SentGroup, before));
+    QVERIFY(SameChannels(CurGroup, sim.group(0)));
+    const SYS_Data held = sim.system();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&held), 72),
+             QByteArray(reinterpret_cast<const char *>(&SysData), 72));
 }
 
 QTEST_MAIN(TestLinkLockReset)

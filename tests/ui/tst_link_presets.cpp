@@ -93,14 +93,17 @@ void TestLinkPresets::recallNamedPreset()
 
     QTest::mouseClick(w.button(2), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(link.dataOver->count() > overs, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden() && link.progress->last().first().toInt() == 39, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden() && link.progress->last().first().toInt() == 75, 30000);
 
-    QCOMPARE(link.totals, QList<int>{39});
-    QCOMPARE(link.overlay.maxRange(), 39);
-    // Muted, 20 + 16 records of preset 2 read into the live tuning, the live name, sound again.
+    QCOMPARE(link.totals, QList<int>{75});
+    QCOMPARE(link.overlay.maxRange(), 75);
+    // Muted, 20 + 16 records of preset 2 read without recalling them, then
+    // read into the live tuning, the live name, sound again.
     QStringList expect{"W g0 9/5"};
-    for (int ch = 0; ch < 20; ++ch) expect << QString("R g2 3/%1").arg(ch);
-    for (int ch = 0; ch < 16; ++ch) expect << QString("R g2 4/%1").arg(ch);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int ch = 0; ch < 20; ++ch) expect << QString("R g2 3/%1").arg(ch);
+        for (int ch = 0; ch < 16; ++ch) expect << QString("R g2 4/%1").arg(ch);
+    }
     expect << "W g0 9/0"
            << "W g0 9/5";
     QTRY_COMPARE_WITH_TIMEOUT(Frames(sim), expect, 30000);
@@ -130,11 +133,11 @@ void TestLinkPresets::recallUnnamedPresetDownloadsItAgain()
 
     QTest::mouseClick(w.button(3), Qt::LeftButton);
     QCOMPARE(int(PresetTransferFlg), 1);
-    // 38 for the recall (no sound-on at its end) and 37 for the download.
-    QTRY_VERIFY_WITH_TIMEOUT(link.progress->count() > 0 && link.progress->last().first().toInt() == 75,
+    // 74 for the recall (its preset read first, no sound-on at its end) and 37 for the download.
+    QTRY_VERIFY_WITH_TIMEOUT(link.progress->count() > 0 && link.progress->last().first().toInt() == 111,
                              30000);
     QTRY_VERIFY_WITH_TIMEOUT(link.overlay.isHidden(), 30000);
-    QCOMPARE(link.totals, QList<int>{75});
+    QCOMPARE(link.totals, QList<int>{111});
     QTRY_VERIFY_WITH_TIMEOUT(!PresetTransferFlg, 30000);
     {
         ModelLocker lock;

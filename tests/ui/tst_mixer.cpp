@@ -161,7 +161,7 @@ void TestMixer::enabling()
         ModelLocker lock;
         for (int j = 0; j < OutCHCount; ++j)
             for (int r = 0; r < MixRowCount; ++r)
-                TestCurGroup().Out[j].MixLevel[r] = uint8_t((j * 7 + r * 3) % 101);
+                TestCurGroup().Out[j].MixLevel[r] = uint8_t(r == 6 || r == 7 ? 0 : (j * 7 + r * 3) % 101);
     }
     const Group_Data before = CurGroup;
     MixInputDlg d;
@@ -171,7 +171,8 @@ void TestMixer::enabling()
             const bool dead = deadOutputs.contains(j) || deadRows.contains(r);
             QVERIFY2(c->isEnabled() == !dead, qPrintable(QString("out %1 row %2").arg(j).arg(r)));
             // A disabled cell still shows its level.
-            QCOMPARE(c->ui.QSP_MixEdit->value(), (j * 7 + r * 3) % 101);
+            QCOMPARE(c->ui.QSP_MixEdit->value(),
+                     r == 6 || r == 7 ? 0 : (j * 7 + r * 3) % 101); // rows 6, 7: no source
         }
         QCOMPARE(d.columnCaption(j)->currentColour(),
                  QString(deadOutputs.contains(j) ? "#313d49" : "#85a3c2"));

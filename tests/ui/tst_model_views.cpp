@@ -208,6 +208,7 @@ void Scramble(int seed)
         o.HLPF.HiFreq = int16_t(80 + c + seed);
         o.HLPF.LoFreq = int16_t(9000 + 10 * c + seed);
         for (int r = 0; r < MixRowCount; ++r) o.MixLevel[r] = uint8_t((r + c + seed) % 101);
+        o.MixLevel[6] = o.MixLevel[7] = 0; // rows without a source
     }
     SysData.MasterVolume = int16_t(10 + seed % 20);
     SysData.ShutdownDelay = uint8_t(5 + seed);
