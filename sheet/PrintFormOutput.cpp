@@ -105,7 +105,7 @@ void PrintForm::Export_PDF()
             if (dialog) chosen = dialog->selectedFiles().value(0);
         });
         delete dialog;
-        AskLoop::SaveOverExisting(this, chosen, true, [&] { fileName = chosen; });
+        AskLoop::SaveOverExisting(this, chosen, ask.world(), [&] { fileName = chosen; });
     }
     if (fileName.isEmpty()) return;
 
