@@ -124,12 +124,13 @@ void TestMainGuide::guideFromWindow()
     } else if (entry == "overlay") {
         // The input step, connected: its configuration goes out, and the end
         // of that transfer opens the output step.
+        // The output step follows the transfer of the link it went to.
         ShowGuideFlg = 1;
         USBConnected = 1;
         w.SLOT_Show_InputTypeSelect_Dlg();
-        USBConnected = 0;
         QCOMPARE(run.visited.join(""), QString("I"));
         w.loadOverlay()->HideWidget();
+        USBConnected = 0;
     } else {
         ShowGuideFlg = 1;
         GuideInStepFlg = 1;
