@@ -476,11 +476,12 @@ void Zentor::SLOT_USB_UnLink()
 void Zentor::SLOT_USB_UnLink(bool mShowDlg)
 {
     const LinkController::LinkEnd end = link->EndLink();
+    // No transfer of it ends now: hiding the overlay says nothing to a guide that waits for one.
+    setupSeq->LinkEnded();
     if (end.wasUp) {
         ui.QLabel_CurEffName->clear();
         SLOT_ResetMQ();
         loadDlg->hide();
-        setupSeq->LinkEnded(); // hiding the overlay ends no transfer the guide waits for
         ui.QB_File_Menu->setAllPresetActionsDisabled(true);
         // A save of all presets asked of this link is not written from another.
         const bool saveDropped = ui.QB_File_Menu->DropPendingSave();
