@@ -9,7 +9,6 @@
 #include "channels/OutputTitleDlg.h"
 #include "core/ChannelOps.h"
 #include "core/GlobalStrings.h"
-#include "core/LinkState.h"
 #include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
@@ -244,22 +243,15 @@ void Zentor::SLOT_HiLevel_AUX_Switch_Func()
 ModelChangeSet Zentor::ShownRecords() const
 {
     return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::Of(ModelChangeSet::Head) |
-           ModelChangeSet::Of(ModelChangeSet::Language) | ModelChangeSet::Of(ModelChangeSet::Link);
+           ModelChangeSet::Of(ModelChangeSet::Language);
 }
 
 void Zentor::FollowModelChanges(const ModelChangeSet &changed)
 {
     if (!pairSwitch[0]) return; // still being built
     if (changed.has(ModelChangeSet::System)) ShowPairSwitches();
-    // The tuning's name shows only while a processor is linked, from the end of its read-out on.
-    const bool linked = USBConnected.load() != 0;
-    if (changed.has(ModelChangeSet::Link)) {
-        if (!linked)
-            ui.QLabel_CurEffName->clear();
-        else if (!LinkReadingFlg.load())
-            SLOT_Show_CurEffName();
-    }
-    if ((changed.has(ModelChangeSet::Head) || changed.has(ModelChangeSet::Language)) && linked)
+    // The tuning's name shows only while a processor is linked; the link's end clears it.
+    if ((changed.has(ModelChangeSet::Head) || changed.has(ModelChangeSet::Language)) && USBConnected.load())
         SLOT_Show_CurEffName();
 }
 

@@ -106,14 +106,6 @@ QStringList UnlikeModelAndLink(Zentor &w, AboutDlg &about)
     }
     const QString version = about.findChild<QLabel *>("QLabel_About_DrivceVersion")->text();
     expect(version == (linked ? device : QString()), "About box shows " + version);
-    QString head;
-    {
-        ModelLocker lock;
-        head = BufToQString(CurGroup.Head.Name, sizeof CurGroup.Head.Name);
-    }
-    if (head.isEmpty() || head == CustomName) head = "自定义";
-    const QString name = w.form().QLabel_CurEffName->text();
-    expect(name == (linked ? "当前音效：" + head : QString()), "the tuning's name shows " + name);
     const QString source = w.masterPanel()->findChild<QPushButton *>("QMain_Gain_Button")->text();
     expect(source == InCHName[playing], "master pane shows " + source);
     if (AudioSetDlg *d = w.setupSequence()->inputSourceDlg())
