@@ -125,6 +125,8 @@ public:
     // installer agrees to replace the one there, while the world of the save
     // (its world()) still holds.
     static void SaveOverExisting(QWidget *owner, const QString &path, int world, const Apply &apply);
+    // The world is named, never a yes or no (a bool would pass for a world).
+    static void SaveOverExisting(QWidget *owner, const QString &path, bool, const Apply &apply) = delete;
     static void NoReplaceQuestion(QDialog *saveDialog);
 
     // Registry: every site that has run a loop, and the loops open now (innermost last).
