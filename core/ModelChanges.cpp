@@ -1,6 +1,8 @@
 #include "core/ModelChanges.h"
 
 #include "core/DataStruct.h"
+#include "core/GlobalStrings.h"
+#include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/Units.h"
@@ -42,7 +44,7 @@ ModelChangeSet ModelChangeSet::AllOutputs()
 ModelChangeSet ModelChangeSet::Everything()
 {
     ModelChangeSet s;
-    s.bits = (uint64_t(1) << (Units + 1)) - 1;
+    s.bits = (uint64_t(1) << (Playing + 1)) - 1;
     return s;
 }
 
@@ -66,6 +68,10 @@ struct Told
     char presetNames[PresetCount][sizeof(Group_Head::Name)];
     int32_t language;
     int32_t delayUnit;
+    int32_t connected, generation, reading;
+    QString device;
+    char serial[sizeof(SYS_Data::SerialText)];
+    int32_t playing;
 };
 
 Told told;
@@ -112,6 +118,17 @@ ModelChangeSet Fold()
     if (names) s |= ModelChangeSet::Of(ModelChangeSet::Presets);
     if (Follow(told.language, int32_t(LangType.load()))) s |= ModelChangeSet::Of(ModelChangeSet::Language);
     if (Follow(told.delayUnit, DelayUnit)) s |= ModelChangeSet::Of(ModelChangeSet::Units);
+    bool link = Follow(told.connected, int32_t(USBConnected.load()));
+    link |= Follow(told.generation, int32_t(LinkGeneration.load()));
+    link |= Follow(told.reading, int32_t(LinkReadingFlg.load()));
+    if (link) s |= ModelChangeSet::Of(ModelChangeSet::Link);
+    bool processor = Follow(told.serial, SysData.SerialText);
+    if (told.device != DeviceVersion) {
+        told.device = DeviceVersion;
+        processor = true;
+    }
+    if (processor) s |= ModelChangeSet::Of(ModelChangeSet::Processor);
+    if (Follow(told.playing, CurSourceID)) s |= ModelChangeSet::Of(ModelChangeSet::Playing);
     return s;
 }
 

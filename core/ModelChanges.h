@@ -6,7 +6,8 @@
 // the GUI thread as ModelChanges::changed. Comparing in place of counting on
 // each writer to say what it wrote means no path can change the model unseen,
 // a raw write included. The set names records, not fields: a view refreshes
-// when one of its records is in it.
+// when one of its records is in it. The link's state and what the processor
+// told are records too: a window that shows them follows them like the tuning.
 #pragma once
 
 #include <QObject>
@@ -20,13 +21,16 @@ public:
     {
         FirstInput = 0,
         FirstOutput = 20,
-        System = 36,   // SysData: sources, master, layout and roles, generator, ...
-        Links = 37,    // link groups and link sets
-        Lock = 38,     // the tuning's lock
-        Head = 39,     // the live tuning's name
-        Presets = 40,  // the processor's preset names
-        Language = 41, // the interface language (channel and row names follow it)
-        Units = 42     // the display units (the delay unit)
+        System = 36,    // SysData: sources, master, layout and roles, generator, ...
+        Links = 37,     // link groups and link sets
+        Lock = 38,      // the tuning's lock
+        Head = 39,      // the live tuning's name
+        Presets = 40,   // the processor's preset names
+        Language = 41,  // the interface language (channel and row names follow it)
+        Units = 42,     // the display units (the delay unit)
+        Link = 43,      // linked or not, which link, still reading it or not
+        Processor = 44, // what the processor told of itself: its identification and serial
+        Playing = 45    // the source the processor reports playing (CurSourceID)
     };
 
     ModelChangeSet() = default;

@@ -168,6 +168,7 @@ bool LinkController::ConnectUSBDevice()
 bool LinkController::OpenUSBPath(const QString &path)
 {
     // Only an interface with the processor's vendor, product and release is tried.
+    m_accessDenied = false;
     if (!ProcessorIdsMatch(path) || !IsUSBPathFree(path)) return false;
     CurUSBPath = path;
     return OpenUSBDevice();
@@ -223,7 +224,9 @@ bool LinkController::IsCurrent(int generation) const
 
 void LinkController::ReadOutApplied(int generation)
 {
-    if (IsCurrent(generation)) LinkReadingFlg = 0;
+    if (!IsCurrent(generation)) return;
+    ModelLocker lock; // the windows that show the reading phase follow it
+    LinkReadingFlg = 0;
 }
 
 void LinkController::DropRequests()

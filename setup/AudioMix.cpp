@@ -58,20 +58,23 @@ void AudioMix::UpdateCtrls()
 void AudioMix::UpdateSourceStates()
 {
     uint8_t enable[5];
+    int main, c;
     {
         ModelLocker lock;
         std::copy(std::begin(SysData.SourceEnable), std::end(SysData.SourceEnable), enable);
+        main = SysData.MainSource;
+        c = CurSourceID;
     }
-    const int c = CurSourceID;
     QRadioButton *const radio[] = {ui.QRadio_OPT, ui.QRadio_COAX, ui.QRadio_BLE, ui.QRadio_Hilevel,
                                    ui.QRadio_AUX};
     NumLabel *const caption[] = {ui.AudioMix_opt_text, ui.AudioMix_coa_text, ui.AudioMix_ble_text,
                                  ui.AudioMix_hilevel_text, ui.AudioMix_aux_text};
     for (int k = 0; k < 5; ++k) {
         bool shown = enable[k] != 0;
-        // Optical and coaxial are never main and mix source together.
-        if (k == 0 && c == 1) shown = false;
-        if (k == 1 && c == 0) shown = false;
+        // Optical and coaxial are never main and mix source together: offered
+        // by the main source the writer keeps the rule by, not by what plays.
+        if (k == 0 && main == 1) shown = false;
+        if (k == 1 && main == 0) shown = false;
         radio[k]->setVisible(shown);
         if (shown)
             caption[k]->setTextColor(pending == c && c == k ? "#f80000" : "#999faa");
@@ -176,7 +179,7 @@ void AudioMix::on_QB_minimize_clicked()
 
 ModelChangeSet AudioMix::ShownRecords() const
 {
-    return ModelChangeSet::Of(ModelChangeSet::System);
+    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::Of(ModelChangeSet::Playing);
 }
 
 void AudioMix::FollowModelChanges(const ModelChangeSet &)

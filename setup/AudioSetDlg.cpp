@@ -74,6 +74,7 @@ void AudioSetDlg::UpdateCtrls()
         ModelLocker lock;
         shownMain = SysData.MainSource;
         current = CurSourceID;
+        shownPlaying = current;
     }
     // Showing writes nothing: the guide's page shows the pending choice, which
     // its sequence keeps; the source window shows what plays.
@@ -228,17 +229,18 @@ void AudioSetDlg::on_QcheckBox_NomoreShow_clicked()
 
 ModelChangeSet AudioSetDlg::ShownRecords() const
 {
-    return ModelChangeSet::Of(ModelChangeSet::System);
+    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::Of(ModelChangeSet::Playing);
 }
 
 void AudioSetDlg::FollowModelChanges(const ModelChangeSet &)
 {
-    // The page's pending choice stays until the stored main source itself changes.
-    int stored;
+    // The page's pending choice stays until the stored main source itself
+    // changes; the source window shows what plays.
+    int stored, playing;
     {
         ModelLocker lock;
         stored = SysData.MainSource;
+        playing = CurSourceID;
     }
-    if (stored == shownMain) return;
-    UpdateCtrls();
+    if (stored != shownMain || (!guideMode && playing != shownPlaying)) UpdateCtrls();
 }

@@ -62,4 +62,5 @@ private:
     bool guideMode = false;
     QList<myPushButton *> buttons; // index = source code
     int shownMain = -1;            // the stored main source the page last loaded
+    int shownPlaying = -1;         // and the playing source
 };

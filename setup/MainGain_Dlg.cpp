@@ -74,7 +74,9 @@ void MainGain_Dlg::ShowModel()
     bool soundOn = false;
     {
         ModelLocker lock;
-        main = SysData.MainSource;
+        // What plays: the main source after a switch or a whole tuning, the
+        // source a level reply reported since.
+        main = CurSourceID;
         volume = SysData.MasterVolume;
         soundOn = SysData.MasterSoundOn != 0;
     }
@@ -108,7 +110,7 @@ void MainGain_Dlg::Retranslate()
     int mix = 0;
     {
         ModelLocker lock;
-        main = SysData.MainSource;
+        main = CurSourceID;
         mix = SysData.MixSource;
     }
     ui.MGainlabelTitle->setText(tr("主音源"));
@@ -258,7 +260,7 @@ void MainGain_Dlg::paintEvent(QPaintEvent *event)
 
 ModelChangeSet MainGain_Dlg::ShownRecords() const
 {
-    return ModelChangeSet::Of(ModelChangeSet::System);
+    return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::Of(ModelChangeSet::Playing);
 }
 
 void MainGain_Dlg::FollowModelChanges(const ModelChangeSet &)

@@ -39,9 +39,17 @@ void MixControl::UpdateCtrls()
     int v;
     {
         ModelLocker lock;
-        v = std::min<int>(CurGroup.Out[outIndex].MixLevel[rowIndex], 100);
+        v = CurGroup.Out[outIndex].MixLevel[rowIndex];
     }
+    ShowLevel(v);
+}
+
+void MixControl::ShowLevel(int v)
+{
     // A level above 100 (from a file) shows as 100; the byte stays until edited.
+    v = std::min(v, 100);
+    // Shown already (the window's refresh and its follow of the same change).
+    if (ui.QSlider_Mix->value() == v && ui.QSP_MixEdit->value() == v) return;
     const QSignalBlocker block(ui.QSlider_Mix);
     ui.QSlider_Mix->setValue(v);
     ui.QSP_MixEdit->setValue(v);

@@ -16,6 +16,8 @@ public:
     void SetRoute(int mRoute);
     void SetMixRow(int nRow);
     void UpdateCtrls();
+    // Shows level v (read by the caller under the model lock).
+    void ShowLevel(int v);
 
     int route() const { return outIndex; }
     int row() const { return rowIndex; }

@@ -134,6 +134,7 @@ void MixInputDlg::Retranslate()
 
 void MixInputDlg::SetIcon(int icon, const QString &name)
 {
+    if (iconNames[icon] == name) return; // a refresh sets what the icon shows already
     iconNames[icon] = name;
     icons[icon]->setPixmap(QPixmap(imagePath + name));
 }
@@ -143,19 +144,24 @@ void MixInputDlg::InitMixData()
     QList<int> activeIn, activeOut;
     uint8_t pairHi[AnalogPairCount];
     uint8_t enable[5];
+    uint8_t levels[OutCHCount][MixRowCount];
     int mainSource;
     {
+        // One hold for the whole window: each release compares the model with
+        // what was told.
         ModelLocker lock;
         activeIn = ActiveInList;
         activeOut = ActiveOutList;
         mainSource = SysData.MainSource;
         std::copy(std::begin(SysData.InPairHiLevel), std::end(SysData.InPairHiLevel), pairHi);
         std::copy(std::begin(SysData.SourceEnable), std::end(SysData.SourceEnable), enable);
+        for (int j = 0; j < OutCHCount; ++j)
+            std::copy(std::begin(CurGroup.Out[j].MixLevel), std::end(CurGroup.Out[j].MixLevel), levels[j]);
     }
     // Every caption and icon from the model as it is now, both ways: a source
     // that becomes possible is lit again.
     for (int j = 0; j < OutCHCount; ++j) {
-        columns[j]->UpdateCtrls();
+        columns[j]->ShowModel(levels[j], activeIn, activeOut.contains(j), mainSource);
         outCaptions[j]->setTextColor(activeOut.contains(j) ? CaptionColour : DimColour);
     }
     const bool optical = mainSource != 1; // optical and coaxial never play together
@@ -286,7 +292,21 @@ ModelChangeSet MixInputDlg::ShownRecords() const
     return ModelChangeSet::Of(ModelChangeSet::System) | ModelChangeSet::AllOutputs();
 }
 
-void MixInputDlg::FollowModelChanges(const ModelChangeSet &)
+void MixInputDlg::FollowModelChanges(const ModelChangeSet &changed)
 {
-    InitMixData();
+    if (changed.has(ModelChangeSet::System)) {
+        InitMixData();
+        return;
+    }
+    // Only levels changed: the columns of those outputs show theirs again.
+    uint8_t levels[OutCHCount][MixRowCount];
+    {
+        ModelLocker lock;
+        for (int j = 0; j < OutCHCount; ++j)
+            if (changed.output(j))
+                std::copy(std::begin(CurGroup.Out[j].MixLevel), std::end(CurGroup.Out[j].MixLevel),
+                          levels[j]);
+    }
+    for (int j = 0; j < OutCHCount; ++j)
+        if (changed.output(j)) columns[j]->ShowLevels(levels[j]);
 }

@@ -6,6 +6,8 @@
 #include "setup/MixControl.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 MixRouteWidget::MixRouteWidget(QWidget *parent) : QWidget(parent)
 {
@@ -36,18 +38,33 @@ void MixRouteWidget::SetRoute(int mRoute)
 
 void MixRouteWidget::UpdateCtrls()
 {
-    for (MixControl *c : cells) c->UpdateCtrls();
-    QList<int> activeIn, activeOut;
+    if (outIndex < 0 || outIndex >= OutCHCount) return;
+    uint8_t levels[MixRowCount];
+    QList<int> activeIn;
+    bool outActive;
     int mainSource;
     {
         ModelLocker lock;
+        std::copy(std::begin(CurGroup.Out[outIndex].MixLevel), std::end(CurGroup.Out[outIndex].MixLevel),
+                  levels);
         activeIn = ActiveInList;
-        activeOut = ActiveOutList;
+        outActive = ActiveOutList.contains(outIndex);
         mainSource = SysData.MainSource;
     }
+    ShowModel(levels, activeIn, outActive, mainSource);
+}
+
+void MixRouteWidget::ShowLevels(const uint8_t *levels)
+{
+    for (int r = 0; r < cells.size() && r < MixRowCount; ++r) cells[r]->ShowLevel(levels[r]);
+}
+
+void MixRouteWidget::ShowModel(const uint8_t *levels, const QList<int> &activeIn, bool outActive,
+                               int mainSource)
+{
+    ShowLevels(levels);
     // Each cell from the model as it is now, both ways: what becomes possible
     // is enabled again.
-    const bool outActive = activeOut.contains(outIndex);
     for (int r = 0; r < cells.size(); ++r) {
         if (r == 6 || r == 7) continue; // no rows of their own
         const int input = r < 6 ? r / 2 : r - 5;

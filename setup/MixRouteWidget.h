@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <cstdint>
 
 class MixControl;
 
@@ -15,8 +16,12 @@ public:
     explicit MixRouteWidget(QWidget *parent = nullptr);
 
     void SetRoute(int mRoute);
-    // Reloads the cells and disables those that may not be edited; never enables.
+    // Reloads the cells and enables those that may be edited, the others not.
     void UpdateCtrls();
+    // The same from what the caller read under one hold of the model lock.
+    void ShowModel(const uint8_t *levels, const QList<int> &activeIn, bool outActive, int mainSource);
+    // Only the levels (the sources and the layout did not change).
+    void ShowLevels(const uint8_t *levels);
     // Per cell: its vertical centre in the column minus 11.
     QList<int> GetRowPosList() const;
 

@@ -41,7 +41,11 @@ void SetLinkDlg::SetLinkType(int mType)
         ModelLocker lock;
         for (int i = 0; i < LinkSetCount; ++i) set[i] = mType == CHKindIn ? InLinkSet[i] : OutLinkSet[i];
     }
-    for (int i = 0; i < LinkSetCount; ++i) boxes[i]->setChecked(set[i] != 0);
+    shown.clear();
+    for (int i = 0; i < LinkSetCount; ++i) {
+        boxes[i]->setChecked(set[i] != 0);
+        shown << (set[i] != 0);
+    }
     if (mType == CHKindIn) {
         // Inputs have no delay: its box goes, and the others close the gap.
         ui->QCB_Config3->move(40, 100);
@@ -128,8 +132,12 @@ void SetLinkDlg::FollowModelChanges(const ModelChangeSet &)
         ModelLocker lock;
         for (int i = 0; i < LinkSetCount; ++i) set[i] = type == CHKindIn ? InLinkSet[i] : OutLinkSet[i];
     }
+    // A tick not yet confirmed stays until the stored flag it started from changes.
     for (int i = 0; i < LinkSetCount; ++i) {
+        if (i < shown.size() && shown[i] == (set[i] != 0)) continue;
+        if (i >= shown.size()) shown << false;
+        shown[i] = set[i] != 0;
         const QSignalBlocker quiet(boxes[i]);
-        boxes[i]->setChecked(set[i] != 0);
+        boxes[i]->setChecked(shown[i]);
     }
 }

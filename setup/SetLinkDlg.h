@@ -59,4 +59,5 @@ private:
     FramelessFrame *frame;
     int type = 4;             // CHKindOut
     QList<QCheckBox *> boxes; // in link-set order
+    QList<bool> shown;        // the stored flag each box was last loaded with
 };

@@ -60,7 +60,27 @@ void SetupSequence::ContinueAfterTransfer()
     // the input step waits for goes on, and never over an open page.
     if (!outputAfterSend || activePage || !ShowGuideFlg) return;
     outputAfterSend = false;
+    // The transfer of another link is not the one the step waited for.
+    if (sentOn.changed()) {
+        EndGuide();
+        return;
+    }
     ShowOutputModeSelect();
+}
+
+void SetupSequence::WaitForTransfer()
+{
+    outputAfterSend = !DataLockFlg;
+    sentOn = LinkMark();
+}
+
+void SetupSequence::LinkEnded()
+{
+    if (!outputAfterSend) return;
+    // Its transfer will not end: left waiting, the flags would put the next
+    // output page in guide mode.
+    outputAfterSend = false;
+    EndGuide();
 }
 
 void SetupSequence::ClosePages()
@@ -163,7 +183,7 @@ void SetupSequence::ShowInputTypeSelect()
         if (ShowGuideFlg && !USBConnected)
             ShowOutputModeSelect();
         else if (ShowGuideFlg)
-            outputAfterSend = !DataLockFlg;
+            WaitForTransfer();
     } else {
         if (countPageOpen) return;
         int c;
@@ -183,7 +203,7 @@ void SetupSequence::ShowInputTypeSelect()
             if (ShowGuideFlg && (!USBConnected || CustomSkipFlg))
                 ShowOutputModeSelect();
             else if (ShowGuideFlg)
-                outputAfterSend = !DataLockFlg;
+                WaitForTransfer();
             CustomSkipFlg = 0;
         } else if (WizardClosedFlg) {
             // Closed: the step ends. The mark must not outlive it, or a later

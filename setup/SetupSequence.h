@@ -6,6 +6,7 @@
 
 #include "setup/AudioMix.h"
 #include "setup/AudioSetDlg.h"
+#include "widgets/AskLoop.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,9 @@ public slots:
     // output step only when its input step sent a configuration and waits for
     // it, never over a page that is up.
     void ContinueAfterTransfer();
+    // The link ended: an input step waiting for its transfer waits for nothing,
+    // and the guide ends there.
+    void LinkEnded();
 
 signals:
     // In place of the main window's own steps (it connects them):
@@ -78,6 +82,8 @@ signals:
 
 private:
     int run(AskLoop &ask, QDialog *page);
+    // The input step's configuration goes to the processor: the output step follows its transfer.
+    void WaitForTransfer();
 
     QPointer<AudioSetDlg> sourceDlg;
     QPointer<AudioMix> mixDlg;
@@ -88,5 +94,6 @@ private:
     bool backFromCount = false;   // the input page reopens on the pending choice
     bool backToLayout = false;    // the output page reopens on the pending layout
     bool outputAfterSend = false; // the input step sent its configuration: the output step follows
+    LinkMark sentOn;              // the link that configuration went to
     AskLoop *runningAsk = nullptr;
 };

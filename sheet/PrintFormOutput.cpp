@@ -108,7 +108,7 @@ void PrintForm::Export_PDF()
         delete dialog;
         // Not the dialog's default suffix: it is added only to a name without a dot.
         chosen = WithFileKind(chosen, PdfExt);
-        AskLoop::SaveOverExisting(this, chosen, true, [&] { fileName = chosen; });
+        AskLoop::SaveOverExisting(this, chosen, ask.world(), [&] { fileName = chosen; });
     }
     if (fileName.isEmpty()) return;
 

@@ -4,12 +4,13 @@
 
 #include "core/DataStruct.h"
 #include "core/GlobalStrings.h"
+#include "core/LinkState.h"
 #include "core/ModelLock.h"
 #include "widgets/FramelessFrame.h"
 
 #include <cstring>
 
-AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent), ui(new Ui::AboutDlg)
+AboutDlg::AboutDlg(QWidget *parent) : QDialog(parent), ModelView(this, "About"), ui(new Ui::AboutDlg)
 {
     ui->setupUi(this);
     FramelessFrame::SetWindowFlags(this);
@@ -43,10 +44,14 @@ QString AboutDlg::serialText()
 
 void AboutDlg::fillLabels()
 {
+    // Unplugged, the model still holds the last processor's texts: they name
+    // no processor that is there.
     QString device;
+    bool linked;
     {
         ModelLocker lock;
-        device = DeviceVersion;
+        linked = USBConnected.load() != 0;
+        if (linked) device = DeviceVersion;
     }
     // What the processor sends is shown as it stands, never as markup.
     ui->QLabel_About_softwareVersion->setTextFormat(Qt::PlainText);
@@ -55,8 +60,18 @@ void AboutDlg::fillLabels()
     ui->QLabel_About_softwareVersion->setText(PCVersion + "(Release)");
     ui->QLabel_About_DrivceVersion->setText(device);
     ui->QLabel_About_ModleName->setText(ModelName);
-    const QString serial = serialText();
+    const QString serial = linked ? serialText() : QString();
     if (serial.contains(ModelName, Qt::CaseSensitive)) ui->QLabel_About_ModleName->setText("S/N: " + serial);
+}
+
+ModelChangeSet AboutDlg::ShownRecords() const
+{
+    return ModelChangeSet::Of(ModelChangeSet::Link) | ModelChangeSet::Of(ModelChangeSet::Processor);
+}
+
+void AboutDlg::FollowModelChanges(const ModelChangeSet &)
+{
+    fillLabels();
 }
 
 void AboutDlg::on_QB_CloseDlg_clicked()

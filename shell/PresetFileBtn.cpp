@@ -122,7 +122,7 @@ void PresetFileBtn::AskPath(AskLoop &ask, bool open, const QString &caption, con
     if (open)
         apply(path);
     else
-        AskLoop::SaveOverExisting(this, path, false, [&] { apply(path); });
+        AskLoop::SaveOverExisting(this, path, ask.world(), [&] { apply(path); });
 }
 
 void PresetFileBtn::OpenFile(bool single)
@@ -190,7 +190,9 @@ void PresetFileBtn::OnOpenAllPreset()
 void PresetFileBtn::OnSaveSiglePreset()
 {
     AskLoop ask("file save dialog", this);
-    // The tuning saved is the one on the screen when the file was asked for.
+    // The tuning saved is the one on the screen when the file was asked for;
+    // a link that comes or goes meanwhile leaves it as it is.
+    ask.actsOn(AskLoop::TuningOnScreen);
     AskPath(ask, false, tr("另存为电脑上的场景文件"), SingleFileFilter, SingleFileExt,
             [this](const QString &path) { SaveFile(path); });
 }
@@ -212,6 +214,7 @@ void PresetFileBtn::OnSaveAllPreset()
     if (RefusedWhileReading(this)) return;
     AskLoop ask("all presets save dialog", this);
     // The presets are asked of the processor the question was asked of.
+    ask.actsOn(AskLoop::ProcessorPresets);
     AskPath(ask, false, tr("保存整机场景"), AllFileFilter, AllFileExt, [this](const QString &path) {
         pending = path;
         {

@@ -368,6 +368,26 @@ DeviceWatcher *Zentor::deviceWatcher() const
     return link->Watcher();
 }
 
+namespace {
+
+// A processor that is there but may not be opened is never passed over in
+// silence, whoever tried (the button, the start's connect, a plug-in). One box
+// at a time: a plug-in brings several arrivals.
+void TellNoRights()
+{
+    static bool asking = false;
+    if (asking) return;
+    asking = true;
+    ShowMsgBox(
+        QCoreApplication::translate(
+            "Zentor",
+            "没有打开处理器的权限：请安装 udev 规则 70-trv-m42.rules（见 README），然后重新插入处理器。"),
+        1, 0, 0);
+    asking = false;
+}
+
+} // namespace
+
 void Zentor::TryConnectUSB(bool silent)
 {
     if (USBConnected.load()) return;
@@ -375,12 +395,9 @@ void Zentor::TryConnectUSB(bool silent)
         StartUSBComm();
         return;
     }
-    if (silent) return;
     if (link->AccessDenied())
-        ShowMsgBox(
-            tr("没有打开处理器的权限：请安装 udev 规则 70-trv-m42.rules（见 README），然后重新插入处理器。"),
-            1, 0, 0);
-    else
+        TellNoRights();
+    else if (!silent)
         ShowMsgBox(tr("未找到设备！"), 1, 0, 2000);
 }
 
@@ -462,6 +479,8 @@ void Zentor::SLOT_USB_UnLink()
 void Zentor::SLOT_USB_UnLink(bool mShowDlg)
 {
     const LinkController::LinkEnd end = link->EndLink();
+    // No transfer of it ends now: hiding the overlay says nothing to a guide that waits for one.
+    setupSeq->LinkEnded();
     if (end.wasUp) {
         ui.QLabel_CurEffName->clear();
         SLOT_ResetMQ();
@@ -504,7 +523,7 @@ void Zentor::OnDeviceArrived(const QString &node, bool isProcessor)
     const int cmd = UpgradeCurCmd.load();
     if (link->UpgradeRunning() && (cmd == FwEnd || cmd == 0)) backDuringUpgrade = node;
     if (USBConnected.load() || UpgradeBusyFlg.load()) return;
-    OpenUSBPath(node);
+    if (!OpenUSBPath(node) && link->AccessDenied()) TellNoRights();
 }
 
 void Zentor::OnDeviceRemoved(const QString &node, bool isProcessor)

@@ -155,8 +155,10 @@ void Zentor::RefreshAllCtrls(bool mGuide)
 
 void Zentor::SLOT_PresetFile_Func(bool mFlag)
 {
+    const LinkMark link;
     SLOT_showProcessBar();
-    if (mFlag) RefreshAllCtrls(true);
+    // The overlay's loop may outlast the link: no guide for a processor that is gone.
+    if (mFlag && !link.changed()) RefreshAllCtrls(true);
 }
 
 // ---- the guide ------------------------------------------------------------------

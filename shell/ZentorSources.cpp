@@ -119,12 +119,11 @@ void Zentor::SLOT_ReLampDataOver()
         if (LampDataLength <= PlayingSourceEntry) return;
         playing = LampData[PlayingSourceEntry];
         if (playing == CurSourceID || sourceGuard) return;
+        // Only shown: SysData keeps what the user chose. The master pane and
+        // the source windows follow it.
         CurSourceID = playing;
     }
-    // Only shown: SysData keeps what the user chose.
-    mainGain->UpdateSourceName(playing);
-    if (AudioSetDlg *d = setupSeq->inputSourceDlg()) d->SelectSourceBtn(playing);
-    if (AudioMix *d = setupSeq->audioMixDlg()) d->UpdateCtrls();
+    ModelChanges::Flush();
     RepaintSourceIcons();
     SLOT_ResetMQ();
 }
@@ -151,7 +150,7 @@ void Zentor::SLOT_OpenAudioMixDlg()
 
 void Zentor::SLOT_AudioMix_Changed()
 {
-    mainGain->UpdateSourceName(MainSourceNow());
+    // The master pane follows the mix source itself.
     SLOT_ResetMQ();
 }
 

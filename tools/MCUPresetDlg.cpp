@@ -157,7 +157,9 @@ void MCUPreset_Load_Save_Dlg::StorePreset(int n)
     dlg->SetPresetNum(n);
     AskLoop ask("preset name dialog", this);
     // Stored on the processor the name was asked for only; a link that went
-    // or changed meanwhile stores nothing, not even the names.
+    // or changed meanwhile stores nothing, not even the names. The name goes
+    // to the live tuning too: a tuning replaced meanwhile is not renamed.
+    ask.actsOn(AskLoop::ProcessorTuning);
     ask.run(dlg, [this, n, dlg] {
         if (!USBConnected) {
             ShowMsgBox(tr("未连接设备！"), 1, 0, 2200, this);
@@ -189,6 +191,7 @@ void MCUPreset_Load_Save_Dlg::DeletePreset(int n)
     if (n < 1 || n > PresetCount || RefusedWhileReading(this)) return;
     AskLoop ask("preset delete question", this);
     // Deleted on the processor the question was asked of only.
+    ask.actsOn(AskLoop::ProcessorPresets);
     ask.message(tr("是否删除第") + QString::number(n) + tr("组预置场景？"), 1, 1, 0, [this, n] {
         if (!USBConnected) {
             ShowMsgBox(tr("未找到设备！"), 1, 0, 2200, this);
@@ -285,9 +288,11 @@ void MCUPresetDlg::SLOT_DeleteDlg()
     DeleteWindowLater(dlg); // it is inside its own signal
 }
 
+// The captions are the names only while a processor is linked: they follow
+// the link as well as the names.
 ModelChangeSet MCUPreset_Load_Save_Dlg::ShownRecords() const
 {
-    return ModelChangeSet::Of(ModelChangeSet::Presets);
+    return ModelChangeSet::Of(ModelChangeSet::Presets) | ModelChangeSet::Of(ModelChangeSet::Link);
 }
 
 void MCUPreset_Load_Save_Dlg::FollowModelChanges(const ModelChangeSet &)
@@ -297,7 +302,7 @@ void MCUPreset_Load_Save_Dlg::FollowModelChanges(const ModelChangeSet &)
 
 ModelChangeSet MCUPresetDlg::ShownRecords() const
 {
-    return ModelChangeSet::Of(ModelChangeSet::Presets);
+    return ModelChangeSet::Of(ModelChangeSet::Presets) | ModelChangeSet::Of(ModelChangeSet::Link);
 }
 
 void MCUPresetDlg::FollowModelChanges(const ModelChangeSet &)

@@ -48,12 +48,17 @@ QList<QPointer<QWidget>> &Pending()
 
 std::function<void(const QString &, QWidget *)> AskLoop::onOpen;
 
+LinkMark::LinkMark() : connected(USBConnected.load() != 0), generation(LinkGeneration.load()) {}
+
+bool LinkMark::changed() const
+{
+    return (USBConnected.load() != 0) != connected || LinkGeneration.load() != generation;
+}
+
 AskLoop::AskLoop(const char *siteName, QWidget *w)
     : site(QString::fromLatin1(siteName)), owner(w), hadOwner(w != nullptr)
 {
     lockedAtStart = DataLockFlg.load() != 0;
-    connectedAtStart = USBConnected.load() != 0;
-    linkAtStart = LinkGeneration.load();
     tuningAtStart = TuningGeneration.load();
     ++Alive();
     if (!w) return;
@@ -121,7 +126,7 @@ void AskLoop::deliver(bool answered, const Apply &apply)
 void AskLoop::tellCancelled()
 {
     QWidget *to = owner && owner->isVisible() ? owner.data() : nullptr;
-    if (lockChanged() && DataLockFlg.load()) {
+    if ((worldParts & LockPart) && lockChanged() && DataLockFlg.load()) {
         ShowLockedRefusal(to);
         return;
     }
@@ -133,7 +138,7 @@ void AskLoop::NoReplaceQuestion(QDialog *saveDialog)
     if (auto *f = qobject_cast<QFileDialog *>(saveDialog)) f->setOption(QFileDialog::DontConfirmOverwrite);
 }
 
-void AskLoop::SaveOverExisting(QWidget *owner, const QString &path, bool ownerOnly, const Apply &apply)
+void AskLoop::SaveOverExisting(QWidget *owner, const QString &path, int world, const Apply &apply)
 {
     if (path.isEmpty()) return;
     if (!QFileInfo::exists(path)) {
@@ -141,7 +146,7 @@ void AskLoop::SaveOverExisting(QWidget *owner, const QString &path, bool ownerOn
         return;
     }
     AskLoop ask("file replace question", owner);
-    if (ownerOnly) ask.ownerOnly();
+    ask.actsOn(world);
     ask.message(tr("文件已存在，是否替换？") + "\n" + QDir::toNativeSeparators(path), 1, 4, 0, apply);
 }
 
@@ -221,7 +226,7 @@ bool AskLoop::lockChanged() const
 
 bool AskLoop::linkChanged() const
 {
-    return (USBConnected.load() != 0) != connectedAtStart || LinkGeneration.load() != linkAtStart;
+    return linkAtStart.changed();
 }
 
 bool AskLoop::tuningReplaced() const
@@ -236,8 +241,11 @@ bool AskLoop::selectionChanged() const
 
 bool AskLoop::holds() const
 {
-    if (onlyOwner) return !ownerGone();
-    return !ownerGone() && !lockChanged() && !linkChanged() && !tuningReplaced() && !selectionChanged();
+    if (ownerGone()) return false;
+    if ((worldParts & LockPart) && lockChanged()) return false;
+    if ((worldParts & LinkPart) && linkChanged()) return false;
+    if ((worldParts & TuningPart) && tuningReplaced()) return false;
+    return !(worldParts & SelectionPart) || !selectionChanged();
 }
 
 QStringList AskLoop::sitesRun()

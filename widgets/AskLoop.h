@@ -5,9 +5,11 @@
 // that window is hidden, closed or deleted. While it waits the link goes on:
 // a read-out, a lock, an unplug or a plug-in may change the world the question
 // was asked in. holds() says whether that world is still there: the owner
-// alive and shown, the lock as it was, the same link (connected or not, and
-// the same connection), the same tuning (no read-out or file load replaced
-// it), the same selection when the caller named one.
+// alive and shown, and of the rest what the answer acts on (actsOn): the lock
+// as it was, the same link (connected or not, and the same connection), the
+// same tuning (no read-out or file load replaced it), the same selection when
+// the caller named one. An answer is refused only for a change of what it
+// acts on: a save of the tuning on screen does not care for the link.
 //
 // The answer is delivered, not read: the caller hands the loop an apply step,
 // which runs after the loop has returned and only when the world holds. When
@@ -38,6 +40,19 @@ class QDialog;
 class QMenu;
 class QAction;
 
+// The link as it was when a step began: connected or not, and which
+// connection. What runs after a nested loop goes on only while it holds.
+class LinkMark
+{
+public:
+    LinkMark();
+    bool changed() const;
+
+private:
+    bool connected;
+    int generation;
+};
+
 class AskLoop : public QObject
 {
     Q_OBJECT
@@ -48,11 +63,31 @@ public:
     AskLoop(const AskLoop &) = delete;
     AskLoop &operator=(const AskLoop &) = delete;
 
+    // What an answer may act on besides its owner.
+    enum WorldPart : int
+    {
+        LockPart = 1,      // the tuning's lock
+        LinkPart = 2,      // the link: connected or not, the same connection
+        TuningPart = 4,    // the tuning: no read-out, recall or file load replaced it
+        SelectionPart = 8, // the selection named by keepSelection
+    };
+    // Everything: the default for a question that names nothing narrower.
+    static constexpr int WholeWorld = LockPart | LinkPart | TuningPart | SelectionPart;
+    // The tuning on screen, wherever it goes (a file): not the link.
+    static constexpr int TuningOnScreen = LockPart | TuningPart | SelectionPart;
+    // The processor's presets: the link it was asked of.
+    static constexpr int ProcessorPresets = LinkPart;
+    // The processor's own tuning: the link and the tuning both.
+    static constexpr int ProcessorTuning = LinkPart | TuningPart;
+    // What the answer acts on; a change of anything else leaves it standing.
+    void actsOn(int parts) { worldParts = parts; }
+    int world() const { return worldParts; }
+
     // What the answer is for: read now and again when the loop ends.
     void keepSelection(std::function<QVariant()> selection);
     // The answer concerns neither the tuning nor the processor (a file of its
     // own, pages drawn before): only the owner's life counts.
-    void ownerOnly() { onlyOwner = true; }
+    void ownerOnly() { worldParts = 0; }
 
     using Apply = std::function<void()>;
     // A question: apply runs on OK / Yes.
@@ -88,8 +123,10 @@ public:
     // Qt's that no helper sees: the dialog is told not to ask, and this asks
     // after it, through the helper. apply runs for a new file, or once the
     // installer agrees to replace the one there, while the world of the save
-    // still holds (only the owner's life with ownerOnly).
-    static void SaveOverExisting(QWidget *owner, const QString &path, bool ownerOnly, const Apply &apply);
+    // (its world()) still holds.
+    static void SaveOverExisting(QWidget *owner, const QString &path, int world, const Apply &apply);
+    // The world is named, never a yes or no (a bool would pass for a world).
+    static void SaveOverExisting(QWidget *owner, const QString &path, bool, const Apply &apply) = delete;
     static void NoReplaceQuestion(QDialog *saveDialog);
 
     // Registry: every site that has run a loop, and the loops open now (innermost last).
@@ -112,10 +149,9 @@ private:
     QPointer<QWidget> owner;
     bool hadOwner = false;
     bool gone = false;
-    bool onlyOwner = false;
+    int worldParts = WholeWorld;
     bool lockedAtStart = false;
-    bool connectedAtStart = false;
-    int linkAtStart = 0;
+    LinkMark linkAtStart;
     int tuningAtStart = 0;
     std::function<QVariant()> selection;
     QVariant selectionAtStart;

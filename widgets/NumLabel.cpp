@@ -13,7 +13,10 @@ NumLabel::NumLabel(QWidget *parent) : QLabel(parent), labelFont(QApplication::fo
 void NumLabel::setTextColor(const QString &colour)
 {
     curColour = colour;
-    setStyleSheet("color:" + colour);
+    // A style sheet set again repolishes the label all the same: refreshes set
+    // the colour a label already shows many times over.
+    const QString sheet = "color:" + colour;
+    if (styleSheet() != sheet) setStyleSheet(sheet);
 }
 
 void NumLabel::setFontPointSize(int32_t size)

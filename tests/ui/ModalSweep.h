@@ -339,9 +339,14 @@ inline QMap<QString, Loop> Loops()
                              nullptr,
                              nullptr,
                              {"language"}};
-    l["all presets save dialog"] = {"shell",      [](Rig &r) { r.w->form().QB_File_Menu->OnSaveAllPreset(); },
-                                    nullptr,      nullptr,
-                                    {"language"}, true};
+    // The presets are the processor's: a read-out or a recall on the same link leaves the question standing.
+    l["all presets save dialog"] = {"shell",
+                                    [](Rig &r) { r.w->form().QB_File_Menu->OnSaveAllPreset(); },
+                                    nullptr,
+                                    nullptr,
+                                    {"language", "read-out unlocked", "read-out locked",
+                                     "read-out not guided", "lock change", "preset recall"},
+                                    true};
     l["file menu"] = {"shell",
                       [](Rig &r) { QMetaObject::invokeMethod(r.w->form().QB_File_Menu, "popupmenu"); },
                       nullptr,

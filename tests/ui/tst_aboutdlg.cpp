@@ -3,6 +3,9 @@
 #include "ui/UiTestHelpers.h"
 
 #include "core/DataStruct.h"
+#include "core/GlobalStrings.h"
+#include "core/LinkState.h"
+#include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 
 #include <QLabel>
@@ -43,6 +46,7 @@ private slots:
         SetSerial(QByteArray());
         ModelLocker lock;
         DeviceVersion.clear();
+        USBConnected = 0;
     }
 
     void labels_data();
@@ -50,6 +54,7 @@ private slots:
     void processorTextsArePlain();
     void dragByTopBand();
     void followsLanguage();
+    void followsTheLink();
 };
 
 void TestAboutDlg::labels_data()
@@ -79,6 +84,7 @@ void TestAboutDlg::labels()
     {
         ModelLocker lock;
         DeviceVersion = device;
+        USBConnected = 1;
     }
     AboutDlg dlg;
     QCOMPARE(dlg.size(), QSize(368, 240));
@@ -95,6 +101,7 @@ void TestAboutDlg::processorTextsArePlain()
     {
         ModelLocker lock;
         DeviceVersion = "<b>DSP</b>";
+        USBConnected = 1;
     }
     AboutDlg dlg;
     for (const char *name : {"QLabel_About_DrivceVersion", "QLabel_About_ModleName"}) {
@@ -124,6 +131,7 @@ void TestAboutDlg::followsLanguage()
 {
     // The form is translated again and the labels filled again from the model.
     SetSerial("TRV-M42-0042");
+    USBConnected = 1;
     AboutDlg dlg;
     SetLanguage::instance()->setLanguage(1);
     QCOMPARE(dlg.windowTitle(), QString("About"));
@@ -131,6 +139,37 @@ void TestAboutDlg::followsLanguage()
     SetLanguage::instance()->setLanguage(2);
     QCOMPARE(dlg.windowTitle(), QString::fromUtf8("关于"));
     QCOMPARE(Label(dlg, "QLabel_About_softwareVersion"), PCVersion + "(Release)");
+}
+
+// Unplugged, the box names no processor, however it was opened; it follows
+// the processor as it goes and comes back.
+void TestAboutDlg::followsTheLink()
+{
+    const auto link = [](bool up, const QString &device) {
+        ModelLocker lock;
+        USBConnected = up ? 1 : 0;
+        if (up) ++LinkGeneration;
+        DeviceVersion = device;
+    };
+    SetSerial("TRV-M42-0042");
+    link(true, "TRV-M42-DSP");
+    ModelChanges::Settle();
+    AboutDlg open;
+    QCOMPARE(Label(open, "QLabel_About_DrivceVersion"), QString("TRV-M42-DSP"));
+    // Unplugged: the model keeps the last processor's texts.
+    link(false, "TRV-M42-DSP");
+    ModelChanges::Flush();
+    AboutDlg afterwards;
+    for (AboutDlg *dlg : {&open, &afterwards}) {
+        QCOMPARE(Label(*dlg, "QLabel_About_DrivceVersion"), QString());
+        QCOMPARE(Label(*dlg, "QLabel_About_ModleName"), ModelName);
+    }
+    link(true, "TRV-M42-DSQ");
+    ModelChanges::Flush();
+    for (AboutDlg *dlg : {&open, &afterwards}) {
+        QCOMPARE(Label(*dlg, "QLabel_About_DrivceVersion"), QString("TRV-M42-DSQ"));
+        QCOMPARE(Label(*dlg, "QLabel_About_ModleName"), QString("S/N: TRV-M42-0042"));
+    }
 }
 
 QTEST_MAIN(TestAboutDlg)

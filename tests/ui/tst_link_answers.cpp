@@ -29,6 +29,7 @@
 #include "widgets/WindowState.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,6 +112,9 @@ private slots:
     void answerAfterReadOut();
     void saveOverAnExistingFile_data();
     void saveOverAnExistingFile();
+    void answerByWhatItActsOn_data();
+    void answerByWhatItActsOn();
+    void noRefreshAfterAnOverlayThatOutlivedItsLink();
 
 private:
     void StartMainWindow(const SYS_Data &system, const Group_Data &group);
@@ -166,6 +170,7 @@ void TestLinkAnswers::StartMainWindow(const SYS_Data &system, const Group_Data &
     }
     sim.setSystem(system);
     sim.setReportTimeUs(0);
+    if (!sim.isPresent()) sim.plugIn(); // a row before left it unplugged
     SetHidTransportFactory([this] { return sim.makeTransport(); });
     w = std::make_unique<Zentor>();
     w->linkController()->SetTimeLimits(ProductionLimits);
@@ -361,7 +366,6 @@ void TestLinkAnswers::answerAfterReadOut_data()
 {
     QTest::addColumn<QString>("site");
     QTest::newRow("a file to open") << "file open dialog";
-    QTest::newRow("a file for all presets") << "all presets save dialog";
     QTest::newRow("the factory reset") << "factory reset question";
     QTest::newRow("a lock with its password") << "lock dialog";
 }
@@ -481,6 +485,155 @@ void TestLinkAnswers::saveOverAnExistingFile()
         QVERIFY(now != "an older file");
     else
         QCOMPARE(now, QByteArray("an older file"));
+}
+
+// Each question is refused only when what its answer acts on changed. The
+// worlds: the whole (the factory reset), the tuning on screen (a save to a
+// file), the processor's presets (a save of all of them, a delete), the
+// processor's tuning (a store under a name, which names the live tuning too).
+void TestLinkAnswers::answerByWhatItActsOn_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("applies");
+    QTest::newRow("whole world, unplug") << "factory reset question"
+                                         << "unplug" << false;
+    QTest::newRow("tuning on screen, unplug") << "file save dialog"
+                                              << "unplug" << true;
+    QTest::newRow("tuning on screen, read-out") << "file save dialog"
+                                                << "read-out" << false;
+    QTest::newRow("presets, read-out on the same link") << "all presets save dialog"
+                                                        << "read-out" << true;
+    QTest::newRow("presets, unplug") << "all presets save dialog"
+                                     << "unplug" << false;
+    QTest::newRow("a preset's delete, read-out on the same link") << "preset delete question"
+                                                                  << "read-out" << true;
+    QTest::newRow("a preset's delete, plugged in again") << "preset delete question"
+                                                         << "replug" << false;
+    QTest::newRow("processor's tuning, read-out") << "preset name dialog"
+                                                  << "read-out" << false;
+    QTest::newRow("processor's tuning, plugged in again") << "preset name dialog"
+                                                          << "replug" << false;
+}
+
+void TestLinkAnswers::answerByWhatItActsOn()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, event);
+    QFETCH(bool, applies);
+    SYS_Data system = SysData;
+    system.CloseGuideFlg = 1;
+    StartMainWindow(system, CurGroup);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(site == "all presets save dialog" ? "all.jsah" : "saved.jssh");
+    QPointer<MCUPreset_Load_Save_Dlg> presets;
+    if (site.startsWith("preset")) {
+        w->presetPane()
+            ->findChild<QPushButton *>(site == "preset name dialog" ? "QB_Write_MCUPreset"
+                                                                    : "QB_Read_MCUPreset")
+            ->click();
+        presets = w->presetPane()->presetWindow();
+        QVERIFY(presets);
+        QVERIFY(QTest::qWaitForWindowExposed(presets));
+    }
+    const auto change = [&] {
+        if (event == "read-out") {
+            ReadOut([] { TestCurGroup().Out[1].Gain = 55; });
+            return;
+        }
+        sim.unplug();
+        Deliver(*w, sim.path(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), 30000);
+        if (event != "replug") return;
+        const int n = refreshed->count();
+        sim.plugIn();
+        Deliver(*w, sim.path(), true);
+        WaitRefreshed(n);
+    };
+
+    Messages msgs;
+    bool answered = false;
+    AskLoop::onOpen = [&](const QString &s, QWidget *window) {
+        if (s != site || answered) {
+            msgs.take(s, window);
+            return;
+        }
+        QPointer<QWidget> m(window);
+        QTimer::singleShot(0, [&, m] {
+            change();
+            QVERIFY(m);
+            answered = true;
+            if (auto *f = qobject_cast<QFileDialog *>(m.data())) {
+                f->findChild<QLineEdit *>("fileNameEdit")->setText(file);
+                static_cast<QDialog *>(f)->accept();
+                return;
+            }
+            if (auto *name = m->findChild<QLineEdit *>("QEdit_Name")) name->setText("Mine");
+            m->findChild<QPushButton *>("QB_next")->click();
+        });
+    };
+    if (site == "factory reset question")
+        w->form().QB_Option_Menu->ResetFactoryFunc();
+    else if (site == "file save dialog")
+        w->form().QB_File_Menu->OnSaveSiglePreset();
+    else if (site == "all presets save dialog")
+        w->form().QB_File_Menu->OnSaveAllPreset();
+    else if (site == "preset name dialog")
+        presets->findChild<QPushButton *>("QB_UserID2")->click();
+    else
+        QTest::mouseClick(presets->findChild<QPushButton *>("QB_UserID2"), Qt::RightButton);
+    QVERIFY(answered);
+    QTRY_VERIFY(AskLoop::openSites().isEmpty());
+    if (!applies) {
+        QTRY_VERIFY2(msgs.texts.contains(Cancelled), qPrintable(msgs.texts.join(" | ")));
+    } else {
+        QTest::qWait(50);
+        QVERIFY2(!msgs.texts.contains(Cancelled), qPrintable(msgs.texts.join(" | ")));
+    }
+    if (site.endsWith("file save dialog") || site == "all presets save dialog") {
+        QTRY_VERIFY_WITH_TIMEOUT(!w->form().QB_File_Menu->savePending(), 30000);
+        QCOMPARE(QFileInfo::exists(file), applies);
+    }
+    ModelLocker lock;
+    if (site == "factory reset question") QCOMPARE(int(Req_FactoryReset), 0);
+    if (site == "preset delete question") QCOMPARE(PresetNameText(UserGroup[1].Head.Name).isEmpty(), applies);
+    if (site == "preset name dialog") QCOMPARE(PresetNameText(UserGroup[1].Head.Name) == "Mine", applies);
+}
+
+// A file's download shows the overlay; the processor is unplugged under it.
+// What follows the overlay's loop (the refresh that may start the guide) is
+// for the link it began on only.
+void TestLinkAnswers::noRefreshAfterAnOverlayThatOutlivedItsLink()
+{
+    SYS_Data system = SysData;
+    system.CloseGuideFlg = 1;
+    StartMainWindow(system, CurGroup);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("saved.jssh");
+    PresetFileBtn::FileDialog = [file](bool, const QString &, const QString &, const QString &,
+                                       const QString &) { return file; };
+    {
+        MsgCatcher saved;
+        w->form().QB_File_Menu->OnSaveSiglePreset();
+        QTRY_COMPARE(saved.texts.size(), 1);
+    }
+    sim.setReportTimeUs(3000); // the download lasts while the test unplugs
+    Messages msgs;
+    int before = -1;
+    AskLoop::onOpen = [&](const QString &site, QWidget *window) {
+        if (msgs.take(site, window) || site != "loading overlay" || before >= 0) return;
+        before = refreshed->count();
+        QTimer::singleShot(0, [&] {
+            sim.unplug();
+            Deliver(*w, sim.path(), false);
+        });
+    };
+    w->form().QB_File_Menu->OnOpenSiglePreset();
+    QTRY_VERIFY_WITH_TIMEOUT(before >= 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!USBConnected.load(), 30000);
+    QTRY_VERIFY(AskLoop::openSites().isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(refreshed->count(), before);
 }
 
 QTEST_MAIN(TestLinkAnswers)

@@ -77,7 +77,7 @@ private slots:
     void processorInItsLoaderIsTold();
     void secondProcessorWhenFirstClaimed();
     void foreignDeviceNotOpened();
-    void noProcessorTellsOnlyWhenAsked();
+    void noProcessorOrNoRights();
     void closingDuringReadOut();
     void fileMenuRoundTrip();
     void fileMenuRefusals();
@@ -303,9 +303,12 @@ void TestMainWindowLink::foreignDeviceNotOpened()
     QCOMPARE(foreign.openHandles(), 0);
 }
 
-void TestMainWindowLink::noProcessorTellsOnlyWhenAsked()
+// No processor is told only when asked for; a processor there that may not
+// be opened is told whoever tried: the USB button, the start's connect, a plug-in.
+void TestMainWindowLink::noProcessorOrNoRights()
 {
     SimProcessor sim;
+    LoadProcessor(sim, 0); // linked at the end: the guide has run on it
     sim.unplug();
     SetHidTransportFactory([&] { return sim.makeTransport(); });
     Zentor w;
@@ -323,6 +326,24 @@ void TestMainWindowLink::noProcessorTellsOnlyWhenAsked()
     QTRY_COMPARE(msgs.texts.size(), 2);
     QVERIFY(msgs.texts[1].contains("udev"));
     QVERIFY(!USBConnected.load());
+    w.SLOT_AutoConnectUSB();
+    QTRY_COMPARE(msgs.texts.size(), 3);
+    QCOMPARE(msgs.texts[2], msgs.texts[1]);
+    sim.unplug();
+    Deliver(w, sim.path(), false);
+    sim.plugIn();
+    Deliver(w, sim.path(), true);
+    QTRY_COMPARE(msgs.texts.size(), 4);
+    QCOMPARE(msgs.texts[3], msgs.texts[1]);
+    // With the rights given, the next plug-in links.
+    sim.unplug();
+    Deliver(w, sim.path(), false);
+    sim.setAccessDenied(false);
+    sim.plugIn();
+    Deliver(w, sim.path(), true);
+    QTRY_VERIFY(USBConnected.load());
+    QuietFor(50);
+    QCOMPARE(msgs.texts.size(), 4);
 }
 
 void TestMainWindowLink::closingDuringReadOut()

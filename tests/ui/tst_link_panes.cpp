@@ -42,6 +42,10 @@ void TestLinkPanes::masterVolumeAndMuteReachTheProcessor()
     LoadProcessor(sim);
     LinkFixture link(sim);
     QVERIFY(link.ReadOut());
+    {
+        ModelLocker lock;
+        CurSourceID = SysData.MainSource; // as the main window's step after a read-out
+    }
     MainGain_Dlg pane;
     pane.show();
     QCOMPARE(pane.findChild<CustomSlider *>("QSlider_MainVol")->value(), 20);

@@ -99,6 +99,10 @@ void TestMainGuide::guideFromWindow_data()
     QTest::newRow("overlay after a connected input step")
         << "overlay" << QStringList{"hi=5 aux=1 next", "out=7 next"} << "IO"
         << "guide=0 out=7 outstrips=8";
+    // The link ends while the input step waits for its transfer: the guide
+    // ends there, and nothing left of it puts a later page in guide mode.
+    QTest::newRow("link lost while the input step waits") << "lost" << QStringList{"hi=5 aux=1 next"} << "I"
+                                                          << "guide=0 hi=5 instep=0";
     // Any other transfer's end (a processor plugged in while the guide runs)
     // does not go on with the guide.
     QTest::newRow("overlay after another transfer") << "transfer" << QStringList{} << ""
@@ -122,15 +126,23 @@ void TestMainGuide::guideFromWindow()
         w.inputTitle()->findChild<QPushButton *>("QB_SetInputType")->click();
     } else if (entry == "outheader") {
         emit w.outputTitle()->OutputType_Clicked();
-    } else if (entry == "overlay") {
-        // The input step, connected: its configuration goes out, and the end
-        // of that transfer opens the output step.
+    } else if (entry == "lost") {
         ShowGuideFlg = 1;
         USBConnected = 1;
         w.SLOT_Show_InputTypeSelect_Dlg();
         USBConnected = 0;
+        // The unplug hides the overlay itself: the end of its transfer never comes.
+        w.SLOT_USB_UnLink(true);
+    } else if (entry == "overlay") {
+        // The input step, connected: its configuration goes out, and the end
+        // of that transfer opens the output step.
+        // The output step follows the transfer of the link it went to.
+        ShowGuideFlg = 1;
+        USBConnected = 1;
+        w.SLOT_Show_InputTypeSelect_Dlg();
         QCOMPARE(run.visited.join(""), QString("I"));
         w.loadOverlay()->HideWidget();
+        USBConnected = 0;
     } else {
         ShowGuideFlg = 1;
         GuideInStepFlg = 1;
@@ -141,6 +153,7 @@ void TestMainGuide::guideFromWindow()
 
     ModelLocker lock;
     const QMap<QString, int> now{{"guide", int(ShowGuideFlg)},
+                                 {"instep", int(GuideInStepFlg)},
                                  {"menu", int(GuideByMenuFlg)},
                                  {"saved", ReadCloseGuideFlg() ? 1 : 0},
                                  {"sys", SysData.CloseGuideFlg},

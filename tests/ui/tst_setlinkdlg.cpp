@@ -4,6 +4,7 @@
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 #include "core/GlobalStrings.h"
+#include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "setup/CH_LinkDlg.h"
@@ -62,6 +63,7 @@ private slots:
     void digitsStoredAndReadBack_data();
     void digitsStoredAndReadBack();
     void inputLayoutHidesDelay();
+    void unconfirmedTickStays();
     void waysOut_data();
     void waysOut();
 
@@ -170,6 +172,42 @@ void TestSetLinkDlg::digitsStoredAndReadBack()
     QSettings s(OrgName, "SetLink");
     QCOMPARE(s.value("BOOL_SetLink").toBool(), true);
     QCOMPARE(s.value(type == CHKindIn ? "SetInputLink" : "SetOutputLink").toString(), stored);
+}
+
+// A tick not yet confirmed with OK stays while its stored flag stays; a flag
+// changed meanwhile (by another window, a read-out) is shown, tick or not.
+void TestSetLinkDlg::unconfirmedTickStays()
+{
+    {
+        ModelLocker lock;
+        for (int i = 0; i < LinkSetCount; ++i) OutLinkSet[i] = 0;
+    }
+    ModelChanges::Settle();
+    SetLinkDlg dlg;
+    dlg.SetLinkType(CHKindOut);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.configBox(LinkEQ)->click();
+    dlg.configBox(LinkGain)->click();
+    QVERIFY(dlg.configBox(LinkEQ)->isChecked());
+    {
+        ModelLocker lock;
+        OutLinkSet[LinkGain] = 1; // the same as the tick: it stays ticked
+        OutLinkSet[LinkMute] = 1;
+    }
+    ModelChanges::Flush();
+    QVERIFY(dlg.configBox(LinkEQ)->isChecked());
+    QVERIFY(dlg.configBox(LinkGain)->isChecked());
+    QVERIFY(dlg.configBox(LinkMute)->isChecked());
+    {
+        ModelLocker lock;
+        OutLinkSet[LinkEQ] = 1;
+        OutLinkSet[LinkGain] = 0; // changed under the tick: the stored flag is shown
+    }
+    ModelChanges::Flush();
+    QVERIFY(dlg.configBox(LinkEQ)->isChecked());
+    QVERIFY(!dlg.configBox(LinkGain)->isChecked());
+    QVERIFY(!dlg.configBox(LinkPhase)->isChecked());
 }
 
 void TestSetLinkDlg::inputLayoutHidesDelay()

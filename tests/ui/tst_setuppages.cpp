@@ -4,6 +4,8 @@
 // languages.
 #include "SetupTestHelpers.h"
 #include "UiTestHelpers.h"
+#include "core/ChannelOps.h"
+#include "core/ModelChanges.h"
 #include "core/SpeakerRoles.h"
 #include "setup/AudioMix.h"
 #include "shell/SetLanguage.h"
@@ -208,9 +210,10 @@ void TestSetupPages::mixAttenuation()
 
 void TestSetupPages::mixRadios()
 {
-    CurSourceID = 0; // optical plays
     {
         ModelLocker lock;
+        CurSourceID = 0; // optical plays, the main source
+        SysData.MainSource = 0;
         SysData.MixSource = 7; // no such source: nothing is checked
     }
     AudioMix dlg;
@@ -229,8 +232,22 @@ void TestSetupPages::mixRadios()
     dlg.ui.QRadio_OFF->click();
     QCOMPARE(changed.count(), 2);
     QVERIFY(dlg.ui.QRadio_OFF->isChecked() && !dlg.ui.QRadio_OPT->isChecked());
-    ModelLocker lock;
-    QCOMPARE(int(SysData.MixSource), 255);
+    {
+        ModelLocker lock;
+        QCOMPARE(int(SysData.MixSource), 255);
+    }
+
+    // Coaxial plays on an optical main source: the rule goes by the main
+    // source, and so does what is offered. Optical stays offered and coaxial,
+    // which the writer refuses, is not.
+    {
+        ModelLocker lock;
+        CurSourceID = 1;
+    }
+    ModelChanges::Flush();
+    QVERIFY(dlg.ui.QRadio_COAX->isHidden());
+    QVERIFY(!dlg.ui.QRadio_OPT->isHidden());
+    QVERIFY(!SetMixSourceModel(1));
 }
 
 void TestSetupPages::inputTileLimits()
