@@ -48,6 +48,8 @@ const QList<Row> &Rows()
         {"USB_Closed", false, [](DataCommunication *w) { emit w->USB_Closed(); }},
         {"reDataOver", false, [](DataCommunication *w) { emit w->reDataOver(); }},
         {"reLampDataOver", false, [](DataCommunication *w) { emit w->reLampDataOver(); }},
+        {"dataRepaired", false, [](DataCommunication *w) { emit w->dataRepaired(1u, 1u, true); }},
+        {"presetEmpty", false, [](DataCommunication *w) { emit w->presetEmpty(2); }},
         {"readOutAllData", false, [](DataCommunication *w) { emit w->readOutAllData(); }},
         {"showProcessBar", false, [](DataCommunication *w) { emit w->showProcessBar(); }},
         {"submitPersent", false, [](DataCommunication *w) { emit w->submitPersent(1); }},
@@ -115,9 +117,27 @@ class TestLinkEndedSignals : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { LoadDefaultTheme(); }
+    void everyBoundSignalHasARow();
     void endedLinksReportsChangeNothing_data();
     void endedLinksReportsChangeNothing();
 };
+
+// A signal bound in the main window without a row here would go unchecked.
+void TestLinkEndedSignals::everyBoundSignalHasARow()
+{
+    QFile f(QStringLiteral(TRV_SOURCE_DIR "/shell/Zentor.cpp"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString source = QString::fromUtf8(f.readAll());
+    QSet<QString> rows;
+    for (const Row &r : Rows()) rows << QString(r.name).remove("upgrade ").section(' ', 0, 0);
+    QRegularExpression bind(R"(Bind\(\s*\w+\s*,\s*&DataCommunication::(\w+))");
+    int bound = 0;
+    for (auto it = bind.globalMatch(source); it.hasNext(); ++bound) {
+        const QString name = it.next().captured(1);
+        QVERIFY2(rows.contains(name), qPrintable(name + " is bound in the main window and has no row"));
+    }
+    QVERIFY(bound > 0);
+}
 
 void TestLinkEndedSignals::endedLinksReportsChangeNothing_data()
 {
