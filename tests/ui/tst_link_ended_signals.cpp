@@ -20,6 +20,7 @@
 #include "widgets/AskLoop.h"
 #include "widgets/QCustomProgressbar.h"
 
+#include <QDirIterator>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -137,6 +138,19 @@ void TestLinkEndedSignals::everyBoundSignalHasARow()
         QVERIFY2(rows.contains(name), qPrintable(name + " is bound in the main window and has no row"));
     }
     QVERIFY(bound > 0);
+    // A plain connect would pass an ended link's reports on.
+    const QRegularExpression plain(R"(\bconnect\s*\([^;]*DataCommunication::(\w+))");
+    for (const char *folder : {"shell", "widgets", "eq", "channels", "setup", "tools", "sheet"}) {
+        QDirIterator files(QStringLiteral(TRV_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile src(files.next());
+            QVERIFY(src.open(QIODevice::ReadOnly));
+            const QRegularExpressionMatch m = plain.match(QString::fromUtf8(src.readAll()));
+            QVERIFY2(!m.hasMatch(), qPrintable(src.fileName() + ": " + m.captured(1) +
+                                               " connected without LinkController::Bind"));
+        }
+    }
 }
 
 void TestLinkEndedSignals::endedLinksReportsChangeNothing_data()
