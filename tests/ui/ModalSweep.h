@@ -79,25 +79,6 @@ inline void Click(QWidget *w, const char *name)
     if (auto *b = w->findChild<QAbstractButton *>(name)) b->click();
 }
 
-inline void CloseWindow(QWidget *m)
-{
-    if (qobject_cast<QMenu *>(m)) {
-        m->close();
-        return;
-    }
-    for (const char *name : {"QB_CloseDlg", "btnMenu_Close"}) {
-        auto *b = m->findChild<QPushButton *>(name);
-        if (b && b->isVisibleTo(m)) {
-            b->click();
-            return;
-        }
-    }
-    if (auto *d = qobject_cast<QDialog *>(m))
-        d->reject();
-    else
-        m->close();
-}
-
 // The first entry of a menu that can be chosen (submenus looked into).
 inline QAction *FirstEntry(QMenu *menu)
 {

@@ -9,9 +9,11 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -249,6 +251,27 @@ inline int RunChildScenario(int argc, char **argv, int (*scenario)(const QString
         if (argc > 2 && qstrcmp(argv[1], ChildFlag) == 0) return RunChildScenario(argc, argv, scenario);     \
         QTEST_MAIN_IMPL(TestObject)                                                                          \
     }
+
+// A window or menu closed as the installer closes it: its close button, else
+// Escape's reject, else the window system's close.
+inline void CloseWindow(QWidget *m)
+{
+    if (qobject_cast<QMenu *>(m)) {
+        m->close();
+        return;
+    }
+    for (const char *name : {"QB_CloseDlg", "btnMenu_Close"}) {
+        auto *b = m->findChild<QPushButton *>(name);
+        if (b && b->isVisibleTo(m)) {
+            b->click();
+            return;
+        }
+    }
+    if (auto *d = qobject_cast<QDialog *>(m))
+        d->reject();
+    else
+        m->close();
+}
 
 // Answers every message box of the program as it opens and keeps its text:
 // Yes (true) or close for each box in turn, close when none is left.

@@ -133,25 +133,6 @@ void Choose(int lang)
     SetLanguage::instance()->setLanguage(lang);
 }
 
-void Close(QWidget *m)
-{
-    if (qobject_cast<QMenu *>(m)) {
-        m->close();
-        return;
-    }
-    for (const char *name : {"QB_CloseDlg", "btnMenu_Close"}) {
-        auto *b = m->findChild<QPushButton *>(name);
-        if (b && b->isVisibleTo(m)) {
-            b->click();
-            return;
-        }
-    }
-    if (auto *d = qobject_cast<QDialog *>(m))
-        d->reject();
-    else
-        m->close();
-}
-
 void Click(QWidget *m, const char *name)
 {
     if (auto *b = m->findChild<QAbstractButton *>(name)) b->click();
@@ -266,7 +247,7 @@ void TestCaptionsFit::everyWindow()
             if (!m) return;
             if (!qobject_cast<QFileDialog *>(m.data()) && site != "loading overlay") look(m, site);
             if (m && forward) forward(site, m);
-            if (m && m->isVisible() && !m->inherits("LoadDisplayDlg")) Close(m);
+            if (m && m->isVisible() && !m->inherits("LoadDisplayDlg")) CloseWindow(m);
         });
     };
     const auto run = [&](const std::function<void()> &open,
