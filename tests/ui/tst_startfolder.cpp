@@ -171,8 +171,10 @@ void TestStartFolder::savedFileEndsInItsKind_data()
 }
 
 // The names of the files a dialog with this filter lists in dir, as the open
-// dialog itself lists them.
-QStringList Listed(const QString &dir, const QString &filter)
+// dialog itself lists them. The dialog's model fills its rows on its own
+// thread, after its directory has loaded: the list is read until it shows the
+// names expected, or the wait is over.
+QStringList Listed(const QString &dir, const QString &filter, const QStringList &expected)
 {
     QFileDialog dialog(nullptr, QString(), dir, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -181,14 +183,15 @@ QStringList Listed(const QString &dir, const QString &filter)
     auto *model = dialog.findChild<QFileSystemModel *>();
     auto *view = dialog.findChild<QAbstractItemView *>("listView");
     if (!model || !view) return {"no file list"};
-    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     dialog.show();
-    const TestOwnWait own;
-    if (!loaded.count() && !loaded.wait(5000)) return {"not loaded"};
     QStringList names;
-    const QModelIndex root = view->rootIndex();
-    for (int r = 0; r < view->model()->rowCount(root); ++r)
-        names << view->model()->index(r, 0, root).data().toString();
+    WaitTurns turns(TestWaitMs);
+    do {
+        names.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r)
+            names << view->model()->index(r, 0, root).data().toString();
+    } while (names != expected && turns.More());
     return names;
 }
 
@@ -230,7 +233,7 @@ void TestStartFolder::savedFileEndsInItsKind()
     }
     USBConnected = 0;
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{onDisk});
-    QCOMPARE(Listed(dir.path(), filter), QStringList{onDisk});
+    QCOMPARE(Listed(dir.path(), filter, {onDisk}), QStringList{onDisk});
     if (kind == ".pdf") return;
     // The tuning is named after the file, without its kind only.
     QString name;
