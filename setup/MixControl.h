@@ -1,11 +1,15 @@
 // One cell of the mixer: the share (0..100) of one source row in one output,
 // as a slider and a number box side by side. Writes CurGroup at once; the
-// change tracker sends the output's mix items.
+// change tracker sends the output's mix items. The number box is made when
+// the cell is first edited: until then the cell paints the level in its place
+// (a window of 384 boxes opened slowly).
 #pragma once
 
 #include "ui_MixControl.h"
 
 #include <QWidget>
+
+class NumSpin;
 
 class MixControl : public QWidget
 {
@@ -22,11 +26,17 @@ public:
     int route() const { return outIndex; }
     int row() const { return rowIndex; }
     bool isHighlighted() const { return highlight; }
+    int shownLevel() const;
+    // The cell's number box, made on first use.
+    NumSpin *spin();
+    bool hasSpin() const { return box != nullptr; }
 
     Ui::MixControl ui;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private slots:
     void On_SliderMix_Changed(int nPos);
@@ -37,7 +47,13 @@ private slots:
 private:
     // Stores v when it differs from the stored byte; false when nothing changed.
     bool Store(int v);
+    void ShowNumber(int v);
 
+    // Where the number box sits (or its level is painted).
+    QRect numberRect() const;
+
+    NumSpin *box = nullptr;
+    int shown = 0;
     int outIndex = -1;
     int rowIndex = -1;
     bool highlight = false;

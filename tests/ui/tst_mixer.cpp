@@ -43,7 +43,7 @@ bool Press(MixInputDlg &d, int key)
 
 NumSpin *Spin(MixInputDlg &d, int out, int row)
 {
-    return d.column(out)->cell(row)->ui.QSP_MixEdit;
+    return d.column(out)->cell(row)->spin();
 }
 
 } // namespace
@@ -79,25 +79,25 @@ void TestMixer::cellEdits()
     MixInputDlg d;
     MixControl *cell = d.column(4)->cell(9);
     QCOMPARE(cell->ui.QSlider_Mix->value(), 30);
-    QCOMPARE(cell->ui.QSP_MixEdit->value(), 30);
+    QCOMPARE(cell->spin()->value(), 30);
     // Shown as 100, kept as stored until the user edits it.
     MixControl *high = d.column(4)->cell(10);
     QCOMPARE(high->ui.QSlider_Mix->value(), 100);
-    QCOMPARE(high->ui.QSP_MixEdit->value(), 100);
+    QCOMPARE(high->spin()->value(), 100);
     QCOMPARE(int(CurGroup.Out[4].MixLevel[10]), 180);
-    QVERIFY(!high->ui.QSP_MixEdit->rangeWarningPending());
+    QVERIFY(!high->spin()->rangeWarningPending());
 
     // Slider: writes the byte and the box, and nothing else in the tuning.
     const Group_Data before = CurGroup;
     cell->ui.QSlider_Mix->setValue(55);
     QCOMPARE(int(CurGroup.Out[4].MixLevel[9]), 55);
-    QCOMPARE(cell->ui.QSP_MixEdit->value(), 55);
+    QCOMPARE(cell->spin()->value(), 55);
     Group_Data expect = before;
     expect.Out[4].MixLevel[9] = 55;
     QVERIFY(std::memcmp(&expect, &CurGroup, sizeof expect) == 0);
 
     // The box: a typed value is committed and the slider follows.
-    NumSpin *spin = cell->ui.QSP_MixEdit;
+    NumSpin *spin = cell->spin();
     spin->textEditor()->setText("72");
     spin->commitText();
     QCOMPARE(int(CurGroup.Out[4].MixLevel[9]), 72);
@@ -171,7 +171,7 @@ void TestMixer::enabling()
             const bool dead = deadOutputs.contains(j) || deadRows.contains(r);
             QVERIFY2(c->isEnabled() == !dead, qPrintable(QString("out %1 row %2").arg(j).arg(r)));
             // A disabled cell still shows its level.
-            QCOMPARE(c->ui.QSP_MixEdit->value(),
+            QCOMPARE(c->spin()->value(),
                      r == 6 || r == 7 ? 0 : (j * 7 + r * 3) % 101); // rows 6, 7: no source
         }
         QCOMPARE(d.columnCaption(j)->currentColour(),
