@@ -64,6 +64,7 @@ private slots:
     void enabling_data();
     void enabling();
     void keyStepping();
+    void paintedLevels();
     void maximiseButton();
     void runsModally();
     void looks();
@@ -246,6 +247,52 @@ void TestMixer::keyStepping()
     QVERIFY(!Press(d, Qt::Key_Up));
     QVERIFY(!Press(d, Qt::Key_Down));
     QVERIFY(Spin(d, 3, 1)->hasFocus());
+}
+
+// A cell paints its level as its number box would show it, until a click or
+// the slider brings the box.
+void TestMixer::paintedLevels()
+{
+    SetActive(Range(0, 18), Range(0, 15), 0); // rows 2, 3 off
+    const int levels[] = {0, 7, 42, 99, 100};
+    {
+        ModelLocker lock;
+        for (int k = 0; k < 5; ++k) TestCurGroup().Out[1].MixLevel[8 + k] = uint8_t(levels[k]);
+        TestCurGroup().Out[1].MixLevel[2] = 64;
+    }
+    MixInputDlg d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    for (int row : {8, 9, 10, 11, 12, 2}) {
+        MixControl *c = d.column(1)->cell(row);
+        QVERIFY(!c->hasSpin());
+        const QImage painted = c->grab().toImage();
+        c->spin();
+        QVERIFY2(c->grab().toImage() == painted, qPrintable(QString("row %1").arg(row)));
+    }
+    // A level that changes is painted anew.
+    MixControl *c = d.column(3)->cell(9);
+    const QImage zero = c->grab().toImage();
+    c->ShowLevel(58);
+    const QImage painted = c->grab().toImage();
+    QVERIFY(painted != zero);
+    QCOMPARE(c->spin()->value(), 58);
+    QVERIFY(c->grab().toImage() == painted);
+
+    // A click on the number makes the box and gives it the focus; so does a click on the slider.
+    MixControl *cell = d.column(5)->cell(10);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(10, cell->height() / 2));
+    QVERIFY(cell->hasSpin());
+    QVERIFY(cell->spin()->hasFocus());
+    QVERIFY(cell->isHighlighted());
+    MixControl *next = d.column(5)->cell(11);
+    QTest::mouseClick(next->ui.QSlider_Mix, Qt::LeftButton);
+    QVERIFY(next->hasSpin());
+    QVERIFY(next->spin()->hasFocus());
+    // A disabled cell makes no box.
+    QTest::mouseClick(d.column(5)->cell(2), Qt::LeftButton, {}, QPoint(10, 12));
+    QVERIFY(!d.column(5)->cell(2)->hasSpin());
 }
 
 void TestMixer::maximiseButton()
