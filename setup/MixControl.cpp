@@ -7,23 +7,94 @@
 #include "core/TuningEdit.h"
 #include "widgets/NumSpin.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
 
 constexpr int NumberWidth = 26;
-constexpr int NumberHeight = 18;
+
+// One hidden cell with its box, for the window whose cells show it, draws
+// the levels of the cells without a box: they look as the box does in any theme.
+struct NumberPictures
+{
+    QPointer<MixControl> model;
+    const QWidget *window = nullptr;
+    QHash<QString, QPixmap> pictures; // by level, enabling and place
+};
+
+NumberPictures &Pictures()
+{
+    static NumberPictures p;
+    return p;
+}
 
 } // namespace
 
-MixControl::MixControl(QWidget *parent) : QWidget(parent)
+NumSpin *MixControl::ModelBox() const
+{
+    NumberPictures &p = Pictures();
+    const QWidget *win = window();
+    if (!p.model || p.window != win) {
+        delete p.model;
+        auto *m = new MixControl(nullptr, true);
+        m->resize(size().expandedTo(QSize(65, 25)));
+        m->spin();
+        m->ui.horizontalLayout->activate();
+        p.model = m;
+        p.window = win;
+        p.pictures.clear();
+        // Gone with its window: the next window may have another theme.
+        if (win != this)
+            QObject::connect(win, &QObject::destroyed, [win] {
+                NumberPictures &q = Pictures();
+                if (q.window != win) return;
+                delete q.model;
+                q.pictures.clear();
+                q.window = nullptr;
+            });
+    }
+    return p.model->box;
+}
+
+QPixmap MixControl::NumberPicture(const QRect &r) const
+{
+    NumberPictures &p = Pictures();
+    NumSpin *model = ModelBox();
+    const QString key = QString("%1 %2 %3x%4 %5,%6 %7x%8")
+                            .arg(shown)
+                            .arg(isEnabled())
+                            .arg(width())
+                            .arg(height())
+                            .arg(r.x())
+                            .arg(r.y())
+                            .arg(r.width())
+                            .arg(r.height());
+    QPixmap &picture = p.pictures[key];
+    if (!picture.isNull()) return picture;
+    if (model->window()->isEnabled() != isEnabled()) model->window()->setEnabled(isEnabled());
+    if (model->value() != shown) model->QSpinBox::setValue(shown);
+    // The box drawn over the cell's own ground, as it would be in place.
+    picture = QPixmap(r.size());
+    {
+        QPainter q(&picture);
+        q.translate(-r.topLeft());
+        PaintGround(q);
+    }
+    model->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return picture;
+}
+
+MixControl::MixControl(QWidget *parent, bool pictureModel) : QWidget(parent)
 {
     ui.setupUi(this);
     // The number box's place, until the box is made.
-    ui.horizontalLayout->insertItem(
-        0, new QSpacerItem(NumberWidth, NumberHeight, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    const int h = pictureModel ? 0 : ModelBox()->sizeHint().height();
+    ui.horizontalLayout->insertItem(0,
+                                    new QSpacerItem(NumberWidth, h, QSizePolicy::Fixed, QSizePolicy::Fixed));
     ui.QSlider_Mix->setRange(0, 100);
     // A click on the slider gives the focus to the number box, made then.
     ui.QSlider_Mix->setFocusPartner(this, true);
@@ -70,8 +141,10 @@ int MixControl::shownLevel() const
 
 QRect MixControl::numberRect() const
 {
-    const QRect place = box ? box->geometry() : ui.horizontalLayout->itemAt(0)->geometry();
-    return QRect(place.x(), (height() - NumberHeight) / 2, NumberWidth, NumberHeight);
+    if (box) return box->geometry();
+    const QRect place = ui.horizontalLayout->itemAt(0)->geometry();
+    const int h = place.height();
+    return QRect(place.x(), (height() - h) / 2, NumberWidth, h);
 }
 
 void MixControl::SetRoute(int mRoute)
@@ -163,6 +236,14 @@ void MixControl::On_SpinFocus_Out()
 void MixControl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    PaintGround(p);
+    if (box) return;
+    const QRect r = numberRect();
+    p.drawPixmap(r.topLeft(), NumberPicture(r));
+}
+
+void MixControl::PaintGround(QPainter &p) const
+{
     QColor pen("#3b4756"), brush("#242c34");
     if (!isEnabled()) {
         pen = QColor("#1b2228");
@@ -174,28 +255,6 @@ void MixControl::paintEvent(QPaintEvent *)
     p.setPen(pen);
     p.setBrush(brush);
     p.drawRect(0, 0, width() - 2, height() - 2);
-    if (box) return;
-    // The level as the number box shows it.
-    const QRect r = numberRect();
-    p.setPen(QColor("#364656"));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    // The box's font (the theme's style sheet), in place of the window's families.
-    QFont f = font();
-    f.setFamily("Arial");
-    f.setFamilies({"Arial"});
-    f.setPixelSize(8);
-    p.setFont(f);
-    p.setPen(QColor("#c0c9d1"));
-    // Placed as the box places its text (inside its border and text margins),
-    // in whole pixels from the centre.
-    const QString text = QString::number(shown);
-    const QFontMetrics fm(f);
-    const QRect field = r.adjusted(2, 1, -3, -1);
-    const int used = qRound(QFontMetricsF(f).horizontalAdvance(text)) + 1;
-    const int x = field.x() - (used - field.width()) / 2;
-    const int y = field.y() + (field.height() - fm.height() + 1) / 2;
-    p.drawText(QPoint(x, y + fm.ascent()), text);
 }
 
 void MixControl::focusInEvent(QFocusEvent *event)

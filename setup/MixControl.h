@@ -10,12 +10,13 @@
 #include <QWidget>
 
 class NumSpin;
+class QPainter;
 
 class MixControl : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MixControl(QWidget *parent = nullptr);
+    explicit MixControl(QWidget *parent = nullptr, bool pictureModel = false);
 
     void SetRoute(int mRoute);
     void SetMixRow(int nRow);
@@ -51,6 +52,10 @@ private:
 
     // Where the number box sits (or its level is painted).
     QRect numberRect() const;
+    // The box that draws the painted levels, and its picture of this cell's level in r.
+    NumSpin *ModelBox() const;
+    QPixmap NumberPicture(const QRect &r) const;
+    void PaintGround(QPainter &p) const;
 
     NumSpin *box = nullptr;
     int shown = 0;

@@ -6,6 +6,7 @@
 #include "setup/MixInputDlg.h"
 #include "setup/MixRouteWidget.h"
 #include "shell/SetLanguage.h"
+#include "shell/Theme.h"
 #include "support/TestTuning.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/FramelessFrame.h"
@@ -14,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <cstring>
 
@@ -64,6 +66,7 @@ private slots:
     void enabling_data();
     void enabling();
     void keyStepping();
+    void paintedLevels_data();
     void paintedLevels();
     void maximiseButton();
     void runsModally();
@@ -251,8 +254,19 @@ void TestMixer::keyStepping()
 
 // A cell paints its level as its number box would show it, until a click or
 // the slider brings the box.
+void TestMixer::paintedLevels_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::newRow("default") << 0;
+    QTest::newRow("KX") << 1;
+}
+
 void TestMixer::paintedLevels()
 {
+    QFETCH(int, theme);
+    int32_t id = theme;
+    applyThemeStyle(id);
+    const auto restore = qScopeGuard([] { LoadDefaultTheme(); });
     SetActive(Range(0, 18), Range(0, 15), 0); // rows 2, 3 off
     const int levels[] = {0, 7, 42, 99, 100};
     {
@@ -264,21 +278,25 @@ void TestMixer::paintedLevels()
     d.show();
     QApplication::setActiveWindow(&d);
     QVERIFY(QTest::qWaitForWindowActive(&d));
+    // Seen through the window, as the screen gets it.
+    const auto look = [&d](const MixControl *c) {
+        return d.grab(QRect(c->mapTo(&d, QPoint(0, 0)), c->size())).toImage();
+    };
     for (int row : {8, 9, 10, 11, 12, 2}) {
         MixControl *c = d.column(1)->cell(row);
         QVERIFY(!c->hasSpin());
-        const QImage painted = c->grab().toImage();
+        const QImage painted = look(c);
         c->spin();
-        QVERIFY2(c->grab().toImage() == painted, qPrintable(QString("row %1").arg(row)));
+        QVERIFY2(look(c) == painted, qPrintable(QString("row %1").arg(row)));
     }
     // A level that changes is painted anew.
     MixControl *c = d.column(3)->cell(9);
-    const QImage zero = c->grab().toImage();
+    const QImage zero = look(c);
     c->ShowLevel(58);
-    const QImage painted = c->grab().toImage();
+    const QImage painted = look(c);
     QVERIFY(painted != zero);
     QCOMPARE(c->spin()->value(), 58);
-    QVERIFY(c->grab().toImage() == painted);
+    QVERIFY(look(c) == painted);
 
     // A click on the number makes the box and gives it the focus; so does a click on the slider.
     MixControl *cell = d.column(5)->cell(10);
