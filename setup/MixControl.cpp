@@ -22,6 +22,7 @@ constexpr int NumberWidth = 26;
 struct NumberPictures
 {
     QPointer<MixControl> model;
+    int boxHeight = 0; // the box's own height, asked once: asking is slow
     const QWidget *window = nullptr;
     QHash<QString, QPixmap> pictures; // by level, enabling and place
 };
@@ -45,6 +46,7 @@ NumSpin *MixControl::ModelBox() const
         m->spin();
         m->ui.horizontalLayout->activate();
         p.model = m;
+        p.boxHeight = m->box->sizeHint().height();
         p.window = win;
         p.pictures.clear();
         // Gone with its window: the next window may have another theme.
@@ -92,7 +94,11 @@ MixControl::MixControl(QWidget *parent, bool pictureModel) : QWidget(parent)
 {
     ui.setupUi(this);
     // The number box's place, until the box is made.
-    const int h = pictureModel ? 0 : ModelBox()->sizeHint().height();
+    int h = 0;
+    if (!pictureModel) {
+        ModelBox();
+        h = Pictures().boxHeight;
+    }
     ui.horizontalLayout->insertItem(0,
                                     new QSpacerItem(NumberWidth, h, QSizePolicy::Fixed, QSizePolicy::Fixed));
     ui.QSlider_Mix->setRange(0, 100);
