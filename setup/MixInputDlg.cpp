@@ -212,25 +212,27 @@ void MixInputDlg::Update_MixTitle_Postion(bool mFlag)
 
 bool MixInputDlg::KeyMoveSpinFocus(QKeyEvent *event)
 {
-    QList<NumSpin *> spins;
-    for (NumSpin *s : findChildren<NumSpin *>())
-        if (s->isEnabled()) spins << s;
+    // The live cells column by column; a cell makes its number box when the focus comes.
+    QList<MixControl *> cells;
+    for (MixRouteWidget *col : columns)
+        for (int r = 0; r < MixRowCount; ++r)
+            if (MixControl *c = col->cell(r); c && c->isEnabled()) cells << c;
     int at = -1;
-    for (int k = 0; k < spins.size(); ++k)
-        if (spins[k]->hasFocus()) at = k;
+    for (int k = 0; k < cells.size(); ++k)
+        if (cells[k]->hasSpin() && cells[k]->spin()->hasFocus()) at = k;
     if (at < 0) return false;
-    const int n = spins.size();
+    const int n = cells.size();
     switch (event->key()) {
     case Qt::Key_Left:
-        spins[(at + n - 1) % n]->setFocus(Qt::OtherFocusReason);
+        cells[(at + n - 1) % n]->spin()->setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        spins[at]->commitText();
-        spins[(at + 1) % n]->setFocus(Qt::OtherFocusReason);
+        cells[at]->spin()->commitText();
+        cells[(at + 1) % n]->spin()->setFocus(Qt::OtherFocusReason);
         return true;
     case Qt::Key_Right:
-        spins[(at + 1) % n]->setFocus(Qt::OtherFocusReason);
+        cells[(at + 1) % n]->spin()->setFocus(Qt::OtherFocusReason);
         return true;
     default:
         return false;

@@ -29,6 +29,7 @@
 #include "setup/Advanced_Dlg.h"
 #include "setup/ChannelCustomDlg.h"
 #include "setup/HiAUX_SelectDlg.h"
+#include "setup/MixControl.h"
 #include "setup/MixInputDlg.h"
 #include "setup/SetLinkDlg.h"
 #include "setup/SetOutputModeDlg.h"
@@ -114,6 +115,8 @@ void Focus(NumSpin *box)
 
 QList<int> Values(QWidget *w)
 {
+    // The mixer's cells make their number boxes on first use.
+    for (MixControl *c : w->findChildren<MixControl *>()) c->spin();
     QList<int> v;
     for (NumSpin *b : w->findChildren<NumSpin *>())
         if (b->isVisibleTo(w)) v << b->value();

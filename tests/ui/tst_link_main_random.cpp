@@ -42,6 +42,7 @@
 #include "eq/HLPFDlgBase.h"
 #include "setup/ChannelCustomDlg.h"
 #include "setup/HiAUX_SelectDlg.h"
+#include "setup/MixControl.h"
 #include "setup/SetOutputModeDlg.h"
 #include "setup/SetupSequence.h"
 #include "shell/SetLanguage.h"
@@ -190,6 +191,8 @@ struct Model
 
 QList<NumSpin *> LiveBoxes(QWidget *w)
 {
+    // The mixer's cells make their number boxes on first use.
+    for (MixControl *c : w->findChildren<MixControl *>()) c->spin();
     QList<NumSpin *> out;
     for (NumSpin *b : w->findChildren<NumSpin *>())
         if (b->isVisible() && b->isEnabled() && !b->isReadOnly()) out << b;
@@ -198,6 +201,8 @@ QList<NumSpin *> LiveBoxes(QWidget *w)
 
 QList<int> BoxValues(QWidget *w)
 {
+    // The mixer's cells make their number boxes on first use.
+    for (MixControl *c : w->findChildren<MixControl *>()) c->spin();
     QList<int> v;
     for (NumSpin *b : w->findChildren<NumSpin *>()) v << b->value();
     return v;

@@ -11,6 +11,7 @@
 #include "setup/MixInputDlg.h"
 #include "setup/MixRouteWidget.h"
 #include "widgets/CustomSlider.h"
+#include "widgets/NumSpin.h"
 
 #include <cstring>
 
@@ -84,7 +85,7 @@ void TestLinkMixer::mixerLevelsAndShutdownDelay()
     mixer.show();
     QApplication::setActiveWindow(&mixer);
     QVERIFY(QTest::qWaitForWindowActive(&mixer));
-    NumSpin *spin = mixer.column(7)->cell(15)->ui.QSP_MixEdit;
+    NumSpin *spin = mixer.column(7)->cell(15)->spin();
     spin->setFocus();
     spin->textEditor()->setText("88");
     QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

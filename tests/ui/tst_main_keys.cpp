@@ -18,6 +18,7 @@
 #include "setup/Advanced_Dlg.h"
 #include "setup/ChannelCustomDlg.h"
 #include "setup/EncryPwd_Dlg.h"
+#include "setup/MixControl.h"
 #include "setup/MixInputDlg.h"
 #include "sheet/ConfigPrint_Dlg.h"
 #include "sheet/PrintForm.h"
@@ -437,14 +438,14 @@ void TestMainKeys::generatorAndMixerRings()
     // The modal mixer: its own ring, reached through the filter.
     bool moved = false;
     OnNextModal([&](QWidget *m) {
-        QList<NumSpin *> cells;
-        for (NumSpin *s : m->findChildren<NumSpin *>())
-            if (s->isEnabled()) cells << s;
+        QList<MixControl *> cells;
+        for (MixControl *c : m->findChildren<MixControl *>())
+            if (c->isEnabled()) cells << c;
         if (cells.size() >= 2) {
-            cells[0]->setFocus(Qt::OtherFocusReason);
+            cells[0]->spin()->setFocus(Qt::OtherFocusReason);
             const TestOwnWait own;
             QTest::keyClick(m->windowHandle(), Qt::Key_Right);
-            moved = cells[1]->hasFocus();
+            moved = cells[1]->hasSpin() && cells[1]->spin()->hasFocus();
         }
         m->close();
     });

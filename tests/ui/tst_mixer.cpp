@@ -6,6 +6,7 @@
 #include "setup/MixInputDlg.h"
 #include "setup/MixRouteWidget.h"
 #include "shell/SetLanguage.h"
+#include "shell/Theme.h"
 #include "support/TestTuning.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/FramelessFrame.h"
@@ -14,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <cstring>
 
@@ -43,7 +45,7 @@ bool Press(MixInputDlg &d, int key)
 
 NumSpin *Spin(MixInputDlg &d, int out, int row)
 {
-    return d.column(out)->cell(row)->ui.QSP_MixEdit;
+    return d.column(out)->cell(row)->spin();
 }
 
 } // namespace
@@ -64,6 +66,8 @@ private slots:
     void enabling_data();
     void enabling();
     void keyStepping();
+    void paintedLevels_data();
+    void paintedLevels();
     void maximiseButton();
     void runsModally();
     void looks();
@@ -79,25 +83,25 @@ void TestMixer::cellEdits()
     MixInputDlg d;
     MixControl *cell = d.column(4)->cell(9);
     QCOMPARE(cell->ui.QSlider_Mix->value(), 30);
-    QCOMPARE(cell->ui.QSP_MixEdit->value(), 30);
+    QCOMPARE(cell->spin()->value(), 30);
     // Shown as 100, kept as stored until the user edits it.
     MixControl *high = d.column(4)->cell(10);
     QCOMPARE(high->ui.QSlider_Mix->value(), 100);
-    QCOMPARE(high->ui.QSP_MixEdit->value(), 100);
+    QCOMPARE(high->spin()->value(), 100);
     QCOMPARE(int(CurGroup.Out[4].MixLevel[10]), 180);
-    QVERIFY(!high->ui.QSP_MixEdit->rangeWarningPending());
+    QVERIFY(!high->spin()->rangeWarningPending());
 
     // Slider: writes the byte and the box, and nothing else in the tuning.
     const Group_Data before = CurGroup;
     cell->ui.QSlider_Mix->setValue(55);
     QCOMPARE(int(CurGroup.Out[4].MixLevel[9]), 55);
-    QCOMPARE(cell->ui.QSP_MixEdit->value(), 55);
+    QCOMPARE(cell->spin()->value(), 55);
     Group_Data expect = before;
     expect.Out[4].MixLevel[9] = 55;
     QVERIFY(std::memcmp(&expect, &CurGroup, sizeof expect) == 0);
 
     // The box: a typed value is committed and the slider follows.
-    NumSpin *spin = cell->ui.QSP_MixEdit;
+    NumSpin *spin = cell->spin();
     spin->textEditor()->setText("72");
     spin->commitText();
     QCOMPARE(int(CurGroup.Out[4].MixLevel[9]), 72);
@@ -171,7 +175,7 @@ void TestMixer::enabling()
             const bool dead = deadOutputs.contains(j) || deadRows.contains(r);
             QVERIFY2(c->isEnabled() == !dead, qPrintable(QString("out %1 row %2").arg(j).arg(r)));
             // A disabled cell still shows its level.
-            QCOMPARE(c->ui.QSP_MixEdit->value(),
+            QCOMPARE(c->spin()->value(),
                      r == 6 || r == 7 ? 0 : (j * 7 + r * 3) % 101); // rows 6, 7: no source
         }
         QCOMPARE(d.columnCaption(j)->currentColour(),
@@ -246,6 +250,67 @@ void TestMixer::keyStepping()
     QVERIFY(!Press(d, Qt::Key_Up));
     QVERIFY(!Press(d, Qt::Key_Down));
     QVERIFY(Spin(d, 3, 1)->hasFocus());
+}
+
+// A cell paints its level as its number box would show it, until a click or
+// the slider brings the box.
+void TestMixer::paintedLevels_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::newRow("default") << 0;
+    QTest::newRow("KX") << 1;
+}
+
+void TestMixer::paintedLevels()
+{
+    QFETCH(int, theme);
+    int32_t id = theme;
+    applyThemeStyle(id);
+    const auto restore = qScopeGuard([] { LoadDefaultTheme(); });
+    SetActive(Range(0, 18), Range(0, 15), 0); // rows 2, 3 off
+    const int levels[] = {0, 7, 42, 99, 100};
+    {
+        ModelLocker lock;
+        for (int k = 0; k < 5; ++k) TestCurGroup().Out[1].MixLevel[8 + k] = uint8_t(levels[k]);
+        TestCurGroup().Out[1].MixLevel[2] = 64;
+    }
+    MixInputDlg d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    // Seen through the window, as the screen gets it.
+    const auto look = [&d](const MixControl *c) {
+        return d.grab(QRect(c->mapTo(&d, QPoint(0, 0)), c->size())).toImage();
+    };
+    for (int row : {8, 9, 10, 11, 12, 2}) {
+        MixControl *c = d.column(1)->cell(row);
+        QVERIFY(!c->hasSpin());
+        const QImage painted = look(c);
+        c->spin();
+        QVERIFY2(look(c) == painted, qPrintable(QString("row %1").arg(row)));
+    }
+    // A level that changes is painted anew.
+    MixControl *c = d.column(3)->cell(9);
+    const QImage zero = look(c);
+    c->ShowLevel(58);
+    const QImage painted = look(c);
+    QVERIFY(painted != zero);
+    QCOMPARE(c->spin()->value(), 58);
+    QVERIFY(look(c) == painted);
+
+    // A click on the number makes the box and gives it the focus; so does a click on the slider.
+    MixControl *cell = d.column(5)->cell(10);
+    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(10, cell->height() / 2));
+    QVERIFY(cell->hasSpin());
+    QVERIFY(cell->spin()->hasFocus());
+    QVERIFY(cell->isHighlighted());
+    MixControl *next = d.column(5)->cell(11);
+    QTest::mouseClick(next->ui.QSlider_Mix, Qt::LeftButton);
+    QVERIFY(next->hasSpin());
+    QVERIFY(next->spin()->hasFocus());
+    // A disabled cell makes no box.
+    QTest::mouseClick(d.column(5)->cell(2), Qt::LeftButton, {}, QPoint(10, 12));
+    QVERIFY(!d.column(5)->cell(2)->hasSpin());
 }
 
 void TestMixer::maximiseButton()
