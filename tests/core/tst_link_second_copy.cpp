@@ -119,6 +119,23 @@ const TimeLimits Limits = [] {
     return t;
 }();
 
+// How an upgrade link ends, counted as the main window binds it: completed,
+// lost, or a re-open this copy could not claim. Starts the worker.
+struct UpgradeEnds
+{
+    UpgradeEnds(LinkController &link, DataCommunication *w)
+    {
+        link.Bind(w, &DataCommunication::closeUpDateHex, &ctx, [this] { ++done; });
+        link.Bind(w, &DataCommunication::USB_Closed, &ctx, [this] { ++lost; });
+        link.Bind(
+            w, &DataCommunication::ReOpenUSB, &ctx,
+            [this, &link] { reopenRefused += link.ReOpenForUpgrade() ? 0 : 1; }, Qt::QueuedConnection);
+        link.StartWorker();
+    }
+    QObject ctx;
+    int done = 0, lost = 0, reopenRefused = 0;
+};
+
 } // namespace
 
 class TestLinkSecondCopy : public QObject
@@ -175,14 +192,8 @@ void TestLinkSecondCopy::upgradeBesideASecondCopy()
         QVERIFY(other->ready());
     }
     DataCommunication *w = link.StartLink(true);
-    QObject ctx;
-    int done = 0, lost = 0, reopenRefused = 0;
-    link.Bind(w, &DataCommunication::closeUpDateHex, &ctx, [&] { ++done; });
-    link.Bind(w, &DataCommunication::USB_Closed, &ctx, [&] { ++lost; });
-    link.Bind(
-        w, &DataCommunication::ReOpenUSB, &ctx, [&] { reopenRefused += link.ReOpenForUpgrade() ? 0 : 1; },
-        Qt::QueuedConnection);
-    link.StartWorker();
+    UpgradeEnds ends(link, w);
+    int &done = ends.done, &lost = ends.lost, &reopenRefused = ends.reopenRefused;
     QTRY_VERIFY_WITH_TIMEOUT(done + lost + reopenRefused > 0, 30000);
     QCOMPARE(reopenRefused, 0);
     QCOMPARE(lost, 0);
@@ -222,14 +233,8 @@ void TestLinkSecondCopy::reOpenNotClaimedFailsTheUpgrade()
     link.BeginUpgrade();
     QVERIFY(link.OpenForUpgrade());
     DataCommunication *w = link.StartLink(true);
-    QObject ctx;
-    int done = 0, lost = 0, reopenRefused = 0;
-    link.Bind(w, &DataCommunication::closeUpDateHex, &ctx, [&] { ++done; });
-    link.Bind(w, &DataCommunication::USB_Closed, &ctx, [&] { ++lost; });
-    link.Bind(
-        w, &DataCommunication::ReOpenUSB, &ctx, [&] { reopenRefused += link.ReOpenForUpgrade() ? 0 : 1; },
-        Qt::QueuedConnection);
-    link.StartWorker();
+    UpgradeEnds ends(link, w);
+    int &done = ends.done, &lost = ends.lost, &reopenRefused = ends.reopenRefused;
     QTRY_VERIFY_WITH_TIMEOUT(lost + done > 0, 30000);
     QCOMPARE(reopenRefused, 1);
     QCOMPARE(done, 0);
