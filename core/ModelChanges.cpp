@@ -8,6 +8,7 @@
 #include "core/Units.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstring>
 
 ModelChangeSet ModelChangeSet::Of(int record)
@@ -75,8 +76,7 @@ struct Told
 };
 
 Told told;
-ModelChangeSet pending;
-bool posted = false;
+bool posted = false; // a delivery is queued. Model lock.
 
 template <typename T> bool Follow(T &shown, const T &now)
 {
@@ -152,8 +152,9 @@ ModelChanges *ModelChanges::Instance()
 
 void ModelChanges::PublishLocked()
 {
-    pending |= Fold();
-    if (pending.isEmpty() || posted || !QCoreApplication::instance()) return;
+    // The model is compared once per delivery, not at every release: one
+    // repaint or one level report takes the lock dozens of times.
+    if (posted || !QCoreApplication::instance()) return;
     posted = true;
     emit Instance()->deliveryDue();
 }
@@ -165,25 +166,35 @@ void ModelLockReleasing()
 
 void ModelChanges::Deliver()
 {
-    ModelChangeSet set;
-    {
-        ModelLocker lock;
-        posted = false;
-        set = pending | Fold();
-        pending = ModelChangeSet();
+    // A queued delivery never waits for another thread's hold: it comes back
+    // shortly (the delivery stays queued meanwhile).
+    if (!ModelMutex().try_lock()) {
+        QTimer::singleShot(1, this, &ModelChanges::Deliver);
+        return;
     }
+    DeliverLocked();
+}
+
+void ModelChanges::DeliverLocked()
+{
+    // Held without a ModelLocker: its release would queue the next delivery.
+    ++ModelLockDepth();
+    posted = false;
+    const ModelChangeSet set = Fold();
+    --ModelLockDepth();
+    ModelMutex().unlock();
     if (!set.isEmpty()) emit changed(set);
 }
 
 void ModelChanges::Flush()
 {
     if (ModelLockHeldHere()) return;
-    Instance()->Deliver();
+    ModelMutex().lock();
+    Instance()->DeliverLocked();
 }
 
 void ModelChanges::Settle()
 {
     ModelLocker lock;
     Fold();
-    pending = ModelChangeSet();
 }
