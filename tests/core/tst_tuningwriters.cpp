@@ -77,7 +77,7 @@ const char Renamed[16] = "renamed";
 const Writer Writers[] = {
     {"Apply_OutModeType",
      [] {
-         SysData.OutModeType = 1;
+         TestSysData().OutModeType = 1;
          TestCurGroup().Out[2].Delay = 77;
      },
      [] {
