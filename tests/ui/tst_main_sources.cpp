@@ -301,6 +301,16 @@ void TestMainSources::pairSwitches()
     }
     QVERIFY(!HiLevelConfigFlg && AUXConfigFlg);
 
+    // Locked: a pair's source is the tuning's layout. A click that reaches a
+    // switch under the cover changes neither the model nor the switch.
+    DataLockFlg = 1;
+    const SYS_Data lockedSys = SysData;
+    QTest::mouseClick(w.pairSwitchOf(2), Qt::LeftButton);
+    QVERIFY2(std::memcmp(&lockedSys, &SysData, sizeof lockedSys) == 0,
+             "a pair switch wrote the layout of a locked tuning");
+    QVERIFY(!w.pairSwitchOf(2)->isSelected());
+    DataLockFlg = 0;
+
     // A pair fixed by a template: its switch is disabled and a click changes nothing.
     {
         ModelLocker lock;

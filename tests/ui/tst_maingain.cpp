@@ -4,6 +4,7 @@
 #include "core/ChannelOps.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "core/TuningEdit.h"
 #include "setup/MainGain_Dlg.h"
 #include "support/TestTuning.h"
 #include "widgets/CustomSlider.h"
@@ -61,6 +62,7 @@ private slots:
     void refreshKeepsAnUnshownVolume_data();
     void refreshKeepsAnUnshownVolume();
     void muteClicks();
+    void masterWhileLocked();
     void buttonsAskForTheSourceDialogs();
     void marqueePath();
     void marqueeLights_data();
@@ -239,6 +241,20 @@ void TestMainGain::muteClicks()
     }
     QCOMPARE(reset.count(), 3);
     QVERIFY(!p.mute()->isSelected());
+}
+
+void TestMainGain::masterWhileLocked()
+{
+    // The master stays the installer's while the tuning is locked.
+    TestCurGroup().In[0].TextSlot[0] = LockedMark;
+    QVERIFY(DeriveDataLockFromTuning());
+    Pane p;
+    p.slider()->setValue(12);
+    QCOMPARE(int(SysData.MasterVolume), 12);
+    QTest::mouseClick(p.mute(), Qt::LeftButton);
+    QCOMPARE(int(SysData.MasterSoundOn), 0);
+    TestCurGroup().In[0].TextSlot[0] = UnlockedMark;
+    DeriveDataLockFromTuning();
 }
 
 void TestMainGain::buttonsAskForTheSourceDialogs()
