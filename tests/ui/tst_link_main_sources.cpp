@@ -113,7 +113,7 @@ void TestLinkMainSources::sourcesAndLevels()
     QVERIFY(mix);
     mix->ui.QRadio_OPT->click();
     QTRY_COMPARE(sim.system().MixSource, uint8_t(0));
-    QCOMPARE(w.masterPanel()->findChild<QPushButton *>("QAudioMix")->text(), MainGain_Dlg::SourceName(0));
+    QTRY_COMPARE(w.masterPanel()->findChild<QPushButton *>("QAudioMix")->text(), MainGain_Dlg::SourceName(0));
     w.SLOT_AudioMix_Close();
     QTRY_VERIFY(!w.setupSequence()->audioMixDlg());
 }
