@@ -60,8 +60,8 @@ int main(int argc, char **argv)
         FillLargestValid(&UserGroup[g], sizeof UserGroup[g], 2 + g);
         validmodel::FitGroup(UserGroup[g]);
     }
-    FillLargestValid(&SysData, sizeof SysData, 9);
-    validmodel::FitSystem(SysData);
+    FillLargestValid(&TestSysData(), sizeof TestSysData(), 9);
+    validmodel::FitSystem(TestSysData());
 
     JsonPresetFile file;
     const int runs = BenchRuns(30);

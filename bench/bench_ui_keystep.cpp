@@ -18,6 +18,7 @@
 #include "shell/UiInit.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "tests/support/TestTuning.h"
 #include "widgets/NumSpin.h"
 #include "widgets/WindowState.h"
 
@@ -59,7 +60,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
     QSettings(OrgName, "USB").clear(); // no claim left by an earlier run
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     InitUiResources();
     int32_t theme = 0;

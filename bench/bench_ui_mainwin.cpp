@@ -9,6 +9,7 @@
 #include "shell/UiInit.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "tests/support/TestTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,7 +50,7 @@ int main(int argc, char *argv[])
     applyThemeStyle(theme);
     // Started before: no first-run guide waits for an answer after the read-out.
     WriteCloseGuideFlg(true);
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     // A path of its own, so that no other run holds the claim on it.
     SimProcessor sim(QStringLiteral("/dev/hidraw-mainwin-%1").arg(QCoreApplication::applicationPid()));

@@ -82,12 +82,12 @@ int main(int argc, char *argv[])
     InitDefaultData();
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
-        SysData.MainSource = 0;
-        SysData.MixSource = 255;
-        SysData.MasterSoundOn = 1;
-        for (auto &e : SysData.SourceEnable) e = 1;
-        for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
+        TestSysData().CloseGuideFlg = 1;
+        TestSysData().MainSource = 0;
+        TestSysData().MixSource = 255;
+        TestSysData().MasterSoundOn = 1;
+        for (auto &e : TestSysData().SourceEnable) e = 1;
+        for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(i % 8 + 1);
         for (auto &c : TestCurGroup().In) c.SoundOn = 1;
         for (auto &c : TestCurGroup().Out) c.SoundOn = 1;
     }

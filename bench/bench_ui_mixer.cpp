@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
         ModelLocker lock;
         for (int i = 0; i <= 18; ++i) ActiveInList << i;
         for (int j = 0; j < OutCHCount; ++j) ActiveOutList << j;
-        SysData.MainSource = 3;
+        TestSysData().MainSource = 3;
     }
     FillLevels(0);
 

@@ -10,6 +10,7 @@
 #include "sheet/SheetStore.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
+#include "tests/support/TestTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,11 +42,11 @@ int main(int argc, char *argv[])
     {
         ModelLocker lock;
         const uint8_t roles[10] = {1, 2, 3, 7, 8, 9, 15, 18, 24, 24};
-        for (int i = 0; i < 10; ++i) SysData.OutRole[i] = roles[i];
-        SysData.InRole[0] = 6;
-        SysData.InRole[1] = 12;
-        SysData.SourceEnable[0] = SysData.SourceEnable[3] = 1;
-        SysData.InPairHiLevel[0] = 1;
+        for (int i = 0; i < 10; ++i) TestSysData().OutRole[i] = roles[i];
+        TestSysData().InRole[0] = 6;
+        TestSysData().InRole[1] = 12;
+        TestSysData().SourceEnable[0] = TestSysData().SourceEnable[3] = 1;
+        TestSysData().InPairHiLevel[0] = 1;
     }
     ActiveInList = {0, 3, 4};
     for (int i = 0; i < OutCHCount; ++i) ActiveOutList << i;

@@ -38,8 +38,8 @@ template <typename F> double MicrosPerCall(int calls, F f)
 void SetUpModel()
 {
     InitDefaultData();
-    for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(1 + i % 12);
-    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(1 + i % 12);
+    for (int i = 0; i < AnalogInCount; ++i) TestSysData().InRole[i] = uint8_t(1 + i % 12);
+    for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(1 + i % 12);
     for (int c = 0; c < InCHCount; ++c)
         for (int j = 0; j < InEQBandCount; ++j)
             TestCurGroup().In[c].EQ[j].Gain = int16_t(600 + ((c + j * 37) % 200) - 100);

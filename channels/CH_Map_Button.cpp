@@ -31,7 +31,7 @@ CH_Map_Button::CH_Map_Button(QWidget *parent) : QPushButton(parent)
     connect(this, &QPushButton::clicked, this, &CH_Map_Button::popupmenu);
 }
 
-uint8_t *CH_Map_Button::RoleTable() const
+const uint8_t *CH_Map_Button::RoleTable() const
 {
     if (CHType == CHKindIn) return SysData.InRole;
     if (CHType == CHKindOut) return SysData.OutRole;
@@ -129,11 +129,11 @@ void CH_Map_Button::updateTypeText()
     if (CHIndex < 0 || CHIndex >= AnalogInCount) return;
     {
         ModelLocker lock;
-        uint8_t *table = RoleTable();
+        const uint8_t *table = RoleTable();
         if (!table) return;
-        // A code of 32 or more (a broken file or reply) counts as no role.
-        if (table[CHIndex] >= RoleCount) table[CHIndex] = 0;
-        curRole = table[CHIndex];
+        // A code of 32 or more (a broken file or reply) shows as no role and
+        // stays as it is: a refresh writes nothing.
+        curRole = table[CHIndex] < RoleCount ? table[CHIndex] : 0;
     }
     SetSheet(this, FontRule());
     setText(captions[curRole]);
@@ -210,12 +210,12 @@ void CH_Map_Button::CH_Map_Changed(QAction *mAct)
         // What the layout fixes, or a linked channel's role, stays as it is.
         if (!edit || !RoleChoosable(CHType, CHIndex)) return;
         if (CHType == CHKindIn) {
-            SysData.InRole[CHIndex] = uint8_t(role);
+            edit.System().InRole[CHIndex] = uint8_t(role);
             SetInHLPF_ByRole(CHIndex);
             // The output mixer defaults follow the input roles.
             for (int k = 0; k < OutCHCount; ++k) SetOutMix_ByRole(k);
         } else if (CHType == CHKindOut) {
-            SysData.OutRole[CHIndex] = uint8_t(role);
+            edit.System().OutRole[CHIndex] = uint8_t(role);
             SetOutHLPF_ByRole(CHIndex);
             SetOutMix_ByRole(CHIndex);
         } else {

@@ -51,7 +51,7 @@ protected:
 private:
     void TakeCaptions();
     void BuildMenu();
-    uint8_t *RoleTable() const; // the 16 roles of this button's kind, or null
+    const uint8_t *RoleTable() const; // the 16 roles of this button's kind, or null
 
     QMenu *roleMenu = nullptr;
     QMenu *frontMenu = nullptr;

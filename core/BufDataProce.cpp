@@ -169,11 +169,12 @@ bool StoreHeldSystem(const uint8_t *data, int n)
 {
     n = std::clamp(n, 0, SysBlockReplyBytes);
     ModelLocker lock;
-    std::memcpy(&SysData, data, n);
-    SentCopy::system = SysData; // the rest is ours and never sent
+    SYS_Data &live = LiveTuning::system;
+    std::memcpy(&live, data, n);
+    SentCopy::system = live; // the rest is ours and never sent
     // After the copy: the processor gets the corrections.
-    const bool repaired = RepairSystem(SysData);
-    KeepSystemRules(SysData);
+    const bool repaired = RepairSystem(live);
+    KeepSystemRules(live);
     return repaired;
 }
 
@@ -199,9 +200,9 @@ void StoreHeldMainSource(int source)
 {
     if (!SourceRange.Holds(source)) return;
     ModelLocker lock;
-    SysData.MainSource = uint8_t(source);
+    LiveTuning::system.MainSource = uint8_t(source);
     SentCopy::system.MainSource = uint8_t(source);
-    KeepSourceRules(SysData);
+    KeepSourceRules(LiveTuning::system);
 }
 
 void StartSentCopy()

@@ -127,55 +127,59 @@ template <typename Ch, int Bands> bool AnyBandNotFlat(const Ch &c)
 
 void Apply_HiLevelType()
 {
-    ModelLocker lock;
-    if (!SysData.SourceEnable[3]) {
-        SysData.HiLevelType = 0;
-        SysData.HiLevelCHNum = 0;
+    // The input layout is the tuning's.
+    TuningEdit edit;
+    if (!edit) return;
+    SYS_Data &sys = edit.System();
+    if (!sys.SourceEnable[3]) {
+        sys.HiLevelType = 0;
+        sys.HiLevelCHNum = 0;
         return;
     }
     // A code from a file or the processor beyond the templates counts as custom.
-    if (SysData.HiLevelType > MaxTemplate) SysData.HiLevelType = 0;
-    const int t = SysData.HiLevelType;
+    if (sys.HiLevelType > MaxTemplate) sys.HiLevelType = 0;
+    const int t = sys.HiLevelType;
     if (t == 0) {
-        const int n = std::min<int>(SysData.HiLevelCHNum, AnalogInCount);
-        SysData.HiLevelCHNum = uint8_t(n);
-        for (int i = 0; i < n; ++i) SysData.InRole[i] = 0;
-        for (int k = 0; k < n / 2; ++k) SysData.InPairHiLevel[k] = 1;
+        const int n = std::min<int>(sys.HiLevelCHNum, AnalogInCount);
+        sys.HiLevelCHNum = uint8_t(n);
+        for (int i = 0; i < n; ++i) sys.InRole[i] = 0;
+        for (int k = 0; k < n / 2; ++k) sys.InPairHiLevel[k] = 1;
         return;
     }
     const QList<int> &roles = TemplateRoles[t];
     const int n = HiLevelCHCount[t];
-    for (int i = 0; i < n; ++i) SysData.InRole[i] = uint8_t(i < roles.size() ? roles[i] : 0);
-    SysData.HiLevelCHNum = uint8_t(n);
-    for (int k = 0; k < n / 2; ++k) SysData.InPairHiLevel[k] = 1;
+    for (int i = 0; i < n; ++i) sys.InRole[i] = uint8_t(i < roles.size() ? roles[i] : 0);
+    sys.HiLevelCHNum = uint8_t(n);
+    for (int k = 0; k < n / 2; ++k) sys.InPairHiLevel[k] = 1;
 }
 
 void Apply_AUXType()
 {
-    ModelLocker lock;
-    if (SysData.HiLevelCHNum >= AnalogInCount) {
-        SysData.AUXCHNum = 0;
+    TuningEdit edit;
+    if (!edit) return;
+    SYS_Data &sys = edit.System();
+    if (sys.HiLevelCHNum >= AnalogInCount) {
+        sys.AUXCHNum = 0;
         return;
     }
-    const bool hiPresent = SysData.SourceEnable[3] != 0;
-    const int s = hiPresent ? SysData.HiLevelCHNum : 0;
-    for (int k = hiPresent ? SysData.HiLevelCHNum / 2 : 0; k < AnalogPairCount; ++k)
-        SysData.InPairHiLevel[k] = 0;
+    const bool hiPresent = sys.SourceEnable[3] != 0;
+    const int s = hiPresent ? sys.HiLevelCHNum : 0;
+    for (int k = hiPresent ? sys.HiLevelCHNum / 2 : 0; k < AnalogPairCount; ++k) sys.InPairHiLevel[k] = 0;
 
-    if (SysData.AUXType > MaxAUXTemplate) SysData.AUXType = 0;
-    const int t = SysData.AUXType;
+    if (sys.AUXType > MaxAUXTemplate) sys.AUXType = 0;
+    const int t = sys.AUXType;
     const int room = AnalogInCount - s; // roles never go past InRole[15]
     int n;
     if (t == 0) {
-        n = std::min<int>(SysData.AUXCHNum, room);
-        for (int i = 0; i < n; ++i) SysData.InRole[s + i] = 0;
+        n = std::min<int>(sys.AUXCHNum, room);
+        for (int i = 0; i < n; ++i) sys.InRole[s + i] = 0;
     } else {
         n = std::min(AUXCHCount[t], room);
         const QList<int> &roles = AUXTemplateRoles[t];
-        for (int i = 0; i < n; ++i) SysData.InRole[s + i] = uint8_t(roles[i]);
+        for (int i = 0; i < n; ++i) sys.InRole[s + i] = uint8_t(roles[i]);
     }
-    SysData.AUXCHNum = uint8_t(n);
-    for (int i = s + n; i < AnalogInCount; ++i) SysData.InRole[i] = 0;
+    sys.AUXCHNum = uint8_t(n);
+    for (int i = s + n; i < AnalogInCount; ++i) sys.InRole[i] = 0;
 }
 
 bool Check_InPair_Template(int32_t pair)
@@ -208,19 +212,18 @@ void Apply_OutModeType()
 {
     TuningEdit edit;
     if (!edit) return;
-    const int t = SysData.OutModeType;
+    SYS_Data &sys = edit.System();
+    const int t = sys.OutModeType;
     if (t >= 1 && t <= MaxTemplate) {
         const QList<int> &roles = TemplateRoles[t];
-        SysData.OutCHNum = uint8_t(roles.size());
-        for (int ch = 0; ch < OutCHCount; ++ch)
-            SysData.OutRole[ch] = uint8_t(ch < roles.size() ? roles[ch] : 0);
+        sys.OutCHNum = uint8_t(roles.size());
+        for (int ch = 0; ch < OutCHCount; ++ch) sys.OutRole[ch] = uint8_t(ch < roles.size() ? roles[ch] : 0);
     } else if (t == 0) {
-        for (auto &role : SysData.OutRole) role = 0;
+        for (auto &role : sys.OutRole) role = 0;
     } else {
-        for (int ch = std::min<int>(SysData.OutCHNum, OutCHCount); ch < OutCHCount; ++ch)
-            SysData.OutRole[ch] = 0;
+        for (int ch = std::min<int>(sys.OutCHNum, OutCHCount); ch < OutCHCount; ++ch) sys.OutRole[ch] = 0;
     }
-    KeepAnalyzerInUse(SysData); // an output taken out of use is measured no more
+    KeepAnalyzerInUse(sys); // an output taken out of use is measured no more
     for (auto &out : edit.Group().Out) out = OutCHDefault;
     for (int ch = 0; ch < OutCHCount; ++ch) {
         SetOutHLPF_ByRole(ch);
@@ -326,10 +329,10 @@ void SetOutMix_ByRole(int32_t ch)
 bool SetMainSourceModel(int32_t source)
 {
     if (!SourceRange.Holds(source)) return false;
-    ModelLocker lock;
-    if (SysData.MainSource == source) return false;
-    SysData.MainSource = uint8_t(source);
-    KeepSourceRules(SysData);
+    SystemEdit edit;
+    if (edit.MainSource() == source) return false;
+    edit.MainSource() = uint8_t(source);
+    edit.KeepSourceRules();
     CurSourceID = source;
     return true;
 }
@@ -337,9 +340,9 @@ bool SetMainSourceModel(int32_t source)
 bool SetMixSourceModel(int32_t code)
 {
     if (code != NoMixSourceCode && !SourceRange.Holds(code)) return false;
-    ModelLocker lock;
-    if (SysData.MixSource == code || OpticalWithCoaxial(SysData.MainSource, code)) return false;
-    SysData.MixSource = uint8_t(code);
+    SystemEdit edit;
+    if (edit.MixSource() == code || OpticalWithCoaxial(edit.MainSource(), code)) return false;
+    edit.MixSource() = uint8_t(code);
     return true;
 }
 

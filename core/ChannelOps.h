@@ -10,11 +10,12 @@
 constexpr int32_t CHKindIn = 3;  // the processor's input class
 constexpr int32_t CHKindOut = 4; // the processor's output class
 
-void Apply_HiLevelType();
-void Apply_AUXType();
 bool Check_InPair_Template(int32_t pair);
 // The writers of the tuning below take the guarded edit (TuningEdit) and do
 // nothing while the tuning is locked, unless their caller holds an allowed edit.
+// The layout writers: the roles and counts of a template's inputs and outputs.
+void Apply_HiLevelType();
+void Apply_AUXType();
 void Apply_OutModeType();
 
 void SetInHLPF_ByRole(int32_t i); // crossover of analogue input 3 + i from InRole[i]

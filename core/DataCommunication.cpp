@@ -799,7 +799,7 @@ void DataCommunication::ApplyStaged()
             m_repairSys = true;
         // The link before ended inside a transfer that had muted this processor:
         // the sound comes back as the installer had it.
-        if (m_restoreSound && !SysData.MasterSoundOn) SysData.MasterSoundOn = 1;
+        if (m_restoreSound && !SysData.MasterSoundOn) LiveTuning::system.MasterSoundOn = 1;
     }
     m_restoreSound = false;
     m_stage.reset();

@@ -2,11 +2,13 @@
 
 namespace {
 Group_Data liveGroup;
+SYS_Data liveSystem;
 Group_Data sentGroup;
 SYS_Data sentSystem;
 } // namespace
 
 Group_Data &LiveTuning::group = liveGroup;
+SYS_Data &LiveTuning::system = liveSystem;
 Group_Data &SentCopy::group = sentGroup;
 SYS_Data &SentCopy::system = sentSystem;
 const Group_Data &CurGroup = liveGroup;
@@ -15,7 +17,7 @@ Group_Data UserGroup[PresetCount];
 Group_Data DefGroup;
 Group_Data BandMemGroup;
 Group_Data SwitchMemGroup;
-SYS_Data SysData;
+const SYS_Data &SysData = liveSystem;
 const SYS_Data &SentSysData = sentSystem;
 InCH_Data InCHClip;
 OutCH_Data OutCHClip;

@@ -160,17 +160,22 @@ class DataCommunication;
 struct FrameHeader;
 struct TestTuning;
 
-// The live tuning's record. Everyone reads it as CurGroup, which is const: a
-// window or a core writer gets it to write only from a TuningEdit (which
-// refuses while the tuning is locked), the worker only in its stores of what
-// the processor holds.
+// The live tuning's records. Everyone reads them as CurGroup and SysData,
+// which are const: a window or a core writer gets them to write only from a
+// TuningEdit (which refuses while the tuning is locked) or, for the few system
+// fields the lock leaves free, a SystemEdit; the worker only in its stores of
+// what the processor holds.
 class LiveTuning
 {
     static Group_Data &group;
+    static SYS_Data &system;
     friend class TuningEdit;
+    friend class SystemEdit;
     friend class DataCommunication;
     friend bool StoreHeldInput(int, const uint8_t *, int);
     friend bool StoreHeldOutput(int, const uint8_t *, int);
+    friend bool StoreHeldSystem(const uint8_t *, int);
+    friend void StoreHeldMainSource(int);
     friend struct TestTuning; // tests set up the model
 };
 
@@ -198,7 +203,7 @@ extern Group_Data UserGroup[PresetCount]; // UserGroup[g - 1] is device preset g
 extern Group_Data DefGroup;
 extern Group_Data BandMemGroup;
 extern Group_Data SwitchMemGroup;
-extern SYS_Data SysData;
+extern const SYS_Data &SysData; // live system block
 extern const SYS_Data &SentSysData;
 extern InCH_Data InCHClip;
 extern OutCH_Data OutCHClip;

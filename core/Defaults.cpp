@@ -106,7 +106,7 @@ void InitDefaultData()
         InLinkSet[i] = 0;
         OutLinkSet[i] = 0;
     }
-    SysData = SysDataDefault;
+    edit.System() = SysDataDefault;
 
     // The protocol layer's fixed frame bytes are set here.
     InitFrameHead();

@@ -592,7 +592,7 @@ bool JsonPresetFile::ReadCompleteDoc(const QJsonObject &root)
         if (!ReadGroup(data.at(g).toObject(), g, staged[g])) return false;
 
     KeepSystemRules(stagedSys);
-    SysData = stagedSys;
+    edit.System() = stagedSys;
     edit.Group() = staged[0];
     for (int g = 1; g < GroupCount; ++g) UserGroup[g - 1] = staged[g];
     CommitHead(head);

@@ -49,6 +49,58 @@ Group_Data &TuningEdit::Group()
     return *scratch;
 }
 
+SYS_Data &TuningEdit::System()
+{
+    if (allowed) return LiveTuning::system;
+    if (!sysScratch) sysScratch = std::make_unique<SYS_Data>(SysData);
+    return *sysScratch;
+}
+
+int16_t &SystemEdit::MasterVolume()
+{
+    return LiveTuning::system.MasterVolume;
+}
+
+uint8_t &SystemEdit::MasterSoundOn()
+{
+    return LiveTuning::system.MasterSoundOn;
+}
+
+uint8_t &SystemEdit::MainSource()
+{
+    return LiveTuning::system.MainSource;
+}
+
+uint8_t &SystemEdit::MixSource()
+{
+    return LiveTuning::system.MixSource;
+}
+
+uint8_t &SystemEdit::MainSourceAtten()
+{
+    return LiveTuning::system.MainSourceAtten;
+}
+
+uint8_t &SystemEdit::RTAChannel()
+{
+    return LiveTuning::system.RTAChannel;
+}
+
+uint8_t &SystemEdit::ShutdownDelay()
+{
+    return LiveTuning::system.ShutdownDelay;
+}
+
+uint8_t &SystemEdit::CloseGuideFlg()
+{
+    return LiveTuning::system.CloseGuideFlg;
+}
+
+bool SystemEdit::KeepSourceRules()
+{
+    return ::KeepSourceRules(LiveTuning::system);
+}
+
 bool TuningEditHeldHere()
 {
     return EditDepth() > 0;
@@ -127,10 +179,15 @@ void FollowWholeTuning(const TuningReplaced &what)
     // otherwise is an old one) and the one playing is the main source until
     // the levels say otherwise. The block's rules hold whatever part came in.
     const bool sources = what.system & TuningReplaced::SysSourcesPart;
-    if (sources)
-        for (uint8_t &on : SysData.SourceEnable)
-            if (on == 0) on = 1;
-    KeepSystemRules(SysData);
+    {
+        // The block's own rules, not an edit: they hold whatever the lock says.
+        TuningEdit edit(TuningEdit::WhileLocked);
+        SYS_Data &sys = edit.System();
+        if (sources)
+            for (uint8_t &on : sys.SourceEnable)
+                if (on == 0) on = 1;
+        KeepSystemRules(sys);
+    }
     if (sources) CurSourceID = SysData.MainSource;
 
     // The read-out that follows a load's own transfer needs no guide; a load

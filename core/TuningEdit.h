@@ -5,11 +5,11 @@
 //   TuningEdit edit;
 //   if (!edit) return;
 //   edit.Out(ch).Delay = steps;
-// CurGroup is const: the edit is the only way to a writable record of the
-// live tuning outside the worker's stores, so a write without one does not
-// build. A refused edit hands out a scratch copy: a writer that goes on
-// anyway changes nothing. An edit taken while this thread holds an allowed
-// one is allowed too: the outer edit has decided.
+// CurGroup and SysData are const: the edit is the only way to a writable
+// record of the live tuning outside the worker's stores, so a write without
+// one does not build (SystemEdit below for the fields the lock leaves free). A refused edit hands out a
+// scratch copy: a writer that goes on anyway changes nothing. An edit taken while this thread holds an
+// allowed one is allowed too: the outer edit has decided.
 #pragma once
 
 #include "core/DataStruct.h"
@@ -49,11 +49,45 @@ public:
     Group_Data &Group();
     InCH_Data &In(int ch) { return Group().In[ch]; }
     OutCH_Data &Out(int ch) { return Group().Out[ch]; }
+    // The system block to write (a scratch copy when refused).
+    SYS_Data &System();
 
 private:
     ModelLocker lock;
     bool allowed;
     std::unique_ptr<Group_Data> scratch;
+    std::unique_ptr<SYS_Data> sysScratch;
+};
+
+// The system fields an installer may change while the tuning is locked: the
+// master volume and mute, the sources playing and the main source's
+// attenuation, the analyzer's output, the shutdown delay, the guide flag.
+// Holds the model lock and is never refused; it hands out nothing else, so a
+// field of the tuning (a layout, a role, the generator) cannot be written
+// through it.
+//   SystemEdit edit;
+//   edit.MasterVolume() = v;
+class SystemEdit
+{
+public:
+    SystemEdit() = default;
+    SystemEdit(const SystemEdit &) = delete;
+    SystemEdit &operator=(const SystemEdit &) = delete;
+
+    int16_t &MasterVolume();
+    uint8_t &MasterSoundOn();
+    uint8_t &MainSource();
+    uint8_t &MixSource();
+    uint8_t &MainSourceAtten();
+    uint8_t &RTAChannel();
+    uint8_t &ShutdownDelay();
+    uint8_t &CloseGuideFlg();
+    // The source rules on the live block (a mix source that would pair optical
+    // with coaxial goes off, an attenuation none of the choices goes to none).
+    bool KeepSourceRules();
+
+private:
+    ModelLocker lock;
 };
 
 // True while the calling thread holds an allowed TuningEdit.

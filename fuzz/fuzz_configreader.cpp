@@ -33,7 +33,7 @@ const Record Records[] = {
     {&TestCurGroup(), sizeof CurGroup},
     {&TestSentGroup(), sizeof SentGroup},
     {UserGroup, sizeof UserGroup},
-    {&SysData, sizeof SysData},
+    {&TestSysData(), sizeof SysData},
     {&TestSentSysData(), sizeof SentSysData},
     {&BandMemGroup, sizeof BandMemGroup},
     {&SwitchMemGroup, sizeof SwitchMemGroup},

@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The model every input starts from.
     TestCurGroup() = TestSentGroup() = BandMemGroup = SwitchMemGroup = startCur;
     std::memset(UserGroup, 0, sizeof UserGroup);
-    SysData = TestSentSysData() = startSys;
+    TestSysData() = TestSentSysData() = startSys;
     const bool taken = file->LoadData(Document(single, groups, sys, cut), single);
     if (taken != (whole && inRange))
         Fail(taken ? "took a file it must refuse" : "refused a whole file in range");

@@ -3,6 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/WindowState.h"
 
@@ -48,8 +49,8 @@ void Advanced_Dlg::On_MQSwitch_clicked(bool mFlag)
 void Advanced_Dlg::On_Spin_Changed(int nPos)
 {
     if (nPos < 0 || nPos > 255) return;
-    ModelLocker lock; // advanced settings may change while the tuning is locked: a system write
-    if (SysData.ShutdownDelay != nPos) SysData.ShutdownDelay = uint8_t(nPos);
+    SystemEdit edit; // advanced settings may change while the tuning is locked: a system write
+    if (edit.ShutdownDelay() != nPos) edit.ShutdownDelay() = uint8_t(nPos);
 }
 
 void Advanced_Dlg::DelayOffStepUp()

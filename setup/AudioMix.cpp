@@ -3,6 +3,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/RefillGuard.h"
 
@@ -125,8 +126,8 @@ bool AudioMix::isBlocked() const
 void AudioMix::On_MainGainWeekenFunc(int mValue)
 {
     const int code = mValue >= 1 && mValue <= 4 ? AttenCodes[mValue] : 0;
-    ModelLocker lock; // the sources may change while the tuning is locked: a system write
-    if (SysData.MainSourceAtten != code) SysData.MainSourceAtten = uint8_t(code);
+    SystemEdit edit; // the sources may change while the tuning is locked: a system write
+    if (edit.MainSourceAtten() != code) edit.MainSourceAtten() = uint8_t(code);
 }
 
 void AudioMix::closeLater()

@@ -5,6 +5,7 @@
 #include "core/ModelLock.h"
 #include "core/ModelRanges.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "setup/PageExit.h"
 #include "widgets/AskLoop.h"
 #include "widgets/FramelessFrame.h"
@@ -223,8 +224,8 @@ void AudioSetDlg::on_QcheckBox_NomoreShow_clicked()
 {
     const bool on = ui.QcheckBox_NomoreShow->isChecked();
     WriteCloseGuideFlg(on);
-    ModelLocker lock;
-    SysData.CloseGuideFlg = on ? 1 : 0;
+    SystemEdit edit;
+    edit.CloseGuideFlg() = on ? 1 : 0;
 }
 
 ModelChangeSet AudioSetDlg::ShownRecords() const

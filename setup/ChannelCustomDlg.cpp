@@ -3,6 +3,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 #include "setup/PageExit.h"
 #include "setup/SetupApply.h"
 #include "widgets/FramelessFrame.h"
@@ -218,9 +219,10 @@ void ChannelCustomDlg::on_QB_next_clicked()
     if (mMode == 4) {
         const int n = std::clamp(ui.QCombo_Out_CH->currentText().toInt(), 1, int(OutCHCount));
         {
-            ModelLocker lock;
-            SysData.OutModeType = uint8_t(PendOutMode > 0 && PendOutMode < TemplateCount ? PendOutMode : 0);
-            SysData.OutCHNum = uint8_t(n);
+            TuningEdit edit;
+            SYS_Data &sys = edit.System();
+            sys.OutModeType = uint8_t(PendOutMode > 0 && PendOutMode < TemplateCount ? PendOutMode : 0);
+            sys.OutCHNum = uint8_t(n);
         }
         LeavePage(this, PageExit::Next);
         return;
@@ -229,18 +231,18 @@ void ChannelCustomDlg::on_QB_next_clicked()
     const int pa = PendAUXType;
     int hi, aux;
     {
-        ModelLocker lock;
-        SysData.HiLevelType = uint8_t(ph);
-        SysData.AUXType = uint8_t(pa);
+        TuningEdit edit;
+        SYS_Data &sys = edit.System();
+        sys.HiLevelType = uint8_t(ph);
+        sys.AUXType = uint8_t(pa);
         if (ph == 0)
-            SysData.HiLevelCHNum =
-                uint8_t(std::clamp(ui.QCombo_Hilevel_CH->currentText().toInt(), 0, MaxAnalog));
+            sys.HiLevelCHNum = uint8_t(std::clamp(ui.QCombo_Hilevel_CH->currentText().toInt(), 0, MaxAnalog));
         if (pa == 0)
-            SysData.AUXCHNum = uint8_t(std::clamp(ui.QCombo_AUX_CH->currentText().toInt(), 0, MaxAnalog));
-        if (ph != 0) SysData.HiLevelCHNum = uint8_t(TemplateCH(HiLevelTypeCHNum, ph));
-        if (pa != 0) SysData.AUXCHNum = uint8_t(TemplateCH(AUXTypeCHNum, pa));
-        hi = SysData.SourceEnable[3] ? SysData.HiLevelCHNum : 0;
-        aux = SysData.SourceEnable[4] ? SysData.AUXCHNum : 0;
+            sys.AUXCHNum = uint8_t(std::clamp(ui.QCombo_AUX_CH->currentText().toInt(), 0, MaxAnalog));
+        if (ph != 0) sys.HiLevelCHNum = uint8_t(TemplateCH(HiLevelTypeCHNum, ph));
+        if (pa != 0) sys.AUXCHNum = uint8_t(TemplateCH(AUXTypeCHNum, pa));
+        hi = sys.SourceEnable[3] ? sys.HiLevelCHNum : 0;
+        aux = sys.SourceEnable[4] ? sys.AUXCHNum : 0;
     }
     RecordRemainingSource(hi, aux);
     LeavePage(this, PageExit::Next);

@@ -4,6 +4,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 #include "setup/PageExit.h"
 #include "setup/SetupApply.h"
 #include "setup/TemplateCaptions.h"
@@ -382,9 +383,9 @@ void HiAUX_SelectDlg::on_QB_Mode_To_Custom_clicked()
 {
     if (RefuseWhileLocked()) return;
     {
-        ModelLocker lock;
-        SysData.HiLevelType = 0;
-        SysData.AUXType = 0;
+        TuningEdit edit;
+        edit.System().HiLevelType = 0;
+        edit.System().AUXType = 0;
     }
     ui.QB_Mode_To_Custom->setEnabled(false);
     LeavePage(this, PageExit::Custom);

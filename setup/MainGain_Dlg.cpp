@@ -3,6 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "widgets/WindowState.h"
 
 #include <QPainter>
@@ -124,13 +125,13 @@ void MainGain_Dlg::UpdateGainToEdit(int mGain)
 {
     bool unmuted = false;
     {
-        ModelLocker lock;
-        // The master may change while the tuning is locked: a system write, no TuningEdit.
-        if (mGain == SysData.MasterVolume) return;
-        SysData.MasterVolume = int16_t(mGain);
+        // The master may change while the tuning is locked: a system write.
+        SystemEdit edit;
+        if (mGain == edit.MasterVolume()) return;
+        edit.MasterVolume() = int16_t(mGain);
         // Turning the volume up or down also ends a master mute.
-        if (SysData.MasterSoundOn == 0) {
-            SysData.MasterSoundOn = 1;
+        if (edit.MasterSoundOn() == 0) {
+            edit.MasterSoundOn() = 1;
             unmuted = true;
         }
     }
@@ -145,9 +146,9 @@ void MainGain_Dlg::on_QButton_GainMute_clicked()
 {
     const bool soundOn = !ui.QButton_GainMute->isSelected();
     {
-        ModelLocker lock;
-        // The master may change while the tuning is locked: a system write, no TuningEdit.
-        SysData.MasterSoundOn = soundOn ? 1 : 0;
+        // The master may change while the tuning is locked: a system write.
+        SystemEdit edit;
+        edit.MasterSoundOn() = soundOn ? 1 : 0;
     }
     ui.QButton_GainMute->setSelected(soundOn, false);
     emit resetMQ();

@@ -4,6 +4,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "core/SpeakerRoles.h"
+#include "core/TuningEdit.h"
 #include "setup/PageExit.h"
 #include "setup/SetupApply.h"
 #include "setup/TemplateCaptions.h"
@@ -163,8 +164,8 @@ void SetOutputModeDlg::on_QB_Mode_To_Custom_clicked()
 {
     if (RefuseWhileLocked()) return;
     {
-        ModelLocker lock;
-        SysData.OutModeType = 0;
+        TuningEdit edit;
+        edit.System().OutModeType = 0;
     }
     ui.QB_Mode_To_Custom->setEnabled(false);
     LeavePage(this, PageExit::Custom);

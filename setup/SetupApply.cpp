@@ -41,9 +41,9 @@ void ApplyInputTemplates()
     // The layout rewrites the tuning: a lock that came on since the page refuses it here.
     TuningEdit edit;
     if (!edit) return;
-    SysData.HiLevelType =
+    edit.System().HiLevelType =
         uint8_t(PendHiLevelType >= 0 && PendHiLevelType < TemplateCount ? PendHiLevelType : 0);
-    SysData.AUXType = uint8_t(PendAUXType >= 0 && PendAUXType < AUXTemplateCount ? PendAUXType : 0);
+    edit.System().AUXType = uint8_t(PendAUXType >= 0 && PendAUXType < AUXTemplateCount ? PendAUXType : 0);
     Clear_InLink();
     Apply_HiLevelType();
     Apply_AUXType();
@@ -65,7 +65,7 @@ void ApplyOutputTemplate()
     // The layout rewrites the tuning: a lock that came on since the page refuses it here.
     TuningEdit edit;
     if (!edit) return;
-    if (PendOutMode > 0 && PendOutMode < TemplateCount) SysData.OutModeType = uint8_t(PendOutMode);
+    if (PendOutMode > 0 && PendOutMode < TemplateCount) edit.System().OutModeType = uint8_t(PendOutMode);
     Clear_OutLink();
     Apply_OutModeType();
     FollowWholeTuning(TuningReplaced::OutputTemplate());
@@ -101,9 +101,9 @@ void SaveGuideDone()
 {
     if (!ShowGuideFlg) return;
     {
-        ModelLocker lock;
-        if (SysData.CloseGuideFlg != 0) return;
-        SysData.CloseGuideFlg = 1;
+        SystemEdit edit;
+        if (edit.CloseGuideFlg() != 0) return;
+        edit.CloseGuideFlg() = 1;
     }
     WriteCloseGuideFlg(true);
 }

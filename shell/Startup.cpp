@@ -2,8 +2,8 @@
 
 #include "core/DataStruct.h"
 #include "core/GlobalStrings.h"
-#include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "shell/SetLanguage.h"
 #include "shell/Theme.h"
 #include "shell/UiInit.h"
@@ -51,8 +51,8 @@ void StartProgram(QApplication &app, const StartOptions &options)
     int lang = ReadLangSetting();
     const bool closeGuide = ReadCloseGuideFlg();
     {
-        ModelLocker lock;
-        SysData.CloseGuideFlg = closeGuide ? 1 : 0;
+        SystemEdit edit;
+        edit.CloseGuideFlg() = closeGuide ? 1 : 0;
     }
     ShowGuideFlg = closeGuide ? 0 : 1;
 

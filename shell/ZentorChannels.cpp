@@ -12,6 +12,7 @@
 #include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "eq/InputEQDlg.h"
 #include "eq/Input_HLPFDlg.h"
 #include "eq/OutputEQDlg.h"
@@ -122,9 +123,9 @@ void Zentor::SLOT_OutputAnimationFrame(int mRoute)
     if (RTABinding) {
         bool moved = false;
         {
-            ModelLocker lock; // the analyzer's channel may change while the tuning is locked
-            if (SysData.RTAChannel != mRoute) {
-                SysData.RTAChannel = uint8_t(mRoute);
+            SystemEdit edit; // the analyzer's channel may change while the tuning is locked
+            if (edit.RTAChannel() != mRoute) {
+                edit.RTAChannel() = uint8_t(mRoute);
                 moved = true;
             }
         }

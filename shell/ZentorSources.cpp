@@ -12,6 +12,7 @@
 #include "core/ModelChanges.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "setup/AudioMix.h"
 #include "setup/AudioSetDlg.h"
 #include "setup/CH_LinkDlg.h"
@@ -202,9 +203,9 @@ void Zentor::UpdateInputVisible()
 void Zentor::CountInputPairs()
 {
     const QPair<int, int> shown = CountShownPairs();
-    ModelLocker lock;
-    SysData.HiLevelCHNum = uint8_t(shown.first);
-    SysData.AUXCHNum = uint8_t(shown.second);
+    TuningEdit edit; // the counts are the tuning's layout
+    edit.System().HiLevelCHNum = uint8_t(shown.first);
+    edit.System().AUXCHNum = uint8_t(shown.second);
 }
 
 QPair<int, int> Zentor::CountShownPairs()
@@ -230,11 +231,13 @@ void Zentor::SLOT_HiLevel_AUX_Switch_Func()
     for (int k = 0; k < AnalogPairCount; ++k) {
         if (pairSwitch[k]->objectName() != from->objectName()) continue;
         const bool hiLevel = !pairSwitch[k]->isSelected();
-        pairSwitch[k]->setSelected(hiLevel, true);
         {
-            ModelLocker lock;
-            SysData.InPairHiLevel[k] = hiLevel ? 1 : 0;
+            // A pair's source is the tuning's layout: nothing while it is locked.
+            TuningEdit edit;
+            if (!edit) return;
+            edit.System().InPairHiLevel[k] = hiLevel ? 1 : 0;
         }
+        pairSwitch[k]->setSelected(hiLevel, true);
         CountInputPairs();
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/GlobalStrings.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
+#include "core/TuningEdit.h"
 #include "tools/RTA_ProgressBar.h"
 #include "widgets/FramelessFrame.h"
 #include "widgets/NumLabel.h"
@@ -223,10 +224,10 @@ void RTADlg::On_ComboBox_CH_Changed(int mRoute)
 {
     if (mRoute < 0) return;
     {
-        ModelLocker lock;
         // The analyzer's channel may change while the tuning is locked: a system write.
-        if (mRoute == SysData.RTAChannel) return;
-        SysData.RTAChannel = uint8_t(mRoute);
+        SystemEdit edit;
+        if (mRoute == edit.RTAChannel()) return;
+        edit.RTAChannel() = uint8_t(mRoute);
     }
     RTABinding = 0;
     ui.QB_Binding->setSelected(true, false);

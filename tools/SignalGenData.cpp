@@ -26,13 +26,14 @@ bool SetGenType(int type)
     if (type < 0 || type >= GenTypeCount) return false;
     TuningEdit edit;
     if (!edit) return false;
-    if (type == SysData.GenType) return false;
-    SysData.GenType = uint8_t(type);
+    SYS_Data &sys = edit.System();
+    if (type == sys.GenType) return false;
+    sys.GenType = uint8_t(type);
     if (type == GenTypeOff) {
-        GenSavedCHMask = SysData.GenCHMask;
-        SysData.GenCHMask = 0;
+        GenSavedCHMask = sys.GenCHMask;
+        sys.GenCHMask = 0;
     } else {
-        SysData.GenCHMask = GenMaskEditedFlg ? GenSavedCHMask : GenAllOutputs;
+        sys.GenCHMask = GenMaskEditedFlg ? GenSavedCHMask : GenAllOutputs;
     }
     return true;
 }
@@ -42,8 +43,9 @@ bool SetGenVolume(int volume)
     volume = std::clamp(volume, GenVolumeMin, GenVolumeMax);
     TuningEdit edit;
     if (!edit) return false;
-    if (volume == SysData.GenVolume) return false;
-    SysData.GenVolume = uint8_t(volume);
+    SYS_Data &sys = edit.System();
+    if (volume == sys.GenVolume) return false;
+    sys.GenVolume = uint8_t(volume);
     return true;
 }
 
@@ -52,8 +54,9 @@ bool SetGenFreq(int hz)
     hz = std::clamp(hz, GenFreqMin, GenFreqMax);
     TuningEdit edit;
     if (!edit) return false;
-    if (hz == SysData.GenFreq) return false;
-    SysData.GenFreq = int16_t(hz);
+    SYS_Data &sys = edit.System();
+    if (hz == sys.GenFreq) return false;
+    sys.GenFreq = int16_t(hz);
     return true;
 }
 
@@ -63,13 +66,14 @@ bool SetGenOutput(int n, bool receives)
     const uint16_t bit = uint16_t(1u << n);
     TuningEdit edit;
     if (!edit) return false;
+    SYS_Data &sys = edit.System();
     if (receives)
-        SysData.GenCHMask |= bit;
+        sys.GenCHMask |= bit;
     else
-        SysData.GenCHMask &= uint16_t(~bit);
-    if (SysData.GenType != GenTypeOff) {
+        sys.GenCHMask &= uint16_t(~bit);
+    if (sys.GenType != GenTypeOff) {
         GenMaskEditedFlg = 1;
-        GenSavedCHMask = SysData.GenCHMask;
+        GenSavedCHMask = sys.GenCHMask;
     }
     return true;
 }

@@ -33,7 +33,7 @@ QList<int> Filter(const HLPF_Data &f)
 
 void SetInRoles(const QList<int> &roles)
 {
-    for (int i = 0; i < 16; ++i) SysData.InRole[i] = uint8_t(i < roles.size() ? roles[i] : 0);
+    for (int i = 0; i < 16; ++i) TestSysData().InRole[i] = uint8_t(i < roles.size() ? roles[i] : 0);
 }
 
 } // namespace
@@ -121,12 +121,12 @@ void TestChannelOps::inputTemplates()
     QFETCH(QList<int>, roles);
     QFETCH(QList<int>, result);
     QFETCH(QList<int>, pairs);
-    SysData.SourceEnable[3] = uint8_t(hiEnable);
-    SysData.HiLevelType = uint8_t(hiType);
-    SysData.HiLevelCHNum = uint8_t(hiNum);
-    SysData.AUXType = uint8_t(auxType);
-    SysData.AUXCHNum = uint8_t(auxNum);
-    for (auto &p : SysData.InPairHiLevel) p = 0;
+    TestSysData().SourceEnable[3] = uint8_t(hiEnable);
+    TestSysData().HiLevelType = uint8_t(hiType);
+    TestSysData().HiLevelCHNum = uint8_t(hiNum);
+    TestSysData().AUXType = uint8_t(auxType);
+    TestSysData().AUXCHNum = uint8_t(auxNum);
+    for (auto &p : TestSysData().InPairHiLevel) p = 0;
     const SYS_Data before = SysData;
     Apply_HiLevelType();
     Apply_AUXType();
@@ -164,11 +164,11 @@ void TestChannelOps::outputTemplates()
     QFETCH(QList<int>, roles);
     QFETCH(int, analyzer);
     TuningEdit edit(TuningEdit::WhileLocked); // the test writes the tuning as an edit would
-    SysData.OutModeType = uint8_t(type);
-    SysData.OutCHNum = uint8_t(countBefore);
+    TestSysData().OutModeType = uint8_t(type);
+    TestSysData().OutCHNum = uint8_t(countBefore);
     const Group_Data sentBefore = SentGroup;
     const SYS_Data sentSysBefore = SentSysData;
-    SysData.RTAChannel = 8;
+    TestSysData().RTAChannel = 8;
     for (int ch = 0; ch < OutCHCount; ++ch) {
         TestCurGroup().Out[ch].Gain = 100;
         TestCurGroup().Out[ch].Delay = 50;
@@ -221,8 +221,8 @@ void TestChannelOps::roleCrossovers()
     for (int role : roles) {
         TestCurGroup().In[9].HLPF = odd;
         TestCurGroup().Out[2].HLPF = odd;
-        SysData.InRole[6] = uint8_t(role);
-        SysData.OutRole[2] = uint8_t(role);
+        TestSysData().InRole[6] = uint8_t(role);
+        TestSysData().OutRole[2] = uint8_t(role);
         SetInHLPF_ByRole(6);
         SetOutHLPF_ByRole(2);
         QVERIFY2(Filter(CurGroup.In[9].HLPF) == hlpf, qPrintable(QString("role %1").arg(role)));
@@ -268,7 +268,7 @@ void TestChannelOps::roleMixerRows()
     QFETCH(int, outRole);
     QFETCH(QList<int>, rows);
     SetInRoles(inRoles);
-    SysData.OutRole[3] = uint8_t(outRole);
+    TestSysData().OutRole[3] = uint8_t(outRole);
     for (auto &l : TestCurGroup().Out[3].MixLevel) l = 55;
     TuningEdit edit(TuningEdit::WhileLocked);
     SetOutMix_ByRole(3);
@@ -301,10 +301,10 @@ void TestChannelOps::rolePairs()
 void TestChannelOps::inputPairRules()
 {
     // Pair 0 high-level from template 1, pairs 1.. AUX from template 1.
-    SysData.SourceEnable[3] = 1;
-    SysData.SourceEnable[4] = 1;
-    SysData.HiLevelType = 1;
-    SysData.AUXType = 1;
+    TestSysData().SourceEnable[3] = 1;
+    TestSysData().SourceEnable[4] = 1;
+    TestSysData().HiLevelType = 1;
+    TestSysData().AUXType = 1;
     Apply_HiLevelType();
     Apply_AUXType();
     QVERIFY(Check_InPair_Template(0));
@@ -312,13 +312,13 @@ void TestChannelOps::inputPairRules()
     QVERIFY(Check_InCH_Pair(3)); // 6 and 12: full range
     QVERIFY(Check_InCH_Pair(4));
     QVERIFY(!Check_InCH_Pair(7)); // roles 0 and 0
-    SysData.InRole[1] = 3;
+    TestSysData().InRole[1] = 3;
     QVERIFY(!Check_InCH_Pair(3)); // full range and woofer
 
-    SysData.AUXType = 0;
+    TestSysData().AUXType = 0;
     QVERIFY(!Check_InPair_Template(1));
     QVERIFY(!Check_InCH_Pair(5));
-    SysData.SourceEnable[3] = 0;
+    TestSysData().SourceEnable[3] = 0;
     QVERIFY(!Check_InPair_Template(0));
     for (int bad : {-1, 8}) QVERIFY(!Check_InPair_Template(bad));
     for (int bad : {2, 19, -3}) QVERIFY(!Check_InCH_Pair(bad));
@@ -327,7 +327,7 @@ void TestChannelOps::inputPairRules()
 void TestChannelOps::channelLists()
 {
     const uint8_t marks[8] = {1, 0, 5, 0, 0, 0, 0, 1};
-    std::memcpy(SysData.InPairHiLevel, marks, 8);
+    std::memcpy(TestSysData().InPairHiLevel, marks, 8);
     QCOMPARE(Get_HiLevel_InCHList(), (QList<int>{3, 4, 7, 8, 17, 18}));
     QCOMPARE(Get_AUX_InCHList(), (QList<int>{5, 6, 9, 10, 11, 12, 13, 14, 15, 16}));
 }

@@ -90,8 +90,8 @@ void RandomModel(quint32 seed)
     FillRandom(&TestSentGroup(), sizeof TestSentGroup(), seed + 1);
     FillRandom(UserGroup, sizeof UserGroup, seed + 2);
     for (Group_Data &g : UserGroup) validmodel::FitGroup(g);
-    FillRandom(&SysData, sizeof SysData, seed + 3);
-    validmodel::FitSystem(SysData);
+    FillRandom(&TestSysData(), sizeof TestSysData(), seed + 3);
+    validmodel::FitSystem(TestSysData());
     FillRandom(&TestSentSysData(), sizeof TestSentSysData(), seed + 4);
     FillRandom(&BandMemGroup, sizeof BandMemGroup, seed + 5);
     FillRandom(&SwitchMemGroup, sizeof SwitchMemGroup, seed + 6);
@@ -301,7 +301,7 @@ void TestConfigFile::defaultFileLayout()
 
     std::memset(&TestCurGroup(), 0, sizeof TestCurGroup());
     std::memset(UserGroup, 0, sizeof UserGroup);
-    std::memset(&SysData, 0, sizeof SysData);
+    std::memset(&TestSysData(), 0, sizeof TestSysData());
     const QString single = tmp.filePath("default.jssh");
     const QString all = tmp.filePath("default.jsah");
     QVERIFY(file.SaveFile(single, true));
@@ -904,23 +904,24 @@ void TestConfigFile::largestFileReadsBack()
         }
         QVERIFY(QStringToBuf(g->Head.Name, 14, longestName));
     }
-    std::memset(&SysData, 0xFF, sizeof SysData);
-    SysData.MainSource = uint8_t(top ? SourceRange.hi : SourceRange.lo);
-    SysData.MixSource = top ? NoMixSourceCode : uint8_t(SourceRange.lo);
-    for (uint8_t &e : SysData.SourceEnable) e = uint8_t(top ? 1 : 0);
-    SysData.MasterVolume = int16_t(top ? MasterVolumeRange.hi : MasterVolumeRange.lo);
-    SysData.HiLevelType = SysData.OutModeType = uint8_t(top ? LayoutTemplateRange.hi : 0);
-    SysData.AUXType = uint8_t(top ? AUXTemplateRange.hi : 0);
-    SysData.MainSourceAtten = top ? 120 : 0;
-    SysData.MasterSoundOn = SysData.CloseGuideFlg = uint8_t(top ? 1 : 0);
-    SysData.HiLevelCHNum = uint8_t(top ? AnalogInCount : 0);
-    SysData.AUXCHNum = 0;
-    SysData.OutCHNum = uint8_t(top ? OutCHNumRange.hi : OutCHNumRange.lo);
-    SysData.RTAChannel = uint8_t(top ? RTAChannelRange.hi : 0);
-    std::memset(SysData.InRole, top ? RoleRange.hi : 0, sizeof SysData.InRole + sizeof SysData.OutRole);
-    SysData.GenType = uint8_t(top ? GenTypeRange.hi : 0);
-    SysData.GenVolume = uint8_t(top ? GenVolumeRange.hi : 0);
-    SysData.GenFreq = int16_t(top ? GenFreqRange.hi : GenFreqRange.lo);
+    std::memset(&TestSysData(), 0xFF, sizeof TestSysData());
+    TestSysData().MainSource = uint8_t(top ? SourceRange.hi : SourceRange.lo);
+    TestSysData().MixSource = top ? NoMixSourceCode : uint8_t(SourceRange.lo);
+    for (uint8_t &e : TestSysData().SourceEnable) e = uint8_t(top ? 1 : 0);
+    TestSysData().MasterVolume = int16_t(top ? MasterVolumeRange.hi : MasterVolumeRange.lo);
+    TestSysData().HiLevelType = TestSysData().OutModeType = uint8_t(top ? LayoutTemplateRange.hi : 0);
+    TestSysData().AUXType = uint8_t(top ? AUXTemplateRange.hi : 0);
+    TestSysData().MainSourceAtten = top ? 120 : 0;
+    TestSysData().MasterSoundOn = TestSysData().CloseGuideFlg = uint8_t(top ? 1 : 0);
+    TestSysData().HiLevelCHNum = uint8_t(top ? AnalogInCount : 0);
+    TestSysData().AUXCHNum = 0;
+    TestSysData().OutCHNum = uint8_t(top ? OutCHNumRange.hi : OutCHNumRange.lo);
+    TestSysData().RTAChannel = uint8_t(top ? RTAChannelRange.hi : 0);
+    std::memset(TestSysData().InRole, top ? RoleRange.hi : 0,
+                sizeof TestSysData().InRole + sizeof TestSysData().OutRole);
+    TestSysData().GenType = uint8_t(top ? GenTypeRange.hi : 0);
+    TestSysData().GenVolume = uint8_t(top ? GenVolumeRange.hi : 0);
+    TestSysData().GenFreq = int16_t(top ? GenFreqRange.hi : GenFreqRange.lo);
     QString where;
     QVERIFY2(ModelInRange(&where), qPrintable(where));
 

@@ -159,7 +159,7 @@ void TestDefaults::reinitClearsLinksAndEdits()
     OutLinkSet[2] = 1;
     TestCurGroup().Out[7].EQ[3].Gain = 700;
     LampData[51] = 9;
-    SysData.MasterVolume = 2;
+    TestSysData().MasterVolume = 2;
     // Derived from the tuning before: the defaults bring it into line as any whole tuning does.
     SwitchMemGroup.Out[2].HLPF.HiFreq = 900;
     DataLockFlg = 1;

@@ -115,7 +115,7 @@ void ResetModel()
     std::memset(&TestCurGroup(), 0, sizeof TestCurGroup());
     std::memset(&TestSentGroup(), 0, sizeof TestSentGroup());
     std::memset(UserGroup, 0, sizeof UserGroup);
-    std::memset(&SysData, 0, sizeof SysData);
+    std::memset(&TestSysData(), 0, sizeof TestSysData());
     std::memset(&TestSentSysData(), 0, sizeof TestSentSysData());
     for (auto *f :
          {&Req_Batch, &Req_DownSingle, &Req_DownAll, &Req_InConfig, &Req_OutConfig, &Req_DownMCUPreset,
@@ -330,7 +330,7 @@ void TestProtocol::writesMarkWhatTheyCarry()
     {
         ModelLocker lock;
         std::memset(&TestCurGroup(), 0x11, sizeof TestCurGroup());
-        std::memset(&SysData, 0x22, sizeof SysData);
+        std::memset(&TestSysData(), 0x22, sizeof TestSysData());
         std::memset(&TestSentGroup(), 0x33, sizeof TestSentGroup());
         std::memset(&TestSentSysData(), 0x44, sizeof TestSentSysData());
         for (Group_Data &g : UserGroup) std::memset(&g, 0x55, sizeof g);
@@ -612,7 +612,7 @@ void TestProtocol::replyPlacement()
     QSignalSpy over(&w, &DataCommunication::reDataOver);
     QSignalSpy all(&w, &DataCommunication::readOutAllData);
     QSignalSpy lamps(&w, &DataCommunication::reLampDataOver);
-    std::memset(&SysData, 0x66, sizeof SysData);
+    std::memset(&TestSysData(), 0x66, sizeof TestSysData());
     const auto deliver = [&](const QByteArray &frame) {
         ClearSendQueue(); // a refused reply leaves its request at the head
         w.QueueReadPacket(uint8_t(frame[7]), uint8_t(frame[8]), 0, uint8_t(frame[6]), 0); // what it answers
@@ -746,7 +746,7 @@ void TestProtocol::downloadSequences()
     QSignalSpy down(&w, &DataCommunication::sendDownPresetFile);
 
     // Both flags: the single download first, then everything.
-    SysData.MasterSoundOn = 1;
+    TestSysData().MasterSoundOn = 1;
     Req_DownSingle = 1;
     Req_DownAll = 1;
     w.DownPresetFile();

@@ -17,7 +17,7 @@ Q_DECLARE_METATYPE(std::function<void(Group_Data &)>)
 Q_DECLARE_METATYPE(std::function<void(SYS_Data &)>)
 
 using GroupEdit = std::function<void(Group_Data &)>;
-using SystemEdit = std::function<void(SYS_Data &)>;
+using SysBlockEdit = std::function<void(SYS_Data &)>;
 
 class TestRanges : public QObject
 {
@@ -214,10 +214,10 @@ void TestRanges::repairs()
 
 void TestRanges::systemFields_data()
 {
-    QTest::addColumn<SystemEdit>("edit");
+    QTest::addColumn<SysBlockEdit>("edit");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("repaired"); // as the processor's answer
-    auto row = [](const char *name, SystemEdit e, bool ok) { QTest::newRow(name) << e << ok << !ok; };
+    auto row = [](const char *name, SysBlockEdit e, bool ok) { QTest::newRow(name) << e << ok << !ok; };
     row(
         "main source 4", [](SYS_Data &s) { s.MainSource = 4; }, true);
     row(
@@ -227,10 +227,10 @@ void TestRanges::systemFields_data()
     row(
         "mix source 5", [](SYS_Data &s) { s.MixSource = 5; }, false);
     // Non-zero means available: a file holds 0 or 1, the processor's answer is read so.
-    QTest::newRow("source enable 2") << SystemEdit([](SYS_Data &s) { s.SourceEnable[3] = 2; }) << false
+    QTest::newRow("source enable 2") << SysBlockEdit([](SYS_Data &s) { s.SourceEnable[3] = 2; }) << false
                                      << false;
     QTest::newRow("source enable 0xFF")
-        << SystemEdit([](SYS_Data &s) { s.SourceEnable[0] = 0xFF; }) << false << false;
+        << SysBlockEdit([](SYS_Data &s) { s.SourceEnable[0] = 0xFF; }) << false << false;
     row(
         "master volume 35", [](SYS_Data &s) { s.MasterVolume = 35; }, true);
     row(
@@ -298,7 +298,7 @@ void TestRanges::systemFields_data()
 
 void TestRanges::systemFields()
 {
-    QFETCH(SystemEdit, edit);
+    QFETCH(SysBlockEdit, edit);
     QFETCH(bool, ok);
     SYS_Data s = SysData;
     edit(s);
@@ -380,22 +380,22 @@ void TestRanges::modelAndLinkTables()
     init();
     {
         ModelLocker lock;
-        SysData.GenVolume = 200;
+        TestSysData().GenVolume = 200;
     }
     QVERIFY(!ModelInRange());
     init();
     {
         ModelLocker lock;
-        SysData.OutCHNum = 6;
-        SysData.RTAChannel = 6; // each field in its range, the pair not
+        TestSysData().OutCHNum = 6;
+        TestSysData().RTAChannel = 6; // each field in its range, the pair not
     }
     QVERIFY(!ModelInRange(&where));
     QCOMPARE(where, QString("system: analyzer on output 6 of 6 in use"));
     {
         ModelLocker lock;
-        QVERIFY(KeepSystemRules(SysData));
+        QVERIFY(KeepSystemRules(TestSysData()));
         QCOMPARE(int(SysData.RTAChannel), 0);
-        QVERIFY(!KeepSystemRules(SysData));
+        QVERIFY(!KeepSystemRules(TestSysData()));
     }
     QVERIFY(ModelInRange());
 }
@@ -459,11 +459,11 @@ void TestRanges::sourceRules()
     QCOMPARE(int(s.MixSource), mixAfter);
     QCOMPARE(int(s.MainSourceAtten), attenAfter);
     ModelLocker lock;
-    SysData.MainSource = uint8_t(main);
-    SysData.MixSource = uint8_t(mix);
+    TestSysData().MainSource = uint8_t(main);
+    TestSysData().MixSource = uint8_t(mix);
     QString where;
     QCOMPARE(ModelInRange(&where), !OpticalWithCoaxial(main, mix));
-    SysData = SysDataDefault;
+    TestSysData() = SysDataDefault;
 }
 
 QTEST_GUILESS_MAIN(TestRanges)

@@ -27,7 +27,7 @@ int Sys(int byte)
 
 uint8_t &ModelByte(int offset)
 {
-    if (offset < 0) return reinterpret_cast<uint8_t *>(&SysData)[-1 - offset];
+    if (offset < 0) return reinterpret_cast<uint8_t *>(&TestSysData())[-1 - offset];
     return reinterpret_cast<uint8_t *>(&TestCurGroup())[offset];
 }
 
@@ -70,10 +70,11 @@ void ResetModel()
 {
     ModelLocker lock;
     std::memset(&TestCurGroup(), 0, sizeof TestCurGroup());
-    std::memset(&SysData, 0, sizeof SysData);
+    std::memset(&TestSysData(), 0, sizeof TestSysData());
     for (int i = 0; i < int(sizeof CurGroup); ++i)
         reinterpret_cast<uint8_t *>(&TestCurGroup())[i] = uint8_t(i * 13);
-    for (int i = 0; i < int(sizeof SysData); ++i) reinterpret_cast<uint8_t *>(&SysData)[i] = uint8_t(i * 7);
+    for (int i = 0; i < int(sizeof TestSysData()); ++i)
+        reinterpret_cast<uint8_t *>(&TestSysData())[i] = uint8_t(i * 7);
     TestSentGroup() = TestCurGroup();
     TestSentSysData() = SysData;
     for (auto &f : Flags()) *f.second = 0;

@@ -1,6 +1,7 @@
 // Every writer of the live tuning in the core refuses while the tuning is
 // locked and leaves the whole model as it was; unlocked, the same call changes
-// it (so a row cannot pass by doing nothing).
+// it (so a row cannot pass by doing nothing). The writers of the system fields
+// the lock leaves free write them locked too, and nothing else.
 #include "core/ChannelOps.h"
 #include "core/DataStruct.h"
 #include "core/Defaults.h"
@@ -74,10 +75,55 @@ struct Writer
 
 const char Renamed[16] = "renamed";
 
+void NoInputRoles()
+{
+    for (uint8_t &r : TestSysData().InRole) r = 0;
+    for (uint8_t &p : TestSysData().InPairHiLevel) p = 0;
+}
+
 const Writer Writers[] = {
+    // The input layout: template, counts, roles and pairs are the tuning's.
+    {"Apply_HiLevelType",
+     [] {
+         NoInputRoles();
+         TestSysData().SourceEnable[3] = 1;
+         TestSysData().HiLevelType = 2;
+         TestSysData().HiLevelCHNum = 0;
+     },
+     [] {
+         Apply_HiLevelType();
+         return true;
+     },
+     false},
+    {"Apply_HiLevelType without high level",
+     [] {
+         TestSysData().SourceEnable[3] = 0;
+         TestSysData().HiLevelType = 2;
+         TestSysData().HiLevelCHNum = 4;
+     },
+     [] {
+         Apply_HiLevelType();
+         return true;
+     },
+     false},
+    {"Apply_AUXType",
+     [] {
+         NoInputRoles();
+         TestSysData().SourceEnable[3] = 0;
+         TestSysData().SourceEnable[4] = 1;
+         TestSysData().HiLevelCHNum = 0;
+         TestSysData().AUXType = 2;
+         TestSysData().AUXCHNum = 0;
+         TestSysData().InPairHiLevel[0] = 1;
+     },
+     [] {
+         Apply_AUXType();
+         return true;
+     },
+     false},
     {"Apply_OutModeType",
      [] {
-         SysData.OutModeType = 1;
+         TestSysData().OutModeType = 1;
          TestCurGroup().Out[2].Delay = 77;
      },
      [] {
@@ -162,6 +208,33 @@ const Writer Writers[] = {
      false},
 };
 
+// The writers of the fields the lock leaves free, each with its field.
+struct FreeWriter
+{
+    const char *name;
+    std::function<bool()> call;
+    std::function<int()> field;
+};
+
+const FreeWriter FreeWriters[] = {
+    {"SetMainSourceModel", [] { return SetMainSourceModel(2); }, [] { return int(SysData.MainSource); }},
+    {"SetMixSourceModel", [] { return SetMixSourceModel(3); }, [] { return int(SysData.MixSource); }},
+    {"SystemEdit master volume",
+     [] {
+         SystemEdit edit;
+         edit.MasterVolume() = 7;
+         return true;
+     },
+     [] { return int(SysData.MasterVolume); }},
+    {"SystemEdit analyzer output",
+     [] {
+         SystemEdit edit;
+         edit.RTAChannel() = 3;
+         return true;
+     },
+     [] { return int(SysData.RTAChannel); }},
+};
+
 } // namespace
 
 class TestTuningWriters : public QObject
@@ -171,6 +244,7 @@ private slots:
     void init();
     void refusedWhileLocked();
     void allowedInsideAnAllowedEdit();
+    void freeFieldsWrittenWhileLocked();
 };
 
 void TestTuningWriters::init()
@@ -217,6 +291,23 @@ void TestTuningWriters::allowedInsideAnAllowedEdit()
     std::memset(TestCurGroup().Out[4].MixLevel, 37, MixRowCount);
     SetOutMix_ByRole(4);
     QCOMPARE(int(CurGroup.Out[4].MixLevel[1]), 37);
+}
+
+void TestTuningWriters::freeFieldsWrittenWhileLocked()
+{
+    for (const FreeWriter &w : FreeWriters) {
+        InitDefaultData();
+        SetLocked(true);
+        const int was = w.field();
+        const Model before = Model::Now();
+        QVERIFY2(w.call(), w.name);
+        QVERIFY2(w.field() != was, w.name);
+        // The tuning and what follows it stay as they were.
+        Model after = Model::Now();
+        after.sys = before.sys;
+        QVERIFY2(after.DiffersFrom(before).isEmpty(), w.name);
+        QVERIFY(DataLockFlg.load());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTuningWriters)

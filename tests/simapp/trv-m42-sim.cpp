@@ -14,6 +14,7 @@
 #include "shell/Zentor.h"
 #include "support/SimBus.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -37,7 +38,7 @@ int main(int argc, char *argv[])
 
     // A processor that holds the program's defaults and has run the guide
     // (no guide in the sim program: the window shows at once).
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     SimProcessor sim;
     sim.setReportTimeUs(200);
     sim.setGroup(0, CurGroup);

@@ -3,6 +3,7 @@
 #include "core/ChannelOps.h"
 #include "core/Defaults.h"
 #include "core/TuningEdit.h"
+#include "support/TestTuning.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +29,7 @@ void SimFactoryState(Group_Data &live, SYS_Data &sys)
     std::memset(&g, 0, sizeof g);
     for (int ch = 0; ch < InCHCount; ++ch) g.In[ch] = ch < 2 ? InCHDefault01 : InCHDefault;
     for (OutCH_Data &c : g.Out) c = OutCHDefault;
-    SysData = SysDataDefault;
+    TestSysData() = SysDataDefault;
     for (int i = 0; i < AnalogInCount; ++i) SetInHLPF_ByRole(i);
     for (int ch = 0; ch < OutCHCount; ++ch) {
         SetOutHLPF_ByRole(ch);
@@ -37,7 +38,7 @@ void SimFactoryState(Group_Data &live, SYS_Data &sys)
     live = CurGroup;
     sys = SysData;
     g = keptGroup;
-    SysData = keptSys;
+    TestSysData() = keptSys;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 struct TestTuning
 {
     static Group_Data &Cur() { return LiveTuning::group; }
+    static SYS_Data &Sys() { return LiveTuning::system; }
     static Group_Data &Sent() { return SentCopy::group; }
     static SYS_Data &SentSys() { return SentCopy::system; }
 };
@@ -15,6 +16,11 @@ struct TestTuning
 inline Group_Data &TestCurGroup()
 {
     return TestTuning::Cur();
+}
+
+inline SYS_Data &TestSysData()
+{
+    return TestTuning::Sys();
 }
 
 inline Group_Data &TestSentGroup()

@@ -67,7 +67,7 @@ const TimeLimits Limits = ProductionLimits.Scaled(0.1);
 void LoadProcessor(SimProcessor &sim, int seed)
 {
     InitDefaultData();
-    SysData.CloseGuideFlg = 1; // the guide has run on it: a read-out does not start it
+    TestSysData().CloseGuideFlg = 1; // the guide has run on it: a read-out does not start it
     for (int n = 0; n <= PresetCount; ++n) {
         Group_Data g = CurGroup;
         for (int c = 0; c < OutCHCount; ++c) g.Out[c].Gain = int16_t(100 + c + seed + 7 * n);

@@ -444,7 +444,7 @@ inline QMap<QString, Event> Events()
             TestCurGroup().Out[3].Gain = 111;
             if (locked) LockMarks(TestCurGroup());
             TestSentGroup() = TestCurGroup();
-            SysData.CloseGuideFlg = guided ? 1 : 0;
+            TestSysData().CloseGuideFlg = guided ? 1 : 0;
             TestSentSysData() = SysData;
             // The processor's own tuning: it holds what was "read".
             r.sim.setGroup(0, CurGroup);
@@ -582,7 +582,7 @@ inline void Sweep::StartRig(const QString &loop)
     Rig &r = *rig;
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
+        TestSysData().CloseGuideFlg = 1;
         group0 = CurGroup;
         for (int c = 0; c < OutCHCount; ++c) group0.Out[c].Gain = int16_t(100 + c);
         // A band off flat: bypass-all has something to bypass.
@@ -655,7 +655,7 @@ inline void Sweep::Baseline(bool plugged)
         same = std::memcmp(&CurGroup, &group0, sizeof CurGroup) == 0 && SysData.CloseGuideFlg == 1;
         TestCurGroup() = group0;
         TestSentGroup() = TestCurGroup();
-        SysData.CloseGuideFlg = 1;
+        TestSysData().CloseGuideFlg = 1;
         TestSentSysData() = SysData;
     }
     if (!same || DataLockFlg.load()) r.w->SLOT_ReDataOver(false);

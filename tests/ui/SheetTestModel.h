@@ -7,6 +7,7 @@
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "sheet/SheetStore.h"
+#include "support/TestTuning.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,16 +32,16 @@ inline void ApplySheetLayout(const SheetLayout &l)
 {
     {
         ModelLocker lock;
-        std::memset(SysData.OutRole, 0, sizeof SysData.OutRole);
-        std::memset(SysData.InRole, 0, sizeof SysData.InRole);
-        std::memset(SysData.SourceEnable, 0, sizeof SysData.SourceEnable);
-        std::memset(SysData.InPairHiLevel, 0, sizeof SysData.InPairHiLevel);
+        std::memset(TestSysData().OutRole, 0, sizeof TestSysData().OutRole);
+        std::memset(TestSysData().InRole, 0, sizeof TestSysData().InRole);
+        std::memset(TestSysData().SourceEnable, 0, sizeof TestSysData().SourceEnable);
+        std::memset(TestSysData().InPairHiLevel, 0, sizeof TestSysData().InPairHiLevel);
         for (int i = 0; i < l.outRoles.size() && i < OutCHCount; ++i)
-            SysData.OutRole[i] = uint8_t(l.outRoles[i]);
+            TestSysData().OutRole[i] = uint8_t(l.outRoles[i]);
         for (int i = 0; i < l.inRoles.size() && i < AnalogInCount; ++i)
-            SysData.InRole[i] = uint8_t(l.inRoles[i]);
-        for (const int s : l.sources) SysData.SourceEnable[s] = 1;
-        for (const int k : l.hiLevelPairs) SysData.InPairHiLevel[k] = 1;
+            TestSysData().InRole[i] = uint8_t(l.inRoles[i]);
+        for (const int s : l.sources) TestSysData().SourceEnable[s] = 1;
+        for (const int k : l.hiLevelPairs) TestSysData().InPairHiLevel[k] = 1;
     }
     ActiveInList = l.activeIn;
     ActiveOutList.clear();

@@ -48,11 +48,11 @@ inline void ResetModel()
     InitDefaultData();
     DataLockFlg = 0;
     FileLoadBusy = 0;
-    for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(1 + i % 12);
-    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(1 + i % 12);
-    SysData.OutModeType = 0;
-    SysData.HiLevelType = 0;
-    SysData.AUXType = 0;
+    for (int i = 0; i < AnalogInCount; ++i) TestSysData().InRole[i] = uint8_t(1 + i % 12);
+    for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(1 + i % 12);
+    TestSysData().OutModeType = 0;
+    TestSysData().HiLevelType = 0;
+    TestSysData().AUXType = 0;
     for (int i = 0; i < InCHCount; ++i) {
         InLinkGroup[i] = 0;
         TestCurGroup().In[i].LinkGroup = 0;

@@ -1,5 +1,6 @@
 #include "shell/AboutDlg.h"
 #include "shell/SetLanguage.h"
+#include "support/TestTuning.h"
 #include "ui/UiTestHelpers.h"
 
 #include "core/DataStruct.h"
@@ -18,8 +19,8 @@ namespace {
 void SetSerial(const QByteArray &bytes)
 {
     ModelLocker lock;
-    std::memset(SysData.SerialText, 0, sizeof(SysData.SerialText));
-    std::memcpy(SysData.SerialText, bytes.constData(),
+    std::memset(TestSysData().SerialText, 0, sizeof(TestSysData().SerialText));
+    std::memcpy(TestSysData().SerialText, bytes.constData(),
                 std::min<size_t>(bytes.size(), sizeof(SysData.SerialText)));
 }
 

@@ -23,6 +23,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "widgets/AskLoop.h"
 #include "widgets/WindowState.h"
@@ -209,8 +210,8 @@ void TestCaptionsFit::everyWindow()
     InitDefaultData();
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
-        for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
+        TestSysData().CloseGuideFlg = 1;
+        for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(i % 8 + 1);
     }
     {
         TuningEdit edit;

@@ -12,6 +12,7 @@
 #include "shell/PresetFileBtn.h"
 #include "shell/Zentor.h"
 #include "support/LoopNet.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "widgets/AskLoop.h"
 
@@ -150,7 +151,7 @@ void TestContextMenus::noWindowRunsAMenuOfQtsOwn()
 {
     InitDefaultData();
     WriteCloseGuideFlg(true);
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     Zentor w;
     w.show();

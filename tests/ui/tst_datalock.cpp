@@ -285,8 +285,8 @@ void TestDataLock::clearData()
         USBConnected = connected;
         {
             ModelLocker lock;
-            for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(1 + i % 8);
-            for (int j = 0; j < OutCHCount; ++j) SysData.OutRole[j] = uint8_t(1 + (j * 3) % 12);
+            for (int i = 0; i < AnalogInCount; ++i) TestSysData().InRole[i] = uint8_t(1 + i % 8);
+            for (int j = 0; j < OutCHCount; ++j) TestSysData().OutRole[j] = uint8_t(1 + (j * 3) % 12);
             for (int j = 0; j < OutCHCount; ++j) {
                 TestCurGroup().Out[j].Gain = 77;
                 TestCurGroup().Out[j].MixLevel[9] = 42;
@@ -560,7 +560,7 @@ void TestDataLock::advancedSettings()
     QSettings(OrgName, "Setting").remove("MQ_Flag");
     {
         ModelLocker lock;
-        SysData.ShutdownDelay = 0;
+        TestSysData().ShutdownDelay = 0;
     }
     const SYS_Data sys = SysData;
     Advanced_Dlg d;

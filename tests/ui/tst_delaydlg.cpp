@@ -33,7 +33,7 @@ void ResetModel()
     DataLockFlg = 0;
     DelayUnit = DelayUnitMs;
     for (int i = 0; i < OutCHCount; ++i) {
-        SysData.OutRole[i] = 0;
+        TestSysData().OutRole[i] = 0;
         OutLinkGroup[i] = 0;
         TestCurGroup().Out[i].LinkGroup = 0;
         TestCurGroup().Out[i].Delay = 0;
@@ -45,7 +45,7 @@ void ResetModel()
 void SetRoles(const QList<QPair<int, int>> &outRole)
 {
     ModelLocker lock;
-    for (const auto &p : outRole) SysData.OutRole[p.first] = uint8_t(p.second);
+    for (const auto &p : outRole) TestSysData().OutRole[p.first] = uint8_t(p.second);
 }
 
 int Delay(int ch)
@@ -671,7 +671,7 @@ void TestDelayDlg::positionsPerTemplate()
         ResetModel();
         {
             ModelLocker lock;
-            SysData.OutModeType = uint8_t(t);
+            TestSysData().OutModeType = uint8_t(t);
         }
         {
             TuningEdit edit(TuningEdit::WhileLocked);
@@ -841,7 +841,7 @@ void TestDelayDlg::grabs()
             {
                 ModelLocker lock;
                 for (int ch = 0; ch < OutCHCount; ++ch) {
-                    SysData.OutRole[ch] = uint8_t(layout.second.value(ch));
+                    TestSysData().OutRole[ch] = uint8_t(layout.second.value(ch));
                     TestCurGroup().Out[ch].Delay = int16_t(ch * 127 % 1921);
                 }
                 TestCurGroup().Out[2].SoundOn = 0;

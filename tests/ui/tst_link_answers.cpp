@@ -331,7 +331,7 @@ void TestLinkAnswers::menuChoiceAfterReadOut()
         QTimer::singleShot(0, [&, m] {
             ReadOut([role] {
                 if (role) {
-                    SysData.OutRole[2] = SysData.OutRole[3] = 7;
+                    TestSysData().OutRole[2] = TestSysData().OutRole[3] = 7;
                 } else {
                     TestCurGroup().In[6].LinkGroup = TestCurGroup().In[7].LinkGroup = 3;
                 }

@@ -48,7 +48,7 @@ void TestLinkClose::closeSendsWhatTheWindowShows()
     InitDefaultData();
     QSettings(OrgName, "USB").clear();
     SimProcessor sim;
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     sim.setSystem(SysData);
     sim.setGroup(0, CurGroup);
     sim.setReportTimeUs(200); // fifteen edits take a while to go out
@@ -105,7 +105,7 @@ void TestLinkClose::replugWhileLossIsShown()
     InitDefaultData();
     QSettings(OrgName, "USB").clear();
     SimProcessor sim;
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     sim.setSystem(SysData);
     sim.setReportTimeUs(0);
     SetHidTransportFactory([&] { return sim.makeTransport(); });

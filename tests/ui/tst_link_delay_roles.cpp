@@ -101,7 +101,7 @@ void TestLinkDelayRoles::typedDelayReachesTheOutputOfItsPosition()
     QFETCH(int, out);
 
     InitDefaultData();
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     DelayUnit = DelayUnitMs;
     for (int ch = 0; ch < OutCHCount; ++ch) TestCurGroup().Out[ch].Delay = int16_t(10 * ch);
@@ -173,7 +173,7 @@ void TestLinkDelayRoles::typedDelayReachesTheOutputOfItsPosition()
 void TestLinkDelayRoles::layoutPageRebindsTheBoxes()
 {
     InitDefaultData();
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     DelayUnit = DelayUnitMs;
     for (int ch = 0; ch < OutCHCount; ++ch) TestCurGroup().Out[ch].Delay = int16_t(10 * ch);

@@ -241,7 +241,7 @@ void TestLinkDialogsFollow::init()
     SetHidTransportFactory([this] { return sim->makeTransport(); });
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
+        TestSysData().CloseGuideFlg = 1;
     }
 }
 
@@ -490,7 +490,7 @@ void TestLinkDialogsFollow::linkedByPassRelay()
     // A layout of few outputs: the later strips are hidden from the start.
     {
         TuningEdit edit(TuningEdit::WhileLocked);
-        SysData.OutModeType = 2;
+        TestSysData().OutModeType = 2;
         Apply_OutModeType();
     }
     Zentor w;

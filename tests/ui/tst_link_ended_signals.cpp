@@ -16,6 +16,7 @@
 #include "shell/LoadDisplayDlg.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "widgets/AskLoop.h"
 #include "widgets/QCustomProgressbar.h"
@@ -166,7 +167,7 @@ void TestLinkEndedSignals::endedLinksReportsChangeNothing()
     QFETCH(int, row);
     const Row &r = Rows()[row];
     InitDefaultData();
-    SysData.CloseGuideFlg = 1; // a read-out does not start the guide
+    TestSysData().CloseGuideFlg = 1; // a read-out does not start the guide
     SimProcessor sim;
     sim.setSystem(SysData);
     sim.setReportTimeUs(0);

@@ -46,8 +46,8 @@ bool SameChannels(const Group_Data &a, const Group_Data &b)
 void LoadProcessor(SimProcessor &sim, int seed)
 {
     InitDefaultData();
-    SysData.CloseGuideFlg = 1;
-    SysData.MasterSoundOn = 1;
+    TestSysData().CloseGuideFlg = 1;
+    TestSysData().MasterSoundOn = 1;
     Group_Data g = CurGroup;
     for (int c = 0; c < OutCHCount; ++c) g.Out[c].Gain = int16_t(100 + c + seed);
     for (int c = 0; c < InCHCount; ++c) g.In[c].Gain = int16_t(200 + c + seed);

@@ -58,7 +58,7 @@ void TestLinkMainChannels::initTestCase()
 void TestLinkMainChannels::editsFromTheStripsReachTheProcessor()
 {
     InitDefaultData();
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     SimProcessor sim;
     sim.setGroup(0, CurGroup);

@@ -209,7 +209,7 @@ void TestLinkMainRefresh::init()
     InitDefaultData();
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
+        TestSysData().CloseGuideFlg = 1;
     }
 }
 

@@ -132,7 +132,7 @@ void TestLinkMainRelayout::init()
     PresetTransferFlg = 0;
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
+        TestSysData().CloseGuideFlg = 1;
     }
     // What the window starts from: its own flags, not those of an earlier case.
     HiLevelConfigFlg = 0;
@@ -180,13 +180,13 @@ void TestLinkMainRelayout::pairsAfterEveryRefresh()
         // The file holds the paired system; the processor still has the default one.
         {
             ModelLocker lock;
-            SysData = PairedSystem();
+            TestSysData() = PairedSystem();
         }
         QVERIFY(JsonPresetFile().SaveFile(file, false));
         {
             ModelLocker lock;
-            SysData = DefaultSystem;
-            SysData.CloseGuideFlg = 1;
+            TestSysData() = DefaultSystem;
+            TestSysData().CloseGuideFlg = 1;
         }
         SYS_Data plain = DefaultSystem;
         plain.CloseGuideFlg = 1;

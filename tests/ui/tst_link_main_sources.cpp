@@ -16,6 +16,7 @@
 #include "shell/LoadDisplayDlg.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "tools/RTADlg.h"
 #include "tools/RTA_ProgressBar.h"
@@ -65,10 +66,10 @@ void TestLinkMainSources::sourcesAndLevels()
     SimProcessor sim;
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
-        SysData.MainSource = 0;
-        SysData.MixSource = 255;
-        for (auto &e : SysData.SourceEnable) e = 1;
+        TestSysData().CloseGuideFlg = 1;
+        TestSysData().MainSource = 0;
+        TestSysData().MixSource = 255;
+        for (auto &e : TestSysData().SourceEnable) e = 1;
         sim.setGroup(0, CurGroup);
         sim.setSystem(SysData);
     }
@@ -112,7 +113,7 @@ void TestLinkMainSources::sourcesAndLevels()
     QVERIFY(mix);
     mix->ui.QRadio_OPT->click();
     QTRY_COMPARE(sim.system().MixSource, uint8_t(0));
-    QCOMPARE(w.masterPanel()->findChild<QPushButton *>("QAudioMix")->text(), MainGain_Dlg::SourceName(0));
+    QTRY_COMPARE(w.masterPanel()->findChild<QPushButton *>("QAudioMix")->text(), MainGain_Dlg::SourceName(0));
     w.SLOT_AudioMix_Close();
     QTRY_VERIFY(!w.setupSequence()->audioMixDlg());
 }

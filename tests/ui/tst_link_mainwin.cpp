@@ -46,7 +46,7 @@ namespace {
 void LoadProcessor(SimProcessor &sim, int seed)
 {
     InitDefaultData();
-    SysData.CloseGuideFlg = 1; // the guide has run on it: a read-out does not start it
+    TestSysData().CloseGuideFlg = 1; // the guide has run on it: a read-out does not start it
     Group_Data g = CurGroup;
     for (int c = 0; c < OutCHCount; ++c) g.Out[c].Gain = int16_t(100 + c + seed);
     for (int c = 0; c < InCHCount; ++c) g.In[c].Gain = int16_t(200 + c + seed);

@@ -10,6 +10,7 @@
 #include "setup/MixControl.h"
 #include "setup/MixInputDlg.h"
 #include "setup/MixRouteWidget.h"
+#include "support/TestTuning.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/NumSpin.h"
 
@@ -65,7 +66,7 @@ void TestLinkMixer::mixerLevelsAndShutdownDelay()
     QVERIFY(!DeriveDataLock());
     {
         ModelLocker lock;
-        SysData.MainSource = 3;
+        TestSysData().MainSource = 3;
     }
 
     MixInputDlg mixer;

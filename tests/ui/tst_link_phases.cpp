@@ -52,7 +52,7 @@ enum class Phase
 void LoadProcessor(SimProcessor &sim, int seed)
 {
     InitDefaultData();
-    SysData.CloseGuideFlg = 1; // no guide after the read-out
+    TestSysData().CloseGuideFlg = 1; // no guide after the read-out
     for (int n = 0; n <= PresetCount; ++n) {
         Group_Data g = CurGroup;
         for (int c = 0; c < OutCHCount; ++c) g.Out[c].Gain = int16_t(100 + c + seed + 7 * n);

@@ -13,6 +13,7 @@
 #include "link/LinkController.h"
 #include "shell/Zentor.h"
 #include "support/SimProcessor.h"
+#include "support/TestTuning.h"
 #include "tools/MCUPresetDlg.h"
 
 #include <QSettings>
@@ -50,7 +51,7 @@ const QString Empty = QStringLiteral("预置1是空的，没有调用。");
 void LoadTuned(SimProcessor &sim)
 {
     InitDefaultData();
-    SysData.CloseGuideFlg = 1; // the guide has run on it
+    TestSysData().CloseGuideFlg = 1; // the guide has run on it
     for (int n = 0; n <= PresetCount; ++n) {
         Group_Data g = CurGroup;
         for (int c = 0; c < OutCHCount; ++c) g.Out[c].Gain = int16_t(100 + c + 7 * n);

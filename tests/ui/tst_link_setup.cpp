@@ -135,7 +135,7 @@ void TestLinkSetup::editsLeftPendingReachTheProcessor()
     if (muted) {
         {
             ModelLocker lock;
-            SysData.MasterSoundOn = 0;
+            TestSysData().MasterSoundOn = 0;
         }
         QTRY_VERIFY(TrackerIdle());
         QCOMPARE(int(sim.system().MasterSoundOn), 0);
@@ -154,7 +154,7 @@ void TestLinkSetup::editsLeftPendingReachTheProcessor()
         TestCurGroup().In[4].HLPF.HiFreq = 150;
         TestCurGroup().Out[3].Gain = 543;
         TestCurGroup().Out[3].Delay = 99;
-        SysData.MasterVolume = 12;
+        TestSysData().MasterVolume = 12;
         if (change == "output layout") {
             PendOutMode = 13;
             ApplyOutputTemplate();

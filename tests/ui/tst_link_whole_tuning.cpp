@@ -90,7 +90,7 @@ void PlantStaleState()
     OutLinkGroup[2] = 3;
     for (int32_t &c : LockPwdCopy) c = 'z';
     CurSourceID = 2;
-    SysData.RTAChannel = 15; // the output layout page takes it out of use
+    TestSysData().RTAChannel = 15; // the output layout page takes it out of use
     DataLoadedFlg = 0;
 }
 
@@ -177,18 +177,18 @@ void TestLinkWholeTuning::Prepare(const QString &path, const QString &file)
         {
             ModelLocker lock;
             TestCurGroup() = ProcessorGroup(4);
-            SysData.MainSource = 1;
-            SysData.MixSource = 255;
-            SysData.OutCHNum = 8;
-            SysData.RTAChannel = 12;
+            TestSysData().MainSource = 1;
+            TestSysData().MixSource = 255;
+            TestSysData().OutCHNum = 8;
+            TestSysData().RTAChannel = 12;
         }
         JsonPresetFile saver;
         QVERIFY(saver.SaveFile(file, false));
         InitDefaultData();
         {
             ModelLocker lock;
-            SysData.MainSource = 0;
-            SysData.CloseGuideFlg = 1;
+            TestSysData().MainSource = 0;
+            TestSysData().CloseGuideFlg = 1;
         }
         w->SLOT_ReDataOver(false);
     } else if (path == "clear") {
@@ -196,7 +196,7 @@ void TestLinkWholeTuning::Prepare(const QString &path, const QString &file)
             ModelLocker lock;
             TestCurGroup() = ProcessorGroup(3);
             TestCurGroup().In[0].TextSlot[0] = TestCurGroup().Out[OutCHCount - 1].TextSlot[0] = LockedMark;
-            SysData.CloseGuideFlg = 1;
+            TestSysData().CloseGuideFlg = 1;
         }
         w->SLOT_ReDataOver(false);
         QVERIFY(DataLockFlg);
@@ -204,7 +204,7 @@ void TestLinkWholeTuning::Prepare(const QString &path, const QString &file)
         {
             ModelLocker lock;
             TestCurGroup() = ProcessorGroup(5);
-            SysData.CloseGuideFlg = 1;
+            TestSysData().CloseGuideFlg = 1;
         }
         w->SLOT_ReDataOver(false);
     } else if (path != "read-out") {

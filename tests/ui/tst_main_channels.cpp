@@ -138,7 +138,7 @@ void TestMainChannels::init()
 {
     InitDefaultData();
     WriteCloseGuideFlg(true);
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     DataLockFlg = 0;
     RTABinding = 0;
@@ -307,7 +307,7 @@ void TestMainChannels::outputFrameMovesTheFollowers()
 {
     // The analyzer follows the selection only while bound.
     QTRY_VERIFY(w->analyzer());
-    SysData.RTAChannel = 0;
+    TestSysData().RTAChannel = 0;
     emit w->outputStrip(4)->CHPormpt_Clicked(4);
     QCOMPARE(int(SysData.RTAChannel), 0);
     RTABinding = 1;

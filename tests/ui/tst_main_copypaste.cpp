@@ -138,7 +138,7 @@ void TestMainCopyPaste::init()
     InitDefaultData();
     FillChannels();
     ModelLocker lock;
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     DataLockFlg = 0;
     SelInCH = -1;

@@ -259,15 +259,15 @@ void TestMainGuide::readOutRefresh()
         // The processor says the guide has run: its open source page goes.
         {
             ModelLocker lock;
-            SysData.CloseGuideFlg = 1;
+            TestSysData().CloseGuideFlg = 1;
         }
         w.SLOT_ReDataOver(true);
         return page->isVisible() ? 1 : 0;
     };
     {
         ModelLocker lock;
-        SysData.SourceEnable[1] = 0;
-        SysData.SourceEnable[4] = 0;
+        TestSysData().SourceEnable[1] = 0;
+        TestSysData().SourceEnable[4] = 0;
         TestCurGroup().In[3].EQ[2].Gain = 650;
         TestCurGroup().Out[4].HLPF.HiFreq =
             200; // below its low-pass (250): a tuning the processor could hold
@@ -318,8 +318,8 @@ void TestMainGuide::customInputLayoutLook()
     {
         ModelLocker lock;
         // The template's last pair (inputs 9 and 10) has roles of two kinds: no pair caption.
-        SysData.HiLevelType = 9;
-        SysData.AUXType = 1;
+        TestSysData().HiLevelType = 9;
+        TestSysData().AUXType = 1;
         Apply_HiLevelType();
         Apply_AUXType();
         InLinkGroup[10] = TestCurGroup().In[10].LinkGroup = 1;
@@ -338,8 +338,8 @@ void TestMainGuide::customInputLayoutLook()
     {
         // What the page's Clear leaves.
         ModelLocker lock;
-        SysData.HiLevelType = 0;
-        SysData.AUXType = 0;
+        TestSysData().HiLevelType = 0;
+        TestSysData().AUXType = 0;
     }
     ToCustomFlg = 1;
     w.setupSequence()->ApplyInputConfig();

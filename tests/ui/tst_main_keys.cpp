@@ -167,12 +167,12 @@ void TestMainKeys::init()
 {
     InitDefaultData();
     QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     DataLockFlg = 0;
     KeyStatus = 1;
-    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i + 1); // every delay box shown
-    TestCurGroup().In[0].HLPF.HiFreq = 100;                                   // both filters on
+    for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(i + 1); // every delay box shown
+    TestCurGroup().In[0].HLPF.HiFreq = 100;                                         // both filters on
     TestCurGroup().In[0].HLPF.LoFreq = 10000;
     TestCurGroup().In[0].EQMode = 0;
     w = std::make_unique<Zentor>();
@@ -533,7 +533,7 @@ void TestMainKeys::wheelOverUnfocusedKnobScrolls()
     QVERIFY(knob->SpinValue() < v0);
 
     // The advanced settings' box steps the shutdown delay through the dialog.
-    SysData.ShutdownDelay = 7;
+    TestSysData().ShutdownDelay = 7;
     int after = -1;
     OnNextModal([&](QWidget *m) {
         auto *spin = m->findChild<QSpinBox *>();

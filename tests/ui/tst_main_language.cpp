@@ -12,6 +12,7 @@
 #include "setup/SetupSequence.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 
 #include <QAbstractButton>
@@ -86,8 +87,8 @@ void TestMainLanguage::everyWindowFollows()
     InitDefaultData();
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
-        for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
+        TestSysData().CloseGuideFlg = 1;
+        for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(i % 8 + 1);
     }
     ShowGuideFlg = 0;
     Choose(2);

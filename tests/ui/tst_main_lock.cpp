@@ -35,7 +35,7 @@ void Prepare()
 {
     ResetSetupState();
     ModelLocker lock;
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     SelInCH = -1;
     SelOutCH = -1;
 }
@@ -302,8 +302,8 @@ void TestMainLock::editsRefusedWhileLocked()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     {
         ModelLocker lock;
-        for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(i % 8 + 1);
-        for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
+        for (int i = 0; i < AnalogInCount; ++i) TestSysData().InRole[i] = uint8_t(i % 8 + 1);
+        for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(i % 8 + 1);
         TestCurGroup().In[3].Gain = 300;
         TestCurGroup().In[4].Gain = 500;
     }

@@ -13,6 +13,7 @@
 #include "shell/SetLanguage.h"
 #include "shell/Theme.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "tools/RTADlg.h"
 #include "widgets/WindowState.h"
 
@@ -34,7 +35,7 @@ std::unique_ptr<Zentor> MainWindow()
     InitDefaultData();
     {
         ModelLocker lock;
-        SysData.CloseGuideFlg = 1;
+        TestSysData().CloseGuideFlg = 1;
     }
     ShowGuideFlg = 0;
     auto w = std::make_unique<Zentor>();

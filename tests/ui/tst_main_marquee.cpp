@@ -41,17 +41,17 @@ void PlayingModel()
 {
     InitDefaultData();
     ModelLocker lock;
-    SysData.MainSource = 0;
-    SysData.MixSource = 255;
-    for (auto &e : SysData.SourceEnable) e = 1;
-    SysData.MasterSoundOn = 1;
-    SysData.CloseGuideFlg = 1;
+    TestSysData().MainSource = 0;
+    TestSysData().MixSource = 255;
+    for (auto &e : TestSysData().SourceEnable) e = 1;
+    TestSysData().MasterSoundOn = 1;
+    TestSysData().CloseGuideFlg = 1;
     // Both kinds in use; together they take the sixteen analogue inputs.
-    SysData.HiLevelCHNum = AnalogInCount / 2;
-    SysData.AUXCHNum = AnalogInCount / 2;
-    for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = uint8_t(i % 8 + 1);
-    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
-    for (auto &p : SysData.InPairHiLevel) p = 0;
+    TestSysData().HiLevelCHNum = AnalogInCount / 2;
+    TestSysData().AUXCHNum = AnalogInCount / 2;
+    for (int i = 0; i < AnalogInCount; ++i) TestSysData().InRole[i] = uint8_t(i % 8 + 1);
+    for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(i % 8 + 1);
+    for (auto &p : TestSysData().InPairHiLevel) p = 0;
     for (auto &c : TestCurGroup().In) c.SoundOn = 1;
     for (auto &c : TestCurGroup().Out) c.SoundOn = 1;
     CurSourceID = 0;
@@ -225,9 +225,9 @@ void TestMainMarquee::lightsThePlayingSources()
     // Optical and coaxial are never main and mix at once: the model keeps that rule.
     {
         ModelLocker lock;
-        SysData.MainSource = uint8_t(mainSource);
-        SysData.MixSource = uint8_t(mixSource);
-        for (int k = 0; k < AnalogPairCount; ++k) SysData.InPairHiLevel[k] = (hiPairs >> k) & 1;
+        TestSysData().MainSource = uint8_t(mainSource);
+        TestSysData().MixSource = uint8_t(mixSource);
+        for (int k = 0; k < AnalogPairCount; ++k) TestSysData().InPairHiLevel[k] = (hiPairs >> k) & 1;
     }
     CurSourceID = playing;
     for (int t = 0; t < 10; ++t) {
@@ -265,18 +265,18 @@ void TestMainMarquee::runStartsOnlyWhenAllowed()
     QVERIFY(w);
     {
         ModelLocker lock;
-        if (change == "disabled" || change == "disabled+mix") SysData.SourceEnable[0] = 0;
-        if (change == "disabled+mix") SysData.MixSource = 2;
+        if (change == "disabled" || change == "disabled+mix") TestSysData().SourceEnable[0] = 0;
+        if (change == "disabled+mix") TestSysData().MixSource = 2;
         if (change.startsWith("hi")) {
-            SysData.MainSource = 3;
-            SysData.InPairHiLevel[1] = change == "hi-nopair" ? 0 : 1;
-            SysData.HiLevelCHNum = 4;
+            TestSysData().MainSource = 3;
+            TestSysData().InPairHiLevel[1] = change == "hi-nopair" ? 0 : 1;
+            TestSysData().HiLevelCHNum = 4;
             if (change == "hi-norole")
-                for (int i = 0; i < 4; ++i) SysData.InRole[i] = 0;
+                for (int i = 0; i < 4; ++i) TestSysData().InRole[i] = 0;
         }
         if (change.startsWith("aux")) {
-            SysData.MainSource = 4;
-            SysData.AUXCHNum = change == "aux-nocount" ? 0 : 2;
+            TestSysData().MainSource = 4;
+            TestSysData().AUXCHNum = change == "aux-nocount" ? 0 : 2;
         }
     }
     if (change == "off") MarqueeOffFlg = 1;
@@ -316,7 +316,7 @@ void TestMainMarquee::mutedMasterStopsEarly()
 {
     {
         ModelLocker lock;
-        SysData.MasterSoundOn = 0;
+        TestSysData().MasterSoundOn = 0;
     }
     auto w = ShownWindow();
     QVERIFY(w);

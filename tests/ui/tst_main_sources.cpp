@@ -81,10 +81,10 @@ void TestMainSources::init()
 {
     InitDefaultData();
     ModelLocker lock;
-    SysData.CloseGuideFlg = 1;
-    SysData.MainSource = 0;
-    SysData.MixSource = 255;
-    for (auto &e : SysData.SourceEnable) e = 1;
+    TestSysData().CloseGuideFlg = 1;
+    TestSysData().MainSource = 0;
+    TestSysData().MixSource = 255;
+    for (auto &e : TestSysData().SourceEnable) e = 1;
     CurSourceID = 0;
     ShowGuideFlg = 0;
     DataLockFlg = 0;
@@ -167,8 +167,8 @@ void TestMainSources::doubleClickKeepsTheSourceRule()
     QFETCH(int, mixAfter);
     {
         ModelLocker lock;
-        SysData.MainSource = 2;
-        SysData.MixSource = uint8_t(mix);
+        TestSysData().MainSource = 2;
+        TestSysData().MixSource = uint8_t(mix);
         CurSourceID = 2;
     }
     Zentor w;
@@ -219,12 +219,12 @@ void TestMainSources::inputVisibility()
     Zentor w;
     {
         ModelLocker lock;
-        std::memcpy(SysData.SourceEnable, enable.constData(), 5);
-        SysData.HiLevelCHNum = uint8_t(hiNum);
-        SysData.AUXCHNum = uint8_t(auxNum);
-        SysData.HiLevelType = uint8_t(hiType);
-        SysData.AUXType = uint8_t(auxType);
-        for (int k = 0; k < AnalogPairCount; ++k) SysData.InPairHiLevel[k] = (hiPairs >> k) & 1;
+        std::memcpy(TestSysData().SourceEnable, enable.constData(), 5);
+        TestSysData().HiLevelCHNum = uint8_t(hiNum);
+        TestSysData().AUXCHNum = uint8_t(auxNum);
+        TestSysData().HiLevelType = uint8_t(hiType);
+        TestSysData().AUXType = uint8_t(auxType);
+        for (int k = 0; k < AnalogPairCount; ++k) TestSysData().InPairHiLevel[k] = (hiPairs >> k) & 1;
     }
     w.UpdateInputVisible();
     for (int i = 0; i < 3; ++i) {
@@ -247,11 +247,11 @@ void TestMainSources::pairSwitches()
 {
     {
         ModelLocker lock;
-        SysData.HiLevelType = 0;
-        SysData.AUXType = 0;
-        SysData.HiLevelCHNum = 2;
-        SysData.AUXCHNum = 4;
-        for (auto &p : SysData.InPairHiLevel) p = 0;
+        TestSysData().HiLevelType = 0;
+        TestSysData().AUXType = 0;
+        TestSysData().HiLevelCHNum = 2;
+        TestSysData().AUXCHNum = 4;
+        for (auto &p : TestSysData().InPairHiLevel) p = 0;
     }
     Zentor w;
     w.show();
@@ -260,7 +260,7 @@ void TestMainSources::pairSwitches()
     // brings the icons and the configured flags along.
     {
         ModelLocker lock;
-        SysData.InPairHiLevel[0] = 1;
+        TestSysData().InPairHiLevel[0] = 1;
     }
     HiLevelConfigFlg = 0;
     AUXConfigFlg = 0;
@@ -301,11 +301,21 @@ void TestMainSources::pairSwitches()
     }
     QVERIFY(!HiLevelConfigFlg && AUXConfigFlg);
 
+    // Locked: a pair's source is the tuning's layout. A click that reaches a
+    // switch under the cover changes neither the model nor the switch.
+    DataLockFlg = 1;
+    const SYS_Data lockedSys = SysData;
+    QTest::mouseClick(w.pairSwitchOf(2), Qt::LeftButton);
+    QVERIFY2(std::memcmp(&lockedSys, &SysData, sizeof lockedSys) == 0,
+             "a pair switch wrote the layout of a locked tuning");
+    QVERIFY(!w.pairSwitchOf(2)->isSelected());
+    DataLockFlg = 0;
+
     // A pair fixed by a template: its switch is disabled and a click changes nothing.
     {
         ModelLocker lock;
-        SysData.HiLevelType = 1;
-        SysData.InPairHiLevel[0] = 1;
+        TestSysData().HiLevelType = 1;
+        TestSysData().InPairHiLevel[0] = 1;
     }
     QTRY_VERIFY(!w.pairSwitchOf(0)->isEnabled());
     QTest::mouseClick(w.pairSwitchOf(0), Qt::LeftButton);

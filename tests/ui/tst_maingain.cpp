@@ -4,7 +4,9 @@
 #include "core/ChannelOps.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "core/TuningEdit.h"
 #include "setup/MainGain_Dlg.h"
+#include "support/TestTuning.h"
 #include "widgets/CustomSlider.h"
 #include "widgets/WindowState.h"
 #include "widgets/myPushButton.h"
@@ -17,8 +19,8 @@ namespace {
 void SetSources(int main, int mix)
 {
     ModelLocker lock;
-    SysData.MainSource = uint8_t(main);
-    SysData.MixSource = uint8_t(mix);
+    TestSysData().MainSource = uint8_t(main);
+    TestSysData().MixSource = uint8_t(mix);
 }
 
 struct Pane
@@ -60,6 +62,7 @@ private slots:
     void refreshKeepsAnUnshownVolume_data();
     void refreshKeepsAnUnshownVolume();
     void muteClicks();
+    void masterWhileLocked();
     void buttonsAskForTheSourceDialogs();
     void marqueePath();
     void marqueeLights_data();
@@ -78,10 +81,10 @@ void TestMainGain::init()
 {
     InitDefaultData();
     ModelLocker lock;
-    SysData.MainSource = 3;
-    SysData.MixSource = 255;
-    SysData.MasterVolume = 20;
-    SysData.MasterSoundOn = 1;
+    TestSysData().MainSource = 3;
+    TestSysData().MixSource = 255;
+    TestSysData().MasterVolume = 20;
+    TestSysData().MasterSoundOn = 1;
 }
 
 void TestMainGain::sourceNames_data()
@@ -170,8 +173,8 @@ void TestMainGain::refreshKeepsAnUnshownVolume()
     // Muted, with a volume from a file or the processor the slider cannot show.
     {
         ModelLocker lock;
-        SysData.MasterVolume = int16_t(stored);
-        SysData.MasterSoundOn = 0;
+        TestSysData().MasterVolume = int16_t(stored);
+        TestSysData().MasterSoundOn = 0;
     }
     p.pane.UpdateCtrls();
     QCOMPARE(p.slider()->value(), shown);
@@ -213,7 +216,7 @@ void TestMainGain::volumeEdits()
     // Muted: the first move unmutes once.
     {
         ModelLocker lock;
-        SysData.MasterSoundOn = 0;
+        TestSysData().MasterSoundOn = 0;
     }
     p.pane.UpdateCtrls();
     QVERIFY(!p.mute()->isSelected());
@@ -238,6 +241,20 @@ void TestMainGain::muteClicks()
     }
     QCOMPARE(reset.count(), 3);
     QVERIFY(!p.mute()->isSelected());
+}
+
+void TestMainGain::masterWhileLocked()
+{
+    // The master stays the installer's while the tuning is locked.
+    TestCurGroup().In[0].TextSlot[0] = LockedMark;
+    QVERIFY(DeriveDataLockFromTuning());
+    Pane p;
+    p.slider()->setValue(12);
+    QCOMPARE(int(SysData.MasterVolume), 12);
+    QTest::mouseClick(p.mute(), Qt::LeftButton);
+    QCOMPARE(int(SysData.MasterSoundOn), 0);
+    TestCurGroup().In[0].TextSlot[0] = UnlockedMark;
+    DeriveDataLockFromTuning();
 }
 
 void TestMainGain::buttonsAskForTheSourceDialogs()
@@ -303,7 +320,7 @@ void TestMainGain::marqueeLights()
     SetSources(3, mix);
     {
         ModelLocker lock;
-        SysData.MasterSoundOn = uint8_t(soundOn);
+        TestSysData().MasterSoundOn = uint8_t(soundOn);
     }
     Pane p;
     p.pane.ResetMarqueePoints();
@@ -317,7 +334,7 @@ void TestMainGain::marqueeLights()
     // Muted: the last three dots of the run stay dark when the light reaches them.
     {
         ModelLocker lock;
-        SysData.MasterSoundOn = 0;
+        TestSysData().MasterSoundOn = 0;
     }
     const int n = MainMarqueePoints.size();
     p.pane.SetMarqueeStep(n - 4);

@@ -33,8 +33,8 @@ void SetActive(const QList<int> &in, const QList<int> &out, int mainSource)
     ModelLocker lock;
     ActiveInList = in;
     ActiveOutList = out;
-    SysData.MainSource = uint8_t(mainSource);
-    for (int k = 0; k < 5; ++k) SysData.SourceEnable[k] = 1;
+    TestSysData().MainSource = uint8_t(mainSource);
+    for (int k = 0; k < 5; ++k) TestSysData().SourceEnable[k] = 1;
 }
 
 bool Press(MixInputDlg &d, int key)
@@ -354,7 +354,7 @@ void TestMixer::looks()
         for (int k = 0; k < AnalogInCount; ++k) InCHName[3 + k] = QString("IN%1").arg(k + 1);
         for (int j = 0; j < OutCHCount; ++j) OutCHName[j] = QString("CH%1").arg(j + 1);
         for (int j = 0; j < OutCHCount; ++j) TestCurGroup().Out[j].MixLevel[8 + j % 16] = 100;
-        SysData.InPairHiLevel[0] = 1;
+        TestSysData().InPairHiLevel[0] = 1;
     }
     QList<int> in = Range(0, 18);
     in.removeAll(18);

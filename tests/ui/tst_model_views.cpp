@@ -210,9 +210,9 @@ void Scramble(int seed)
         for (int r = 0; r < MixRowCount; ++r) o.MixLevel[r] = uint8_t((r + c + seed) % 101);
         o.MixLevel[6] = o.MixLevel[7] = 0; // rows without a source
     }
-    SysData.MasterVolume = int16_t(10 + seed % 20);
-    SysData.ShutdownDelay = uint8_t(5 + seed);
-    SysData.GenVolume = uint8_t(20 + seed);
+    TestSysData().MasterVolume = int16_t(10 + seed % 20);
+    TestSysData().ShutdownDelay = uint8_t(5 + seed);
+    TestSysData().GenVolume = uint8_t(20 + seed);
 }
 
 void Link(int kind, std::initializer_list<int> channels)
@@ -335,10 +335,10 @@ void TestModelViews::init()
 {
     InitDefaultData();
     QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     DataLockFlg = 0;
-    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 8 + 1);
+    for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(i % 8 + 1);
     Scramble(0);
     ModelChanges::Settle();
 }
@@ -442,9 +442,9 @@ void TestModelViews::everyWindowFollows()
         std::thread worker([] {
             ModelLocker lock;
             Scramble(5);
-            SysData.InPairHiLevel[0] = uint8_t(!SysData.InPairHiLevel[0]);
+            TestSysData().InPairHiLevel[0] = uint8_t(!TestSysData().InPairHiLevel[0]);
             OutLinkGroup[2] = OutLinkGroup[3] = 0;
-            SysData.OutRole[6] = 0;
+            TestSysData().OutRole[6] = 0;
         });
         worker.join();
     } else if (path == "file load") {
@@ -483,13 +483,13 @@ void TestModelViews::everyWindowFollows()
         PendAUXType = 0;
         {
             ModelLocker lock;
-            SysData.AUXCHNum = 2;
+            TestSysData().AUXCHNum = 2;
         }
         w.setupSequence()->ApplyInputConfig();
         QVERIFY(w.inputStrip(7)->isHidden());
         {
             ModelLocker lock;
-            SysData.AUXCHNum = 6;
+            TestSysData().AUXCHNum = 6;
         }
         w.setupSequence()->ApplyInputConfig();
         QVERIFY(!w.inputStrip(10)->isHidden());
@@ -506,10 +506,10 @@ void TestModelViews::everyWindowFollows()
         EditCHGain(CHKindOut, 2, 111);
         EditCHMute(CHKindIn, 3, false, true);
         ModelLocker lock;
-        SysData.MasterVolume = 33;
-        SysData.GenVolume = 44;
-        SysData.ShutdownDelay = 55;
-        SysData.RTAChannel = 3;
+        TestSysData().MasterVolume = 33;
+        TestSysData().GenVolume = 44;
+        TestSysData().ShutdownDelay = 55;
+        TestSysData().RTAChannel = 3;
     } else if (path == "raw write") {
         ModelLocker lock;
         TestCurGroup().Out[2].EQ[4].Gain = 700;
@@ -648,9 +648,9 @@ void TestModelViews::headerOverStrips()
         // Few inputs, so the pane keeps its height whatever strips it shows, and
         // the optical input off: its strip has never been laid out.
         ModelLocker lock;
-        SysData.SourceEnable[0] = 0;
-        SysData.SourceEnable[4] = 0;
-        SysData.HiLevelCHNum = 4;
+        TestSysData().SourceEnable[0] = 0;
+        TestSysData().SourceEnable[4] = 0;
+        TestSysData().HiLevelCHNum = 4;
     }
     Zentor w;
     w.resize(1280, 720);
@@ -678,7 +678,7 @@ void TestModelViews::headerOverStrips()
         w.hide();
         {
             ModelLocker lock;
-            SysData.SourceEnable[0] = 1;
+            TestSysData().SourceEnable[0] = 1;
         }
         InModeChangedFlg = 1;
         w.setupSequence()->ApplyInputConfig();
@@ -696,13 +696,13 @@ void TestModelViews::headerOverStrips()
         ToCustomFlg = 1;
         {
             ModelLocker lock;
-            SysData.OutCHNum = 16;
+            TestSysData().OutCHNum = 16;
         }
         w.setupSequence()->ApplyOutputConfig();
         QTRY_VERIFY(StripsOffWidth(w).isEmpty());
         {
             ModelLocker lock;
-            SysData.OutCHNum = 5;
+            TestSysData().OutCHNum = 5;
         }
         w.setupSequence()->ApplyOutputConfig();
     } else if (path == "input count") {
@@ -725,11 +725,11 @@ void TestModelViews::setupPagesFollowStoredValues()
 {
     {
         ModelLocker lock;
-        SysData.SourceEnable[3] = SysData.SourceEnable[4] = 1;
-        SysData.HiLevelType = 0;
-        SysData.AUXType = 0;
-        SysData.OutModeType = 0;
-        SysData.OutCHNum = 6;
+        TestSysData().SourceEnable[3] = TestSysData().SourceEnable[4] = 1;
+        TestSysData().HiLevelType = 0;
+        TestSysData().AUXType = 0;
+        TestSysData().OutModeType = 0;
+        TestSysData().OutCHNum = 6;
     }
     ModelChanges::Settle();
     HiAUX_SelectDlg type;
@@ -745,7 +745,7 @@ void TestModelViews::setupPagesFollowStoredValues()
     count.ui.QCombo_Out_CH->setCurrentIndex(count.ui.QCombo_Out_CH->findText("8"));
     {
         ModelLocker lock;
-        SysData.MasterVolume = int16_t(SysData.MasterVolume + 1);
+        TestSysData().MasterVolume = int16_t(TestSysData().MasterVolume + 1);
     }
     Deliver();
     QCOMPARE(type.selectedHiLevel(), 2);
@@ -753,9 +753,9 @@ void TestModelViews::setupPagesFollowStoredValues()
     QCOMPARE(count.ui.QCombo_Out_CH->currentText(), QString("8"));
     {
         ModelLocker lock;
-        SysData.HiLevelType = 5;
-        SysData.OutModeType = 7;
-        SysData.OutCHNum = 10;
+        TestSysData().HiLevelType = 5;
+        TestSysData().OutModeType = 7;
+        TestSysData().OutCHNum = 10;
     }
     Deliver();
     QCOMPARE(type.selectedHiLevel(), 5);

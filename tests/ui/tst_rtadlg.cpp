@@ -3,6 +3,7 @@
 #include "PaneTestHelpers.h"
 #include "core/Defaults.h"
 #include "core/ModelLock.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "tools/PixmapSlider.h"
 #include "tools/RTADlg.h"
@@ -217,7 +218,7 @@ void TestRtaDlg::channelBoxAndBinding()
     // The main window moved the channel: only the box follows.
     {
         ModelLocker lock;
-        SysData.RTAChannel = 9;
+        TestSysData().RTAChannel = 9;
     }
     h.rta->UpdateCurCH();
     QCOMPARE(box->currentIndex(), 9);
@@ -235,7 +236,7 @@ void TestRtaDlg::retranslateKeepsSettings()
     RTALMD = 1;
     {
         ModelLocker lock;
-        SysData.RTAChannel = 7;
+        TestSysData().RTAChannel = 7;
     }
     Host h;
     h.rta->Retranslate();
@@ -265,7 +266,7 @@ void TestRtaDlg::refreshWritesNoChannel()
 {
     {
         ModelLocker lock;
-        SysData.RTAChannel = 12;
+        TestSysData().RTAChannel = 12;
     }
     ActiveOutList = {0, 1, 2, 3, 4, 5, 6, 7};
     Host h;

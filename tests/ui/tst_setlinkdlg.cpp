@@ -11,6 +11,7 @@
 #include "setup/Msg_LinkCH_Dlg.h"
 #include "setup/SetLinkDlg.h"
 #include "shell/SetLanguage.h"
+#include "support/TestTuning.h"
 #include "support/ValidModel.h"
 #include "support/WindowTestChecks.h"
 
@@ -88,9 +89,9 @@ void TestSetLinkDlg::init()
     ClearStore();
     SetLinkTexts("014", "014");
     ModelLocker lock;
-    std::memset(&SysData, 0, sizeof(SysData));
-    validmodel::FitSystem(SysData); // zeros where a processor can hold them
-    SysData.OutCHNum = OutCHCount;
+    std::memset(&TestSysData(), 0, sizeof(TestSysData()));
+    validmodel::FitSystem(TestSysData()); // zeros where a processor can hold them
+    TestSysData().OutCHNum = OutCHCount;
 }
 
 void TestSetLinkDlg::cleanup()
@@ -333,8 +334,8 @@ void TestSetLinkDlg::captionsPerRole()
         ModelLocker lock;
         if (first > 31 || second > 31) ModelOutOfRangeOnPurpose(); // codes no role table holds
         // The other kind's table holds a decoy, so a read of the wrong one shows.
-        uint8_t *roles = type == CHKindIn ? SysData.InRole : SysData.OutRole;
-        uint8_t *decoy = type == CHKindIn ? SysData.OutRole : SysData.InRole;
+        uint8_t *roles = type == CHKindIn ? TestSysData().InRole : TestSysData().OutRole;
+        uint8_t *decoy = type == CHKindIn ? TestSysData().OutRole : TestSysData().InRole;
         for (int i = 0; i < 16; ++i) decoy[i] = 16;
         roles[2 * k] = uint8_t(first);
         roles[2 * k + 1] = uint8_t(second);
@@ -392,23 +393,23 @@ void TestSetLinkDlg::pairShownPerRole()
     {
         ModelLocker lock;
         if (type == CHKindOut) {
-            SysData.OutModeType = uint8_t(layout);
-            SysData.OutCHNum = uint8_t(count);
+            TestSysData().OutModeType = uint8_t(layout);
+            TestSysData().OutCHNum = uint8_t(count);
             if (count == 0) ModelOutOfRangeOnPurpose(); // a processor always has one output
             if (k < AnalogPairCount) {
-                SysData.OutRole[2 * k] = uint8_t(first);
-                SysData.OutRole[2 * k + 1] = uint8_t(second);
+                TestSysData().OutRole[2 * k] = uint8_t(first);
+                TestSysData().OutRole[2 * k + 1] = uint8_t(second);
             }
         } else {
-            SysData.SourceEnable[3] = count > 0;
-            SysData.SourceEnable[4] = auxCount > 0;
-            SysData.HiLevelType = uint8_t(layout);
-            SysData.AUXType = uint8_t(auxType);
-            SysData.HiLevelCHNum = uint8_t(count);
-            SysData.AUXCHNum = uint8_t(auxCount);
-            for (int p = 0; p < AnalogPairCount; ++p) SysData.InPairHiLevel[p] = uint8_t(hiPair);
-            SysData.InRole[2 * k] = uint8_t(first);
-            SysData.InRole[2 * k + 1] = uint8_t(second);
+            TestSysData().SourceEnable[3] = count > 0;
+            TestSysData().SourceEnable[4] = auxCount > 0;
+            TestSysData().HiLevelType = uint8_t(layout);
+            TestSysData().AUXType = uint8_t(auxType);
+            TestSysData().HiLevelCHNum = uint8_t(count);
+            TestSysData().AUXCHNum = uint8_t(auxCount);
+            for (int p = 0; p < AnalogPairCount; ++p) TestSysData().InPairHiLevel[p] = uint8_t(hiPair);
+            TestSysData().InRole[2 * k] = uint8_t(first);
+            TestSysData().InRole[2 * k + 1] = uint8_t(second);
         }
     }
     QCOMPARE(CH_LinkDlg::IsPairShown(type, k), shown);
@@ -456,7 +457,7 @@ void TestSetLinkDlg::grabsInBothLanguages()
     {
         ModelLocker lock;
         const uint8_t out[16] = {1, 7, 2, 8, 22, 23, 27, 28, 20, 29, 30, 31, 19, 21, 0, 0};
-        std::memcpy(SysData.OutRole, out, sizeof(out));
+        std::memcpy(TestSysData().OutRole, out, sizeof(out));
     }
     struct Lang
     {

@@ -4,6 +4,7 @@
 // forgets one shows here.
 #include "SetupTestHelpers.h"
 #include "UiTestHelpers.h"
+#include "support/TestTuning.h"
 
 #include <QSignalSpy>
 #include <memory>
@@ -123,9 +124,9 @@ void TestSetupExits::exits()
     if (action == "clear") {
         // Clear is offered only for a stored template.
         ModelLocker lock;
-        SysData.HiLevelType = 5;
-        SysData.AUXType = 1;
-        SysData.OutModeType = 7;
+        TestSysData().HiLevelType = 5;
+        TestSysData().AUXType = 1;
+        TestSysData().OutModeType = 7;
     }
     ShowGuideFlg = guide ? 1 : 0;
     GuideInStepFlg = guide ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "core/SpeakerRoles.h"
 #include "setup/AudioMix.h"
 #include "shell/SetLanguage.h"
+#include "support/TestTuning.h"
 
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -125,7 +126,7 @@ void TestSetupPages::sourceClick()
     QFETCH(bool, emitsChange);
     {
         ModelLocker lock;
-        SysData.AUXCHNum = uint8_t(auxCount);
+        TestSysData().AUXCHNum = uint8_t(auxCount);
     }
     HiLevelConfigFlg = hiConfigured;
     DataLockFlg = locked;
@@ -174,7 +175,7 @@ void TestSetupPages::mixAttenuation()
 {
     {
         ModelLocker lock;
-        SysData.MainSourceAtten = 50;
+        TestSysData().MainSourceAtten = 50;
     }
     AudioMix dlg;
     QCOMPARE(dlg.ui.QBox_MainGainWeeken->currentIndex(), 0);
@@ -213,8 +214,8 @@ void TestSetupPages::mixRadios()
     {
         ModelLocker lock;
         CurSourceID = 0; // optical plays, the main source
-        SysData.MainSource = 0;
-        SysData.MixSource = 7; // no such source: nothing is checked
+        TestSysData().MainSource = 0;
+        TestSysData().MixSource = 7; // no such source: nothing is checked
     }
     AudioMix dlg;
     dlg.show();
@@ -254,7 +255,7 @@ void TestSetupPages::inputTileLimits()
 {
     {
         ModelLocker lock;
-        SysData.AUXType = 4;
+        TestSysData().AUXType = 4;
     }
     HiAUX_SelectDlg page;
     const QList<int> off = {8, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22};
@@ -308,8 +309,8 @@ void TestSetupPages::inputOnlyOneKind()
 {
     {
         ModelLocker lock;
-        SysData.SourceEnable[4] = 0;
-        SysData.AUXType = 3;
+        TestSysData().SourceEnable[4] = 0;
+        TestSysData().AUXType = 3;
     }
     HiAUX_SelectDlg page;
     QCOMPARE(page.size(), QSize(840, 540));
@@ -397,8 +398,8 @@ void TestSetupPages::countLists()
     QFETCH(QString, auxShown);
     {
         ModelLocker lock;
-        SysData.HiLevelCHNum = uint8_t(storedHi);
-        SysData.AUXCHNum = uint8_t(storedAUX);
+        TestSysData().HiLevelCHNum = uint8_t(storedHi);
+        TestSysData().AUXCHNum = uint8_t(storedAUX);
     }
     // Counts no file or reply can bring in any more: the page still copes.
     if (storedHi + storedAUX > AnalogInCount) ModelOutOfRangeOnPurpose();
@@ -437,8 +438,8 @@ void TestSetupPages::countOutput()
 {
     {
         ModelLocker lock;
-        SysData.OutCHNum = 6;
-        SysData.OutModeType = 9;
+        TestSysData().OutCHNum = 6;
+        TestSysData().OutModeType = 9;
     }
     PendOutMode = 0;
     ChannelCustomDlg page;
@@ -484,8 +485,8 @@ void TestSetupPages::grabs()
         }
         {
             ModelLocker lock;
-            SysData.HiLevelType = 5;
-            SysData.AUXType = 1;
+            TestSysData().HiLevelType = 5;
+            TestSysData().AUXType = 1;
         }
         {
             HiAUX_SelectDlg d;
@@ -494,7 +495,7 @@ void TestSetupPages::grabs()
         }
         {
             ModelLocker lock;
-            SysData.SourceEnable[4] = 0;
+            TestSysData().SourceEnable[4] = 0;
         }
         {
             HiAUX_SelectDlg d;
@@ -503,8 +504,8 @@ void TestSetupPages::grabs()
         }
         {
             ModelLocker lock;
-            SysData.SourceEnable[4] = 1;
-            SysData.OutModeType = 22;
+            TestSysData().SourceEnable[4] = 1;
+            TestSysData().OutModeType = 22;
         }
         {
             SetOutputModeDlg d;

@@ -173,9 +173,9 @@ void TestSetupSequence::guidePaths()
         ModelLocker lock;
         for (const QString &kv : preset.split(' ', Qt::SkipEmptyParts)) {
             const int v = kv.section('=', 1).toInt();
-            if (kv.startsWith("main=")) SysData.MainSource = uint8_t(v);
-            if (kv.startsWith("aux=")) SysData.AUXType = uint8_t(v);
-            if (kv.startsWith("hi=")) SysData.HiLevelType = uint8_t(v);
+            if (kv.startsWith("main=")) TestSysData().MainSource = uint8_t(v);
+            if (kv.startsWith("aux=")) TestSysData().AUXType = uint8_t(v);
+            if (kv.startsWith("hi=")) TestSysData().HiLevelType = uint8_t(v);
         }
         TestSentSysData() = SysData;
         CurSourceID = SysData.MainSource;
@@ -469,8 +469,8 @@ void TestSetupSequence::backKeepsSourceAndLayout()
     ShowGuideFlg = 1;
     {
         ModelLocker lock;
-        SysData.MainSource = 0;
-        SysData.OutModeType = 7;
+        TestSysData().MainSource = 0;
+        TestSysData().OutModeType = 7;
         CurSourceID = 0;
     }
     SetupSequence seq;

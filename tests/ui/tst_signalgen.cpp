@@ -29,10 +29,10 @@ GenSettings Gen()
 void SetGen(int type, int volume, int freq, int mask)
 {
     ModelLocker lock;
-    SysData.GenType = uint8_t(type);
-    SysData.GenVolume = uint8_t(volume);
-    SysData.GenFreq = int16_t(freq);
-    SysData.GenCHMask = uint16_t(mask);
+    TestSysData().GenType = uint8_t(type);
+    TestSysData().GenVolume = uint8_t(volume);
+    TestSysData().GenFreq = int16_t(freq);
+    TestSysData().GenCHMask = uint16_t(mask);
 }
 
 struct Window

@@ -270,20 +270,20 @@ void TestStrips::roleMenuSetsRoleCrossoverAndMix()
 
 void TestStrips::roleGreyingCountsEachKind()
 {
-    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = 20;
-    for (int i = 0; i < AnalogInCount; ++i) SysData.InRole[i] = 20;
-    SysData.OutRole[0] = 1;
+    for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = 20;
+    for (int i = 0; i < AnalogInCount; ++i) TestSysData().InRole[i] = 20;
+    TestSysData().OutRole[0] = 1;
     CH_Map_Button *b = f->out[5]->RoleButton();
     b->PrepareMenu();
     QVERIFY(b->RoleAction(1)->isEnabled()); // held once: still free
     QVERIFY(!b->RoleAction(20)->isEnabled());
-    SysData.OutRole[1] = 1;
+    TestSysData().OutRole[1] = 1;
     b->PrepareMenu();
     QVERIFY(!b->RoleAction(1)->isEnabled());
     QVERIFY(b->RoleAction(0)->isEnabled());
     // The input table is counted on its own.
     CH_Map_Button *bi = f->in[4]->RoleButton();
-    SysData.InRole[0] = 1;
+    TestSysData().InRole[0] = 1;
     bi->PrepareMenu();
     QVERIFY(bi->RoleAction(1)->isEnabled());
     // Own role checked (here greyed too: two outputs hold it).
@@ -293,21 +293,26 @@ void TestStrips::roleGreyingCountsEachKind()
 
 void TestStrips::invalidRolesAndUnboundButtons()
 {
-    // A role code of 32 or more shows as no role and is written back as 0.
-    SysData.OutRole[3] = 40;
-    SysData.InRole[2] = 255;
+    // A role code of 32 or more shows as no role and stays in the model as it
+    // is: a refresh writes nothing, locked or not.
+    TestSysData().OutRole[3] = 40;
+    TestSysData().InRole[2] = 255;
     f->RefreshAll();
     QCOMPARE(f->out[3]->RoleButton()->text(), RoleCaption(0, "CH_Map_Button"));
-    QCOMPARE(SysData.OutRole[3], uint8_t(0));
-    QCOMPARE(SysData.InRole[2], uint8_t(0));
+    QCOMPARE(f->in[5]->RoleButton()->text(), RoleCaption(0, "CH_Map_Button"));
+    QCOMPARE(SysData.OutRole[3], uint8_t(40));
+    QCOMPARE(SysData.InRole[2], uint8_t(255));
     // Invalid codes elsewhere in the table never index the action table.
-    SysData.OutRole[4] = 200;
-    SysData.OutRole[6] = 200;
+    TestSysData().OutRole[4] = 200;
+    TestSysData().OutRole[6] = 200;
     f->out[5]->RoleButton()->PrepareMenu();
+    // The model is left in range, as a load or a reply would have left it.
+    for (int i : {3, 4, 6}) TestSysData().OutRole[i] = 0;
+    TestSysData().InRole[2] = 0;
 
     // The digital inputs' role buttons are never bound: a language change must
     // not read or write the byte before the role table.
-    SysData.InPairHiLevel[AnalogPairCount - 1] = 77;
+    TestSysData().InPairHiLevel[AnalogPairCount - 1] = 77;
     const SYS_Data sys = SysData;
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(f->in[i]->RoleButton()->CHIndex, -1);
@@ -369,8 +374,8 @@ void TestStrips::lockRefusesEveryEdit()
 void TestStrips::strictControlsFollowRole()
 {
     // An analogue input and an output without role: editing controls off, no running light.
-    SysData.InRole[4] = 0;
-    SysData.OutRole[8] = 0;
+    TestSysData().InRole[4] = 0;
+    TestSysData().OutRole[8] = 0;
     f->RefreshAll();
     for (QWidget *w : {static_cast<QWidget *>(f->in[7]->LinkButton()),
                        static_cast<QWidget *>(f->in[7]->Knob()), static_cast<QWidget *>(f->in[7]->EQThumb())})
@@ -383,7 +388,7 @@ void TestStrips::strictControlsFollowRole()
     // The digital inputs have no role and stay editable.
     QVERIFY(f->in[1]->Knob()->isEnabled());
     // An output template locks the role button even without a link.
-    SysData.OutModeType = 3;
+    TestSysData().OutModeType = 3;
     f->out[0]->UpdateAllCtrls();
     QVERIFY(!f->out[0]->RoleButton()->isEnabled());
 }
@@ -392,16 +397,16 @@ void TestStrips::pairLookAndRoleLocks()
 {
     // Analogue pair 1 (inputs 5 and 6) is high level under a template, with a
     // full-range pair of roles: the pair caption takes the role buttons' place.
-    SysData.HiLevelType = 1;
-    SysData.HiLevelCHNum = 4;
-    SysData.AUXCHNum = AnalogInCount - 4;
-    SysData.InPairHiLevel[1] = 1;
-    SysData.InRole[2] = 6;
-    SysData.InRole[3] = 12;
+    TestSysData().HiLevelType = 1;
+    TestSysData().HiLevelCHNum = 4;
+    TestSysData().AUXCHNum = AnalogInCount - 4;
+    TestSysData().InPairHiLevel[1] = 1;
+    TestSysData().InRole[2] = 6;
+    TestSysData().InRole[3] = 12;
     // Pair 2 (inputs 7 and 8): template, but roles of different kinds.
-    SysData.InPairHiLevel[2] = 1;
-    SysData.InRole[4] = 1;
-    SysData.InRole[5] = 9;
+    TestSysData().InPairHiLevel[2] = 1;
+    TestSysData().InRole[4] = 1;
+    TestSysData().InRole[5] = 9;
     f->RefreshAll();
     QVERIFY(f->in[5]->RoleButton()->IsPlain());
     QVERIFY(f->in[5]->RoleButton()->text().isEmpty());
@@ -413,7 +418,7 @@ void TestStrips::pairLookAndRoleLocks()
     QVERIFY(f->in[7]->RoleButton()->IsLocked());
     // Hidden strips are locked whatever the layout; the lock follows the
     // strip's own hide and show, with no refresh.
-    SysData.HiLevelType = 0;
+    TestSysData().HiLevelType = 0;
     f->in[9]->UpdateAllCtrls();
     QVERIFY(!f->in[9]->RoleButton()->IsLocked());
     f->in[9]->hide();
@@ -424,11 +429,11 @@ void TestStrips::pairLookAndRoleLocks()
     QVERIFY(!f->in[9]->RoleButton()->IsLocked());
 
     // Output template: a same-kind pair shows plain, another pair framed and disabled.
-    SysData.OutModeType = 2;
-    SysData.OutRole[0] = 6;
-    SysData.OutRole[1] = 12;
-    SysData.OutRole[2] = 1;
-    SysData.OutRole[3] = 9;
+    TestSysData().OutModeType = 2;
+    TestSysData().OutRole[0] = 6;
+    TestSysData().OutRole[1] = 12;
+    TestSysData().OutRole[2] = 1;
+    TestSysData().OutRole[3] = 9;
     f->RefreshAll();
     QVERIFY(f->out[0]->RoleButton()->IsPlain());
     QVERIFY(!f->out[2]->RoleButton()->IsPlain());
@@ -461,16 +466,16 @@ void TestStrips::aLayoutsRolesStayFixed()
     QFETCH(QString, links);
     QFETCH(bool, free);
     const int strip = output ? 8 : 7, slot = output ? 8 : 4;
-    uint8_t &role = output ? SysData.OutRole[slot] : SysData.InRole[slot];
+    uint8_t &role = output ? TestSysData().OutRole[slot] : TestSysData().InRole[slot];
     role = 1;
-    (output ? SysData.OutRole[slot + 1] : SysData.InRole[slot + 1]) = 9;
+    (output ? TestSysData().OutRole[slot + 1] : TestSysData().InRole[slot + 1]) = 9;
     if (output) {
-        SysData.OutModeType = layout ? 8 : 0;
+        TestSysData().OutModeType = layout ? 8 : 0;
     } else {
-        SysData.HiLevelType = layout ? 1 : 0;
-        SysData.HiLevelCHNum = 6;
-        SysData.AUXCHNum = AnalogInCount - 6;
-        SysData.InPairHiLevel[slot / 2] = 1;
+        TestSysData().HiLevelType = layout ? 1 : 0;
+        TestSysData().HiLevelCHNum = 6;
+        TestSysData().AUXCHNum = AnalogInCount - 6;
+        TestSysData().InPairHiLevel[slot / 2] = 1;
     }
     f->RefreshAll();
     StripBase *s = output ? static_cast<StripBase *>(f->out[strip]) : f->in[strip];
@@ -544,7 +549,7 @@ void TestStrips::grabs()
         TestCurGroup().Out[0].EQ[10].Gain = 500;
         TestCurGroup().Out[0].Delay = 240;
     }
-    SysData.OutRole[15] = 0;
+    TestSysData().OutRole[15] = 0;
     for (int lang : {2, 1}) {
         LangType = lang;
         SetLanguage::instance()->setLanguage(lang);

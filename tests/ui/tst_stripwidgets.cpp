@@ -456,7 +456,7 @@ void TestStripWidgets::signalLamp()
     s.SetRoute(strip);
     for (int &l : LampData) l = 0;
     LampDataLength = carried;
-    SysData.MainSource = uint8_t(source);
+    TestSysData().MainSource = uint8_t(source);
     LampData[index] = level;
     s.UpdateSignalLamp();
     QCOMPARE(!s.Lamp()->isHidden(), lit);
@@ -634,7 +634,7 @@ void TestStripWidgets::outputRunningLight()
     s.ResetMarqueePoints(false);
     QCOMPARE(OutMarqueeSplit, 7);
     // -1 darkens, also a strip whose role went away while lit.
-    SysData.OutRole[3] = 0;
+    TestSysData().OutRole[3] = 0;
     s.SetMarqueeStep(-1);
     QVERIFY(s.LitDots().isEmpty());
 }

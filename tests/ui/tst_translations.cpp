@@ -13,6 +13,7 @@
 #include "eq/InputEQDlg.h"
 #include "shell/UiInit.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -703,7 +704,7 @@ void TestTranslations::mainWindowMaximiseTips()
     QCoreApplication::installTranslator(&english);
     LoadDefaultTheme();
     InitDefaultData();
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     ShowGuideFlg = 0;
     Zentor w;
     auto *max = w.findChild<QAbstractButton *>("btnMenu_Max");

@@ -608,7 +608,7 @@ void TestTypedInput::returnInAnOpenListStaysThere()
 {
     {
         ModelLocker lock;
-        SysData.OutCHNum = 8;
+        TestSysData().OutCHNum = 8;
     }
     ChannelCustomDlg page;
     page.SetCustomType(4);

@@ -30,6 +30,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/SetLanguage.h"
 #include "shell/Zentor.h"
+#include "support/TestTuning.h"
 #include "support/Waits.h"
 #include "tools/MCUPresetDlg.h"
 #include "tools/RTADlg.h"
@@ -253,7 +254,7 @@ private slots:
         LoadDefaultTheme();
         QSettings(OrgName, "Setting").setValue("CloseGuideFlg", true);
         InitDefaultData();
-        SysData.CloseGuideFlg = 1;
+        TestSysData().CloseGuideFlg = 1;
         ShowGuideFlg = 0;
     }
     void cleanup() { SetLanguage::instance()->setLanguage(2); }
@@ -353,7 +354,7 @@ void TestWindowLook::runningLightStopsBeforeTheOutputNames_data()
 void TestWindowLook::runningLightStopsBeforeTheOutputNames()
 {
     QFETCH(int, outputs);
-    SysData.OutCHNum = uint8_t(outputs);
+    TestSysData().OutCHNum = uint8_t(outputs);
     Zentor w;
     w.resize(1280, 720);
     w.show();
@@ -375,7 +376,7 @@ void TestWindowLook::runningLightStopsBeforeTheOutputNames()
                      QString("last dot ends at %1, the name starts at %2").arg(lastDotRight).arg(nameLeft)));
     }
     QCOMPARE(shown, outputs);
-    SysData.OutCHNum = OutCHCount;
+    TestSysData().OutCHNum = OutCHCount;
 }
 
 // The English role captions hold "&&" for a button's single "&": a label, an
@@ -385,8 +386,8 @@ void TestWindowLook::ampersandsShowOnce()
 {
     LangType = 1;
     SetLanguage::instance()->setLanguage(1);
-    for (int i = 0; i < OutCHCount; ++i) SysData.OutRole[i] = uint8_t(i % 2 ? 10 : 4); // "M && T"
-    for (int i = 0; i < 16; ++i) SysData.InRole[i] = uint8_t(i % 2 ? 11 : 5);          // "M && WF"
+    for (int i = 0; i < OutCHCount; ++i) TestSysData().OutRole[i] = uint8_t(i % 2 ? 10 : 4); // "M && T"
+    for (int i = 0; i < 16; ++i) TestSysData().InRole[i] = uint8_t(i % 2 ? 11 : 5);          // "M && WF"
     QStringList doubled;
     for (int which = 0; which < Windows().size(); ++which) {
         std::unique_ptr<QWidget> w(Windows()[which].make());
@@ -422,7 +423,7 @@ void TestWindowLook::ampersandsShowOnce()
     QVERIFY2(right - left + 1 <= once + 1,
              qPrintable(QString("caption %1 px wide, \"FL-M & T\" is %2").arg(right - left + 1).arg(once)));
     InitDefaultData();
-    SysData.CloseGuideFlg = 1;
+    TestSysData().CloseGuideFlg = 1;
     doubled.removeDuplicates();
     QVERIFY2(doubled.isEmpty(), qPrintable("\n" + doubled.join("\n")));
 }
