@@ -1,5 +1,8 @@
 #include "channels/EQButton.h"
 
+#include "core/ChannelOps.h"
+#include "core/DataStruct.h"
+#include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "eq/EQFilter.h"
 
@@ -7,6 +10,7 @@
 #include <QPolygonF>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <cstring>
 
 EQButton::EQButton(QWidget *parent) : QPushButton(parent), filter(new EQFilter)
 {
@@ -42,10 +46,28 @@ void EQButton::ComputeCurve()
     filter->UpdateCurve(plotRect, mRoute, mType);
 }
 
+static_assert(sizeof(InCH_Data) <= sizeof(OutCH_Data));
+
+bool EQButton::ChannelChanged()
+{
+    Record now{};
+    {
+        ModelLocker lock;
+        if (mType == CHKindIn && mRoute >= 0 && mRoute < InCHCount)
+            std::memcpy(now.data(), &CurGroup.In[mRoute], sizeof(InCH_Data));
+        else if (mType == CHKindOut && mRoute >= 0 && mRoute < OutCHCount)
+            std::memcpy(now.data(), &CurGroup.Out[mRoute], sizeof(OutCH_Data));
+    }
+    if (now == computedFrom) return false;
+    computedFrom = now;
+    return true;
+}
+
 void EQButton::paintEvent(QPaintEvent *event)
 {
     QPushButton::paintEvent(event);
-    ComputeCurve();
+    // A repaint without an edit or a new size draws the curve it has.
+    if (ChannelChanged() || width() != lastWidth || height() != lastHeight) ComputeCurve();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(0.5);

@@ -4,8 +4,11 @@
 // costs little.
 #pragma once
 
+#include "core/DataStruct.h"
+
 #include <QColor>
 #include <QPushButton>
+#include <array>
 
 class EQFilter;
 
@@ -33,6 +36,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The channel's record as the curve was last computed from; true (and
+    // taken as computed) when the model holds another.
+    bool ChannelChanged();
+    using Record = std::array<unsigned char, sizeof(OutCH_Data)>; // the larger record
+    Record computedFrom{};
+
     EQFilter *filter;
     int lastWidth = 0;
     int lastHeight = 0;
