@@ -11,12 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr int TypedTextLimit = 24; // longer than any gain: a longer paste is refused whole
-
-} // namespace
-
 CHGainSpin::CHGainSpin(QWidget *parent) : QSpinBox(parent)
 {
     TypedTextRule::Install();
@@ -180,7 +174,7 @@ void CHGainSpin::paintEvent(QPaintEvent *event)
 QValidator::State CHGainSpin::validate(QString &text, int &) const
 {
     // The whole text is judged when it is taken; a stray character stays in sight till then.
-    if (text.size() > TypedTextLimit) return QValidator::Invalid;
+    if (text.size() > TypedTextRule::TypedTextLimit) return QValidator::Invalid;
     return TypedNumberState(text, TypedBoxUnit(TypedBox::ChannelGain));
 }
 

@@ -28,7 +28,7 @@ const Container Containers[8] = {
 
 // Which containers hold set A's and set B's button row (the box row follows).
 constexpr int CentreA19 = 0, CentreB19 = 2, CentreA21 = 4, CentreB21 = 6;
-const QPoint None;
+const QPoint NoPoint;
 
 void StyleBox(NumSpin *box)
 {
@@ -73,9 +73,9 @@ const DelayPosition DelayPositions[DelayPositionCount] = {
     {{505, 340}, {560, 352}, {605, 340}, {657, 352}, true, -1, -1},
     {{505, 413}, {560, 425}, {605, 413}, {657, 425}, true, -1, -1},
     {{505, 492}, {560, 504}, {605, 492}, {657, 504}, true, -1, -1},
-    {None, None, None, None, false, CentreA19, CentreB19},
-    {None, None, None, None, false, CentreA19, CentreB19},
-    {None, None, None, None, false, CentreA21, CentreB21},
+    {NoPoint, NoPoint, NoPoint, NoPoint, false, CentreA19, CentreB19},
+    {NoPoint, NoPoint, NoPoint, NoPoint, false, CentreA19, CentreB19},
+    {NoPoint, NoPoint, NoPoint, NoPoint, false, CentreA21, CentreB21},
     {{307, 500}, {307, 550}, {307, 570}, {307, 620}, false, -1, -1},
     {{438, 500}, {440, 550}, {438, 570}, {440, 620}, false, -1, -1},
     {{375, 500}, {377, 550}, {375, 570}, {377, 620}, false, -1, -1},
@@ -83,7 +83,7 @@ const DelayPosition DelayPositions[DelayPositionCount] = {
     {{505, 375}, {560, 387}, {605, 375}, {657, 387}, true, -1, -1},
     {{160, 300}, {117, 310}, {60, 300}, {17, 310}, false, -1, -1},
     {{580, 300}, {632, 310}, {683, 300}, {736, 310}, false, -1, -1},
-    {None, None, None, None, false, CentreA21, CentreB21},
+    {NoPoint, NoPoint, NoPoint, NoPoint, false, CentreA21, CentreB21},
     {{235, 452}, {191, 464}, {135, 452}, {91, 464}, true, -1, -1},
     {{505, 452}, {560, 464}, {605, 452}, {657, 464}, true, -1, -1},
 };

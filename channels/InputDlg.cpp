@@ -11,7 +11,6 @@
 #include "widgets/WindowState.h"
 
 namespace {
-constexpr int FirstAnalogIn = 3;
 constexpr int LampThreshold = 70; // a level above it lights the lamp
 constexpr int LampHoldMs = 3000;
 constexpr int InDotCount = 42;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int FirstAnalogIn = 3;
-
 bool ValidChannel(int kind, int ch)
 {
     if (kind == CHKindIn) return ch >= 0 && ch < InCHCount;

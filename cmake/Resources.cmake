@@ -55,5 +55,6 @@ add_custom_command(
   VERBATIM)
 
 set(TRV_UI_RESOURCES ${TRV_GEN_DIR}/qrc_trv_theme.cpp ${TRV_GEN_DIR}/qrc_trv_language.cpp)
-set_source_files_properties(${TRV_UI_RESOURCES} PROPERTIES GENERATED TRUE SKIP_AUTOGEN ON)
+# rcc's sources each define the same file-local names: they stay out of the batches.
+set_source_files_properties(${TRV_UI_RESOURCES} PROPERTIES GENERATED TRUE SKIP_AUTOGEN ON SKIP_UNITY_BUILD_INCLUSION ON)
 add_custom_target(trv_resources DEPENDS ${TRV_UI_RESOURCES})

@@ -34,7 +34,6 @@ constexpr int ItemWhole = 119;   // read of a whole channel record
 constexpr int InItemCount = 14;  // items 0..13 of an input
 constexpr int OutItemCount = 37; // items 0..36 of an output
 constexpr int FrameOverhead = 16;
-constexpr int GroupCount = PresetCount + 1; // live tuning and six presets
 
 // System item types.
 enum SysItem : int

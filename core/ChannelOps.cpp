@@ -16,7 +16,6 @@ namespace {
 
 constexpr int MaxTemplate = TemplateCount - 1;
 constexpr int MaxAUXTemplate = AUXTemplateCount - 1;
-constexpr int FirstAnalogIn = 3;
 constexpr int LinkedInCount = InCHCount - 1; // input 19 never follows a link
 
 // The role crossover presets, indexed by role code 0..31.
@@ -324,6 +323,12 @@ void SetOutMix_ByRole(int32_t ch)
     default:
         break;
     }
+}
+
+int32_t MainSourceNow()
+{
+    ModelLocker lock;
+    return SysData.MainSource;
 }
 
 bool SetMainSourceModel(int32_t source)

@@ -31,6 +31,8 @@ void ReapplyRolesForDownload();
 // source rules (a mix source that would pair optical with coaxial goes off).
 // False when it already was or is out of range. Takes the model lock.
 bool SetMainSourceModel(int32_t source);
+// SysData.MainSource. Takes the model lock.
+int32_t MainSourceNow();
 // Makes code (0..4, NoMixSourceCode) the mix source; refused (false) when it
 // would pair optical with coaxial, out of range, or already so.
 bool SetMixSourceModel(int32_t code);

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int NameValueCount = int(sizeof(Group_Head::Name));
 constexpr int SystemValueCount = 80; // the part of SYS_Data the processor owns
-constexpr int GroupCount = PresetCount + 1;
 
 // Byte conversion of the format: anything but a whole number reads as 0, a
 // whole number keeps its low 8 bits (300 -> 44, -1 -> 255). fmod is exact for

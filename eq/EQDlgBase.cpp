@@ -30,9 +30,9 @@
 
 namespace {
 
-enum TextId
+enum EQTextId
 {
-    TitlePrefix,
+    EQTitlePrefix,
     DisableEQ,
     EnableEQ,
     ResetCaption,
@@ -41,11 +41,11 @@ enum TextId
     AskReset,
     AskToGEQ,
     AskToPEQ,
-    TextCount
+    EQTextCount
 };
 
 // The texts in the contexts of the two dialog classes.
-const char *const InTexts[TextCount] = {
+const char *const InEQTexts[EQTextCount] = {
     QT_TRANSLATE_NOOP("InputEQDlg", "输入EQ:"),
     QT_TRANSLATE_NOOP("InputEQDlg", "直通均衡"),
     QT_TRANSLATE_NOOP("InputEQDlg", "恢复均衡"),
@@ -56,7 +56,7 @@ const char *const InTexts[TextCount] = {
     QT_TRANSLATE_NOOP("InputEQDlg", "确认PEQ转GEQ模式？"),
     QT_TRANSLATE_NOOP("InputEQDlg", "确认GEQ转PEQ模式？"),
 };
-const char *const OutTexts[TextCount] = {
+const char *const OutEQTexts[EQTextCount] = {
     QT_TRANSLATE_NOOP("OutputEQDlg", "输出EQ:"),
     QT_TRANSLATE_NOOP("OutputEQDlg", "直通均衡"),
     QT_TRANSLATE_NOOP("OutputEQDlg", "恢复均衡"),
@@ -87,8 +87,8 @@ EQDlgBase::~EQDlgBase()
 
 QString EQDlgBase::Text(int id) const
 {
-    if (kind == CHKindIn) return QCoreApplication::translate("InputEQDlg", InTexts[id]);
-    return QCoreApplication::translate("OutputEQDlg", OutTexts[id]);
+    if (kind == CHKindIn) return QCoreApplication::translate("InputEQDlg", InEQTexts[id]);
+    return QCoreApplication::translate("OutputEQDlg", OutEQTexts[id]);
 }
 
 void EQDlgBase::Init(const Widgets &widgets)
@@ -204,7 +204,7 @@ void EQDlgBase::SetTitle()
 {
     const QString name = kind == CHKindIn ? InCHName[channel] : OutCHName[channel];
     w.channelName->setText(name);
-    setWindowTitle(Text(TitlePrefix) + name);
+    setWindowTitle(Text(EQTitlePrefix) + name);
 }
 
 QList<int> EQDlgBase::Linked() const

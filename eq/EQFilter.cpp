@@ -15,7 +15,6 @@ constexpr float SampleRate = 96000.0f;
 constexpr double EvalFactor = 6.2831852;      // w = EvalFactor x f / SampleRate
 constexpr double DesignFactor = 6.544985e-05; // w0 = DesignFactor x f
 constexpr double HalfLn2 = 0.34657359;
-constexpr int SlopeCount = 8;
 constexpr int SlotCount = 4;
 constexpr int BWIndexMax = QTableCount - 1;
 
@@ -124,7 +123,7 @@ constexpr Section P(double a, double b)
 }
 
 // Linkwitz-Riley, high-pass and low-pass alike.
-constexpr Design LRDesign[SlopeCount] = {
+constexpr Design LRDesign[FilterSlopeCount] = {
     {1.0, {F(1.0)}},
     {1.0, {D(1.0)}},
     {1.0, {F(1.0), D(0.70422535211)}},
@@ -136,7 +135,7 @@ constexpr Design LRDesign[SlopeCount] = {
 };
 
 // Butterworth, high-pass and low-pass alike.
-constexpr Design BWDesign[SlopeCount] = {
+constexpr Design BWDesign[FilterSlopeCount] = {
     {1.0, {F(1.0)}},
     {1.0, {D(0.70422535)}},
     {1.0, {F(1.0), D(0.5)}},
@@ -147,7 +146,7 @@ constexpr Design BWDesign[SlopeCount] = {
     {1.0, {D(0.98039216), D(0.83333333), D(0.55555556), D(0.1953125)}},
 };
 
-constexpr Design BesselHPDesign[SlopeCount] = {
+constexpr Design BesselHPDesign[FilterSlopeCount] = {
     {1.0, {F(1.0)}},
     {1.2683112435, {D(0.70422535)}},
     {1.2854981442, {F(0.756), D(0.72463768)}},
@@ -158,7 +157,7 @@ constexpr Design BesselHPDesign[SlopeCount] = {
     {1.679120141, {D(0.98039216), D(0.89285714), D(0.70422535), D(0.40650406)}},
 };
 
-constexpr Design BesselLPDesign[SlopeCount] = {
+constexpr Design BesselLPDesign[FilterSlopeCount] = {
     {1.0, {F(1.0)}},
     {1.3616541287, {P(1.0, 0.3333333333)}},
     {1.75567236868, {P(0.5693712514, 0.154812441), P(0.430628846, 0)}},
@@ -175,7 +174,7 @@ constexpr Design BesselLPDesign[SlopeCount] = {
 // the filter off rather than index past them.
 bool FilterInTables(int type, int slope)
 {
-    return type >= 0 && type <= 2 && slope >= 0 && slope < SlopeCount;
+    return type >= 0 && type <= 2 && slope >= 0 && slope < FilterSlopeCount;
 }
 
 // False for a section that is the identity (contributes exactly 0 dB).

@@ -21,7 +21,8 @@ constexpr int EQCurvePoints = EQFreqCount + 2;    // the grid closed along the 0
 constexpr int EQResponseRows = OutEQBandCount + 3;
 constexpr int EQPlotLeft = 46; // plot offset inside the graph widget
 constexpr int EQPlotTop = 10;
-constexpr int FilterSlopeOff = 8; // slope index that switches a filter off
+constexpr int FilterSlopeOff = 8;                // slope index that switches a filter off
+constexpr int FilterSlopeCount = FilterSlopeOff; // slopes 6..48 dB/Oct
 
 class EQFilter : public QObject
 {

@@ -24,27 +24,26 @@
 
 namespace {
 
-enum TextId
+enum HLPFTextId
 {
-    TitlePrefix,
+    HLPFTitlePrefix,
     NullType,
     OffSlope,
-    TextCount
+    HLPFTextCount
 };
 
-const char *const InTexts[TextCount] = {
+const char *const InHLPFTexts[HLPFTextCount] = {
     QT_TRANSLATE_NOOP("Input_HLPFDlg", "输入分频器:"),
     QT_TRANSLATE_NOOP("Input_HLPFDlg", "空"),
     QT_TRANSLATE_NOOP("Input_HLPFDlg", "关闭"),
 };
-const char *const OutTexts[TextCount] = {
+const char *const OutHLPFTexts[HLPFTextCount] = {
     QT_TRANSLATE_NOOP("Output_HLPFDlg", "输出分频器:"),
     QT_TRANSLATE_NOOP("Output_HLPFDlg", "空"),
     QT_TRANSLATE_NOOP("Output_HLPFDlg", "关闭"),
 };
 
-constexpr int TypeCount = 3;  // Linkwitz-Riley, Butterworth, Bessel
-constexpr int SlopeCount = 8; // 6 .. 48 dB/Oct
+constexpr int TypeCount = 3; // Linkwitz-Riley, Butterworth, Bessel
 
 int OffFreq(bool hp)
 {
@@ -104,8 +103,8 @@ HLPFDlgBase::HLPFDlgBase(int k, QWidget *parent)
 
 QString HLPFDlgBase::Text(int id) const
 {
-    if (kind == CHKindIn) return QCoreApplication::translate("Input_HLPFDlg", InTexts[id]);
-    return QCoreApplication::translate("Output_HLPFDlg", OutTexts[id]);
+    if (kind == CHKindIn) return QCoreApplication::translate("Input_HLPFDlg", InHLPFTexts[id]);
+    return QCoreApplication::translate("Output_HLPFDlg", OutHLPFTexts[id]);
 }
 
 void HLPFDlgBase::Init(const Widgets &widgets)
@@ -142,7 +141,7 @@ void HLPFDlgBase::SetTitle()
 {
     const QString name = kind == CHKindIn ? InCHName[channel] : OutCHName[channel];
     w.channelName->setText(name);
-    setWindowTitle(Text(TitlePrefix) + name);
+    setWindowTitle(Text(HLPFTitlePrefix) + name);
 }
 
 void HLPFDlgBase::SetRoute(int mRoute)
@@ -186,7 +185,7 @@ void HLPFDlgBase::ShowBoxes(bool hp)
     ComBoxBtn *typeBox = w.type[hp];
     ComBoxBtn *slopeBox = w.slope[hp];
     ++refilling;
-    if (slope < SlopeCount) {
+    if (slope < FilterSlopeCount) {
         slopeBox->setCurrentIndex(slope);
     } else {
         slopeBox->setCurrentIndex(-1);
@@ -198,7 +197,7 @@ void HLPFDlgBase::ShowBoxes(bool hp)
         typeBox->setCurrentIndex(-1);
         typeBox->setCurrentText(Text(OffSlope));
     }
-    if (slope == 0 || slope >= SlopeCount) {
+    if (slope == 0 || slope >= FilterSlopeCount) {
         typeBox->setDisabled(true);
         typeBox->setCurrentText(Text(NullType));
     } else {
@@ -339,7 +338,7 @@ void HLPFDlgBase::TypeChosen(bool hp, int index)
 
 void HLPFDlgBase::SlopeChosen(bool hp, int index)
 {
-    if (refilling || index < 0 || index >= SlopeCount) return;
+    if (refilling || index < 0 || index >= FilterSlopeCount) return;
     {
         TuningEdit edit;
         if (index == SlopeOf(*HLPFOf(std::as_const(CurGroup), kind, channel), hp)) return;

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int GroupCount = PresetCount + 1;
-
 [[noreturn]] void Fail(const char *what)
 {
     std::fprintf(stderr, "%s\n", what);

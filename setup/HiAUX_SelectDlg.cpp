@@ -27,6 +27,11 @@ const QList<QList<int>> AUXExcludedHiTypes = {
     {8, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22},
 };
 
+bool IsFullHiTemplate(int h)
+{
+    return h == 16 || h == 21 || h == 22;
+}
+
 QList<int> HiExcludedAUXTypes(int h)
 {
     switch (h) {
@@ -54,11 +59,6 @@ QList<int> HiExcludedAUXTypes(int h)
 namespace {
 
 constexpr int WheelStep = 103; // half a tile and its spacing
-
-bool IsFullHiTemplate(int h)
-{
-    return h == 16 || h == 21 || h == 22;
-}
 
 } // namespace
 

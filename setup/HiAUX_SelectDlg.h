@@ -18,6 +18,8 @@ class myPushButton;
 extern const QList<QList<int>> AUXExcludedHiTypes;
 // The AUX templates a high-level template h leaves no room for.
 QList<int> HiExcludedAUXTypes(int h);
+// The high-level templates that leave no room for any AUX template.
+bool IsFullHiTemplate(int h);
 
 class HiAUX_SelectDlg : public QDialog, public ModelView
 {

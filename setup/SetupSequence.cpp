@@ -1,5 +1,6 @@
 #include "setup/SetupSequence.h"
 
+#include "core/ChannelOps.h"
 #include "core/ModelLock.h"
 #include "core/SharedState.h"
 #include "setup/AudioMix.h"
@@ -14,21 +15,6 @@
 
 #include <QDialog>
 #include <QTimer>
-
-namespace {
-
-bool IsFullHiTemplate(int h)
-{
-    return h == 16 || h == 21 || h == 22;
-}
-
-int MainSourceNow()
-{
-    ModelLocker lock;
-    return SysData.MainSource;
-}
-
-} // namespace
 
 SetupSequence::SetupSequence(QObject *parent) : QObject(parent)
 {

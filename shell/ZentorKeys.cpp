@@ -31,11 +31,6 @@
 
 namespace {
 
-bool IsEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 // The keys a box of the tuning would step, commit or leave by.
 bool IsEditKey(int key)
 {
@@ -239,9 +234,9 @@ bool Zentor::HandleKey(QKeyEvent *event, bool firstReceiver)
         if (done) return Consume(event);
     }
 
-    if (firstReceiver && sheetDlg && IsEnter(key)) sheetDlg->On_EnterKey();
+    if (firstReceiver && sheetDlg && TypedTextRule::IsEnter(key)) sheetDlg->On_EnterKey();
 
-    if (owner == KeyOwner::Generator && IsEnter(key)) {
+    if (owner == KeyOwner::Generator && TypedTextRule::IsEnter(key)) {
         if (DataLockFlg.load()) return Consume(event);
         auto *box = static_cast<NumSpin *>(focus);
         const QList<NumSpin *> &ring = keyRing(signalGen);
@@ -266,8 +261,8 @@ bool Zentor::HandleKey(QKeyEvent *event, bool firstReceiver)
     if (KeyStatus == 0) return false;
     // Return and Enter stop here: a box of a window without a key ring (the
     // advanced settings) takes its typed text as the box itself would.
-    if (firstReceiver && IsEnter(key)) TypedTextRule::TakePending();
-    return IsEnter(key) || key == Qt::Key_Escape;
+    if (firstReceiver && TypedTextRule::IsEnter(key)) TypedTextRule::TakePending();
+    return TypedTextRule::IsEnter(key) || key == Qt::Key_Escape;
 }
 
 bool Zentor::GainBoxKey(CHGainSpin *box, int key)

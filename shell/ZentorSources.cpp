@@ -45,12 +45,6 @@ enum CopyPasteCommand
     CmdMixer = 3
 };
 
-int MainSourceNow()
-{
-    ModelLocker lock;
-    return SysData.MainSource;
-}
-
 } // namespace
 
 void Zentor::WireSources()

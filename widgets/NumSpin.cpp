@@ -31,9 +31,6 @@ int32_t TruncToInt(double x)
 
 const QString VolumeUnit = QStringLiteral("dB");
 
-// Longer than any number a box shows: a paste of more is refused whole.
-constexpr int TypedTextLimit = 24;
-
 } // namespace
 
 NumSpin::NumSpin(QWidget *parent) : QSpinBox(parent)
@@ -357,7 +354,8 @@ QValidator::State NumSpin::validate(QString &input, int &) const
     // Any text short enough may stand while it is typed: the whole of it is
     // judged when it is taken, so that a stray character is seen there
     // rather than dropped between two digits.
-    if (input.size() > TypedTextLimit + prefix().size() + suffix().size()) return QValidator::Invalid;
+    if (input.size() > TypedTextRule::TypedTextLimit + prefix().size() + suffix().size())
+        return QValidator::Invalid;
     return FieldNumberState(input, prefix(), suffix(), unitText(), TypedBoxFigures(boxKind()));
 }
 

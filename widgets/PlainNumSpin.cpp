@@ -7,12 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr int TypedTextLimit = 24;
-
-} // namespace
-
 PlainNumSpin::PlainNumSpin(QWidget *parent) : QSpinBox(parent)
 {
     TypedTextRule::Install();
@@ -27,7 +21,8 @@ void PlainNumSpin::commitText()
 QValidator::State PlainNumSpin::validate(QString &input, int &) const
 {
     if (!specialValueText().isEmpty() && input == specialValueText()) return QValidator::Acceptable;
-    if (input.size() > TypedTextLimit + prefix().size() + suffix().size()) return QValidator::Invalid;
+    if (input.size() > TypedTextRule::TypedTextLimit + prefix().size() + suffix().size())
+        return QValidator::Invalid;
     return FieldNumberState(input, prefix(), suffix(), suffix().trimmed(), TypedFigures::Whole);
 }
 

@@ -69,11 +69,6 @@ bool IsPress(QEvent::Type t)
            t == QEvent::TouchBegin;
 }
 
-bool IsEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 // A widget of Qt's that answers a right click or the Menu key with a menu of
 // its own, run by QMenu::exec inside the event: a text box, a spin box, a
 // scroll bar, a label with selectable text or links.
@@ -123,7 +118,7 @@ protected:
             // Enter: asking for the key here keeps a window shortcut (a page's
             // Next) from taking it as well.
             auto *k = static_cast<QKeyEvent *>(event);
-            if (IsEnter(k->key()) && QApplication::activePopupWidget()) {
+            if (TypedTextRule::IsEnter(k->key()) && QApplication::activePopupWidget()) {
                 event->accept();
                 return false;
             }
@@ -148,6 +143,11 @@ void Install()
 void TakePending()
 {
     if (QWidget *holder = PendingHolder()) Take(holder);
+}
+
+bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool IsTextField(const QWidget *w)

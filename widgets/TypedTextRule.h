@@ -27,4 +27,10 @@ void TakePending();
 // a spin box, a combo box or a table cell), text edits, spin boxes.
 bool IsTextField(const QWidget *w);
 
+// Return or Enter: both take what was typed.
+bool IsEnter(int key);
+
+// Longer than any number a box shows: a paste of more is refused whole.
+constexpr int TypedTextLimit = 24;
+
 } // namespace TypedTextRule

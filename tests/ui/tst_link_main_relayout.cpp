@@ -92,12 +92,6 @@ int FirstShownPair(Zentor &w, bool hiLevel)
     return -1;
 }
 
-int MainSourceNow()
-{
-    ModelLocker lock;
-    return SysData.MainSource;
-}
-
 } // namespace
 
 class TestLinkMainRelayout : public QObject

@@ -25,12 +25,6 @@ QMap<QString, int> Snapshot()
         {"pending", InputModeType}};
 }
 
-int MainSourceNow()
-{
-    ModelLocker lock;
-    return SysData.MainSource;
-}
-
 } // namespace
 
 class TestSetupSequence : public QObject
