@@ -1,9 +1,9 @@
 // What changed in the model, told once to the GUI thread.
 //
 // Every writer holds the model lock. When the outermost lock of a thread is
-// released, one call is queued to the GUI thread (once per batch of
-// releases); it compares the records with what was last told and delivers the
-// changed ones as ModelChanges::changed. Comparing in place of counting on
+// released, the records are compared with what was last told and the changed
+// ones are added to the pending set; one queued call then delivers the set to
+// the GUI thread as ModelChanges::changed. Comparing in place of counting on
 // each writer to say what it wrote means no path can change the model unseen,
 // a raw write included. The set names records, not fields: a view refreshes
 // when one of its records is in it. The link's state and what the processor
@@ -72,7 +72,8 @@ public:
     static ModelChanges *Instance();
 
     // Called by ModelLocker as the outermost lock of a thread is released (the
-    // lock still held): queues a delivery, once per batch.
+    // lock still held): folds what changed into the pending set and, once per
+    // batch, queues its delivery.
     static void PublishLocked();
 
     // Delivers what is pending now, on the calling (GUI) thread: an input event
@@ -80,8 +81,8 @@ public:
     // model lock.
     static void Flush();
 
-    // Takes the model as it stands as told, delivering nothing (tests start
-    // from a quiet model).
+    // Forgets what is pending and takes the model as it stands as told (tests
+    // start from a quiet model).
     static void Settle();
 
 signals:
@@ -92,6 +93,4 @@ signals:
 private:
     explicit ModelChanges(QObject *parent = nullptr);
     Q_INVOKABLE void Deliver();
-    // Compares and delivers; called with the model mutex taken, releases it.
-    void DeliverLocked();
 };
